@@ -31,19 +31,19 @@ public:
         : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (TimelineActionTestLayer, transport, "CueTransport", false) } }) {}
 };
 
-/** Stands for a document: its content is its top element. */
+/** Stands for a document: the elements of its content are its top elements. */
 class TimelineActionTestDocument : public zek::Object, public DocumentMarker
 {
 public:
     TimelineActionTestDocument()                    { content.setParent (this); }
-    zek::OwnedPointer<Element> content;
+    zek::OwnedVector<Element> content;
 };
 
 class TimelineActionTestDocumentClass : public zek::CppClassOf<TimelineActionTestDocument, TimelineActionTestDocumentClass>
 {
 public:
     TimelineActionTestDocumentClass()
-        : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (TimelineActionTestDocument, content, "OwnedPointer(Element)", false) } }) {}
+        : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (TimelineActionTestDocument, content, "OwnedVector(Element)", false) } }) {}
 };
 
 class PalvoSDKTimelineActionTest : public AnimationTest
@@ -256,18 +256,20 @@ TEST_F (PalvoSDKTimelineActionTest, AnEndMarkerFinalizesAndStopsTheElementThatHo
     std::unique_ptr<TimelineActionTestDocument> document (dynamic_cast<TimelineActionTestDocument*> (
         zek::findClass ("TimelineActionTestDocument")->createObject()));
     auto* top = make<elementtest::AnimatedHolder> ("TimelineActionTestAnimatedHolder");
-    document->content.set (top, false);
+    document->content.append (top, false);
     auto* topTimeline = make<TimelineCue> ("TimelineCue");
     top->mainAnimation.set (topTimeline, false);
     auto* topMarker = new TimeMarker ("end", 1.0, false);
     auto* topEnd = new EndTimelineAction();
+    topEnd->action.setValue (EndAction::finalizeDeactivateAndUnload);
     topMarker->action.set (topEnd, false);
     topTimeline->timeMarkers.append (topMarker, false);
 
     topEnd->execute (topTimeline->timeMarkers, *topMarker, topTimeline->transport);
     EXPECT_EQ (topTimeline->transport.getState(), (int) AnimationState::finalized);
+    EXPECT_NE (top->loading.getValue(), zek::ActivationState::inactive);
     EXPECT_NE (top->activation.getValue(), zek::ActivationState::inactive);
-    EXPECT_NE (topTimeline->activation.getValue(), zek::ActivationState::inactive);
+    EXPECT_NE (topTimeline->loading.getValue(), zek::ActivationState::inactive);
 }
 
 //==============================================================================
