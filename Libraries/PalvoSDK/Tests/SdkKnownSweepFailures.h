@@ -21,6 +21,11 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoSignalMonitor", "", "differs from the default instance" },
         { "VideoSignalMonitor", "testPattern", "round trip changed it" },
         { "VideoSignalMonitor", "testPattern", "round trip (read-only variables included) changed it" },
+        // A goto action owns its position (a time at 0 when new), and an owned pointer equals only
+        // itself: no two goto actions are equal, whatever they hold.
+        { "GotoTimelineAction", "", "differs from the default instance" },
+        { "GotoTimelineAction", "position", "round trip changed it" },
+        { "GotoTimelineAction", "position", "round trip (read-only variables included) changed it" },
     };
 }
 

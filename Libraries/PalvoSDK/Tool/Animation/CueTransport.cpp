@@ -149,7 +149,7 @@ void CueTransport::setState (int newState, bool notify)
 
         if (newState == AnimationState::ready || newState == AnimationState::finalized)
             if (auto* timeline = getTimelineCue())
-                cuetransportmarkers::clearLoopFlags.callOr (false, *timeline);
+                timeline->timeMarkers.resetLoopActions();
     }
 
     AnimationTransport::setState (newState, notify);
@@ -217,12 +217,12 @@ void CueTransport::variableChanged (zek::Object& variable, zek::Object& changedO
                 setState (AnimationState::paused, false);
 
             if (auto* timeline = getTimelineCue())
-                cuetransportmarkers::clearLoopFlags.callOr (false, *timeline);
+                timeline->timeMarkers.resetLoopActions();
         }
         else if (&variable == &previous || &variable == &next)
         {
             if (auto* timeline = getTimelineCue())
-                cuetransportmarkers::jumpToMarker.callOr (false, *timeline, *this, &variable == &next);
+                timeline->timeMarkers.jumpToMarker (*this, &variable == &next ? MarkerDirection::forward : MarkerDirection::backward);
         }
     }
 
@@ -301,10 +301,10 @@ double CueTransport::getProgress() const
     return CuePlayParameters::clamp (0.0, total, position.getValue()) / total;
 }
 
-zek::Object* CueTransport::getTimeMarkers() const
+TimeMarkerVector* CueTransport::getTimeMarkers() const
 {
     if (auto* timeline = getTimelineCue())
-        return cuetransportmarkers::getTimeMarkers.callOr (nullptr, *timeline);
+        return &timeline->timeMarkers;
 
     return nullptr;
 }
@@ -405,7 +405,10 @@ bool CueTransport::isVariableEditable (const zek::Object& variable, zek::Variabl
         if (auto* timeline = getTimelineCue())
         {
             declarator.declareDependency (self.position);
-            editable = cuetransportmarkers::hasMarker.callOr (false, *timeline, position.getValue(), &variable == &next, declarator);
+            declarator.declareDependency (timeline->timeMarkers);
+            editable = timeline->timeMarkers.findNextMarker (position.getValue(), MarkerWrap::no,
+                                                             &variable == &next ? MarkerDirection::forward : MarkerDirection::backward,
+                                                             InactiveMarkers::included) != nullptr;
         }
     }
     else if (&variable == &timeBase)

@@ -5,7 +5,6 @@
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Container/ObjectOption.h"
-#include "Zek/Core/Hook.h"
 #include "Zek/Network/Message.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
@@ -16,32 +15,9 @@ class CuePlayParameters;
 class CuePlayState;
 class CueTransport;
 class TimelineCue;
+class TimeMarkerVector;
 class CueTransportClass;
 class CueTransportSeekMessageClass;
-
-//==============================================================================
-/**
-    What a cue transport asks of the timeline cue that owns it: its markers. The timeline's marker
-    code installs these hooks; until then a timeline cue has no markers, so `previous` and `next`
-    find none. Install and remove as zek::Hook says; called on the owner's thread.
-*/
-namespace cuetransportmarkers
-{
-    /** The timeline's marker list (its `timeMarkers`), or null. Fallback: null. */
-    inline zek::Hook<zek::Object* (TimelineCue& timeline)> getTimeMarkers;
-    /** Clears the `ignoreNextTime` flag of every loop action of the timeline's markers; false when
-        the timeline has no marker. Fallback: false. */
-    inline zek::Hook<bool (TimelineCue& timeline)> clearLoopFlags;
-    /** Whether a marker lies before (forward false) or after position, inactive ones included and
-        without wrapping; the marker list and the position are declared to declarator as what the
-        answer depends on. Fallback: false. */
-    inline zek::Hook<bool (TimelineCue& timeline, double position, bool forward, zek::VariableDependenciesDeclarator& declarator)> hasMarker;
-    /** `previous` (forward false) or `next` fired on transport: the nearest marker in that
-        direction sets its pending loop's flag, or the transport seeks onto it, applies it when it
-        applies when seeking, and pauses a playing transport at a breaking marker. False when there
-        is no marker in that direction. Fallback: false. */
-    inline zek::Hook<bool (TimelineCue& timeline, CueTransport& transport, bool forward)> jumpToMarker;
-}
 
 //==============================================================================
 /**
@@ -56,7 +32,9 @@ namespace cuetransportmarkers
       from its start, or any edit of a finalized one, pauses it without firing;
     - entering ready puts the position at the start, entering finalized at the end (start and end
       come from the owning cue's play parameters, else 0 and the length);
-    - `previous` and `next` jump between the markers of an owning timeline cue (see the hooks).
+    - `previous` and `next` jump between the markers of an owning timeline cue
+      (TimeMarkerVector::jumpToMarker); a user's edit of the position, and entering ready or
+      finalized, clear the flags of its loop markers (TimeMarkerVector::resetLoopActions).
 
     As a zek::TimeBaseProvider it gives the Seconds values below it its time base, found above it
     when `timeBase` is disabled (updateTimeBase). Assigned to a zek::Real it gives its position.
@@ -149,7 +127,7 @@ public:
     /** 1 when finalized; 0 when ready or of length 0; else position / length within [0, 1]. */
     double getProgress() const;
     /** The `timeMarkers` of the owning timeline cue, or null. */
-    zek::Object* getTimeMarkers() const;
+    TimeMarkerVector* getTimeMarkers() const;
 
     static zek::Class* getStaticClass() noexcept;
 

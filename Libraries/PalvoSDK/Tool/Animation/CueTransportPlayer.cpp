@@ -80,11 +80,12 @@ bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformatio
     if (bounced)
         playState.playModeSecondState.setValue (! playState.playModeSecondState.getValue());
 
-    // Until the timeline's marker code installs its hook no transport has markers to cross.
-    auto* seekThroughMarkers = cueplayermarkers::seekThroughMarkers.get();
-    auto* timeline = seekThroughMarkers != nullptr ? dynamic_cast<TimelineCue*> (transport.getParent()) : nullptr;
+    // The markers of a timeline run on the way; one that stops or moves the transport keeps it there.
+    auto* timeline = dynamic_cast<TimelineCue*> (transport.getParent());
 
-    if (timeline != nullptr && seekThroughMarkers (*timeline, transport, signedSpeed, parameters.looping.getValue(), position))
+    if (timeline != nullptr && timeline->timeMarkers.seekThroughMarkers (transport, signedSpeed,
+                                                                         parameters.looping.getValue() ? MarkerWrap::yes : MarkerWrap::no,
+                                                                         position))
     {
         ended = false;
         reanchor = true;

@@ -52,7 +52,7 @@ double MasterCueTransportLookAhead::getPositionAt (double deltaTime)
     const auto predicted = playParameters->computePosition (played->position.getValue(), *state, deltaTime, ended, bounced);
 
     if (auto* timeline = dynamic_cast<TimelineCue*> (played->getParent()))
-        return cueplayermarkers::adjustPrediction.callOr (predicted, *timeline, *played, *playParameters, *state, predicted);
+        return timeline->timeMarkers.adjustPrediction (*played, *playParameters, *state, predicted);
 
     return predicted;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
-#include "Zek/Core/Hook.h"
 
 namespace palvo
 {
@@ -13,28 +12,9 @@ class TimelineCue;
 
 //==============================================================================
 /**
-    What a playing transport asks of the markers of the timeline cue that owns it. The timeline's
-    marker code installs these hooks; until then a timeline cue has no markers, so nothing stops or
-    moves a player or a prediction. Install and remove as zek::Hook says; called on the rendering
-    service's thread.
-*/
-namespace cueplayermarkers
-{
-    /** The advance of a playing transport from its position towards `to` at the signed speed
-        `direction` (wrapping when `wrap`): true when a marker on the way was applied and stopped or
-        moved the transport, which then stays where the marker left it. Fallback: false. */
-    inline zek::Hook<bool (TimelineCue& timeline, CueTransport& transport, double direction, bool wrap, double to)> seekThroughMarkers;
-    /** A prediction of where the playing transport will be, corrected by the markers on the way (a
-        breaking marker stops it there, a goto action moves it). Fallback: the prediction. */
-    inline zek::Hook<double (TimelineCue& timeline, CueTransport& transport, CuePlayParameters& parameters,
-                             CuePlayState& playState, double predicted)> adjustPrediction;
-}
-
-//==============================================================================
-/**
     Predicts a real transport from its play parameters and play state, as its player will move it:
     the position after a time is the parameters' unclamped step (wrapping, reflecting or stopping,
-    Cue play parameters), corrected by the markers of an owning timeline cue.
+    Cue play parameters), corrected by the markers of an owning timeline cue (TimeMarkerVector::adjustPrediction).
 
     The three pointers are weak: the cue or standalone player that owns this look-ahead owns them
     too, and binds them (CueTransportPlayer::bind). Missing pointers degrade quietly: not running

@@ -18,6 +18,10 @@
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Tool/Animation/TimeMarker.h"
+#include "PalvoSDK/Tool/Animation/TimelineActionEnumerations.h"
+#include "PalvoSDK/Tool/Animation/TimelineActions.h"
+#include "PalvoSDK/Tool/Animation/TimelinePosition.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 namespace palvo
@@ -52,6 +56,22 @@ namespace
         zek::registerClass<AnimationClass>                        ("Animation"),
         zek::registerClass<CueClass>                              ("Cue"),
         zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
+        zek::registerClass<ContentActionClass>                    ("ContentAction"),
+        zek::registerClass<EndActionClass>                        ("EndAction"),
+        zek::registerClass<LoopTerminationBehaviorClass>          ("LoopTerminationBehavior"),
+        zek::registerClass<TransportActionClass>                  ("TransportAction"),
+        zek::registerClass<TimelineActionClass>                   ("TimelineAction"),
+        zek::registerClass<TimelinePositionClass>                 ("TimelinePosition"),
+        zek::registerClass<TimeTimelinePositionClass>             ("TimeTimelinePosition"),
+        zek::registerClass<TimeMarkerClass>                       ("TimeMarker"),
+        zek::registerClass<TimeMarkerVectorClass>                 ("TimeMarkerVector"),
+        zek::registerClass<MarkerTimelinePositionClass>           ("MarkerTimelinePosition"),
+        zek::registerClass<ContentTimelineActionClass>            ("ContentTimelineAction"),
+        zek::registerClass<CueTimelineActionClass>                ("CueTimelineAction"),
+        zek::registerClass<EndTimelineActionClass>                ("EndTimelineAction"),
+        zek::registerClass<GotoTimelineActionClass>               ("GotoTimelineAction"),
+        zek::registerClass<LoopTimelineActionClass>               ("LoopTimelineAction"),
+        zek::registerClass<TriggerTimelineActionClass>            ("TriggerTimelineAction"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
         zek::registerClass<ParameterTrackClass>                   ("ParameterTrack"),
         zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),

@@ -9,6 +9,7 @@ TimelineCue::TimelineCue()
 {
     duration.setParent (this);
     timeBase.setParent (this);
+    timeMarkers.setParent (this);
 }
 
 Element* TimelineCue::getAnimationFunction (zek::Object&, zek::VariableDependenciesDeclarator&)
@@ -38,7 +39,8 @@ PALVO_DEFINE_STATIC_CLASS (TimelineCue)
 TimelineCueClass::TimelineCueClass()
     : CppClassOf ({ "Cue", false, {},
                     { ZEK_VARIABLE (TimelineCue, duration, "Seconds", false),
-                      ZEK_VARIABLE (TimelineCue, timeBase, "Rational", false, { { "default", "{p=0,q=1}" } }) } })
+                      ZEK_VARIABLE (TimelineCue, timeBase, "Rational", false, { { "default", "{p=0,q=1}" } }),
+                      ZEK_VARIABLE (TimelineCue, timeMarkers, "TimeMarkerVector", false) } })
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Tool/Animation/Cue.h"
+#include "PalvoSDK/Tool/Animation/TimeMarker.h"
 #include "Zek/Standard/Rational.h"
 
 namespace palvo
@@ -9,9 +10,10 @@ namespace palvo
 //==============================================================================
 /**
     A cue laid out on a timeline: its `duration` in seconds and the `timeBase` its frames follow
-    (a Rational, 0/1 until set). Its tracks and markers are not built yet: it drives no content,
-    animates no object through a function and makes no parameter track; the user may edit the
-    length of its transport. Used on the rendering service's thread.
+    (a Rational, 0/1 until set), and its `timeMarkers`, which its transport's player, look-ahead,
+    previous and next use. Its tracks are not built yet: it drives no content, animates no object
+    through a function and makes no parameter track; the user may edit the length of its
+    transport. Used on the rendering service's thread.
 */
 class TimelineCue : public Cue
 {
@@ -20,6 +22,8 @@ public:
 
     zek::Seconds duration;
     zek::Rational timeBase;
+    /** The markers, owned; every change of one re-sorts them at the next search. */
+    TimeMarkerVector timeMarkers;
 
     /** Null: no parameter track holds a function yet. */
     Element* getAnimationFunction (zek::Object& object, zek::VariableDependenciesDeclarator& declarator) override;
@@ -36,7 +40,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "TimelineCue": base "Cue"; duration, timeBase (default 0/1). */
+/** The meta-class "TimelineCue": base "Cue"; duration, timeBase (default 0/1), timeMarkers. */
 class TimelineCueClass : public zek::CppClassOf<TimelineCue, TimelineCueClass>
 { public: TimelineCueClass(); };
 

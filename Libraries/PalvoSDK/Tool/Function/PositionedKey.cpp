@@ -145,6 +145,7 @@ void PositionedKeyContainer::rebuildSortedKeys()
         sortedIndices[i] = entries[i].index;
 
     previousOrder.clear();
+    sortedKeysRebuilt();
 }
 
 //==============================================================================

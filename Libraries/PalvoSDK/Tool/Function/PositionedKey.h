@@ -128,6 +128,11 @@ public:
         above; either may be null, which sorts as a key without a finite position). */
     static bool sortsBefore (PositionedKey* a, std::uint64_t ia, PositionedKey* b, std::uint64_t ib);
 
+protected:
+    /** Called at the end of every rebuild of the sorted order, so that a holder can derive its own
+        look-up tables from it (here: nothing). */
+    virtual void sortedKeysRebuilt()                    {}
+
 private:
     std::vector<std::uint64_t> sortedIndices;
     // The order last computed, kept when it is invalidated: one edit moves few keys, so the rebuild

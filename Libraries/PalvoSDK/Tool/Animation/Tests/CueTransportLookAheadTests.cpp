@@ -3,6 +3,7 @@
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "PalvoSDK/Tool/Animation/TimeMarker.h"
 #include "Zek/Atomic/Real.h"
 
 #include <cstddef>
@@ -287,33 +288,17 @@ TEST_F (PalvoSDKCueLookAheadTest, AMasterOverATimelineTransportLetsItsMarkersCor
     CueTransportPlayer player;
     player.parameters.targetLength.setValue (20.0);
     player.bind (timeline->transport);
-    EXPECT_EQ (player.lookAhead.getPositionAt (3.0), 5.0);      // no marker code yet: as predicted
+    EXPECT_EQ (player.lookAhead.getPositionAt (3.0), 5.0);      // no marker: as predicted
 
-    static TimelineCue* seenTimeline = nullptr;
-    static double seenPrediction = -1.0;
-    const auto stopAtSeven = +[] (TimelineCue& t, CueTransport&, CuePlayParameters&, CuePlayState&, double predicted)
-    {
-        seenTimeline = &t;
-        seenPrediction = predicted;
-        return predicted > 7.0 ? 7.0 : predicted;
-    };
+    // A breaking marker at 7 stops a prediction that passes it, not one that stays before it.
+    timeline->timeMarkers.append (new TimeMarker ("Hold", 7.0, true), true);
+    EXPECT_EQ (player.lookAhead.getPositionAt (3.0), 5.0);
+    EXPECT_EQ (player.lookAhead.getPositionAt (9.0), 7.0);
 
-    cueplayermarkers::adjustPrediction.install (stopAtSeven);
-    const auto shortPrediction = player.lookAhead.getPositionAt (3.0);
-    const auto longPrediction = player.lookAhead.getPositionAt (9.0);
-
-    // A transport that no timeline owns never asks the markers.
+    // A transport that no timeline owns has no markers.
     LookAheadMasterDeck loose;
     loose.transport.position.setValue (2.0);
-    seenTimeline = nullptr;
-    const auto loosePrediction = loose.player.lookAhead.getPositionAt (9.0);
-    cueplayermarkers::adjustPrediction.remove (stopAtSeven);
-
-    EXPECT_EQ (shortPrediction, 5.0);
-    EXPECT_EQ (longPrediction, 7.0);
-    EXPECT_EQ (loosePrediction, 10.0);
-    EXPECT_EQ (seenTimeline, nullptr);
-    EXPECT_EQ (seenPrediction, 11.0);
+    EXPECT_EQ (loose.player.lookAhead.getPositionAt (9.0), 10.0);
 }
 
 TEST_F (PalvoSDKCueLookAheadTest, AMasterIsNamedAfterItsOwner)

@@ -2,6 +2,7 @@
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "PalvoSDK/Tool/Animation/TimeMarker.h"
 
 #include <cmath>
 #include <limits>
@@ -326,33 +327,6 @@ TEST_F (PalvoSDKCuePlayerTest, PlayingReachesTheEndAndFinalizes)
     EXPECT_TRUE (looping.transport.isPlaying());
 }
 
-/** Records what the markers were asked and stops the transport at 5 when it crosses it. */
-struct CuePlayerMarkerCall
-{
-    double direction = 0.0, to = -1.0;
-    bool wrap = false;
-    int calls = 0;
-};
-
-CuePlayerMarkerCall cuePlayerMarkerCall;
-
-bool cuePlayerStopAtFive (TimelineCue&, CueTransport& transport, double direction, bool wrap, double to)
-{
-    cuePlayerMarkerCall.direction = direction;
-    cuePlayerMarkerCall.wrap = wrap;
-    cuePlayerMarkerCall.to = to;
-    ++cuePlayerMarkerCall.calls;
-
-    if (transport.position.getValue() < 5.0 && to >= 5.0)
-    {
-        transport.position.setValue (5.0);
-        transport.setState (AnimationState::paused, true);
-        return true;
-    }
-
-    return false;
-}
-
 TEST_F (PalvoSDKCuePlayerTest, TheMarkersOfAnOwningTimelineMayStopTheStep)
 {
     std::unique_ptr<TimelineCue> timeline (dynamic_cast<TimelineCue*> (zek::findClass ("TimelineCue")->createObject()));
@@ -361,30 +335,25 @@ TEST_F (PalvoSDKCuePlayerTest, TheMarkersOfAnOwningTimelineMayStopTheStep)
     transport.length.setValue (20.0);
     transport.position.setValue (4.97);
     transport.setState (AnimationState::playing, false);
+    timeline->timeMarkers.append (new TimeMarker ("Hold", 5.0, true), true);
 
     CueTransportPlayer player;
     player.bind (transport);
     player.parameters.looping.setValue (true);
     player.parameters.speed.setValue (1.5);
-    cuePlayerMarkerCall = {};
 
-    cueplayermarkers::seekThroughMarkers.install (cuePlayerStopAtFive);
+    // The step from 4.97 reaches 5.0 exactly: a breaking marker there stops it, paused.
     setFrame (1, 0.02, 0.02);
     player.update (transport, frame, CueTransportPlayer::Synchronize::no);
     const auto stoppedAt = transport.position.getValue();
     const auto state = transport.getState();
-    cueplayermarkers::seekThroughMarkers.remove (cuePlayerStopAtFive);
 
-    EXPECT_EQ (cuePlayerMarkerCall.calls, 1);
-    EXPECT_EQ (cuePlayerMarkerCall.direction, 1.5);
-    EXPECT_TRUE (cuePlayerMarkerCall.wrap);
-    EXPECT_DOUBLE_EQ (cuePlayerMarkerCall.to, 5.0);
     EXPECT_EQ (stoppedAt, 5.0);
     EXPECT_EQ (state, (int) AnimationState::paused);
     EXPECT_EQ (player.lastPosition, 5.0);
     EXPECT_FALSE (player.playState.synchronizedPlayback.getValue());
 
-    // Without marker code the step simply goes on.
+    // A marker at the start of a step is not crossed again: the step goes on.
     transport.setState (AnimationState::playing, false);
     setFrame (2, 0.04, 0.02);
     player.update (transport, frame, CueTransportPlayer::Synchronize::no);

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Tool/Animation/Cue.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "PalvoSDK/Tool/Animation/TimelineActions.h"
 #include "PalvoSDK/Type/Pipeline.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -510,60 +511,30 @@ TEST_F (PalvoSDKCueTransportTest, ProgressIsOneWhenFinalizedZeroWhenReadyOrEmpty
 }
 
 //==============================================================================
-/** Test markers of a timeline cue: one marker, at markerPosition; the hooks count their calls. */
-struct CueTransportTestMarkers
-{
-    static inline double markerPosition = 6.0;
-    static inline int cleared = 0;
-    static inline juce::StringArray jumps;
-    static inline zek::Object* list = nullptr;
-
-    static zek::Object* getTimeMarkers (TimelineCue&)                   { return list; }
-    static bool clearLoopFlags (TimelineCue&)                           { ++cleared; return true; }
-    static bool hasMarker (TimelineCue&, double position, bool forward, zek::VariableDependenciesDeclarator&)
-    {
-        return forward ? markerPosition > position : markerPosition < position;
-    }
-    static bool jumpToMarker (TimelineCue&, CueTransport& transport, bool forward)
-    {
-        jumps.add (forward ? "next" : "previous");
-
-        zek::IgnoreVariableDependenciesDeclarator ignored;
-
-        if (! hasMarker (*dynamic_cast<TimelineCue*> (transport.getParent()), transport.position.getValue(), forward, ignored))
-            return false;
-
-        transport.seek (markerPosition);
-        return true;
-    }
-};
-
-TEST_F (PalvoSDKCueTransportTest, ATimelineCuesTransportGoesToItsMarkersThroughTheTimelineHooks)
+TEST_F (PalvoSDKCueTransportTest, ATimelineCuesTransportGoesToItsMarkersAndClearsItsLoops)
 {
     auto timeline = makeObject<TimelineCue> ("TimelineCue");
     auto& transport = timeline->transport;
     transport.length.setValue (20.0);
     auto plain = makeObject<CueTransportTestCue> ("CueTransportTestCue");
 
-    // Before the timeline installs its hooks a timeline has no markers.
+    // A timeline without markers has nowhere to go.
     EXPECT_TRUE (transport.hasPreviousAndNext());
     EXPECT_FALSE (plain->transport.hasPreviousAndNext());
-    EXPECT_EQ (transport.getTimeMarkers(), nullptr);
+    EXPECT_EQ (transport.getTimeMarkers(), &timeline->timeMarkers);
+    EXPECT_EQ (plain->transport.getTimeMarkers(), nullptr);
     EXPECT_FALSE (transport.next.isEditable());
     transport.next.trig();
     EXPECT_EQ (transport.position.getValue(), 0.0);
 
-    cuetransportmarkers::getTimeMarkers.install (&CueTransportTestMarkers::getTimeMarkers);
-    cuetransportmarkers::clearLoopFlags.install (&CueTransportTestMarkers::clearLoopFlags);
-    cuetransportmarkers::hasMarker.install (&CueTransportTestMarkers::hasMarker);
-    cuetransportmarkers::jumpToMarker.install (&CueTransportTestMarkers::jumpToMarker);
-    zek::Object markerList;
-    CueTransportTestMarkers::list = &markerList;
-    CueTransportTestMarkers::cleared = 0;
-    CueTransportTestMarkers::jumps.clear();
+    // One marker at 6, inactive: previous and next still go to it. Its loop action carries a flag.
+    auto* marker = new TimeMarker ("Six", 6.0, false);
+    auto* loop = new LoopTimelineAction();
+    marker->action.set (loop, false);
+    marker->applyWhenSeeking.setValue (false);
+    marker->activation.setValue (zek::ActivationState::inactive);
+    timeline->timeMarkers.append (marker, true);
 
-    EXPECT_EQ (transport.getTimeMarkers(), &markerList);
-    EXPECT_EQ (plain->transport.getTimeMarkers(), nullptr);
     EXPECT_TRUE (transport.next.isEditable());
     EXPECT_FALSE (transport.previous.isEditable()) << "no marker before 0";
 
@@ -572,24 +543,22 @@ TEST_F (PalvoSDKCueTransportTest, ATimelineCuesTransportGoesToItsMarkersThroughT
     EXPECT_FALSE (transport.next.isEditable());
 
     // An outside edit of the position, and entering ready or finalized, clear the loops' flags.
-    const auto clearedBefore = CueTransportTestMarkers::cleared;
+    loop->ignoreNextTime.setValue (true);
     transport.position.setValue (9.0);
-    EXPECT_EQ (CueTransportTestMarkers::cleared, clearedBefore + 1);
+    EXPECT_FALSE (loop->ignoreNextTime.getValue());
     EXPECT_TRUE (transport.previous.isEditable());
     transport.previous.trig();
     EXPECT_EQ (transport.position.getValue(), 6.0);
+    loop->ignoreNextTime.setValue (true);
+    transport.previous.trig();
+    EXPECT_TRUE (loop->ignoreNextTime.getValue()) << "no marker before 6: nothing happens";
     transport.reset.trig();
-    EXPECT_EQ (CueTransportTestMarkers::cleared, clearedBefore + 2) << "the jump moves the transport silently; ready clears";
-    EXPECT_EQ (CueTransportTestMarkers::jumps, (juce::StringArray { "next", "previous" }));
+    EXPECT_FALSE (loop->ignoreNextTime.getValue()) << "ready clears";
 
-    // A plain cue's transport never asks.
+    // A plain cue's transport has no markers to go to.
+    plain->transport.length.setValue (20.0);
     plain->transport.next.trig();
-    EXPECT_EQ (CueTransportTestMarkers::jumps.size(), 2);
-
-    cuetransportmarkers::getTimeMarkers.remove (&CueTransportTestMarkers::getTimeMarkers);
-    cuetransportmarkers::clearLoopFlags.remove (&CueTransportTestMarkers::clearLoopFlags);
-    cuetransportmarkers::hasMarker.remove (&CueTransportTestMarkers::hasMarker);
-    cuetransportmarkers::jumpToMarker.remove (&CueTransportTestMarkers::jumpToMarker);
+    EXPECT_EQ (plain->transport.position.getValue(), 0.0);
 }
 
 //==============================================================================
