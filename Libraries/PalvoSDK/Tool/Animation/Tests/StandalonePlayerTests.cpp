@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
@@ -19,9 +20,18 @@ namespace
 class StandalonePlayerTestHolder : public Element
 {
 public:
-    StandalonePlayerTestHolder()                    { transport.setParent (this); }
+    StandalonePlayerTestHolder()
+    {
+        transport.setParent (this);
+        custom.setParent (this);
+        intensity.setParent (this);
+    }
 
     StandalonePlayableCueTransport transport;
+    /** What the player's intensity launch modes follow. */
+    zek::Percentage intensity;
+    /** A custom parameter whose value is a playable transport of its own. */
+    zek::ObjectOwnedPointer custom;
 };
 
 class StandalonePlayerTestHolderClass : public zek::CppClassOf<StandalonePlayerTestHolder, StandalonePlayerTestHolderClass>
@@ -29,7 +39,9 @@ class StandalonePlayerTestHolderClass : public zek::CppClassOf<StandalonePlayerT
 public:
     StandalonePlayerTestHolderClass()
         : CppClassOf ({ "Element", false, {},
-                        { ZEK_VARIABLE (StandalonePlayerTestHolder, transport, "StandalonePlayableCueTransport", false) } }) {}
+                        { ZEK_VARIABLE (StandalonePlayerTestHolder, transport, "StandalonePlayableCueTransport", false),
+                          ZEK_VARIABLE (StandalonePlayerTestHolder, custom, "OwnedPointer(CueTransportDynamicVariable)", false),
+                          ZEK_VARIABLE (StandalonePlayerTestHolder, intensity, "Percentage", false) } }) {}
 };
 
 class PalvoSDKStandalonePlayerTest : public AnimationTest
@@ -291,6 +303,76 @@ TEST_F (PalvoSDKStandalonePlayerTest, ThePlayerLaunchesWithItsElementAndAdvances
     EXPECT_FALSE (player->isActive());
     EXPECT_EQ (transport.getState(), AnimationState::ready);
     EXPECT_EQ (transport.position.getValue(), 0.0);
+}
+
+TEST_F (PalvoSDKStandalonePlayerTest, APlayerAddedUnderARunningCustomParameterStartsAtOnce)
+{
+    auto makeCustomTransport = [] (StandalonePlayerTestHolder& holder) -> StandalonePlayableCueTransport&
+    {
+        holder.custom.set (zek::findClass ("CueTransportDynamicVariable")->createObject(), true);
+        auto* variable = dynamic_cast<zek::DynamicVariable*> (holder.custom.get());
+        return dynamic_cast<StandalonePlayableCueTransport&> (*variable->getValue());
+    };
+
+    auto* holder = install (make<StandalonePlayerTestHolder> ("StandalonePlayerTestHolder"));
+    runFrame();
+    auto& custom = makeCustomTransport (*holder);
+    custom.length.setValue (5.0);
+    auto* player = makePlayer();
+    player->parameters.launchMode.setValue (AnimationLaunchMode::restartWithActivation);
+    custom.player.set (player, true);
+
+    EXPECT_TRUE (player->isPreloaded());
+    EXPECT_TRUE (player->isActive());
+    EXPECT_TRUE (custom.isPlaying());
+
+    // Under an element that is not running, the player waits for its element's life cycle.
+    std::unique_ptr<StandalonePlayerTestHolder> idle (make<StandalonePlayerTestHolder> ("StandalonePlayerTestHolder"));
+    auto& idleCustom = makeCustomTransport (*idle);
+    auto* idlePlayer = makePlayer();
+    idlePlayer->parameters.launchMode.setValue (AnimationLaunchMode::restartWithActivation);
+    idleCustom.player.set (idlePlayer, true);
+    EXPECT_EQ (idlePlayer->getTarget(), &idleCustom);
+    EXPECT_FALSE (idlePlayer->isPreloaded());
+    EXPECT_FALSE (idleCustom.isPlaying());
+
+}
+
+TEST_F (PalvoSDKStandalonePlayerTest, AnElementsStoredPlayerBecomesThePlayerOfItsPlayableTransport)
+{
+    std::unique_ptr<StandalonePlayerTestHolder> holder (make<StandalonePlayerTestHolder> ("StandalonePlayerTestHolder"));
+    reports.clear();
+    EXPECT_TRUE (loadText (*holder, "{transport = {length = 4.0}, standalonePlayer = => 'StandalonePlayer {label = \"Stored\", shift = 0.5}}"));
+    EXPECT_TRUE (reports.isEmpty()) << reports.joinIntoString ("\n");
+
+    auto* player = holder->transport.getPlayer();
+    ASSERT_NE (player, nullptr);
+    EXPECT_EQ (player->label.getValue(), "Stored");
+    EXPECT_EQ (player->getTarget(), &holder->transport);
+    EXPECT_DOUBLE_EQ (player->parameters.offset.getValue(), 0.5);
+    EXPECT_EQ (player->parameters.targetLength.getValue(), 4.0);
+}
+
+TEST_F (PalvoSDKStandalonePlayerTest, AnActivePlayerFollowsTheIntensityOfItsElement)
+{
+    auto* holder = install (make<StandalonePlayerTestHolder> ("StandalonePlayerTestHolder"));
+    auto& transport = holder->transport;
+    transport.length.setValue (10.0);
+    auto* player = makePlayer();
+    transport.player.set (player, true);
+    runFrame();
+    ASSERT_TRUE (player->isActive());
+    EXPECT_FALSE (transport.isPlaying());
+
+    // Switching to an intensity mode while active applies the intensity at once: here it is off.
+    holder->intensity.setValue (1.0);
+    player->parameters.launchMode.setValue (AnimationLaunchMode::playWithIntensity);
+    EXPECT_TRUE (transport.isPlaying());
+
+    holder->intensity.setValue (0.0);
+    EXPECT_FALSE (transport.isPlaying());
+    holder->intensity.setValue (0.5);
+    EXPECT_TRUE (transport.isPlaying());
 }
 
 TEST_F (PalvoSDKStandalonePlayerTest, AssigningACueTransportCopiesItsVariablesButNotThePlayer)
