@@ -198,7 +198,9 @@ TEST_F (PalvoSDKStandalonePlayerTest, UnderADocumentOfVersion7Point3OrEarlierEve
         EXPECT_EQ (holder->transport.length.getValue(), 6.0);
 
         if (c.converted)
+        {
             EXPECT_EQ (holder->transport.getPlayer()->parameters.targetLength.getValue(), 6.0);
+        }
     }
 
     // Outside a document, and for a transport of the current form, the version plays no part.
