@@ -1521,7 +1521,12 @@ void Element::resetSubElementsFrameProfileRendered()
 
 bool Element::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
-    // Old documents stored the player on the element; it now belongs to the main animation.
+    // Old documents stored the player on the element; it now belongs to the element's playable
+    // transport, else to the main animation.
+    if (name == "standalonePlayer")
+        if (auto* transport = dynamic_cast<StandalonePlayableCueTransport*> (findVariable ("transport")))
+            return importer.importObject (transport->player);
+
     if (name == "standalonePlayer")
         if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (findVariable ("mainAnimation")); pointer != nullptr && pointer->isVisible())
             if (auto* mainAnimation = pointer->get())

@@ -116,7 +116,8 @@ public:
     //==============================================================================
     // Object operations.
     juce::String getName() const override;
-    /** A stored "standalonePlayer" goes into the main animation's "player" when there is one. */
+    /** A stored "standalonePlayer" becomes the player of the element's variable "transport" when that
+        is a playable transport, else goes into the main animation's "player" when there is one. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     /** The loading and activation triggers (rendering service only, attached elements only). */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;

@@ -59,9 +59,12 @@ const AnimationRow animationRows[] =
     { "PalvoSDK/Tool/Animation", "CueTransportSeekMessage", "Message", false,
       { { "transport", "WeakPointer(CueTransport)" }, { "position", "Seconds" } },
       [] { return CueTransportSeekMessage::getStaticClass(); } },
-    { "PalvoSDK/Tool/Animation", "StandalonePlayableCueTransport", "CueTransport", false, {},
+    { "PalvoSDK/Tool/Animation", "StandalonePlayableCueTransport", "CueTransport", false,
+      { { "player", "OwnedPointer(StandalonePlayer)" } },
       [] { return StandalonePlayableCueTransport::getStaticClass(); } },
-    { "PalvoSDK/Tool/Animation", "StandalonePlayer", "Element", false, {}, [] { return StandalonePlayer::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "StandalonePlayer", "Element", false,
+      { { "parameters", "CuePlayParameters" }, { "playState", "CuePlayState" } },
+      [] { return StandalonePlayer::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "Animation", "Element", true,
       { { "expose", "Boolean" }, { "player", "OwnedPointer(StandalonePlayer)" } },
       [] { return Animation::getStaticClass(); } },
@@ -208,13 +211,13 @@ TEST_F (PalvoSDKAnimationLibraryTest, BanksCuesAndTransportsHoldWhatTheyName)
     animation->player.set (player, true);
     EXPECT_EQ (player->getParent(), &animation->player);
 
-    // A standalone transport owns the element it plays.
+    // A standalone transport owns its player.
     auto transportObject = create ("StandalonePlayableCueTransport");
     auto& transport = dynamic_cast<StandalonePlayableCueTransport&> (*transportObject);
-    EXPECT_EQ (transport.getPlayedElement(), nullptr);
-    auto* played = dynamic_cast<Element*> (zek::findClass ("StandalonePlayer")->createObject());
-    transport.setPlayedElement (played);
-    EXPECT_EQ (transport.getPlayedElement(), played);
+    EXPECT_EQ (transport.getPlayer(), nullptr);
+    auto* played = dynamic_cast<StandalonePlayer*> (zek::findClass ("StandalonePlayer")->createObject());
+    transport.player.set (played, true);
+    EXPECT_EQ (transport.getPlayer(), played);
     EXPECT_TRUE (played->isDescendantOf (transport, false));
 }
 

@@ -8,14 +8,6 @@
 namespace palvo
 {
 
-StandalonePlayableCueTransport::StandalonePlayableCueTransport()
-{
-    played.setParent (this);
-}
-
-StandalonePlayer::StandalonePlayer() = default;
-
-//==============================================================================
 Animation::Animation()
 {
     expose.setValue (false, zek::Notify::no);
@@ -148,14 +140,9 @@ zek::Class* MainAnimationOwnedPointer::computeClass()
     return MainAnimationOwnedPointerClass::getInstance();
 }
 
-PALVO_DEFINE_STATIC_CLASS (StandalonePlayableCueTransport)
-PALVO_DEFINE_STATIC_CLASS (StandalonePlayer)
 PALVO_DEFINE_STATIC_CLASS (Animation)
 PALVO_DEFINE_STATIC_CLASS (AnimationBank)
 PALVO_DEFINE_STATIC_CLASS (MainAnimationOwnedPointer)
-
-StandalonePlayableCueTransportClass::StandalonePlayableCueTransportClass() : CppClassOf ({ "CueTransport", false, {}, {} }) {}
-StandalonePlayerClass::StandalonePlayerClass() : CppClassOf ({ "Element", false, {}, {} }) {}
 
 AnimationClass::AnimationClass()
     : CppClassOf ({ "Element", true, {},

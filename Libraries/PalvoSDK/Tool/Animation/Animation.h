@@ -4,40 +4,14 @@
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace palvo
 {
-
-class StandalonePlayer;
-
-//==============================================================================
-/** A cue transport that can play on its own: it holds the element it plays (none until given). */
-class StandalonePlayableCueTransport : public CueTransport
-{
-public:
-    StandalonePlayableCueTransport();
-
-    /** The element played; owned by the transport. */
-    Element* getPlayedElement() const noexcept      { return played.get(); }
-    void setPlayedElement (Element* element)        { played.set (element, true); }
-
-    static zek::Class* getStaticClass() noexcept;
-
-private:
-    zek::OwnedPointer<Element> played;
-};
-
-/** Plays an element's main animation without a timeline. */
-class StandalonePlayer : public Element
-{
-public:
-    StandalonePlayer();
-
-    static zek::Class* getStaticClass() noexcept;
-};
 
 /**
     The base of everything that plays: the items of an animation bank and an element's main
@@ -133,10 +107,6 @@ public:
 };
 
 //==============================================================================
-class StandalonePlayableCueTransportClass : public zek::CppClassOf<StandalonePlayableCueTransport, StandalonePlayableCueTransportClass>
-{ public: StandalonePlayableCueTransportClass(); };
-class StandalonePlayerClass : public zek::CppClassOf<StandalonePlayer, StandalonePlayerClass>
-{ public: StandalonePlayerClass(); };
 class AnimationClass : public zek::CppClassOf<Animation, AnimationClass>
 { public: AnimationClass(); };
 class AnimationBankClass : public zek::CppClassOf<AnimationBank, AnimationBankClass>
