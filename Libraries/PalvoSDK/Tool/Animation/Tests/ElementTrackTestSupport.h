@@ -3,6 +3,8 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/FootageCue.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
@@ -23,6 +25,15 @@ public:
     CueTransport transport;
 };
 
+/** An element that is no animation, played by the standalone player of its transport. */
+class ElementTrackTestPlayedClip : public Element
+{
+public:
+    ElementTrackTestPlayedClip()                    { transport.setParent (this); }
+
+    StandalonePlayableCueTransport transport;
+};
+
 /** A timeline that keeps its element tracks in a plain list: it stands for the timeline's map of
     tracks, which the hooks below reach. */
 class ElementTrackTestTimeline : public TimelineCue
@@ -39,12 +50,13 @@ class ElementTrackTestStage : public Element
 public:
     ElementTrackTestStage()
     {
-        for (auto* variable : std::initializer_list<zek::Object*> { &clip, &other, &tool, &timeline, &cues })
+        for (auto* variable : std::initializer_list<zek::Object*> { &clip, &other, &played, &tool, &timeline, &cues })
             variable->setParent (this);
     }
 
     ElementTrackTestClip clip;
     ElementTrackTestClip other;
+    ElementTrackTestPlayedClip played;
     DescriptionTool tool;
     ElementTrackTestTimeline timeline;
     zek::OwnedVector<Cue> cues;
@@ -57,6 +69,14 @@ public:
         : CppClassOf ({ "Element", false, {},
                         { ZEK_VARIABLE (ElementTrackTestClip, intensity, "Percentage", false),
                           ZEK_VARIABLE (ElementTrackTestClip, transport, "CueTransport", false) } }) {}
+};
+
+class ElementTrackTestPlayedClipClass : public zek::CppClassOf<ElementTrackTestPlayedClip, ElementTrackTestPlayedClipClass>
+{
+public:
+    ElementTrackTestPlayedClipClass()
+        : CppClassOf ({ "Element", false, {},
+                        { ZEK_VARIABLE (ElementTrackTestPlayedClip, transport, "StandalonePlayableCueTransport", false) } }) {}
 };
 
 class ElementTrackTestTimelineClass : public zek::CppClassOf<ElementTrackTestTimeline, ElementTrackTestTimelineClass>
@@ -74,6 +94,7 @@ public:
         : CppClassOf ({ "Element", false, {},
                         { ZEK_VARIABLE (ElementTrackTestStage, clip, "ElementTrackTestClip", false),
                           ZEK_VARIABLE (ElementTrackTestStage, other, "ElementTrackTestClip", false),
+                          ZEK_VARIABLE (ElementTrackTestStage, played, "ElementTrackTestPlayedClip", false),
                           ZEK_VARIABLE (ElementTrackTestStage, tool, "DescriptionTool", false),
                           ZEK_VARIABLE (ElementTrackTestStage, timeline, "ElementTrackTestTimeline", false),
                           ZEK_VARIABLE (ElementTrackTestStage, cues, "OwnedVector(Cue)", false) } }) {}
@@ -153,6 +174,7 @@ protected:
 
     const enginetest::ScopedTestClasses elementTrackClasses { "ElementTrackTests",
         { zek::registerClass<ElementTrackTestClipClass> ("ElementTrackTestClip"),
+          zek::registerClass<ElementTrackTestPlayedClipClass> ("ElementTrackTestPlayedClip"),
           zek::registerClass<ElementTrackTestTimelineClass> ("ElementTrackTestTimeline"),
           zek::registerClass<ElementTrackTestStageClass> ("ElementTrackTestStage") } };
 

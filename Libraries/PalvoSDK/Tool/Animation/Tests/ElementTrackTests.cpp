@@ -246,6 +246,22 @@ TEST_F (PalvoSDKElementTrackTest, AddBlockConfiguresTheFootageForItsTarget)
     EXPECT_DOUBLE_EQ (toolBlock->length.getValue(), 5.0);
 }
 
+TEST_F (PalvoSDKElementTrackTest, AddBlockLeavesATransportPlayedByItsOwnPlayerToThatPlayer)
+{
+    auto& played = stage->played;
+    auto& track = makeTrack (played);
+
+    auto* unplayed = track.addBlock (0.0);
+    ASSERT_NE (unplayed, nullptr);
+    EXPECT_TRUE (unplayed->footage.position.automateTransport.getValue());
+
+    played.transport.player.set (make<StandalonePlayer> ("StandalonePlayer"), true);
+    auto* block = track.addBlock (10.0);
+    ASSERT_NE (block, nullptr);
+    EXPECT_FALSE (block->footage.position.automateTransport.getValue());
+    EXPECT_TRUE (block->footage.activation.automateActivation.getValue());
+}
+
 TEST_F (PalvoSDKElementTrackTest, PlaceFitsTheOutPointToTheTargetTransport)
 {
     auto& clip = stage->clip;
