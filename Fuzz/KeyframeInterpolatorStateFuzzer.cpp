@@ -123,26 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     palvo::fuzz::initialiseSdkObjectModelOnce();
 
-    zek::ToStringExecutionContext context;
-    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
+    return palvo::fuzz::loadListedObject (data, size, classNames, true, palvo::fuzz::LoadedObjectUse::andItsCopy, [] (zek::Object& object)
+    {
+        auto* interpolator = dynamic_cast<palvo::KeyframeInterpolator*> (&object);
 
-    if (! picked.has_value())
-        return 0;
+        // Every listed class is an interpolator: the list is wrong otherwise.
+        if (interpolator == nullptr)
+            std::abort();
 
-    const auto object = palvo::fuzz::createListedObject (*picked->cls);
-    const auto copy = palvo::fuzz::createListedObject (*picked->cls);
-    auto* interpolator = dynamic_cast<palvo::KeyframeInterpolator*> (object.get());
-    auto* copiedInterpolator = dynamic_cast<palvo::KeyframeInterpolator*> (copy.get());
-
-    if (interpolator == nullptr || copiedInterpolator == nullptr)
-        std::abort();
-
-    zek::loadObjectFromState (*object, context, picked->state, false);
-    useLoadedInterpolator (*interpolator);
-
-    juce::ignoreUnused (zek::Object::exportState (*object, true, false), object->toString());
-
-    object->copyTo (*copy);
-    useLoadedInterpolator (*copiedInterpolator);
-    return 0;
+        useLoadedInterpolator (*interpolator);
+    });
 }

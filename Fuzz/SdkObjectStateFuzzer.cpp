@@ -159,22 +159,5 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     palvo::fuzz::initialiseSdkObjectModelOnce();
-
-    zek::ToStringExecutionContext context;
-    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
-
-    if (! picked.has_value())
-        return 0;
-
-    const auto object = palvo::fuzz::createListedObject (*picked->cls);
-    const auto copy = palvo::fuzz::createListedObject (*picked->cls);
-
-    zek::loadObjectFromState (*object, context, picked->state, false);
-    useLoadedObject (*object);
-
-    juce::ignoreUnused (zek::Object::exportState (*object, false, false), object->toString());
-
-    object->copyTo (*copy);
-    useLoadedObject (*copy);
-    return 0;
+    return palvo::fuzz::loadListedObject (data, size, classNames, false, palvo::fuzz::LoadedObjectUse::andItsCopy, useLoadedObject);
 }
