@@ -3,10 +3,12 @@
 #include "Graphics/Context/ShaderInterfaceDescription.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/ShaderEngine.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <memory>
 
@@ -19,7 +21,11 @@ namespace palvo::test
     must delete it before this object goes. */
 struct SurfacelessGraphicsContext
 {
-    SurfacelessGraphicsContext()
+    SurfacelessGraphicsContext() : SurfacelessGraphicsContext (graphics::ShaderInterfaceDescription()) {}
+
+    /** A context whose programs follow that interface. */
+    explicit SurfacelessGraphicsContext (graphics::ShaderInterfaceDescription interface)
+        : shaderInterface (std::move (interface))
     {
         device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
         native = device->getNativeContextManager().createOffscreenContext();
@@ -45,6 +51,53 @@ struct SurfacelessGraphicsContext
     graphics::NativeGraphicsContext* native = nullptr;
     std::unique_ptr<graphics::NativeGraphicsContextScope> scope;
     std::unique_ptr<graphics::GLGraphicsContext> context;
+};
+
+/** For shader tests: a surfaceless context whose programs read the vertex attribute "position" and
+    write the fragment output "color", with the shader engine's programs and dumps in a temporary
+    folder of its own (deleted with it), initialised: the sources of every class registered by then
+    are loaded, so a test registers its shader classes first. isInitialised() says whether all went. */
+struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
+{
+    /** commonSourceName, when given, names the include every program gets first ("Common.pglsl"
+        gives the engine's shaders EPSILON). */
+    explicit ShaderTestGraphicsContext (const juce::String& folderName, const juce::String& commonSourceName = {})
+        : SurfacelessGraphicsContext (makeInterface (commonSourceName))
+    {
+        if (! isValid())
+            return;
+
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (folderName, "");
+        folder.createDirectory();
+        context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
+        context->getShaderEngine().setDumpFolder (folder);
+        initialised = context->initialize (zek::getCurrentExecutionContext(), "Test Board", false);
+    }
+
+    ~ShaderTestGraphicsContext()
+    {
+        if (folder != juce::File())
+            folder.deleteRecursively();
+    }
+
+    bool isInitialised() const noexcept    { return initialised; }
+
+    juce::File folder;
+
+private:
+    bool initialised = false;
+
+    static graphics::ShaderInterfaceDescription makeInterface (const juce::String& commonSourceName)
+    {
+        graphics::ShaderInterfaceDescription interface;
+        interface.vertexAttributes = { { "position", 0 } };
+        interface.fragmentOutputs = { { "color", 0 } };
+
+        if (commonSourceName.isNotEmpty())
+            interface.commonSourceName = commonSourceName;
+
+        return interface;
+    }
 };
 
 } // namespace palvo::test

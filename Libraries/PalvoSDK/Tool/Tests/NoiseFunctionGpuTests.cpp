@@ -2,6 +2,8 @@
 // pixel compared with the same formulas computed here.
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tests/PglslTestClassOf.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Tool/NoiseFunction.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -86,27 +88,8 @@ float innerNoise3D (float x, float y, float z, float frequency)
     return std::sin (x * frequency + y * 0.5f) * std::cos (y * 0.25f - z * 0.125f);
 }
 
-/** A meta-class whose class attributes are pglsl texts, stored as they are. */
-template <class ObjectType, class Self>
-class NoiseTestClassOf : public zek::CppClassOf<ObjectType, Self>
-{
-public:
-    NoiseTestClassOf (typename zek::CppClassOf<ObjectType, Self>::Description description, const char* attribute, const char* text)
-        : zek::CppClassOf<ObjectType, Self> (std::move (description)), attributeName (attribute), attributeText (text) {}
-
-    void declareAttributes (zek::ExecutionContext& context) override
-    {
-        zek::CppClassOf<ObjectType, Self>::declareAttributes (context);
-        this->declareAttribute (attributeName, zek::makeState (juce::String (attributeText)));
-    }
-
-private:
-    const char* attributeName;
-    const char* attributeText;
-};
-
-class NoiseTestStagesClass : public NoiseTestClassOf<zek::Object, NoiseTestStagesClass>
-{ public: NoiseTestStagesClass() : NoiseTestClassOf ({ "Object", false }, "shaderIncludeNoiseTestStages", noiseTestStages) {} };
+class NoiseTestStagesClass : public test::PglslTestClassOf<zek::Object, NoiseTestStagesClass>
+{ public: NoiseTestStagesClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludeNoiseTestStages", noiseTestStages) {} };
 
 class NoiseTestVertex : public graphics::VertexShader
 {
@@ -115,10 +98,10 @@ public:
     zek::Real zoom;
 };
 
-class NoiseTestVertexClass : public NoiseTestClassOf<NoiseTestVertex, NoiseTestVertexClass>
+class NoiseTestVertexClass : public test::PglslTestClassOf<NoiseTestVertex, NoiseTestVertexClass>
 {
 public:
-    NoiseTestVertexClass() : NoiseTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestVertex, zoom, "Real", false) } },
+    NoiseTestVertexClass() : PglslTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestVertex, zoom, "Real", false) } },
                                                "shaderSourceCode", noiseTestVertexSource) {}
 };
 
@@ -129,10 +112,10 @@ public:
     zek::ObjectWeakPointer noise;
 };
 
-class NoiseTestFragmentClass : public NoiseTestClassOf<NoiseTestFragment, NoiseTestFragmentClass>
+class NoiseTestFragmentClass : public test::PglslTestClassOf<NoiseTestFragment, NoiseTestFragmentClass>
 {
 public:
-    NoiseTestFragmentClass() : NoiseTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestFragment, noise, "WeakPointer(Object)", false) } },
+    NoiseTestFragmentClass() : PglslTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestFragment, noise, "WeakPointer(Object)", false) } },
                                                  "shaderSourceCode", noiseTestFragmentSource) {}
 };
 
@@ -144,10 +127,10 @@ public:
     zek::Boolean absolute;
 };
 
-class NoiseTestNormalizedClass : public NoiseTestClassOf<NoiseTestNormalized, NoiseTestNormalizedClass>
+class NoiseTestNormalizedClass : public test::PglslTestClassOf<NoiseTestNormalized, NoiseTestNormalizedClass>
 {
 public:
-    NoiseTestNormalizedClass() : NoiseTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestNormalized, noise, "WeakPointer(Object)", false),
+    NoiseTestNormalizedClass() : PglslTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestNormalized, noise, "WeakPointer(Object)", false),
                                                                            ZEK_VARIABLE (NoiseTestNormalized, absolute, "Boolean", false) } },
                                                    "shaderSourceCode", noiseTestNormalizedSource) {}
 };
@@ -159,10 +142,10 @@ public:
     zek::Real frequency;
 };
 
-class NoiseTestFunctionClass : public NoiseTestClassOf<NoiseTestFunction, NoiseTestFunctionClass>
+class NoiseTestFunctionClass : public test::PglslTestClassOf<NoiseTestFunction, NoiseTestFunctionClass>
 {
 public:
-    NoiseTestFunctionClass() : NoiseTestClassOf ({ "NoiseFunction", false, {}, { ZEK_VARIABLE (NoiseTestFunction, frequency, "Real", false) } },
+    NoiseTestFunctionClass() : PglslTestClassOf ({ "NoiseFunction", false, {}, { ZEK_VARIABLE (NoiseTestFunction, frequency, "Real", false) } },
                                                  "shaderSourceCode", noiseTestFunctionSource) {}
 };
 
@@ -238,21 +221,10 @@ protected:
             zek::registerClass<NoiseTestNormalizedClass> ("NoiseTestNormalized"),
             zek::registerClass<NoiseTestFunctionClass> ("NoiseTestFunction") });
 
-        device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
-        native = device->getNativeContextManager().createOffscreenContext();
-        ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-        scope = std::make_unique<graphics::NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-        ASSERT_TRUE (scope->hasSucceeded());
-        properties.videoRamUsage.setBound (8ull << 30);
-        shaderInterface.vertexAttributes = { { "position", 0 } };
-        shaderInterface.fragmentOutputs = { { "color", 0 } };
-        context = std::make_unique<graphics::GLGraphicsContext> (*device, configuration, properties, shaderInterface);
-
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("NoiseGpu", "");
-        folder.createDirectory();
-        context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
-        context->getShaderEngine().setDumpFolder (folder);
-        ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Test Board", false));
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("NoiseGpu");
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        native = gpu->native;
+        context = gpu->context.get();
 
         vertex.reset (dynamic_cast<NoiseTestVertex*> (zek::findClass ("NoiseTestVertex")->createObject()));
         fragment.reset (dynamic_cast<NoiseTestFragment*> (zek::findClass ("NoiseTestFragment")->createObject()));
@@ -267,10 +239,7 @@ protected:
         fragment.reset();
         noise.reset();
         vertex.reset();
-        context.reset();
-        scope.reset();
-        device.reset();
-        folder.deleteRecursively();
+        gpu.reset();
         classes.reset();
     }
 
@@ -309,15 +278,10 @@ protected:
         return { ((float) x + 0.5f) / (float) size * zoom, ((float) y + 0.5f) / (float) size * zoom, 0.25f };
     }
 
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
     std::unique_ptr<ScopedTestClasses> classes;
-    std::unique_ptr<graphics::LinuxGraphicsDevice> device;
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     graphics::NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<graphics::NativeGraphicsContextScope> scope;
-    std::unique_ptr<graphics::GLGraphicsContext> context;
-    juce::File folder;
+    graphics::GLGraphicsContext* context = nullptr;     // gpu's
     std::unique_ptr<NoiseTestVertex> vertex;
     std::unique_ptr<NoiseTestFragment> fragment;
     std::unique_ptr<ProcessedNoiseFunction> noise;

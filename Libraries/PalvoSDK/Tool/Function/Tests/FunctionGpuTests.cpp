@@ -4,6 +4,8 @@
 // their smoothed values and sampled functions from theirs.
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tests/PglslTestClassOf.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
@@ -94,32 +96,13 @@ struct FunctionGpuTestSquare : Function
 };
 )";
 
-/** A meta-class whose class attribute is a pglsl text, stored as it is. */
-template <class ObjectType, class Self>
-class FunctionGpuTestClassOf : public zek::CppClassOf<ObjectType, Self>
-{
-public:
-    FunctionGpuTestClassOf (typename zek::CppClassOf<ObjectType, Self>::Description description, const char* attribute, const char* text)
-        : zek::CppClassOf<ObjectType, Self> (std::move (description)), attributeName (attribute), attributeText (text) {}
-
-    void declareAttributes (zek::ExecutionContext& context) override
-    {
-        zek::CppClassOf<ObjectType, Self>::declareAttributes (context);
-        this->declareAttribute (attributeName, zek::makeState (juce::String (attributeText)));
-    }
-
-private:
-    const char* attributeName;
-    const char* attributeText;
-};
-
-class FunctionGpuTestStagesClass : public FunctionGpuTestClassOf<zek::Object, FunctionGpuTestStagesClass>
-{ public: FunctionGpuTestStagesClass() : FunctionGpuTestClassOf ({ "Object", false }, "shaderIncludeFunctionGpuTestStages", functionGpuTestStages) {} };
+class FunctionGpuTestStagesClass : public test::PglslTestClassOf<zek::Object, FunctionGpuTestStagesClass>
+{ public: FunctionGpuTestStagesClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludeFunctionGpuTestStages", functionGpuTestStages) {} };
 
 class FunctionGpuTestVertex : public graphics::VertexShader {};
 
-class FunctionGpuTestVertexClass : public FunctionGpuTestClassOf<FunctionGpuTestVertex, FunctionGpuTestVertexClass>
-{ public: FunctionGpuTestVertexClass() : FunctionGpuTestClassOf ({ "Object", false }, "shaderSourceCode", functionGpuTestVertexSource) {} };
+class FunctionGpuTestVertexClass : public test::PglslTestClassOf<FunctionGpuTestVertex, FunctionGpuTestVertexClass>
+{ public: FunctionGpuTestVertexClass() : PglslTestClassOf ({ "Object", false }, "shaderSourceCode", functionGpuTestVertexSource) {} };
 
 class FunctionGpuTestWrap : public graphics::FragmentShader
 {
@@ -129,10 +112,10 @@ public:
     zek::Integer wrapMode;
 };
 
-class FunctionGpuTestWrapClass : public FunctionGpuTestClassOf<FunctionGpuTestWrap, FunctionGpuTestWrapClass>
+class FunctionGpuTestWrapClass : public test::PglslTestClassOf<FunctionGpuTestWrap, FunctionGpuTestWrapClass>
 {
 public:
-    FunctionGpuTestWrapClass() : FunctionGpuTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (FunctionGpuTestWrap, value, "Real", false),
+    FunctionGpuTestWrapClass() : PglslTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (FunctionGpuTestWrap, value, "Real", false),
                                                                                   ZEK_VARIABLE (FunctionGpuTestWrap, wrapMode, "Integer", false) } },
                                                          "shaderSourceCode", functionGpuTestWrapSource) {}
 };
@@ -150,11 +133,11 @@ class FunctionGpuTestEvaluate : public FunctionGpuTestProbe {};
 class FunctionGpuTestDerivative : public FunctionGpuTestProbe {};
 
 template <class ObjectType, class Self>
-class FunctionGpuTestProbeClassOf : public FunctionGpuTestClassOf<ObjectType, Self>
+class FunctionGpuTestProbeClassOf : public test::PglslTestClassOf<ObjectType, Self>
 {
 public:
     explicit FunctionGpuTestProbeClassOf (const char* source)
-        : FunctionGpuTestClassOf<ObjectType, Self> ({ "Object", false, {}, { ZEK_VARIABLE (ObjectType, function, "WeakPointer(Object)", false),
+        : test::PglslTestClassOf<ObjectType, Self> ({ "Object", false, {}, { ZEK_VARIABLE (ObjectType, function, "WeakPointer(Object)", false),
                                                                               ZEK_VARIABLE (ObjectType, x, "Real", false) } },
                                                     "shaderSourceCode", source) {}
 };
@@ -168,10 +151,10 @@ class FunctionGpuTestDerivativeClass : public FunctionGpuTestProbeClassOf<Functi
 /** A function whose shader squares its input: the interface's own members are built on it. */
 class FunctionGpuTestSquare : public functiontest::FunctionTestIdentity {};
 
-class FunctionGpuTestSquareClass : public FunctionGpuTestClassOf<FunctionGpuTestSquare, FunctionGpuTestSquareClass>
+class FunctionGpuTestSquareClass : public test::PglslTestClassOf<FunctionGpuTestSquare, FunctionGpuTestSquareClass>
 {
 public:
-    FunctionGpuTestSquareClass() : FunctionGpuTestClassOf ({ "Function({input=Percentage,output=Real})", false }, "shaderSourceCode", functionGpuTestSquareSource) {}
+    FunctionGpuTestSquareClass() : PglslTestClassOf ({ "Function({input=Percentage,output=Real})", false }, "shaderSourceCode", functionGpuTestSquareSource) {}
 };
 
 using FunctionGpuTestPixel = std::array<float, 4>;
@@ -195,21 +178,10 @@ protected:
         rows.push_back (zek::registerClass<FunctionGpuTestSquareClass> ("FunctionGpuTestSquare"));
         classes = std::make_unique<enginetest::ScopedTestClasses> ("FunctionGpuTests", std::move (rows));
 
-        device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
-        native = device->getNativeContextManager().createOffscreenContext();
-        ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-        scope = std::make_unique<graphics::NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-        ASSERT_TRUE (scope->hasSucceeded());
-        properties.videoRamUsage.setBound (8ull << 30);
-        shaderInterface.vertexAttributes = { { "position", 0 } };
-        shaderInterface.fragmentOutputs = { { "color", 0 } };
-        context = std::make_unique<graphics::GLGraphicsContext> (*device, configuration, properties, shaderInterface);
-
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("FunctionGpu", "");
-        folder.createDirectory();
-        context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
-        context->getShaderEngine().setDumpFolder (folder);
-        ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Test Board", false));
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("FunctionGpu");
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        native = gpu->native;
+        context = gpu->context.get();
 
         vertex = functiontest::makeFunction<FunctionGpuTestVertex> ("FunctionGpuTestVertex");
         wrap = functiontest::makeFunction<FunctionGpuTestWrap> ("FunctionGpuTestWrap");
@@ -225,10 +197,7 @@ protected:
         wrap.reset();
         functions.clear();
         vertex.reset();
-        context.reset();
-        scope.reset();
-        device.reset();
-        folder.deleteRecursively();
+        gpu.reset();
         classes.reset();
     }
 
@@ -292,15 +261,10 @@ protected:
             EXPECT_NEAR ((*drawn)[i], expected[i], tolerance) << "component " << i;
     }
 
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
     std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<graphics::LinuxGraphicsDevice> device;
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     graphics::NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<graphics::NativeGraphicsContextScope> scope;
-    std::unique_ptr<graphics::GLGraphicsContext> context;
-    juce::File folder;
+    graphics::GLGraphicsContext* context = nullptr;     // gpu's
     std::unique_ptr<FunctionGpuTestVertex> vertex;
     std::unique_ptr<FunctionGpuTestWrap> wrap;
     std::unique_ptr<FunctionGpuTestEvaluate> evaluate;

@@ -3,6 +3,8 @@
 // preload made, each compared with the processor's answer.
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Tests/PglslTestClassOf.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -72,30 +74,11 @@ struct FunctionShapeGpuEasing : EasingFunctionShape
 };
 )";
 
-/** A meta-class whose class attribute is a pglsl text, stored as it is. */
-template <class ObjectType, class Self>
-class FunctionShapeGpuClassOf : public zek::CppClassOf<ObjectType, Self>
-{
-public:
-    FunctionShapeGpuClassOf (typename zek::CppClassOf<ObjectType, Self>::Description description, const char* attribute, const char* text)
-        : zek::CppClassOf<ObjectType, Self> (std::move (description)), attributeName (attribute), attributeText (text) {}
+class FunctionShapeGpuStagesClass : public test::PglslTestClassOf<zek::Object, FunctionShapeGpuStagesClass>
+{ public: FunctionShapeGpuStagesClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludeFunctionShapeGpuStages", functionShapeGpuStages) {} };
 
-    void declareAttributes (zek::ExecutionContext& context) override
-    {
-        zek::CppClassOf<ObjectType, Self>::declareAttributes (context);
-        this->declareAttribute (attributeName, zek::makeState (juce::String (attributeText)));
-    }
-
-private:
-    const char* attributeName;
-    const char* attributeText;
-};
-
-class FunctionShapeGpuStagesClass : public FunctionShapeGpuClassOf<zek::Object, FunctionShapeGpuStagesClass>
-{ public: FunctionShapeGpuStagesClass() : FunctionShapeGpuClassOf ({ "Object", false }, "shaderIncludeFunctionShapeGpuStages", functionShapeGpuStages) {} };
-
-class FunctionShapeGpuVertexClass : public FunctionShapeGpuClassOf<graphics::VertexShader, FunctionShapeGpuVertexClass>
-{ public: FunctionShapeGpuVertexClass() : FunctionShapeGpuClassOf ({ "Object", false }, "shaderSourceCode", functionShapeGpuVertexSource) {} };
+class FunctionShapeGpuVertexClass : public test::PglslTestClassOf<graphics::VertexShader, FunctionShapeGpuVertexClass>
+{ public: FunctionShapeGpuVertexClass() : PglslTestClassOf ({ "Object", false }, "shaderSourceCode", functionShapeGpuVertexSource) {} };
 
 class FunctionShapeGpuFragment : public graphics::FragmentShader
 {
@@ -105,11 +88,11 @@ public:
     zek::Real at;
 };
 
-class FunctionShapeGpuFragmentClass : public FunctionShapeGpuClassOf<FunctionShapeGpuFragment, FunctionShapeGpuFragmentClass>
+class FunctionShapeGpuFragmentClass : public test::PglslTestClassOf<FunctionShapeGpuFragment, FunctionShapeGpuFragmentClass>
 {
 public:
     FunctionShapeGpuFragmentClass()
-        : FunctionShapeGpuClassOf ({ "Object", false, {}, { ZEK_VARIABLE (FunctionShapeGpuFragment, shape, "WeakPointer(Object)", false),
+        : PglslTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (FunctionShapeGpuFragment, shape, "WeakPointer(Object)", false),
                                                            ZEK_VARIABLE (FunctionShapeGpuFragment, at, "Real", false) } },
                                    "shaderSourceCode", functionShapeGpuFragmentSource) {}
 };
@@ -123,8 +106,8 @@ public:
     double computeEaseInOut (double x) override     { return 0.5 + x * 0.25; }
 };
 
-class FunctionShapeGpuEasingClass : public FunctionShapeGpuClassOf<FunctionShapeGpuEasing, FunctionShapeGpuEasingClass>
-{ public: FunctionShapeGpuEasingClass() : FunctionShapeGpuClassOf ({ "EasingFunctionShape", false }, "shaderSourceCode", functionShapeGpuEasingSource) {} };
+class FunctionShapeGpuEasingClass : public test::PglslTestClassOf<FunctionShapeGpuEasing, FunctionShapeGpuEasingClass>
+{ public: FunctionShapeGpuEasingClass() : PglslTestClassOf ({ "EasingFunctionShape", false }, "shaderSourceCode", functionShapeGpuEasingSource) {} };
 
 /** A buffer shape without a source of its own (it is read as a BufferFunctionShape): a ramp, or
     a triangle when peaked. */
@@ -156,23 +139,12 @@ protected:
 
     void SetUp() override
     {
-        device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
-        native = device->getNativeContextManager().createOffscreenContext();
-        ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-        scope = std::make_unique<graphics::NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-        ASSERT_TRUE (scope->hasSucceeded());
-        properties.videoRamUsage.setBound (8ull << 30);
-        shaderInterface.vertexAttributes = { { "position", 0 } };
-        shaderInterface.fragmentOutputs = { { "color", 0 } };
-        shaderInterface.commonSourceName = "Common.pglsl";     // as the engine gives its shaders EPSILON
-        context = new graphics::GLGraphicsContext (*device, configuration, properties, shaderInterface);
+        // "Common.pglsl" first, as the engine gives its shaders EPSILON.
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("FunctionShapeGpu", "Common.pglsl");
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        native = gpu->native;
+        context = gpu->context.release();
         service.graphicsContext.set (context, false);
-
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("FunctionShapeGpu", "");
-        folder.createDirectory();
-        context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
-        context->getShaderEngine().setDumpFolder (folder);
-        ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Test Board", false));
 
         vertex.reset (dynamic_cast<graphics::VertexShader*> (zek::findClass ("FunctionShapeGpuVertex")->createObject()));
         fragment.reset (dynamic_cast<FunctionShapeGpuFragment*> (zek::findClass ("FunctionShapeGpuFragment")->createObject()));
@@ -185,9 +157,7 @@ protected:
         fragment.reset();
         vertex.reset();
         service.graphicsContext.set (nullptr, false);
-        scope.reset();
-        device.reset();
-        folder.deleteRecursively();
+        gpu.reset();
     }
 
     /** Draws a width x 1 float frame buffer with the shape and reads back, per pixel, the value and
@@ -218,14 +188,9 @@ protected:
           zek::registerClass<FunctionShapeGpuEasingClass> ("FunctionShapeGpuEasing"),
           zek::registerClass<FunctionShapeGpuRampClass> ("FunctionShapeGpuRamp") } };
 
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
-    std::unique_ptr<graphics::LinuxGraphicsDevice> device;
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     graphics::NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<graphics::NativeGraphicsContextScope> scope;
-    graphics::GLGraphicsContext* context = nullptr;     // owned by the service
-    juce::File folder;
+    graphics::GLGraphicsContext* context = nullptr;     // gpu's, handed to the service
     std::unique_ptr<graphics::VertexShader> vertex;
     std::unique_ptr<FunctionShapeGpuFragment> fragment;
 };
