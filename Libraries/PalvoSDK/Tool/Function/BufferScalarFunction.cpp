@@ -476,17 +476,6 @@ zek::Object* BufferScalarFunctionClassGenerator::BufferScalarFunctionClass::getV
     return Class::getVariable (object, index);
 }
 
-std::unique_ptr<zek::TemplateGeneratedClass> BufferScalarFunctionClassGenerator::createClass()
-{
-    return std::make_unique<BufferScalarFunctionClass>();
-}
-
-void BufferScalarFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
-}
-
 //==============================================================================
 OwnedBufferScalarFunctionClass::OwnedBufferScalarFunctionClass()
     : CppClassOf ({ "BufferScalarFunction", true, { { "friendlyName", "\"Custom\"" } } })
@@ -522,17 +511,6 @@ zek::Object* OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionC
             return &function->values;
 
     return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> OwnedBufferScalarFunctionClassGenerator::createClass()
-{
-    return std::make_unique<OwnedBufferScalarFunctionClass>();
-}
-
-void OwnedBufferScalarFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
 }
 
 } // namespace palvo

@@ -130,7 +130,7 @@ public:
 /** The generator "BufferScalarFunction": parameters "input" and "output"; the class
     BufferScalarFunction({input=I,output=O}) derives from ScalarFunction({input=I,output=O}), is
     abstract, carries the shader source and declares begin and end (I), smoothing and smoothedValues. */
-class BufferScalarFunctionClassGenerator : public zek::TemplateClassGenerator
+class BufferScalarFunctionClassGenerator : public InputOutputClassGenerator<BufferScalarFunctionClassGenerator>
 {
 public:
     class BufferScalarFunctionClass : public zek::TemplateGeneratedClass
@@ -145,9 +145,7 @@ public:
         zek::Object* getVariable (zek::Object& object, int index) override;
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = BufferScalarFunctionClass;
 };
 
 /** The meta-class "OwnedBufferScalarFunction": base "BufferScalarFunction", abstract, named
@@ -161,7 +159,7 @@ public:
 /** The generator "OwnedBufferScalarFunction": parameters "input" and "output"; the class
     OwnedBufferScalarFunction({input=I,output=O}) derives from BufferScalarFunction({input=I,
     output=O}), is concrete, named "Custom", and declares values (displayInParameters False). */
-class OwnedBufferScalarFunctionClassGenerator : public zek::TemplateClassGenerator
+class OwnedBufferScalarFunctionClassGenerator : public InputOutputClassGenerator<OwnedBufferScalarFunctionClassGenerator>
 {
 public:
     class OwnedBufferScalarFunctionClass : public zek::TemplateGeneratedClass
@@ -176,9 +174,7 @@ public:
         zek::Object* getVariable (zek::Object& object, int index) override;
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = OwnedBufferScalarFunctionClass;
 };
 
 } // namespace palvo

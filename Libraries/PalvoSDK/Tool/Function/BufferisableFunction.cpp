@@ -168,15 +168,4 @@ zek::Object* BufferisableFunctionClassGenerator::BufferisableFunctionClass::getV
     return Class::getVariable (object, index);
 }
 
-std::unique_ptr<zek::TemplateGeneratedClass> BufferisableFunctionClassGenerator::createClass()
-{
-    return std::make_unique<BufferisableFunctionClass>();
-}
-
-void BufferisableFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
-}
-
 } // namespace palvo

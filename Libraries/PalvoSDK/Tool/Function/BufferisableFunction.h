@@ -71,7 +71,7 @@ public:
     BufferisableFunction({input=I,output=O}) derives from Function({input=I,output=O}), is abstract,
     carries the shader source and declares bufferData, bufferComponents, bufferBegin and bufferEnd,
     read-only and internal. */
-class BufferisableFunctionClassGenerator : public zek::TemplateClassGenerator
+class BufferisableFunctionClassGenerator : public InputOutputClassGenerator<BufferisableFunctionClassGenerator>
 {
 public:
     /** The generated meta-class BufferisableFunction({input=I,output=O}). */
@@ -88,9 +88,7 @@ public:
         zek::Object* getVariable (zek::Object& object, int index) override;
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = BufferisableFunctionClass;
 };
 
 } // namespace palvo

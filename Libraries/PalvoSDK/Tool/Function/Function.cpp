@@ -175,15 +175,4 @@ void FunctionClassGenerator::FunctionClass::declareAttributes (zek::ExecutionCon
     TemplateGeneratedClass::declareAttributes (context);
 }
 
-std::unique_ptr<zek::TemplateGeneratedClass> FunctionClassGenerator::createClass()
-{
-    return std::make_unique<FunctionClass>();
-}
-
-void FunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
-}
-
 } // namespace palvo

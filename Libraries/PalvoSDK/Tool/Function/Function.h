@@ -83,6 +83,26 @@ private:
 };
 
 //==============================================================================
+/** The generator of a family of classes parameterised by an input and an output class (functions,
+    keyframes): the parameters "input" and "output", each a class deriving from "Object", and classes
+    of Self::GeneratedClass, which Self declares. */
+template <class Self>
+class InputOutputClassGenerator : public zek::TemplateClassGenerator
+{
+protected:
+    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override
+    {
+        return std::make_unique<typename Self::GeneratedClass>();
+    }
+
+    void declareParameters (zek::ExecutionContext&) override
+    {
+        addParameter ("input", "Object");
+        addParameter ("output", "Object");
+    }
+};
+
+//==============================================================================
 /** The meta-class "Function" (base "Element", abstract): its friendly name, its shader source
     ("Function.pglsl") and heightWhenUsedInParameterRow 50. */
 class FunctionClass : public zek::CppClassOf<Function, FunctionClass>
@@ -95,7 +115,7 @@ public:
 /** The generator "Function": parameters "input" and "output", each a class; the class
     Function({input=I,output=O}) derives from Function, is abstract, carries I and O as its class
     attributes and is named "<friendly name of O> Function". */
-class FunctionClassGenerator : public zek::TemplateClassGenerator
+class FunctionClassGenerator : public InputOutputClassGenerator<FunctionClassGenerator>
 {
 public:
     /** The generated meta-class Function({input=I,output=O}). */
@@ -109,9 +129,7 @@ public:
         void declareAttributes (zek::ExecutionContext& context) override;
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = FunctionClass;
 };
 
 } // namespace palvo

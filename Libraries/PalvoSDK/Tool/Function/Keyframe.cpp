@@ -514,15 +514,4 @@ zek::Object* KeyframeClassGenerator::KeyframeClass::getVariable (zek::Object& ob
     return Class::getVariable (object, index);
 }
 
-std::unique_ptr<zek::TemplateGeneratedClass> KeyframeClassGenerator::createClass()
-{
-    return std::make_unique<KeyframeClass>();
-}
-
-void KeyframeClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
-}
-
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "Zek/Atomic/Boolean.h"
@@ -127,7 +128,7 @@ public:
 /** The generator "Keyframe": parameters "input" and "output" (classes); Keyframe({input=I,output=O})
     is concrete, named "Keyframe", and declares `position` (I), `priority`, `key` (O's interpolation
     key class), `linkInterpolators`, `inputInterpolator` and `outputInterpolator` (step by default). */
-class KeyframeClassGenerator : public zek::TemplateClassGenerator
+class KeyframeClassGenerator : public InputOutputClassGenerator<KeyframeClassGenerator>
 {
 public:
     /** The generated meta-class Keyframe({input=I,output=O}). */
@@ -143,9 +144,7 @@ public:
         zek::Object* getVariable (zek::Object& object, int index) override;
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = KeyframeClass;
 };
 
 } // namespace palvo

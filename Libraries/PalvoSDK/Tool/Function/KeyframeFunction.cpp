@@ -879,15 +879,4 @@ zek::Object* KeyframeFunctionClassGenerator::KeyframeFunctionClass::getVariable 
     return Class::getVariable (object, index);
 }
 
-std::unique_ptr<zek::TemplateGeneratedClass> KeyframeFunctionClassGenerator::createClass()
-{
-    return std::make_unique<KeyframeFunctionClass>();
-}
-
-void KeyframeFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
-}
-
 } // namespace palvo

@@ -166,7 +166,7 @@ public:
 /** The generator "KeyframeFunction": parameters "input" and "output" (classes);
     KeyframeFunction({input=I,output=O}) is concrete, derives from BufferisableFunction({input=I,
     output=O}), is named "Keyframes" and declares `keyframes`. */
-class KeyframeFunctionClassGenerator : public zek::TemplateClassGenerator
+class KeyframeFunctionClassGenerator : public InputOutputClassGenerator<KeyframeFunctionClassGenerator>
 {
 public:
     /** The generated meta-class KeyframeFunction({input=I,output=O}). */
@@ -182,9 +182,7 @@ public:
         zek::Object* getVariable (zek::Object& object, int index) override;
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = KeyframeFunctionClass;
 };
 
 } // namespace palvo

@@ -43,15 +43,4 @@ zek::Class* ScalarFunctionClassGenerator::ScalarFunctionClass::getBaseClass()
     return resolveClassExpression ("Function({input=input,output=output})");
 }
 
-std::unique_ptr<zek::TemplateGeneratedClass> ScalarFunctionClassGenerator::createClass()
-{
-    return std::make_unique<ScalarFunctionClass>();
-}
-
-void ScalarFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("input", "Object");
-    addParameter ("output", "Object");
-}
-
 } // namespace palvo

@@ -37,7 +37,7 @@ public:
 
 /** The generator "ScalarFunction": parameters "input" and "output"; the class
     ScalarFunction({input=I,output=O}) derives from Function({input=I,output=O}) and is abstract. */
-class ScalarFunctionClassGenerator : public zek::TemplateClassGenerator
+class ScalarFunctionClassGenerator : public InputOutputClassGenerator<ScalarFunctionClassGenerator>
 {
 public:
     /** The generated meta-class ScalarFunction({input=I,output=O}). */
@@ -50,9 +50,7 @@ public:
         zek::Object* createInstance() override      { return nullptr; }
     };
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    using GeneratedClass = ScalarFunctionClass;
 };
 
 } // namespace palvo
