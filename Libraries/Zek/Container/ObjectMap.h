@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Container/Container.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
 
 #include <list>
@@ -58,6 +60,10 @@ public:
     Class* getKeyClass() const;
     Class* getValueClass() const;
 
+    /** Whether the map still holds an entry with these very key and value objects, stored under
+        hash; both are compared by address only, so they may be dangling pointers. */
+    bool holdsEntry (const Object* key, const Object* value, juce::uint64 hash) const;
+
     /** Every entry of this map has an equal key in entries holding the very same value object. */
     bool hasSameEntries (const Entries& entries) const;
     const Entries& getEntries() const noexcept              { return entries; }
@@ -109,11 +115,70 @@ class StringMap : public Map<StringObject, V>
 {
 };
 
-/** A map keyed by weak pointers to K. The key type is the weak pointer itself; entries whose
-    pointer has no address are not exported. */
-template <class K, class V>
-class WeakPointerMap : public ObjectMap
+/** The base of the maps keyed by weak pointers: it owns the clean-up trigger. When a key loses its
+    object (the key's change reaches the map, which propagates its children's changes), the map
+    fires cleanUpTrigger; performing it removes every entry whose key no longer resolves (the value
+    is released) and, when it removed any, the map signals one change. Rendering or message thread,
+    whichever owns the map. */
+class WeakPointerMapBase : public ObjectMap
 {
+public:
+    WeakPointerMapBase();
+
+    /** Removes the entries whose key no longer resolves now, pending or not; one change
+        notification when any went. Returns the number removed. */
+    size_t removeDeadEntries();
+    /** When the clean-up is pending: stops it and removes the dead entries. */
+    void performPendingCleanUp();
+    /** Forgets a pending clean-up without performing it (after a load, whose keys resolve later). */
+    void cancelPendingCleanUp();
+
+    /** Calls fn for every entry, in the map's order, after performing a pending clean-up first
+        and again before each step, so that fn never sees an entry whose key died; entries that
+        fn (or a clean-up) removes are skipped. fn may change the map. */
+    void forEachLiveEntry (const std::function<void (ObjectWeakPointer& key, Object* value)>& fn);
+
+    void variableChanged (Object& variable, Object& changedObject) override;
+
+    AsyncTrigger cleanUpTrigger;
+};
+
+/** A map keyed by weak pointers to K, owning values of class V (see WeakPointerMapBase). The key
+    type is the weak pointer itself; entries whose pointer has no address are not exported. */
+template <class K, class V>
+class WeakPointerMap : public WeakPointerMapBase
+{
+public:
+    /** The value stored under a weak pointer to target, or null. */
+    V* findValue (K& target) const
+    {
+        const WeakPointer<K> key (&target);
+        return dynamic_cast<V*> (find (key));
+    }
+
+    /** Puts value (taken over) under a new weak pointer to target, replacing the former entry. */
+    void setValue (K& target, V* value, bool notify)    { set (new WeakPointer<K> (&target), value, notify); }
+
+    /** Removes the entry of target, when there is one. */
+    void removeValue (K& target, bool notify)
+    {
+        const WeakPointer<K> key (&target);
+        remove (key, notify);
+    }
+
+    /** forEachLiveEntry with typed arguments: target (never null) and value (null for a value of
+        another class, which is skipped). */
+    void forEachValue (const std::function<void (K& target, V& value)>& fn)
+    {
+        forEachLiveEntry ([&fn] (ObjectWeakPointer& key, Object* value)
+        {
+            auto* target = dynamic_cast<K*> (key.get());
+            auto* typed = dynamic_cast<V*> (value);
+
+            if (target != nullptr && typed != nullptr)
+                fn (*target, *typed);
+        });
+    }
 };
 
 /** A string-keyed map of any objects; its class is NamedObjectMap from the start. */
