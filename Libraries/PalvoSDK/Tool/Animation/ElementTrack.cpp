@@ -398,7 +398,7 @@ ElementTrackBlock* ElementTrack::addBlock (double x, const zek::Object* template
     else
     {
         auto* standalone = dynamic_cast<StandalonePlayableCueTransport*> (transport);
-        const bool drivenByPlayer = standalone != nullptr && standalone->getPlayedElement() != nullptr;
+        const bool drivenByPlayer = standalone != nullptr && standalone->getPlayer() != nullptr;
         const bool drivenByTrack = transport != nullptr && findParameterTrack (transport->position) != nullptr;
         footage.position.automateTransport.setValue (transport != nullptr && ! drivenByPlayer && ! drivenByTrack);
     }
