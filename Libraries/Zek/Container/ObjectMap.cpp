@@ -452,6 +452,103 @@ NamedObjectMap::NamedObjectMap()
         setClass (cls);
 }
 
+bool ObjectMap::holdsEntry (const Object* key, const Object* value, juce::uint64 hash) const
+{
+    const auto range = index.equal_range (hash);
+
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->key == key && it->second->value == value)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+WeakPointerMapBase::WeakPointerMapBase()
+{
+    cleanUpTrigger.setParent (this);
+    // The keys are held entries, not variables: their changes must reach this map.
+    setFlag (propagateChildrenChanges);
+}
+
+size_t WeakPointerMapBase::removeDeadEntries()
+{
+    size_t removed = 0;
+    const auto& table = getEntries();
+
+    for (auto entry = table.begin(); entry != table.end();)
+    {
+        auto next = std::next (entry);
+        auto* key = dynamic_cast<ObjectWeakPointer*> (entry->key);
+
+        if (key == nullptr || key->get() == nullptr)
+        {
+            eraseEntry (entry, false);
+            ++removed;
+        }
+
+        entry = next;
+    }
+
+    if (removed > 0)
+        changed();
+
+    return removed;
+}
+
+void WeakPointerMapBase::performPendingCleanUp()
+{
+    if (cleanUpTrigger.isPending())
+    {
+        cleanUpTrigger.untrig();
+        removeDeadEntries();
+    }
+}
+
+void WeakPointerMapBase::cancelPendingCleanUp()
+{
+    if (cleanUpTrigger.isPending())
+        cleanUpTrigger.untrig();
+}
+
+void WeakPointerMapBase::forEachLiveEntry (const std::function<void (ObjectWeakPointer& key, Object* value)>& fn)
+{
+    performPendingCleanUp();
+
+    // fn may change the map: walk a copy and skip the entries that left it meanwhile.
+    const std::vector<Entry> snapshot (getEntries().begin(), getEntries().end());
+
+    for (const auto& entry : snapshot)
+    {
+        performPendingCleanUp();
+
+        if (! holdsEntry (entry.key, entry.value, entry.hash))
+            continue;
+
+        auto* key = dynamic_cast<ObjectWeakPointer*> (entry.key);
+
+        if (key != nullptr && key->get() != nullptr)
+            fn (*key, entry.value);
+    }
+}
+
+void WeakPointerMapBase::variableChanged (Object& variable, Object& changedObject)
+{
+    if (&variable == &cleanUpTrigger)
+    {
+        removeDeadEntries();
+        return;
+    }
+
+    // A key whose object went away: its entry goes when the trigger arrives, or at the next walk.
+    if (auto* key = dynamic_cast<ObjectWeakPointer*> (&changedObject);
+        key != nullptr && &variable == key && key->getCachedTarget() == nullptr && ! cleanUpTrigger.isPending())
+        cleanUpTrigger.trig();
+
+    ObjectMap::variableChanged (variable, changedObject);
+}
+
+
 //==============================================================================
 MapClassGenerator::MapClassGenerator()
     : DescribedTemplateClassGenerator ({ { "key", "Object" }, { "value", "Object" } },

@@ -60,9 +60,9 @@ public:
     Class* getKeyClass() const;
     Class* getValueClass() const;
 
-    /** Whether the map still holds an entry with this very key object, stored under hash; the
-        key is compared by address only, so it may be a dangling pointer. */
-    bool holdsEntry (const Object* key, juce::uint64 hash) const;
+    /** Whether the map still holds an entry with these very key and value objects, stored under
+        hash; both are compared by address only, so they may be dangling pointers. */
+    bool holdsEntry (const Object* key, const Object* value, juce::uint64 hash) const;
 
     /** Every entry of this map has an equal key in entries holding the very same value object. */
     bool hasSameEntries (const Entries& entries) const;

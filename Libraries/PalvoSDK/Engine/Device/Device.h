@@ -293,6 +293,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+class CueTransportLookAhead;
+
 //==============================================================================
 /** A device that gives a time: `time` (Seconds), `playing` (Boolean) and `timeBase` (VideoTimeBase,
     25/1 by default), all read-only. Abstract: a concrete clock (from a plug-in) drives the rendering
@@ -305,6 +307,10 @@ public:
     zek::Seconds time;
     zek::Boolean playing;
     VideoTimeBase timeBase;
+
+    /** What the clock predicts of its own time, for the transports it drives; null here (a
+        concrete clock that can predict overrides it). Owned by the device. */
+    virtual CueTransportLookAhead* getLookAheadSource()       { return nullptr; }
 
     static zek::Class* getStaticClass() noexcept;
 };

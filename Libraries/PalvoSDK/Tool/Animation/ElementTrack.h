@@ -192,6 +192,8 @@ public:
     void refreshIfNeeded();
     /** Whether refreshIfNeeded has a refresh to do. */
     bool needsRefresh() const noexcept                  { return refreshNeeded; }
+    /** Asks refreshIfNeeded for a refresh (the timeline's parameter tracks changed). */
+    void requestRefresh() noexcept                      { refreshNeeded = true; }
 
     /** An element track is never cut: its blocks stay in the timeline that is split. Null. */
     ElementTrack* splitAt (double time);

@@ -72,6 +72,7 @@ namespace
         zek::registerClass<GotoTimelineActionClass>               ("GotoTimelineAction"),
         zek::registerClass<LoopTimelineActionClass>               ("LoopTimelineAction"),
         zek::registerClass<TriggerTimelineActionClass>            ("TriggerTimelineAction"),
+        zek::registerClass<TimelineClockBindingClass>             ("TimelineClockBinding"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
         zek::registerClass<ParameterTrackClass>                   ("ParameterTrack"),
         zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),
@@ -96,10 +97,12 @@ PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
     addRegistrations (animationRegistrations);
     installParameterTrackKeyHooks();
     installElementTrackKeyHooks();
+    installTimelineTrackHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
+    removeTimelineTrackHooks();
     removeElementTrackKeyHooks();
     removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);

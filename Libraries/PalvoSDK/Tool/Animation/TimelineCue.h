@@ -111,6 +111,8 @@ public:
     bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
     /** True for a track held in either map while `frozen` is true. */
     bool isChildLocked (const zek::Object& child) const;
+    /** isChildLocked: a locked track is not editable. */
+    bool isSubElementDisabled (const Element& sub) const override;
     /** The variables the element tracks drive, then every parameter track's live key. */
     void collectReferencedElements (zek::ObjectSelection& selection) const override;
     /** Clock synchronisation, the cue's post-update, then the marker pass of a synchronised frame. */
