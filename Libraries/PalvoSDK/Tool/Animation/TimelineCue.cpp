@@ -1,4 +1,5 @@
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
+#include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
@@ -383,7 +384,7 @@ Element* TimelineCue::getAnimationFunction (zek::Object& object, zek::VariableDe
 
 bool TimelineCue::mergeInto (zek::ExecutionContext& context, TimelineCue& timeline)
 {
-    return Cue::mergeInto (context, timeline);
+    return TimelineMerge (context, *this, timeline).run();
 }
 
 bool TimelineCue::isLengthEditable (zek::VariableDependenciesDeclarator&) const
