@@ -1,11 +1,11 @@
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
-#include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
+#include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
