@@ -101,10 +101,16 @@ void DynamicVariableVector::rebuildSelection()
         if (variable == nullptr)
             continue;
 
-        auto* pointer = dynamic_cast<ObjectOwnedPointer*> (variable->getValue());
+        auto* value = variable->getValue();
+        auto* pointer = dynamic_cast<ObjectOwnedPointer*> (value);
 
+        // A value that is a clock of its own (a playable transport) holds its player, an element
+        // that its owner's walks must reach like any other: the pointer is the value's "player".
         if (pointer == nullptr)
             pointer = dynamic_cast<ObjectOwnedPointer*> (variable->findVariable ("player"));
+
+        if (pointer == nullptr && value != nullptr)
+            pointer = dynamic_cast<ObjectOwnedPointer*> (value->findVariable ("player"));
 
         if (pointer != nullptr)
             if (auto* targetClass = pointer->getTargetClass())

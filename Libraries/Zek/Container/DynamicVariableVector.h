@@ -27,7 +27,9 @@ public:
 
     /** Makes the elements exactly the declared dynamic variables (reused ones keep their values). */
     void updateDynamicVariables();
-    /** The owned pointers to elements among the values, rebuilt when the vector changed since. */
+    /** The owned pointers to elements among the values, rebuilt when the vector changed since: a
+        value that is such a pointer, else the "player" pointer of the dynamic variable or of its
+        value (a playable transport's player). */
     Selection<ObjectOwnedPointer>& getSelection();
     /** The class of the elements the selection keeps pointers to; the layer that defines elements
         installs it with its library. The selection stays empty while none is installed. */

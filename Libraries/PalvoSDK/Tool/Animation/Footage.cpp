@@ -402,6 +402,22 @@ double FootagePosition::computeTransportPosition (double t, double length) const
     return inPoint + (outPoint - inPoint) * e;
 }
 
+double FootagePosition::computeTransportPositionInCycle (double t, juce::uint32 cycle, double length) const
+{
+    const auto duration = getDuration();
+
+    if (getOut() == unbounded || ! looping.getValue() || duration == 0.0 || ! std::isfinite (duration))
+        return computeTransportPosition (t, length);
+
+    // Progress counted from the cycle's own start, so that its end stays 1 instead of wrapping to 0.
+    const auto x = clamp (0.0, length, t) / duration + offset.getValue() - static_cast<double> (cycle);
+    const auto progress = clamp (0.0, 1.0, x);
+    const auto e = applyFootageShape (shape, applyPlayMode (static_cast<int> (playMode.getValue()), progress));
+    const auto inPoint = getIn();
+
+    return inPoint + (getOut() - inPoint) * e;
+}
+
 double FootagePosition::computeDirectedSpeed (double t, double length) const
 {
     const auto s = getSpeed();

@@ -157,6 +157,11 @@ public:
     /** The target transport's position at local time t (within [0, length]) of a footage of the
         given length, in seconds. */
     double computeTransportPosition (double t, double length) const;
+    /** The same position seen from inside play cycle `cycle` (the cycle that runs from cycle × D to
+        (cycle + 1) × D, D the duration): a looping footage at the very end of that cycle answers the
+        end of the pass, where computeTransportPosition would already answer the next cycle's start.
+        t is clamped to [0, length] first; unbounded out points as computeTransportPosition. */
+    double computeTransportPositionInCycle (double t, juce::uint32 cycle, double length) const;
     /** The fraction of the play range reached at local time t: `offset` before the start or when
         nothing plays (a duration of 0), else wrapped (looping) or stopped at 1. */
     double computeProgress (double t) const;

@@ -5,6 +5,7 @@
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
+#include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
@@ -383,7 +384,7 @@ Element* TimelineCue::getAnimationFunction (zek::Object& object, zek::VariableDe
 
 bool TimelineCue::mergeInto (zek::ExecutionContext& context, TimelineCue& timeline)
 {
-    return Cue::mergeInto (context, timeline);
+    return TimelineMerge (context, *this, timeline).run();
 }
 
 bool TimelineCue::isLengthEditable (zek::VariableDependenciesDeclarator&) const

@@ -5,6 +5,8 @@
 #include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "Zek/Container/DynamicVariableDeclarator.h"
+#include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
@@ -44,6 +46,40 @@ public:
                           ZEK_VARIABLE (StandalonePlayerTestHolder, intensity, "Percentage", false) } }) {}
 };
 
+/** Custom parameters: one dynamic variable "Clock" whose value is a playable transport. */
+class StandalonePlayerTestCustomParameters : public zek::DynamicVariableVector
+{
+public:
+    void declareDynamicVariables (zek::DynamicVariableDeclarator& declarator) override
+    {
+        const StandalonePlayableCueTransport clock;
+        declarator.declare ("Clock", clock, nullptr, {});
+    }
+
+    juce::String getClassName() const override      { return "StandalonePlayerTestCustomParameters"; }
+    zek::Class* computeClass() override             { return zek::findClass (getClassName()); }
+};
+
+/** An element whose custom parameters hold a playable transport. */
+class StandalonePlayerTestCustomHolder : public Element
+{
+public:
+    StandalonePlayerTestCustomHolder()              { parameters.setParent (this); }
+
+    StandalonePlayerTestCustomParameters parameters;
+};
+
+class StandalonePlayerTestCustomParametersClass : public zek::CppClassOf<StandalonePlayerTestCustomParameters, StandalonePlayerTestCustomParametersClass>
+{ public: StandalonePlayerTestCustomParametersClass() : CppClassOf ({ "DynamicVariableVector", false }) {} };
+
+class StandalonePlayerTestCustomHolderClass : public zek::CppClassOf<StandalonePlayerTestCustomHolder, StandalonePlayerTestCustomHolderClass>
+{
+public:
+    StandalonePlayerTestCustomHolderClass()
+        : CppClassOf ({ "Element", false, {},
+                        { ZEK_VARIABLE (StandalonePlayerTestCustomHolder, parameters, "StandalonePlayerTestCustomParameters", false) } }) {}
+};
+
 class PalvoSDKStandalonePlayerTest : public AnimationTest
 {
 protected:
@@ -70,7 +106,9 @@ protected:
     }
 
     const enginetest::ScopedTestClasses playerClasses { "StandalonePlayerTests",
-        { zek::registerClass<StandalonePlayerTestHolderClass> ("StandalonePlayerTestHolder") } };
+        { zek::registerClass<StandalonePlayerTestHolderClass> ("StandalonePlayerTestHolder"),
+          zek::registerClass<StandalonePlayerTestCustomParametersClass> ("StandalonePlayerTestCustomParameters"),
+          zek::registerClass<StandalonePlayerTestCustomHolderClass> ("StandalonePlayerTestCustomHolder") } };
 };
 
 TEST_F (PalvoSDKStandalonePlayerTest, WithoutAPlayerTheTransportHidesPlayingAndHasNoParameters)
@@ -338,6 +376,38 @@ TEST_F (PalvoSDKStandalonePlayerTest, APlayerAddedUnderARunningCustomParameterSt
     EXPECT_FALSE (idlePlayer->isPreloaded());
     EXPECT_FALSE (idleCustom.isPlaying());
 
+}
+
+TEST_F (PalvoSDKStandalonePlayerTest, ThePlayerOfACustomParametersTransportAdvancesEachFrame)
+{
+    // The element's custom parameters hold the transport, and the transport its player, before the
+    // element starts: its walks reach the player through the parameters.
+    std::unique_ptr<StandalonePlayerTestCustomHolder> made (make<StandalonePlayerTestCustomHolder> ("StandalonePlayerTestCustomHolder"));
+    made->parameters.updateDynamicVariables();
+    ASSERT_EQ (made->parameters.getNumElements(), 1);
+    auto& clock = dynamic_cast<StandalonePlayableCueTransport&> (*made->parameters.getTypedElement (0)->getValue());
+    clock.length.setValue (10.0);
+    auto* player = makePlayer();
+    player->parameters.launchMode.setValue (AnimationLaunchMode::restartWithActivation);
+    clock.player.set (player, true);
+
+    install (made.release());
+    auto& frame = engine->renderingContext.frameInformation;
+    frame.rate.setValue (50.0);
+    frame.deltaTime.setValue (0.02);
+    double previous = -1.0;
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        frame.time.setValue (0.02 * i);
+        runFrame();
+        EXPECT_GT (clock.position.getValue(), previous) << "frame " << i;
+        previous = clock.position.getValue();
+    }
+
+    EXPECT_TRUE (player->isActive());
+    EXPECT_TRUE (clock.isPlaying());
+    EXPECT_EQ (clock.lastSyncFrame, (juce::int32) frame.number.getValue());
 }
 
 TEST_F (PalvoSDKStandalonePlayerTest, AnElementsStoredPlayerBecomesThePlayerOfItsPlayableTransport)
