@@ -41,9 +41,6 @@ namespace laterClassNames
     /** The cue-list items of the engine: inside one, the cue list drives the animations' transports,
         which their play parameters then leave alone. */
     constexpr const char* cueListItem = "CueListItem";
-    /** The function made of one function per component (a plug-in's): the keyframe functions its
-        own variables hold are the keys a timeline selects in a time range. */
-    constexpr const char* separateFunction = "SeparateFunction";
 
     /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
         referenced scene file is converted again when a reference to it is instantiated. */

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
 #include "PalvoSDK/Tool/Animation/TimelineMerge.h"
@@ -41,7 +42,7 @@ namespace
             return found;
         }
 
-        auto* separate = zek::findClass (laterClassNames::separateFunction);
+        auto* separate = zek::findClass (pluginClassNames::separateFunction);
         auto* cls = function->getClass();
         auto* bufferisable = BufferisableFunction::getStaticClass();
 
