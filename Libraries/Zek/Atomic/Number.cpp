@@ -205,13 +205,8 @@ StatePtr Number::getAttributeState (const juce::String& name) const
     return {};
 }
 
-double Number::getNumericAttribute (const juce::String& name, double defaultValue) const
+double Number::numericValueOf (const State* state, double defaultValue) noexcept
 {
-    // Read in place: the bounds are read on every conversion and constraint, and taking a reference
-    // to the State would cost two atomic operations each time.
-    auto* cls = getNumberClass();
-    const auto* state = cls != nullptr ? cls->findAttributeState (getDeclaration(), name) : nullptr;
-
     if (state == nullptr)
         return defaultValue;
 
@@ -222,6 +217,35 @@ double Number::getNumericAttribute (const juce::String& name, double defaultValu
         case State::Type::real:     return state->getReal();
         default:                    return defaultValue;
     }
+}
+
+double Number::getNumericAttribute (const juce::String& name, double defaultValue) const
+{
+    // Read in place: taking a reference to the State would cost two atomic operations each time.
+    auto* cls = getNumberClass();
+    return numericValueOf (cls != nullptr ? cls->findAttributeState (getDeclaration(), name) : nullptr, defaultValue);
+}
+
+Number::RangeStates Number::findRangeStates() const
+{
+    auto* cls = getNumberClass();
+
+    if (cls == nullptr)
+        return {};
+
+    const auto* declaration = getDeclaration();
+    const auto generation = AttributesHost::getGeneration();
+
+    if (rangeLookup.generation == generation && rangeLookup.cls == cls && rangeLookup.declaration == declaration)
+        return rangeLookup.states;
+
+    const RangeStates states { cls->findAttributeState (declaration, minimumAttributeName()),
+                               cls->findAttributeState (declaration, maximumAttributeName()) };
+
+    if (! hasFlag (defaultInstance))
+        rangeLookup = { cls, declaration, generation, states };
+
+    return states;
 }
 
 bool Number::getBooleanAttribute (const juce::String& name, bool defaultValue) const

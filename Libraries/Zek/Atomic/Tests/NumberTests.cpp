@@ -247,6 +247,39 @@ TEST_F (AtomicNumberProtocol, RangesFollowTheOwnerAsItIsNow)
     EXPECT_EQ (first->indexOfVariable (second->level), -1);
 }
 
+TEST_F (AtomicNumberProtocol, RangesFollowAttributesChangedAfterAFirstRead)
+{
+    // The range attributes found by a number are remembered: a declaration given a new limit, a limit
+    // changed in place and a limit removed must each show at the next read, on every holder.
+    auto holder = createHolder();
+    auto other = createHolder();
+    auto* declaration = holder->getVariableDeclarationAt (holder->findVariableIndex ("ratio"));
+    ASSERT_NE (declaration, nullptr);
+    const auto savedMinimum = declaration->getAttribute ("minimum");
+    const auto savedMaximum = declaration->getAttribute ("maximum");
+
+    EXPECT_EQ (holder->ratio.getMinimum(), 100.0);
+    EXPECT_EQ (other->ratio.getMaximum(), 200.0);
+
+    declaration->setAttribute ("minimum", makeState (150.0));
+    EXPECT_EQ (holder->ratio.getMinimum(), 150.0);
+    EXPECT_EQ (holder->ratio.constrain (120.0), 150.0);
+
+    declaration->getAttribute ("maximum")->setReal (300.0);     // the same State, a new value
+    EXPECT_EQ (other->ratio.getMaximum(), 300.0);
+    EXPECT_EQ (other->ratio.constrain (250.0), 250.0);
+
+    declaration->removeAttribute ("minimum");                   // back to the class: Real has none
+    EXPECT_EQ (holder->ratio.getMinimum(), lowestDouble);
+    EXPECT_FALSE (holder->ratio.isBounded());
+
+    declaration->setAttribute ("minimum", savedMinimum);
+    savedMaximum->setInteger (200);
+    declaration->setAttribute ("maximum", savedMaximum);
+    EXPECT_EQ (holder->ratio.getMinimum(), 100.0);
+    EXPECT_EQ (other->ratio.getMaximum(), 200.0);
+}
+
 TEST_F (AtomicNumberProtocol, NormalizedPositionAndDefaultValues)
 {
     auto holder = createHolder();
