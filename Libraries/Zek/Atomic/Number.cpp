@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <typeinfo>
 
 namespace zek
 {
@@ -400,8 +401,11 @@ bool Number::assignTo (Object& target) const
     // is only worked out on the paths that use it.
     const auto position = [this] { return getNormalizedPosition(); };
 
-    if (auto* number = dynamic_cast<Number*> (&target);
-        number != nullptr && targetClass != nullptr
+    // A target of this very type is a number without asking the cast, which costs more than the
+    // rest of a plain copy.
+    auto* number = typeid (target) == typeid (*this) ? static_cast<Number*> (&target) : dynamic_cast<Number*> (&target);
+
+    if (number != nullptr && targetClass != nullptr
         && (targetClass == sourceClass || classInheritsFrom (targetClass, NumberClass::getInstance())))
     {
         if (bounded && number->isBounded())

@@ -400,6 +400,29 @@ TEST_F (AtomicNumberAssign, NumbersKeepTheirPositionBetweenBoundedRanges)
     EXPECT_EQ (holder->level.getValue(), 0);
 }
 
+TEST_F (AtomicNumberAssign, AReadRangeGivesWayToANewDeclaredOne)
+{
+    // Two reals: the target's declaration gains a range after both were read, so the copy of the
+    // value becomes a mapping by position, and losing the range again makes it a copy.
+    auto holder = createHolder();
+    auto* declaration = holder->getVariableDeclarationAt (holder->findVariableIndex ("free"));
+    ASSERT_NE (declaration, nullptr);
+    holder->ratio.setValue (175.0);
+
+    EXPECT_TRUE (holder->ratio.assignTo (holder->free));
+    EXPECT_EQ (holder->free.getValue(), 175.0);
+
+    declaration->setAttribute ("minimum", makeState (0.0));
+    declaration->setAttribute ("maximum", makeState (1.0));
+    EXPECT_TRUE (holder->ratio.convertTo (holder->free));
+    EXPECT_EQ (holder->free.getValue(), 0.75);
+
+    declaration->removeAttribute ("minimum");
+    declaration->removeAttribute ("maximum");
+    EXPECT_TRUE (holder->ratio.assignTo (holder->free));
+    EXPECT_EQ (holder->free.getValue(), 175.0);
+}
+
 TEST_F (AtomicNumberAssign, ABoundedRangeMapsOntoOneTurnOfAnAngle)
 {
     auto holder = createHolder();
