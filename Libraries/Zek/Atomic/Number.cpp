@@ -395,7 +395,6 @@ bool Number::assignTo (Object& target) const
 {
     auto* targetClass = target.getClass();
     auto* sourceClass = getNumberClass();
-    const auto bounded = isBounded();
 
     // Each bound is a look-up of the declaration and of an attribute: the position (which reads both)
     // is only worked out on the paths that use it.
@@ -408,7 +407,12 @@ bool Number::assignTo (Object& target) const
     if (number != nullptr && targetClass != nullptr
         && (targetClass == sourceClass || classInheritsFrom (targetClass, NumberClass::getInstance())))
     {
-        if (bounded && number->isBounded())
+        // The source's range only matters to a bounded target or an angle: an unbounded number
+        // takes the value through its constrain whatever range the source has.
+        const auto targetBounded = number->isBounded();
+        const auto bounded = (targetBounded || targetClass == AngleClass::getInstance()) && isBounded();
+
+        if (bounded && targetBounded)
         {
             const auto minimum = number->getMinimum();
             const auto maximum = number->getMaximum();
@@ -432,6 +436,8 @@ bool Number::assignTo (Object& target) const
 
         return true;
     }
+
+    const auto bounded = isBounded();
 
     if (auto* boolean = dynamic_cast<Boolean*> (&target); boolean != nullptr && targetClass == BooleanClass::getInstance())
     {
