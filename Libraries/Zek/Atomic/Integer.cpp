@@ -86,12 +86,12 @@ void Integer::setValueFromDouble (double newValue)
 
 double Integer::getMinimum() const
 {
-    return getNumericAttribute (minimumAttributeName(), lowestDouble);
+    return numericValueOf (findRangeStates().minimum, lowestDouble);
 }
 
 double Integer::getMaximum() const
 {
-    return getNumericAttribute (maximumAttributeName(), highestDouble);
+    return numericValueOf (findRangeStates().maximum, highestDouble);
 }
 
 double Integer::getIncrement (double magnitude, double& factor) const

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <typeinfo>
 
 namespace zek
 {
@@ -205,13 +206,8 @@ StatePtr Number::getAttributeState (const juce::String& name) const
     return {};
 }
 
-double Number::getNumericAttribute (const juce::String& name, double defaultValue) const
+double Number::numericValueOf (const State* state, double defaultValue) noexcept
 {
-    // Read in place: the bounds are read on every conversion and constraint, and taking a reference
-    // to the State would cost two atomic operations each time.
-    auto* cls = getNumberClass();
-    const auto* state = cls != nullptr ? cls->findAttributeState (getDeclaration(), name) : nullptr;
-
     if (state == nullptr)
         return defaultValue;
 
@@ -222,6 +218,35 @@ double Number::getNumericAttribute (const juce::String& name, double defaultValu
         case State::Type::real:     return state->getReal();
         default:                    return defaultValue;
     }
+}
+
+double Number::getNumericAttribute (const juce::String& name, double defaultValue) const
+{
+    // Read in place: taking a reference to the State would cost two atomic operations each time.
+    auto* cls = getNumberClass();
+    return numericValueOf (cls != nullptr ? cls->findAttributeState (getDeclaration(), name) : nullptr, defaultValue);
+}
+
+Number::RangeStates Number::findRangeStates() const
+{
+    auto* cls = getNumberClass();
+
+    if (cls == nullptr)
+        return {};
+
+    const auto* declaration = getDeclaration();
+    const auto generation = AttributesHost::getGeneration();
+
+    if (rangeLookup.generation == generation && rangeLookup.cls == cls && rangeLookup.declaration == declaration)
+        return rangeLookup.states;
+
+    const RangeStates states { cls->findAttributeState (declaration, minimumAttributeName()),
+                               cls->findAttributeState (declaration, maximumAttributeName()) };
+
+    if (! hasFlag (defaultInstance))
+        rangeLookup = { cls, declaration, generation, states };
+
+    return states;
 }
 
 bool Number::getBooleanAttribute (const juce::String& name, bool defaultValue) const
@@ -370,17 +395,24 @@ bool Number::assignTo (Object& target) const
 {
     auto* targetClass = target.getClass();
     auto* sourceClass = getNumberClass();
-    const auto bounded = isBounded();
 
     // Each bound is a look-up of the declaration and of an attribute: the position (which reads both)
     // is only worked out on the paths that use it.
     const auto position = [this] { return getNormalizedPosition(); };
 
-    if (auto* number = dynamic_cast<Number*> (&target);
-        number != nullptr && targetClass != nullptr
+    // A target of this very type is a number without asking the cast, which costs more than the
+    // rest of a plain copy.
+    auto* number = typeid (target) == typeid (*this) ? static_cast<Number*> (&target) : dynamic_cast<Number*> (&target);
+
+    if (number != nullptr && targetClass != nullptr
         && (targetClass == sourceClass || classInheritsFrom (targetClass, NumberClass::getInstance())))
     {
-        if (bounded && number->isBounded())
+        // The source's range only matters to a bounded target or an angle: an unbounded number
+        // takes the value through its constrain whatever range the source has.
+        const auto targetBounded = number->isBounded();
+        const auto bounded = (targetBounded || targetClass == AngleClass::getInstance()) && isBounded();
+
+        if (bounded && targetBounded)
         {
             const auto minimum = number->getMinimum();
             const auto maximum = number->getMaximum();
@@ -404,6 +436,8 @@ bool Number::assignTo (Object& target) const
 
         return true;
     }
+
+    const auto bounded = isBounded();
 
     if (auto* boolean = dynamic_cast<Boolean*> (&target); boolean != nullptr && targetClass == BooleanClass::getInstance())
     {

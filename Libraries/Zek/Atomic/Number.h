@@ -86,6 +86,32 @@ protected:
     /** A numeric attribute: an integer or a real State; defaultValue otherwise. */
     double getNumericAttribute (const juce::String& name, double defaultValue) const;
     bool getBooleanAttribute (const juce::String& name, bool defaultValue) const;
+
+    /** The States of the range attributes "minimum" and "maximum" (declaration first, then class;
+        null when absent), as getNumericAttribute finds them. Bounds are read on every conversion and
+        constraint, so the look-up is remembered with the class, the declaration and the attributes
+        generation it was made under, and made again when any of them differs. Only the States are
+        remembered, never their values, which are read on every call. */
+    struct RangeStates
+    {
+        const State* minimum = nullptr;
+        const State* maximum = nullptr;
+    };
+    RangeStates findRangeStates() const;
+    /** An integer or a real State as a double; defaultValue for any other or a missing State. */
+    static double numericValueOf (const State* state, double defaultValue) noexcept;
+
+private:
+    struct RangeLookup
+    {
+        const Class* cls = nullptr;
+        const VariableDeclaration* declaration = nullptr;
+        juce::uint64 generation = 0;
+        RangeStates states;
+    };
+    // Filled by the const readers of the bounds: a number is used by one thread at a time. A default
+    // instance, whose variables several threads read, does not use it.
+    mutable RangeLookup rangeLookup;
 };
 
 /** The meta-class "Number" (abstract; declares learnable). */

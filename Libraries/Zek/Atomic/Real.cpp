@@ -29,12 +29,12 @@ void Real::setValueFromDouble (double newValue)
 
 double Real::getMinimum() const
 {
-    return getNumericAttribute (minimumAttributeName(), lowestDouble);
+    return numericValueOf (findRangeStates().minimum, lowestDouble);
 }
 
 double Real::getMaximum() const
 {
-    return getNumericAttribute (maximumAttributeName(), highestDouble);
+    return numericValueOf (findRangeStates().maximum, highestDouble);
 }
 
 bool Real::parseText (const juce::String& text, juce::String& message)

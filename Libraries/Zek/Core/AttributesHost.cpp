@@ -22,8 +22,33 @@ namespace
 }
 
 //==============================================================================
+// Starts above 0, so that a look-up remembered as "generation 0" is never current.
+std::atomic<juce::uint64> AttributesHost::generation { 1 };
+
+// A new list may sit where a destroyed one was: making one advances the generation too, so that a
+// reader keyed on its address never takes the old list's States for its own.
+AttributesHost::AttributesHost() noexcept                          { advanceGeneration(); }
+AttributesHost::AttributesHost (const AttributesHost& other) : attributes (other.attributes)  { advanceGeneration(); }
+AttributesHost::~AttributesHost()                                   { advanceGeneration(); }
+
+AttributesHost& AttributesHost::operator= (const AttributesHost& other)
+{
+    attributes = other.attributes;
+    advanceGeneration();
+    return *this;
+}
+
+void AttributesHost::clearAttributes()
+{
+    attributes.clear();
+    advanceGeneration();
+}
+
 StatePtr& AttributesHost::getOrAddAttribute (const juce::String& name)
 {
+    // The caller may replace the State through the slot it gets back: that counts as a change.
+    advanceGeneration();
+
     for (auto& entry : attributes)
         if (entry.name == name)
             return entry.value;
@@ -35,6 +60,7 @@ StatePtr& AttributesHost::getOrAddAttribute (const juce::String& name)
 void AttributesHost::setAttribute (const juce::String& name, const StatePtr& state)
 {
     getOrAddAttribute (name) = state;
+    advanceGeneration();
 }
 
 int AttributesHost::indexOfAttribute (const juce::String& name) const
@@ -145,7 +171,10 @@ void AttributesHost::removeAttribute (const juce::String& name)
     const auto index = indexOfAttribute (name);
 
     if (index >= 0)
+    {
         attributes.erase (attributes.begin() + index);
+        advanceGeneration();
+    }
 }
 
 juce::StringArray AttributesHost::collectAttributeNames (State::Type type, const juce::String& prefix) const

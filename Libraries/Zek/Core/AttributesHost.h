@@ -2,6 +2,8 @@
 
 #include "Zek/Core/State.h"
 
+#include <atomic>
+
 namespace zek
 {
 
@@ -11,13 +13,22 @@ class Class;
 /**
     An ordered list of named attributes, each a shared State (which may be empty). Look-up is a linear
     scan; the first entry of a name wins. Copying the list shares the States.
+
+    Every list made, copied, changed or destroyed advances one process-wide generation: a reader that
+    remembers which States it found (a number its bounds) keeps them only while the generation it saw
+    them under is current. Any thread.
 */
 class AttributesHost
 {
 public:
-    AttributesHost() = default;
-    AttributesHost (const AttributesHost&) = default;
-    AttributesHost& operator= (const AttributesHost&) = default;
+    AttributesHost() noexcept;
+    AttributesHost (const AttributesHost& other);
+    AttributesHost& operator= (const AttributesHost& other);
+    ~AttributesHost();
+
+    /** The generation of all attribute lists: it changes whenever any list is made, copied, given
+        or stripped of an entry, or destroyed, so that no remembered look-up outlives what it read. */
+    static juce::uint64 getGeneration() noexcept    { return generation.load (std::memory_order_acquire); }
 
     /** The slot of the named entry, appending an empty entry when there is none. */
     StatePtr& getOrAddAttribute (const juce::String& name);
@@ -41,7 +52,7 @@ public:
     /** Sets every attribute of other in its order: known names keep their place, new ones are appended. */
     void mergeAttributes (const AttributesHost& other);
     void removeAttribute (const juce::String& name);
-    void clearAttributes()                                  { attributes.clear(); }
+    void clearAttributes();
 
     /** The names of the entries of the given type whose names start with prefix (every name for an empty prefix). */
     juce::StringArray collectAttributeNames (State::Type type, const juce::String& prefix) const;
@@ -53,6 +64,9 @@ private:
         StatePtr value;
     };
     std::vector<Entry> attributes;
+
+    static std::atomic<juce::uint64> generation;
+    static void advanceGeneration() noexcept        { generation.fetch_add (1, std::memory_order_acq_rel); }
 };
 
 //==============================================================================

@@ -97,7 +97,7 @@ void MemorySize::setValueFromDouble (double newValue)
 
 double MemorySize::getMinimum() const
 {
-    const auto minimum = getNumericAttribute (minimumAttributeName(), 0.0);
+    const auto minimum = numericValueOf (findRangeStates().minimum, 0.0);
     return minimum == 0.0 ? lowestDouble : minimum;
 }
 

@@ -139,6 +139,30 @@ void KeyframeFunction::refreshSortedKeyframes()
     sortedKeyframesValid = true;
 }
 
+namespace
+{
+    /** How many of the first n keyframes (sorted by position, n above 0 or not) lie at or below x.
+        The halving never branches on the comparison: inputs at random places would make a branch
+        guess wrong at every other step. */
+    template <class SortedEntry>
+    size_t countAtOrBelow (const SortedEntry* sorted, size_t n, double x) noexcept
+    {
+        if (n == 0)
+            return 0;
+
+        const auto* base = sorted;
+
+        while (n > 1)
+        {
+            const auto half = n / 2;
+            base = base[half].position <= x ? base + half : base;
+            n -= half;
+        }
+
+        return (size_t) (base - sorted) + (base->position <= x ? 1 : 0);
+    }
+}
+
 KeyframeFunction::Segment KeyframeFunction::searchSegment (double x) const
 {
     const auto none = (int) sortedKeyframes.size();
@@ -147,9 +171,7 @@ KeyframeFunction::Segment KeyframeFunction::searchSegment (double x) const
     if (std::isnan (x) || numFinite == 0)
         return segment;
 
-    const auto begin = sortedKeyframes.begin();
-    const auto end = begin + (std::ptrdiff_t) numFinite;
-    const auto upper = (int) (std::upper_bound (begin, end, x, [] (double v, const SortedKeyframe& k) { return v < k.position; }) - begin);
+    const auto upper = (int) countAtOrBelow (sortedKeyframes.data(), numFinite, x);
     auto lower = upper;
 
     while (lower > 0 && sortedKeyframes[(size_t) lower - 1].position == x)
@@ -681,11 +703,7 @@ void KeyframeFunction::applyTrigger (double x, zek::Trigger& trigger)
     juce::int64 passed = 0;
 
     if (! std::isnan (x))
-    {
-        const auto begin = sortedKeyframes.begin();
-        const auto end = begin + (std::ptrdiff_t) numFinite;
-        passed = std::upper_bound (begin, end, x, [] (double v, const SortedKeyframe& k) { return v < k.position; }) - begin;
-    }
+        passed = (juce::int64) countAtOrBelow (sortedKeyframes.data(), numFinite, x);
 
     const auto count = trigger.getCount();
     const auto numKeyframes = (juce::int64) keyframes.getNumElements();

@@ -247,6 +247,39 @@ TEST_F (AtomicNumberProtocol, RangesFollowTheOwnerAsItIsNow)
     EXPECT_EQ (first->indexOfVariable (second->level), -1);
 }
 
+TEST_F (AtomicNumberProtocol, RangesFollowAttributesChangedAfterAFirstRead)
+{
+    // The range attributes found by a number are remembered: a declaration given a new limit, a limit
+    // changed in place and a limit removed must each show at the next read, on every holder.
+    auto holder = createHolder();
+    auto other = createHolder();
+    auto* declaration = holder->getVariableDeclarationAt (holder->findVariableIndex ("ratio"));
+    ASSERT_NE (declaration, nullptr);
+    const auto savedMinimum = declaration->getAttribute ("minimum");
+    const auto savedMaximum = declaration->getAttribute ("maximum");
+
+    EXPECT_EQ (holder->ratio.getMinimum(), 100.0);
+    EXPECT_EQ (other->ratio.getMaximum(), 200.0);
+
+    declaration->setAttribute ("minimum", makeState (150.0));
+    EXPECT_EQ (holder->ratio.getMinimum(), 150.0);
+    EXPECT_EQ (holder->ratio.constrain (120.0), 150.0);
+
+    declaration->getAttribute ("maximum")->setReal (300.0);     // the same State, a new value
+    EXPECT_EQ (other->ratio.getMaximum(), 300.0);
+    EXPECT_EQ (other->ratio.constrain (250.0), 250.0);
+
+    declaration->removeAttribute ("minimum");                   // back to the class: Real has none
+    EXPECT_EQ (holder->ratio.getMinimum(), lowestDouble);
+    EXPECT_FALSE (holder->ratio.isBounded());
+
+    declaration->setAttribute ("minimum", savedMinimum);
+    savedMaximum->setInteger (200);
+    declaration->setAttribute ("maximum", savedMaximum);
+    EXPECT_EQ (holder->ratio.getMinimum(), 100.0);
+    EXPECT_EQ (other->ratio.getMaximum(), 200.0);
+}
+
 TEST_F (AtomicNumberProtocol, NormalizedPositionAndDefaultValues)
 {
     auto holder = createHolder();
@@ -365,6 +398,29 @@ TEST_F (AtomicNumberAssign, NumbersKeepTheirPositionBetweenBoundedRanges)
     holder->free.setValue (-40.0);
     EXPECT_TRUE (holder->free.assignTo (holder->level));
     EXPECT_EQ (holder->level.getValue(), 0);
+}
+
+TEST_F (AtomicNumberAssign, AReadRangeGivesWayToANewDeclaredOne)
+{
+    // Two reals: the target's declaration gains a range after both were read, so the copy of the
+    // value becomes a mapping by position, and losing the range again makes it a copy.
+    auto holder = createHolder();
+    auto* declaration = holder->getVariableDeclarationAt (holder->findVariableIndex ("free"));
+    ASSERT_NE (declaration, nullptr);
+    holder->ratio.setValue (175.0);
+
+    EXPECT_TRUE (holder->ratio.assignTo (holder->free));
+    EXPECT_EQ (holder->free.getValue(), 175.0);
+
+    declaration->setAttribute ("minimum", makeState (0.0));
+    declaration->setAttribute ("maximum", makeState (1.0));
+    EXPECT_TRUE (holder->ratio.convertTo (holder->free));
+    EXPECT_EQ (holder->free.getValue(), 0.75);
+
+    declaration->removeAttribute ("minimum");
+    declaration->removeAttribute ("maximum");
+    EXPECT_TRUE (holder->ratio.assignTo (holder->free));
+    EXPECT_EQ (holder->free.getValue(), 175.0);
 }
 
 TEST_F (AtomicNumberAssign, ABoundedRangeMapsOntoOneTurnOfAnAngle)
