@@ -144,7 +144,12 @@ TEST_F (PalvoSDKBufferScalarFunctionTest, AnIntervalOfOnePointGivesTheFirstSmoot
     {
         SCOPED_TRACE (x);
         EXPECT_EQ (curve->computeIndex (x), 0.0);
-        EXPECT_DOUBLE_EQ (*scalarAt (*curve, x), (double) curve->smoothedValues[0]);
+
+        // Evaluated first: the evaluation makes the smoothed copy that the value is compared with.
+        const auto y = scalarAt (*curve, x);
+        ASSERT_TRUE (y.has_value());
+        ASSERT_EQ (curve->smoothedValues.getNumElements(), 4u);
+        EXPECT_DOUBLE_EQ (*y, (double) curve->smoothedValues[0]);
     }
 
     EXPECT_NE (curve->smoothedValues[0], 4.0f) << "the smoothing must have moved the first value for this case to show anything";
