@@ -401,6 +401,15 @@ void Object::changed()
     if (! guard.alive)
         return;
 
+    // A value on its own (a function's output, a temporary) has nobody to tell.
+    if (parent == nullptr && space == nullptr && views == nullptr)
+    {
+        if (! wasNotifying)
+            setFlag (notifying, false);
+
+        return;
+    }
+
     // The owners: counters grow up to the first counted object whose holder does not propagate;
     // owners reached through a propagating holder hear of it without counting.
     Object* child = this;

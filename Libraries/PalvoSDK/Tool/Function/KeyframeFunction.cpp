@@ -109,8 +109,14 @@ void KeyframeFunction::invalidateKeyframes() noexcept
 
 void KeyframeFunction::refreshSortedKeyframes()
 {
+    const auto numSorted = getSortedIndices().size();
+
+    // The common case, every evaluation: an order and a table that still match the keys.
+    if (sortedKeyframesValid && numSorted != 0 && numSorted == keyframes.size() && sortedKeyframes.size() == numSorted)
+        return;
+
     // An order dropped by anyone (the container's own invalidation included) drops the table too.
-    if (getSortedIndices().empty())
+    if (numSorted == 0)
         sortedKeyframesValid = false;
 
     ensureSorted();
