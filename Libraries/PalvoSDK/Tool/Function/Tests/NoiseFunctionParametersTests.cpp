@@ -76,17 +76,18 @@ TEST_F (PalvoSDKNoiseFunctionParametersTest, TheClassDeclaresItsVariablesInOrder
     EXPECT_EQ (cls->getDeclaredBaseClass(), Element::getStaticClass());
     EXPECT_FALSE (cls->isAbstract());
 
-    struct Declared { const char* name; const char* type; bool excludeFromPresets; bool advanced; };
+    // The declared defaults are what a saved element is compared with: the State text of each.
+    struct Declared { const char* name; const char* type; const char* defaultText; bool excludeFromPresets; bool advanced; };
     const Declared declared[] =
     {
-        { "seed", "Seed", false, false },
-        { "scale", "Size2d(PositiveReal)", false, false },
-        { "offset", "Canvas2dPosition", false, false },
-        { "transport", "StandalonePlayableCueTransport", true, false },
-        { "fractalize", "Percentage", false, true },
-        { "octaves", "StrictlyPositiveInteger", false, false },
-        { "frequencyMultiplier", "Percentage", false, true },
-        { "absolute", "Boolean", false, false },
+        { "seed", "Seed", nullptr, false, false },
+        { "scale", "Size2d(PositiveReal)", "{width=0.1, height=0.1, linked=true}", false, false },
+        { "offset", "Canvas2dPosition", "{x=0.5, y=0.5}", false, false },
+        { "transport", "StandalonePlayableCueTransport", "{length=+oo}", true, false },
+        { "fractalize", "Percentage", "1.", false, true },
+        { "octaves", "StrictlyPositiveInteger", nullptr, false, false },
+        { "frequencyMultiplier", "Percentage", "0.5", false, true },
+        { "absolute", "Boolean", nullptr, false, false },
     };
 
     const auto first = Element::getStaticClass()->getNumVariables();
@@ -102,6 +103,20 @@ TEST_F (PalvoSDKNoiseFunctionParametersTest, TheClassDeclaresItsVariablesInOrder
         EXPECT_EQ (declaration->getDeclaredClass(), zek::findClass (d.type));
         EXPECT_EQ (declaration->getBooleanAttribute ("excludeFromPresets", false), d.excludeFromPresets);
         EXPECT_EQ (declaration->getBooleanAttribute ("advanced", false), d.advanced);
+
+        const auto defaultState = declaration->getAttribute ("default");
+        if (d.defaultText == nullptr)
+        {
+            EXPECT_EQ (defaultState, nullptr);
+            continue;
+        }
+
+        ASSERT_NE (defaultState, nullptr);
+        juce::String parseReports;
+        zek::ToStringExecutionContext context (parseReports);
+        const auto expected = zek::State::readFromText (context, d.defaultText, "test");
+        ASSERT_NE (expected, nullptr) << parseReports;
+        EXPECT_EQ (defaultState->toString(), expected->toString());
     }
 
     EXPECT_EQ (cls->getStringAttribute ("shaderSourceCodeOrigin", {}), "Libraries/PalvoSDK/Tool/Function/NoiseFunctionParameters");
