@@ -2,15 +2,18 @@
 
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
+#include "PalvoSDK/Tool/Function/ColorFunction.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
+#include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
+#include "PalvoSDK/Tool/Function/SyncSpeed.h"
 
 namespace palvo
 {
@@ -36,6 +39,7 @@ namespace
         zek::registerGenerator<BufferScalarFunctionClassGenerator> ("BufferScalarFunction"),
         zek::registerClass<OwnedBufferScalarFunctionClass> ("OwnedBufferScalarFunction"),
         zek::registerGenerator<OwnedBufferScalarFunctionClassGenerator> ("OwnedBufferScalarFunction"),
+        zek::registerClass<ColorFunctionClass> ("ColorFunction"),
         zek::registerClass<BufferisableFunctionClass> ("BufferisableFunction"),
         zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
         // Keyframe interpolators; the Bezier generator follows the plain class of its name.
@@ -47,12 +51,14 @@ namespace
         zek::registerClass<BezierKeyframeInterpolatorClass> ("BezierKeyframeInterpolator"),
         zek::registerGenerator<BezierKeyframeInterpolatorClassGenerator> ("BezierKeyframeInterpolator"),
         zek::registerClass<EaseKeyframeInterpolatorClass> ("EaseKeyframeInterpolator"),
+        zek::registerClass<NoiseFunctionParametersClass> ("NoiseFunctionParameters"),
         zek::registerClass<PositionedKeyClass> ("PositionedKey"),
         zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
         zek::registerClass<KeyframeClass> ("Keyframe"),
         zek::registerGenerator<KeyframeClassGenerator> ("Keyframe"),
         zek::registerClass<KeyframeFunctionClass> ("KeyframeFunction"),
         zek::registerGenerator<KeyframeFunctionClassGenerator> ("KeyframeFunction"),
+        zek::registerClass<SyncSpeedClass> ("SyncSpeed"),
     };
 }
 
