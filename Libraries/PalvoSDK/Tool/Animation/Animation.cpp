@@ -152,10 +152,15 @@ AnimationClass::AnimationClass()
 }
 
 AnimationBankClass::AnimationBankClass()
-    : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (AnimationBank, animations, "OwnedVector(Animation)", false) } })
+    : CppClassOf ({ "Bank", false, { { "friendlyName", "\"Animations\"" } },
+                    { ZEK_VARIABLE (AnimationBank, animations, "OwnedVector(Animation)", false) } })
 {
 }
 
-MainAnimationOwnedPointerClass::MainAnimationOwnedPointerClass() : CppClassOf ({ "OwnedPointer(Animation)", false, {}, {} }) {}
+MainAnimationOwnedPointerClass::MainAnimationOwnedPointerClass()
+    : CppClassOf ({ "OwnedPointer(Animation)", false,
+                    { { "displayInElementTree", "true" }, { "displayTypeSelector", "false" }, { "displayAsParameterGroup", "false" } } })
+{
+}
 
 } // namespace palvo

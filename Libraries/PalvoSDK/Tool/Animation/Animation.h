@@ -107,8 +107,13 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "Animation": base "Element", abstract, version 1; `expose`, `player`. */
 class AnimationClass : public zek::CppClassOf<Animation, AnimationClass>
-{ public: AnimationClass(); };
+{
+public:
+    AnimationClass();
+    int getVersion() const override     { return 1; }
+};
 class AnimationBankClass : public zek::CppClassOf<AnimationBank, AnimationBankClass>
 { public: AnimationBankClass(); };
 class MainAnimationOwnedPointerClass : public zek::CppClassOf<MainAnimationOwnedPointer, MainAnimationOwnedPointerClass>

@@ -735,7 +735,7 @@ TimelineClockBindingClass::TimelineClockBindingClass()
 }
 
 TimelineCueClass::TimelineCueClass()
-    : CppClassOf ({ "Cue", false, { { "friendlyName", "\"Timeline\"" }, { "timeBaseEditable", "true" } },
+    : CppClassOf ({ "Cue", false, { { "friendlyName", "\"Timeline\"" } },
                     { ZEK_VARIABLE (TimelineCue, timeCode, "TimelineClockBinding", false),
                       ZEK_VARIABLE (TimelineCue, timeMarkers, "TimeMarkerVector", false),
                       ZEK_VARIABLE (TimelineCue, elementTracks, "Map({key=WeakPointer(Element),value=ElementTrack})", false,
@@ -747,6 +747,18 @@ TimelineCueClass::TimelineCueClass()
                       ZEK_VARIABLE (TimelineCue, duration, "Seconds", false),
                       ZEK_VARIABLE (TimelineCue, timeBase, "Rational", false, { { "default", "{p=0,q=1}" } }) } })
 {
+}
+
+void TimelineCueClass::declareVariables (zek::ExecutionContext& context)
+{
+    CppClassOf::declareVariables (context);
+
+    // The transport asks its own declaration whether its time base is editable: a class attribute
+    // of the timeline would never be read there.
+    for (auto [attribute, value] : { std::pair<const char*, const char*> { "default", "{length = 60.0}" }, { "timeBaseEditable", "true" } })
+        setVariableAttribute ("transport", attribute,
+                              zek::State::readFromText (context, value,
+                                                        "Declaration of " + getClassExpressionText() + "::transport::" + attribute));
 }
 
 } // namespace palvo

@@ -206,6 +206,14 @@ class TimelineClockBindingClass : public zek::CppClassOf<TimelineClockBinding, T
     "{length = 60.0}" with an editable time base; timeCode, timeMarkers, elementTracks,
     parameterTracks, frozen, recordCustomFunctions, then the older duration and timeBase. */
 class TimelineCueClass : public zek::CppClassOf<TimelineCue, TimelineCueClass>
-{ public: TimelineCueClass(); };
+{
+public:
+    TimelineCueClass();
+
+protected:
+    /** The own variables, then the attributes of the inherited `transport` (its copy of the cue's
+        declaration). */
+    void declareVariables (zek::ExecutionContext& context) override;
+};
 
 } // namespace palvo
