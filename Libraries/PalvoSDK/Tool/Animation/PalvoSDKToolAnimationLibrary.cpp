@@ -113,12 +113,10 @@ PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
     addRegistrations (animationRegistrations);
     installParameterTrackKeyHooks();
     installElementTrackKeyHooks();
-    installTimelineTrackHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
-    removeTimelineTrackHooks();
     removeElementTrackKeyHooks();
     removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);

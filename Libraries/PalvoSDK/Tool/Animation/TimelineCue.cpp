@@ -617,6 +617,33 @@ void TimelineCue::collectTracksOf (zek::Object& root, zek::ObjectSelection& elem
     });
 }
 
+bool TimelineCue::insertElementTrack (Element& element, ElementTrack& track)
+{
+    if (findElementTrack (element) != nullptr)
+        return false;
+
+    track.target.target.set (&element, true);
+    elementTracks.setValue (element, &track, true);
+    return true;
+}
+
+bool TimelineCue::hasTracksBelow (Element& element)
+{
+    auto found = false;
+
+    elementTracks.forEachValue ([&] (Element& key, ElementTrack&)
+    {
+        found = found || isStrictlyBelow (key, element);
+    });
+
+    parameterTracks.forEachValue ([&] (zek::Object& key, ParameterTrack&)
+    {
+        found = found || isStrictlyBelow (key, element);
+    });
+
+    return found;
+}
+
 bool TimelineCue::hasTracks()
 {
     elementTracks.performPendingCleanUp();
@@ -660,65 +687,6 @@ TimelineCue* TimelineCue::getMainTimeline (zek::Object& object)
         return dynamic_cast<TimelineCue*> (pointer->get());
 
     return nullptr;
-}
-
-//==============================================================================
-namespace
-{
-    ParameterTrack* timelineFindParameterTrack (TimelineCue& timeline, zek::Object& parameter)
-    {
-        return timeline.findParameterTrack (parameter);
-    }
-
-    bool timelineInsertElementTrack (TimelineCue& timeline, Element& element, ElementTrack& track)
-    {
-        if (timeline.findElementTrack (element) != nullptr)
-            return false;
-
-        track.target.target.set (&element, true);
-        timeline.elementTracks.setValue (element, &track, true);
-        return true;
-    }
-
-    bool timelineHasTracksBelow (TimelineCue& timeline, Element& element)
-    {
-        auto found = false;
-
-        timeline.elementTracks.forEachValue ([&] (Element& key, ElementTrack&)
-        {
-            found = found || isStrictlyBelow (key, element);
-        });
-
-        timeline.parameterTracks.forEachValue ([&] (zek::Object& key, ParameterTrack&)
-        {
-            found = found || isStrictlyBelow (key, element);
-        });
-
-        return found;
-    }
-
-    zek::Object* timelineFindElementTrack (zek::Object& timelineCue, zek::Object& element)
-    {
-        auto* timeline = dynamic_cast<TimelineCue*> (&timelineCue);
-        auto* target = dynamic_cast<Element*> (&element);
-        return timeline != nullptr && target != nullptr ? timeline->findElementTrack (*target) : nullptr;
-    }
-}
-
-void installTimelineTrackHooks()
-{
-    elementTrackHooks::findParameterTrack.install (&timelineFindParameterTrack);
-    elementTrackHooks::insertElementTrack.install (&timelineInsertElementTrack);
-    elementTrackHooks::hasTracksBelow.install (&timelineHasTracksBelow);
-    parameterTrackHooks::findElementTrack.install (&timelineFindElementTrack);
-}
-
-void removeTimelineTrackHooks()
-{
-    parameterTrackHooks::findElementTrack.remove (&timelineFindElementTrack);
-    elementTrackHooks::hasTracksBelow.remove (&timelineHasTracksBelow);
-    elementTrackHooks::insertElementTrack.remove (&timelineInsertElementTrack);
-    elementTrackHooks::findParameterTrack.remove (&timelineFindParameterTrack);
 }
 
 //==============================================================================

@@ -173,6 +173,12 @@ public:
     void collectParameterFunctions (zek::ObjectSelection& selection);
     /** Adds the element tracks and the parameter tracks whose keys lie strictly below root. */
     void collectTracksOf (zek::Object& root, zek::ObjectSelection& elementTrackSelection, zek::ObjectSelection& parameterTrackSelection);
+    /** Puts track into `elementTracks` under element (with notification) and aims its target at
+        element; true when the map took it (it owns it from then on), false when element has a track
+        already (the caller still owns track). */
+    bool insertElementTrack (Element& element, ElementTrack& track);
+    /** Whether either map holds a track for an object strictly below element. */
+    bool hasTracksBelow (Element& element);
     /** Whether either map has an entry. */
     bool hasTracks();
     /** Cuts this timeline at time and returns a new parentless timeline (the caller owns it)
@@ -190,11 +196,6 @@ private:
     void applyParameterTrack (ParameterTrack& track, int state, double position);
     void reapplyChildEditability();
 };
-
-/** Installs the timeline's side of the tracks' and keys' hooks; the animation library calls it
-    when it is built, removeTimelineTrackHooks when it goes. */
-void installTimelineTrackHooks();
-void removeTimelineTrackHooks();
 
 //==============================================================================
 /** The meta-class "TimelineClockBinding": base "Object"; enabled, clock, startTime, endTime

@@ -111,8 +111,6 @@ class PalvoSDKTimelineCueTest : public AnimationTest
 protected:
     PalvoSDKTimelineCueTest()
     {
-        // Other fixtures lend stand-in timelines to the tracks; these tests use the real one.
-        installTimelineTrackHooks();
         stage = install (make<TimelineCueTestStage> ("TimelineCueTestStage", "stage"));
         stage->clip.label.set ("clip");
         stage->other.label.set ("other");
