@@ -4,6 +4,7 @@
 #include "Zek/Core/State.h"
 
 #include "Common.pglsl.h"
+#include "Random.pglsl.h"
 
 namespace palvo
 {
@@ -40,6 +41,8 @@ void GraphicsStandardResourcesClass::declareAttributes (zek::ExecutionContext& c
     CppClassOf::declareAttributes (context);
     declareAttribute ("shaderIncludeCommon", zek::makeState (juce::String (CommonPglslSource)));
     declareAttribute ("shaderIncludeCommonOrigin", zek::makeState (juce::String (CommonPglslOrigin)));
+    declareAttribute ("shaderIncludeRandom", zek::makeState (juce::String (RandomPglslSource)));
+    declareAttribute ("shaderIncludeRandomOrigin", zek::makeState (juce::String (RandomPglslOrigin)));
 }
 
 } // namespace palvo

@@ -41,7 +41,8 @@ private:
 
 /** The meta-class "GraphicsStandardResources" (base "Object"). It carries the engine's shared shader
     includes: "Common.pglsl" (the constants M_PI and EPSILON) as the class attributes
-    "shaderIncludeCommon" and "shaderIncludeCommonOrigin". */
+    "shaderIncludeCommon" and "shaderIncludeCommonOrigin", and "Random.pglsl" (random2, a
+    pseudo-random value in [0, 1) of a vec2) as "shaderIncludeRandom" and "shaderIncludeRandomOrigin". */
 class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
 {
 public:

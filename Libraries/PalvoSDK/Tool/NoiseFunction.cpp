@@ -8,7 +8,6 @@
 
 #include "NoiseCommon.pglsl.h"
 #include "NoiseFunction.pglsl.h"
-#include "NoiseFunctionParameters.pglsl.h"
 #include "ProcessedNoiseFunction.pglsl.h"
 
 namespace palvo
@@ -50,8 +49,6 @@ void NoiseFunctionClass::declareAttributes (zek::ExecutionContext& context)
     declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (NoiseFunctionPglslOrigin)));
     declareAttribute ("shaderIncludeNoiseCommon", zek::makeState (juce::String (NoiseCommonPglslSource)));
     declareAttribute ("shaderIncludeNoiseCommonOrigin", zek::makeState (juce::String (NoiseCommonPglslOrigin)));
-    declareAttribute ("shaderIncludeNoiseFunctionParameters", zek::makeState (juce::String (NoiseFunctionParametersPglslSource)));
-    declareAttribute ("shaderIncludeNoiseFunctionParametersOrigin", zek::makeState (juce::String (NoiseFunctionParametersPglslOrigin)));
 }
 
 ProcessedNoiseFunctionClass::ProcessedNoiseFunctionClass()

@@ -14,9 +14,10 @@ namespace palvo
 /**
     A noise function evaluated on the GPU: its class carries the pglsl interface NoiseFunction
     (class attribute "shaderSourceCode"), which the shader engine binds to objects of its class and
-    of the classes deriving from it, with the two sources it includes ("NoiseCommon.pglsl" and
-    "NoiseFunctionParameters.pglsl", its "shaderInclude" attributes). No behaviour of its own on the
-    CPU. Abstract: implementations come from plug-in libraries.
+    of the classes deriving from it, with the source it includes ("NoiseCommon.pglsl", its
+    "shaderInclude" attribute); the struct of the settings it takes, "NoiseFunctionParameters.pglsl",
+    is the source of the class NoiseFunctionParameters. No behaviour of its own on the CPU.
+    Abstract: implementations come from plug-in libraries.
 */
 class NoiseFunction : public Element
 {
@@ -66,7 +67,7 @@ class NoiseFunctionClass : public zek::CppClassOf<NoiseFunction, NoiseFunctionCl
 {
 public:
     NoiseFunctionClass();
-    /** The shader source, its origin and its two includes, as texts (not parsed). */
+    /** The shader source, its origin and its include, as texts (not parsed). */
     void declareAttributes (zek::ExecutionContext& context) override;
 };
 

@@ -14,7 +14,8 @@ namespace palvo
 
 namespace
 {
-    constexpr double largestDouble = std::numeric_limits<double>::max();
+    /** An unbounded length or end. */
+    constexpr double unboundedBlockLength = std::numeric_limits<double>::max();
 }
 
 ElementTrackBlock::ElementTrackBlock()
@@ -32,8 +33,8 @@ double ElementTrackBlock::getEnd() const noexcept
 {
     const auto l = length.getValue();
 
-    if (l == largestDouble || ! std::isfinite (l))
-        return largestDouble;
+    if (l == unboundedBlockLength || ! std::isfinite (l))
+        return unboundedBlockLength;
 
     return position.getValue() + l;
 }

@@ -2,15 +2,18 @@
 
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
+#include "PalvoSDK/Tool/Function/ColorFunction.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
+#include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
+#include "PalvoSDK/Tool/Function/SyncSpeed.h"
 
 namespace palvo
 {
@@ -41,6 +44,7 @@ namespace
         zek::registerGenerator<OwnedBufferScalarFunctionClassGenerator> ("OwnedBufferScalarFunction"),
         zek::registerClass<SampledRealFunctionClass>                    ("SampledRealFunction"),
         zek::registerGenerator<SampledRealFunctionClassGenerator>       ("SampledRealFunction"),
+        zek::registerClass<ColorFunctionClass>                          ("ColorFunction"),
         zek::registerClass<BufferisableFunctionClass>                   ("BufferisableFunction"),
         zek::registerGenerator<BufferisableFunctionClassGenerator>      ("BufferisableFunction"),
 
@@ -54,6 +58,9 @@ namespace
         zek::registerGenerator<BezierKeyframeInterpolatorClassGenerator> ("BezierKeyframeInterpolator"),
         zek::registerClass<EaseKeyframeInterpolatorClass>               ("EaseKeyframeInterpolator"),
 
+        // Noise parameters.
+        zek::registerClass<NoiseFunctionParametersClass>                ("NoiseFunctionParameters"),
+
         // Positioned keys and keyframes.
         zek::registerClass<PositionedKeyClass>                          ("PositionedKey"),
         zek::registerClass<PositionedKeySelectionClass>                 ("PositionedKeySelection"),
@@ -61,6 +68,9 @@ namespace
         zek::registerGenerator<KeyframeClassGenerator>                  ("Keyframe"),
         zek::registerClass<KeyframeFunctionClass>                       ("KeyframeFunction"),
         zek::registerGenerator<KeyframeFunctionClassGenerator>          ("KeyframeFunction"),
+
+        // Sync speeds.
+        zek::registerClass<SyncSpeedClass>                              ("SyncSpeed"),
     };
 }
 

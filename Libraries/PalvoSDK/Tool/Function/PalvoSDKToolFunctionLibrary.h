@@ -7,8 +7,9 @@ namespace palvo
 
 //==============================================================================
 /**
-    The tool module's sub-library "Function": the function shapes, functions, keyframe interpolators,
-    positioned keys and keyframes, from FunctionShape to KeyframeFunction in the order of its table
+    The tool module's sub-library "Function": the function shapes, the functions with the colour
+    gradients, the keyframe interpolators, the noise parameters, the positioned keys and keyframes, and
+    the sync speeds, from FunctionShape to SyncSpeed in the order of its table
     (PalvoSDKToolFunctionLibrary.cpp). Each generator comes right after the class of its name, but for
     the generator "Function", which comes after FunctionSelection. Every class has version 0.
 

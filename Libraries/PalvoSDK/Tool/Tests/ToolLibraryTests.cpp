@@ -179,7 +179,6 @@ TEST_F (PalvoSDKToolLibraryTest, NoiseClassesCarryTheirSourcesAndIncludesBesideT
         { "NoiseFunction", "shaderSourceCode", "NoiseFunction.pglsl" },
         { "ProcessedNoiseFunction", "shaderSourceCode", "ProcessedNoiseFunction.pglsl" },
         { "NoiseFunction", "shaderIncludeNoiseCommon", "NoiseCommon.pglsl" },
-        { "NoiseFunction", "shaderIncludeNoiseFunctionParameters", "NoiseFunctionParameters.pglsl" },
     };
 
     for (auto& source : sources)

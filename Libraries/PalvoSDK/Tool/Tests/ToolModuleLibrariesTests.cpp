@@ -32,6 +32,7 @@
 #include "PalvoSDK/Tool/Animation/TimelinePosition.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
+#include "PalvoSDK/Tool/Function/ColorFunction.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
@@ -39,9 +40,11 @@
 #include "PalvoSDK/Tool/Function/Keyframe.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
+#include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
+#include "PalvoSDK/Tool/Function/SyncSpeed.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/View.h"
@@ -187,6 +190,8 @@ ToolModuleLibrariesTable toolModuleLibrariesFunctionTable()
         toolModuleLibrariesGenerator ("OwnedBufferScalarFunction"),
         toolModuleLibrariesShaderClass<SampledRealFunctionClass> ("SampledRealFunction", "ScalarFunction({input=PositiveInteger,output=Real})", false),
         toolModuleLibrariesGenerator ("SampledRealFunction"),
+        toolModuleLibrariesShaderClass<ColorFunctionClass> ("ColorFunction", "Function({input=Percentage,output=ColorWithAlpha})", true,
+                                                            { { "friendlyName", "\"Color Gradient\"" } }),
         toolModuleLibrariesShaderClass<BufferisableFunctionClass> ("BufferisableFunction", "Function", true),
         toolModuleLibrariesGenerator ("BufferisableFunction"),
         toolModuleLibrariesClass<KeyframeInterpolatorClass> ("KeyframeInterpolator", "Object", true),
@@ -197,12 +202,14 @@ ToolModuleLibrariesTable toolModuleLibrariesFunctionTable()
         toolModuleLibrariesClass<BezierKeyframeInterpolatorClass> ("BezierKeyframeInterpolator", "NumberKeyframeInterpolator", true),
         toolModuleLibrariesGenerator ("BezierKeyframeInterpolator"),
         toolModuleLibrariesClass<EaseKeyframeInterpolatorClass> ("EaseKeyframeInterpolator", "NumberKeyframeInterpolator"),
+        toolModuleLibrariesShaderClass<NoiseFunctionParametersClass> ("NoiseFunctionParameters", "Element", false),
         toolModuleLibrariesClass<PositionedKeyClass> ("PositionedKey", "Element", true, { { "displayInElementTree", "false" } }),
         toolModuleLibrariesClass<PositionedKeySelectionClass> ("PositionedKeySelection", "Selection(PositionedKey)"),
         toolModuleLibrariesClass<KeyframeClass> ("Keyframe", "PositionedKey", true, { { "canHavePresets", "false" } }),
         toolModuleLibrariesGenerator ("Keyframe"),
         toolModuleLibrariesClass<KeyframeFunctionClass> ("KeyframeFunction", "BufferisableFunction", true, { { "friendlyName", "\"Keyframes\"" } }),
         toolModuleLibrariesGenerator ("KeyframeFunction"),
+        toolModuleLibrariesEnumeration<SyncSpeedClass> ("SyncSpeed"),
     };
 }
 
@@ -421,7 +428,7 @@ TEST_F (PalvoSDKToolModuleLibrariesTest, EachLibraryRegistersItsTableInOrder)
 
 TEST_F (PalvoSDKToolModuleLibrariesTest, NamesFindTheirClassesAndAbstractOnesCreateNothing)
 {
-    for (auto* name : { "MainAnimationOwnedPointer", "TimelineCue" })
+    for (auto* name : { "MainAnimationOwnedPointer", "TimelineCue", "SyncSpeed" })
         EXPECT_NE (zek::findClass (name), nullptr) << name;
 
     for (auto* name : { "Animation", "Cue", "KeyframeFunction" })
