@@ -14,7 +14,7 @@ namespace palvo
 
 namespace
 {
-    constexpr double largestDouble = std::numeric_limits<double>::max();
+    constexpr double blockLargestDouble = std::numeric_limits<double>::max();
 }
 
 ElementTrackBlock::ElementTrackBlock()
@@ -32,8 +32,8 @@ double ElementTrackBlock::getEnd() const noexcept
 {
     const auto l = length.getValue();
 
-    if (l == largestDouble || ! std::isfinite (l))
-        return largestDouble;
+    if (l == blockLargestDouble || ! std::isfinite (l))
+        return blockLargestDouble;
 
     return position.getValue() + l;
 }
