@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/ExposableElement.h"
+#include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
