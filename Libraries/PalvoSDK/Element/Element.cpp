@@ -12,6 +12,7 @@
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectMap.h"

@@ -129,37 +129,12 @@ bool Animation::animatesElement (const Element& element, bool includeDescendants
         || (includeDescendants && referenced.containsDescendantOf (element, false));
 }
 
-//==============================================================================
-AnimationBank::AnimationBank()
-{
-    animations.setParent (this);
-}
-
-zek::Class* MainAnimationOwnedPointer::computeClass()
-{
-    return MainAnimationOwnedPointerClass::getInstance();
-}
-
 PALVO_DEFINE_STATIC_CLASS (Animation)
-PALVO_DEFINE_STATIC_CLASS (AnimationBank)
-PALVO_DEFINE_STATIC_CLASS (MainAnimationOwnedPointer)
 
 AnimationClass::AnimationClass()
     : CppClassOf ({ "Element", true, {},
                     { ZEK_VARIABLE (Animation, expose, "Boolean", false),
                       ZEK_VARIABLE (Animation, player, "OwnedPointer(StandalonePlayer)", false) } })
-{
-}
-
-AnimationBankClass::AnimationBankClass()
-    : CppClassOf ({ "Bank", false, { { "friendlyName", "\"Animations\"" } },
-                    { ZEK_VARIABLE (AnimationBank, animations, "OwnedVector(Animation)", false) } })
-{
-}
-
-MainAnimationOwnedPointerClass::MainAnimationOwnedPointerClass()
-    : CppClassOf ({ "OwnedPointer(Animation)", false,
-                    { { "displayInElementTree", "true" }, { "displayTypeSelector", "false" }, { "displayAsParameterGroup", "false" } } })
 {
 }
 

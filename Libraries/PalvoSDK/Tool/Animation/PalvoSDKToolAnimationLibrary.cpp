@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
 
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/AnimationEnumerations.h"
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
@@ -15,6 +16,7 @@
 #include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/Footage.h"
 #include "PalvoSDK/Tool/Animation/FootageCue.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"

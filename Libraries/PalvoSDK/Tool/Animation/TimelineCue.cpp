@@ -6,6 +6,7 @@
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineActions.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
