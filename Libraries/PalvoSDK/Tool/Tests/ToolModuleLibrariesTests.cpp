@@ -410,6 +410,15 @@ protected:
             else if (object != nullptr)
             {
                 EXPECT_EQ (object->getClass(), cls);
+
+                // Inherited variables first, then the own ones in declaration order; an index past
+                // them gives nothing rather than an object a caller would take for a variable.
+                for (int i = 0; i < cls->getNumVariables(); ++i)
+                    EXPECT_EQ (cls->getVariable (*object, i), object->findVariable (cls->getVariableDeclarationAt (i)->getName()))
+                        << cls->getVariableDeclarationAt (i)->getName();
+
+                EXPECT_EQ (cls->getVariable (*object, cls->getNumVariables()), nullptr);
+                EXPECT_EQ (cls->getVariable (*object, -1), nullptr);
             }
         }
     }
