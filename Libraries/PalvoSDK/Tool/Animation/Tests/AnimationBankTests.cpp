@@ -8,6 +8,7 @@
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
+#include "Zek/Network/CompositeTransaction.h"
 #include "Zek/Network/History.h"
 
 #include <memory>
@@ -195,6 +196,16 @@ TEST_F (PalvoSDKAnimationBankEditingTest, AddingACueUnfreezesTheBanksTimelinesWi
     EXPECT_FALSE (timeline->frozen.getValue());
     ASSERT_EQ (editor.history.getPosition(), 1);
     EXPECT_EQ (editor.history.getTransactionText (1), "Add cue");
+
+    // The unfreezing is the step's volatile part.
+    auto* step = dynamic_cast<zek::CompositeTransaction*> (editor.history.transactions.getElement (1));
+    ASSERT_NE (step, nullptr);
+    juce::StringArray parts;
+
+    for (auto* part : step->transactions.getElements())
+        parts.add (part->toString());
+
+    EXPECT_TRUE (parts.contains ("Volatile")) << parts.joinIntoString (" | ");
 
     // Undoing the addition takes the cue away; the unfreezing was never a step of its own.
     editor.history.undo();
