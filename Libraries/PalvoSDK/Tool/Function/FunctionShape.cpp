@@ -299,7 +299,7 @@ namespace
 }
 
 FunctionShapeClass::FunctionShapeClass()
-    : CppClassOf ({ "Element", true, { { "defaultPglslImpl", pluginClassNames::waveformAudioFunctionShape } } })
+    : CppClassOf ({ "Element", true, { { "defaultPglslImpl", juce::String ("\"") + pluginClassNames::waveformAudioFunctionShape + "\"" } } })
 {
 }
 

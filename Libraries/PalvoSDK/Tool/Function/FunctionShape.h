@@ -164,8 +164,7 @@ private:
 
 //==============================================================================
 /** The meta-class "FunctionShape" (base "Element", abstract): the FunctionShape source, its origin
-    and "defaultPglslImpl", the class expression WaveformAudioFunctionShape (a plug-in's class: only
-    its name is kept here, and getClassAttribute gives it once a plug-in registers it); no variables. */
+    and "defaultPglslImpl" (the State text "WaveformAudioFunctionShape"); no variables. */
 class FunctionShapeClass : public zek::CppClassOf<FunctionShape, FunctionShapeClass>
 {
 public:

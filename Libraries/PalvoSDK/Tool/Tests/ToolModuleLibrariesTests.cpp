@@ -176,7 +176,7 @@ ToolModuleLibrariesTable toolModuleLibrariesFunctionTable()
 {
     return
     {
-        toolModuleLibrariesShaderClass<FunctionShapeClass> ("FunctionShape", "Element", true, { { "defaultPglslImpl", "WaveformAudioFunctionShape" } }),
+        toolModuleLibrariesShaderClass<FunctionShapeClass> ("FunctionShape", "Element", true, { { "defaultPglslImpl", "\"WaveformAudioFunctionShape\"" } }),
         toolModuleLibrariesShaderClass<EasingFunctionShapeClass> ("EasingFunctionShape", "FunctionShape", true, { { "increasingFunction", "true" } }),
         toolModuleLibrariesClass<ConvolutionParametersClass> ("ConvolutionParameters", "Object"),
         toolModuleLibrariesShaderClass<BufferFunctionShapeClass> ("BufferFunctionShape", "FunctionShape", true),

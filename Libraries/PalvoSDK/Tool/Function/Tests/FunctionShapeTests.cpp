@@ -135,12 +135,7 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
 
     EXPECT_TRUE (functionShape->getStringAttribute ("shaderSourceCode", {}).contains ("interface FunctionShape"));
     EXPECT_EQ (functionShape->getStringAttribute ("shaderSourceCodeOrigin", {}), "Libraries/PalvoSDK/Tool/Function/FunctionShape");
-    // A class expression, not a text: it names the plug-ins' class, which no library here registers.
-    const auto defaultImplementation = functionShape->getAttribute ("defaultPglslImpl");
-    ASSERT_NE (defaultImplementation, nullptr);
-    ASSERT_EQ (defaultImplementation->getType(), zek::State::Type::classExpression);
-    EXPECT_EQ (defaultImplementation->getClassExpressionValue()->toString(), "WaveformAudioFunctionShape");
-    EXPECT_EQ (functionShape->getClassAttribute ("defaultPglslImpl", nullptr), nullptr);
+    EXPECT_EQ (functionShape->getStringAttribute ("defaultPglslImpl", {}), "WaveformAudioFunctionShape");
     EXPECT_TRUE (zek::findClass ("EasingFunctionShape")->getStringAttribute ("shaderSourceCode", {})
                      .contains ("interface EasingFunctionShape : FunctionShape"));
     EXPECT_TRUE (zek::findClass ("BufferFunctionShape")->getStringAttribute ("shaderSourceCode", {})
