@@ -38,6 +38,10 @@ namespace laterClassNames
         geometry layer). */
     constexpr const char* textureLayer = "TextureLayer";
 
+    /** The 2D group of layers: with the composition, the 3D group and the scene, the elements that
+        receive a new animation bank created for an element inside them. */
+    constexpr const char* groupLayer = "GroupLayer";
+
     /** The cue-list items of the engine: inside one, the cue list drives the animations' transports,
         which their play parameters then leave alone. */
     constexpr const char* cueListItem = "CueListItem";

@@ -6,6 +6,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"

@@ -12,11 +12,14 @@
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/Accessor.h"
+#include "Zek/Core/AttributesHost.h"
+#include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/RandomGenerator.h"
@@ -93,6 +96,39 @@ namespace
             return cls->getBooleanAttribute (declaration, name, defaultValue);
 
         return declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
+    }
+
+    constexpr size_t numScopeClasses = std::size (laterClassNames::scopeClasses);
+
+    /** The scope classes registered now, in their order (null for a name no library registers).
+        The registry parses a name it does not know again at every look-up, and scopes are asked for
+        at every tool lookup: the calling thread looks the names up again only once the registry or
+        any class's attributes changed (the latter also when a registry is made anew, whose own count
+        of changes may come back to an earlier value). */
+    const std::array<zek::Class*, numScopeClasses>& getRegisteredScopeClasses()
+    {
+        struct Cache
+        {
+            juce::uint64 registryGeneration = 0;
+            juce::uint64 attributesGeneration = 0;  // never 0 once looked up
+            std::array<zek::Class*, numScopeClasses> classes {};
+        };
+
+        thread_local Cache cache;
+        auto* registry = zek::ClassRegistry::getInstance();
+        const auto registryGeneration = registry != nullptr ? registry->getGeneration() : 0;
+        const auto attributesGeneration = zek::AttributesHost::getGeneration();
+
+        if (cache.attributesGeneration != attributesGeneration || cache.registryGeneration != registryGeneration)
+        {
+            for (size_t i = 0; i < numScopeClasses; ++i)
+                cache.classes[i] = zek::findClass (laterClassNames::scopeClasses[i]);
+
+            cache.registryGeneration = registryGeneration;
+            cache.attributesGeneration = attributesGeneration;
+        }
+
+        return cache.classes;
     }
 
     /** Whether the object's class is, or inherits from, the class registered under name. */
@@ -409,25 +445,30 @@ Element* Element::getRootElement() const
 AnnotatedElement* Element::getScopeElement() const
 {
     auto& self = const_cast<Element&> (*this);
+    auto* selfClass = self.getClass();
 
-    for (auto* name : laterClassNames::scopeClasses)
+    for (auto* cls : getRegisteredScopeClasses())
     {
-        auto* cls = zek::findClass (name);
-
         if (cls == nullptr)
             continue;
 
-        auto* found = isOfClassNamed (self, name) ? &self : self.findAncestorOfClass (cls);
+        auto* found = selfClass != nullptr && selfClass->inheritsFrom (cls) ? &self : self.findAncestorOfClass (cls);
 
         if (auto* scope = dynamic_cast<AnnotatedElement*> (found))
             return scope;
     }
 
-    if (auto* document = findEnclosingDocument (*this))
-        if (auto* project = dynamic_cast<Project*> (document->getContent()))
-            if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (&project->masterScene)))
-                if (isDescendantOf (*scene, false))
-                    return scene;
+    auto* document = findEnclosingDocument (*this);
+    auto* content = document != nullptr ? document->getContent() : nullptr;
+
+    if (auto* project = dynamic_cast<Project*> (content))
+        if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (&project->masterScene)))
+            if (isDescendantOf (*scene, false))
+                return scene;
+
+    // What getRootElement answers, without looking for the document a second time.
+    if (auto* contentElement = dynamic_cast<Element*> (content))
+        return dynamic_cast<AnnotatedElement*> (contentElement);
 
     return dynamic_cast<AnnotatedElement*> (getRootElement());
 }

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Percentage.h"

@@ -9,6 +9,7 @@
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ExecutionContext.h"

@@ -9,6 +9,7 @@
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "Zek/Network/BlockingRemoteCall.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Network/SuccessStatus.h"

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Group3dLayer.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 
 namespace palvo
 {

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 

@@ -1,9 +1,11 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/CompositeCue.h"
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/TimelineActions.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
@@ -197,7 +199,7 @@ TEST_F (PalvoSDKAnimationLibraryTest, BanksCuesAndTransportsHoldWhatTheyName)
     auto bankObject = create ("AnimationBank");
     auto& bank = dynamic_cast<AnimationBank&> (*bankObject);
     EXPECT_EQ (&bank.getEntries(), &bank.animations);
-    EXPECT_TRUE (bank.hasEntries());
+    EXPECT_FALSE (bank.belongsToDocumentRoot());
 
     auto* cue = dynamic_cast<TimelineCue*> (zek::findClass ("TimelineCue")->createObject());
     ASSERT_NE (cue, nullptr);

@@ -23,6 +23,7 @@
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 namespace palvo

@@ -10,6 +10,10 @@ Bank::~Bank() = default;
 
 bool Bank::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
+    // Older documents stored how the bank was edited; nothing reads it any more.
+    if (name == "editionMode")
+        return true;
+
     return Tool::loadVariable (importer, name);
 }
 

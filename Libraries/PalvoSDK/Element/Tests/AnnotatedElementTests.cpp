@@ -2,6 +2,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tool/ParameterBank.h"
 #include "Zek/Core/State.h"

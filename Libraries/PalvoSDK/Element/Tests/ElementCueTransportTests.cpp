@@ -1,4 +1,5 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ObjectImporter.h"
 

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"

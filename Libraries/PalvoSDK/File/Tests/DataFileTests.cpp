@@ -21,6 +21,7 @@
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/StateTextParser.h"

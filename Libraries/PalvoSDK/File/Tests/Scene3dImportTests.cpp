@@ -18,6 +18,7 @@
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Standard/Color.h"

@@ -129,20 +129,7 @@ bool Animation::animatesElement (const Element& element, bool includeDescendants
         || (includeDescendants && referenced.containsDescendantOf (element, false));
 }
 
-//==============================================================================
-AnimationBank::AnimationBank()
-{
-    animations.setParent (this);
-}
-
-zek::Class* MainAnimationOwnedPointer::computeClass()
-{
-    return MainAnimationOwnedPointerClass::getInstance();
-}
-
 PALVO_DEFINE_STATIC_CLASS (Animation)
-PALVO_DEFINE_STATIC_CLASS (AnimationBank)
-PALVO_DEFINE_STATIC_CLASS (MainAnimationOwnedPointer)
 
 AnimationClass::AnimationClass()
     : CppClassOf ({ "Element", true, {},
@@ -150,12 +137,5 @@ AnimationClass::AnimationClass()
                       ZEK_VARIABLE (Animation, player, "OwnedPointer(StandalonePlayer)", false) } })
 {
 }
-
-AnimationBankClass::AnimationBankClass()
-    : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (AnimationBank, animations, "OwnedVector(Animation)", false) } })
-{
-}
-
-MainAnimationOwnedPointerClass::MainAnimationOwnedPointerClass() : CppClassOf ({ "OwnedPointer(Animation)", false, {}, {} }) {}
 
 } // namespace palvo

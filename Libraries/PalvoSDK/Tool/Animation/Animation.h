@@ -1,12 +1,12 @@
 #pragma once
 
 #include "PalvoSDK/Element/ExposableElement.h"
+#include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
-#include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
@@ -82,36 +82,13 @@ private:
     bool applyNeeded = false;
 };
 
-/** The tool that holds an element's animations (`animations`). */
-class AnimationBank : public Bank
-{
-public:
-    AnimationBank();
-
-    zek::OwnedVector<Animation> animations;
-
-    zek::ObjectOwnedVector& getEntries() override   { return animations; }
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** The variable `mainAnimation` of the elements that have one: an owned pointer to an animation. */
-class MainAnimationOwnedPointer : public zek::OwnedPointer<Animation>
-{
-public:
-    MainAnimationOwnedPointer() = default;
-
-    juce::String getClassName() const override      { return "MainAnimationOwnedPointer"; }
-    zek::Class* computeClass() override;
-    static zek::Class* getStaticClass() noexcept;
-};
-
 //==============================================================================
+/** The meta-class "Animation": base "Element", abstract, version 1; `expose`, `player`. */
 class AnimationClass : public zek::CppClassOf<Animation, AnimationClass>
-{ public: AnimationClass(); };
-class AnimationBankClass : public zek::CppClassOf<AnimationBank, AnimationBankClass>
-{ public: AnimationBankClass(); };
-class MainAnimationOwnedPointerClass : public zek::CppClassOf<MainAnimationOwnedPointer, MainAnimationOwnedPointerClass>
-{ public: MainAnimationOwnedPointerClass(); };
+{
+public:
+    AnimationClass();
+    int getVersion() const override     { return 1; }
+};
 
 } // namespace palvo

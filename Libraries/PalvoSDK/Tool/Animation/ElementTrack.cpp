@@ -527,7 +527,7 @@ TimelineCue* ElementTrack::findTimelineCue() const
 ParameterTrack* ElementTrack::findParameterTrack (zek::Object& variable) const
 {
     auto* timeline = findTimelineCue();
-    return timeline != nullptr ? elementTrackHooks::findParameterTrack.callOr (nullptr, *timeline, variable) : nullptr;
+    return timeline != nullptr ? timeline->findParameterTrack (variable) : nullptr;
 }
 
 ElementTrack* ElementTrack::findParentTrack() const
@@ -539,7 +539,7 @@ ElementTrack* ElementTrack::findParentTrack() const
     if (timeline == nullptr || parentElement == nullptr)
         return nullptr;
 
-    return dynamic_cast<ElementTrack*> (parameterTrackHooks::findElementTrack.callOr (nullptr, *timeline, *parentElement));
+    return timeline->findElementTrack (*parentElement);
 }
 
 bool ElementTrack::hasChildTracks() const
@@ -547,7 +547,7 @@ bool ElementTrack::hasChildTracks() const
     auto* timeline = findTimelineCue();
     auto* element = const_cast<ElementAutomationTarget&> (target).element.get();
 
-    return timeline != nullptr && element != nullptr && elementTrackHooks::hasTracksBelow.callOr (false, *timeline, *element);
+    return timeline != nullptr && element != nullptr && timeline->hasTracksBelow (*element);
 }
 
 void ElementTrack::refreshCustomTracks()
@@ -558,10 +558,10 @@ void ElementTrack::refreshCustomTracks()
     if (auto* timeline = findTimelineCue())
     {
         if (auto* intensity = target.intensity.get())
-            intensityTrack = elementTrackHooks::findParameterTrack.callOr (nullptr, *timeline, *intensity);
+            intensityTrack = timeline->findParameterTrack (*intensity);
 
         if (auto* transport = target.transport.get())
-            positionTrack = elementTrackHooks::findParameterTrack.callOr (nullptr, *timeline, transport->position);
+            positionTrack = timeline->findParameterTrack (transport->position);
     }
 
     customIntensityTrack.set (intensityTrack, true);

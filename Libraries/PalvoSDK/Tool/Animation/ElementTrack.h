@@ -5,7 +5,6 @@
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "Zek/Container/ObjectOwnedVector.h"
-#include "Zek/Core/Hook.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <limits>
@@ -17,26 +16,6 @@ namespace palvo
 
 class ElementTrack;
 class TimelineCue;
-
-//==============================================================================
-/**
-    What an element track asks of the timeline cue that holds it, until the timeline keeps its tracks
-    itself: the timeline's code installs these hooks (and removes them when it goes). The timeline's
-    element track for an element is parameterTrackHooks::findElementTrack. Install and remove as
-    zek::Hook says; called on the rendering service's thread.
-*/
-namespace elementTrackHooks
-{
-    /** The timeline's parameter track for parameter, or null. Fallback: null. */
-    inline zek::Hook<ParameterTrack* (TimelineCue& timeline, zek::Object& parameter)> findParameterTrack;
-    /** Puts track into the timeline's element tracks under element and sets its target; true when
-        the timeline took it (it owns it from then on), false when it did not (the caller still owns
-        it). Fallback: false. */
-    inline zek::Hook<bool (TimelineCue& timeline, Element& element, ElementTrack& track)> insertElementTrack;
-    /** Whether the timeline holds element or parameter tracks for objects below element. Fallback:
-        false. */
-    inline zek::Hook<bool (TimelineCue& timeline, Element& element)> hasTracksBelow;
-}
 
 //==============================================================================
 /**

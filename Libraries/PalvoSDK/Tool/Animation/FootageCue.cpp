@@ -280,7 +280,7 @@ bool FootageCue::mergeInto (zek::ExecutionContext&, TimelineCue& timeline)
     if (element == nullptr)
         return true;
 
-    auto* track = dynamic_cast<ElementTrack*> (parameterTrackHooks::findElementTrack.callOr (nullptr, timeline, *element));
+    auto* track = timeline.findElementTrack (*element);
     const bool newTrack = track == nullptr;
 
     if (newTrack)
@@ -304,9 +304,10 @@ bool FootageCue::mergeInto (zek::ExecutionContext&, TimelineCue& timeline)
     footage.copyTo (block->footage);
     track->blocks.append (block, true);
 
-    if (newTrack && ! elementTrackHooks::insertElementTrack.callOr (false, timeline, *element, *track))
+    // The timeline had no track for the element: the map takes the new one (it refuses only a
+    // second track for one element, which would leave this one to us).
+    if (newTrack && ! timeline.insertElementTrack (*element, *track))
     {
-        // The timeline keeps no element tracks: the merge did not happen.
         track->destroy();
         return false;
     }

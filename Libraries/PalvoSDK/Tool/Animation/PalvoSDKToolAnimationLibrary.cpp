@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
 
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/AnimationEnumerations.h"
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
@@ -15,6 +16,7 @@
 #include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/Footage.h"
 #include "PalvoSDK/Tool/Animation/FootageCue.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
@@ -29,66 +31,82 @@ namespace palvo
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** The rows of the module's table in registration order; removal walks it backwards, so that a
+        generator goes right before the plain class of its name. */
     const zek::LibraryRegistration animationRegistrations[] =
     {
-        zek::registerClass<SpeedFactorClass>                      ("SpeedFactor"),
-        zek::registerClass<AnimationStateClass>                   ("AnimationState"),
-        zek::registerClass<AnimationLaunchModeClass>              ("AnimationLaunchMode"),
-        zek::registerClass<ResetEventClass>                       ("ResetEvent"),
-        zek::registerClass<ActivationActionClass>                 ("ActivationAction"),
-        zek::registerClass<CuePlayModeClass>                      ("CuePlayMode"),
-        zek::registerClass<AnimationTransportClass>               ("AnimationTransport"),
-        zek::registerClass<AnimationPlayParametersClass>          ("AnimationPlayParameters"),
-        zek::registerClass<CuePlayStateClass>                     ("CuePlayState"),
-        zek::registerClass<CuePlayParametersClass>                ("CuePlayParameters"),
-        zek::registerClass<CueTransportLookAheadClass>            ("CueTransportLookAhead"),
-        zek::registerClass<SimpleCueTransportLookAheadClass>      ("SimpleCueTransportLookAhead"),
-        zek::registerClass<DecoratorCueTransportLookAheadClass>   ("DecoratorCueTransportLookAhead"),
+        // Play state enumerations, transports, play parameters and the animation base with its bank.
+        zek::registerClass<AnimationLaunchModeClass>                ("AnimationLaunchMode"),
+        zek::registerClass<ResetEventClass>                         ("ResetEvent"),
+        zek::registerClass<AnimationStateClass>                     ("AnimationState"),
+        zek::registerClass<AnimationTransportClass>                 ("AnimationTransport"),
+        zek::registerClass<AnimationPlayParametersClass>            ("AnimationPlayParameters"),
+        zek::registerClass<AnimationClass>                          ("Animation"),
+        zek::registerClass<AnimationBankClass>                      ("AnimationBank"),
+
+        // Look-aheads.
+        zek::registerClass<CueTransportLookAheadClass>              ("CueTransportLookAhead"),
+        zek::registerClass<SimpleCueTransportLookAheadClass>        ("SimpleCueTransportLookAhead"),
+        zek::registerClass<DecoratorCueTransportLookAheadClass>     ("DecoratorCueTransportLookAhead"),
         zek::registerClass<ShiftAndClampCueTransportLookAheadClass> ("ShiftAndClampCueTransportLookAhead"),
-        zek::registerClass<MasterCueTransportLookAheadClass>      ("MasterCueTransportLookAhead"),
+        zek::registerClass<MasterCueTransportLookAheadClass>        ("MasterCueTransportLookAhead"),
+
+        // Cue transports, play parameters and cues.
+        zek::registerClass<CueTransportClass>                       ("CueTransport"),
+        zek::registerClass<CueTransportSeekMessageClass>            ("CueTransportSeekMessage"),
+        zek::registerClass<CueTransportDynamicVariableClass>        ("CueTransportDynamicVariable"),
+        zek::registerClass<SpeedFactorClass>                        ("SpeedFactor"),
+        zek::registerClass<CuePlayStateClass>                       ("CuePlayState"),
+        zek::registerClass<CuePlayParametersClass>                  ("CuePlayParameters"),
+        zek::registerClass<CueClass>                                ("Cue"),
+        zek::registerClass<CompositeCueClass>                       ("CompositeCue"),
+        zek::registerClass<CuePlayModeClass>                        ("CuePlayMode"),
+
+        // Footage and footage cues.
+        zek::registerClass<FootagePositionClass>                    ("FootagePosition"),
+        zek::registerClass<OpacityEaseParametersClass>              ("OpacityEaseParameters"),
+        zek::registerClass<FootageIntensityClass>                   ("FootageIntensity"),
+        zek::registerClass<FootageActivationClass>                  ("FootageActivation"),
+        zek::registerClass<FootageClass>                            ("Footage"),
+        zek::registerClass<ElementAutomationTargetClass>            ("ElementAutomationTarget"),
+        zek::registerClass<FootageCueTransportLookAheadClass>       ("FootageCueTransportLookAhead"),
+        zek::registerClass<FootageCueClass>                         ("FootageCue"),
+
+        // Standalone players.
+        zek::registerClass<StandalonePlayerClass>                   ("StandalonePlayer"),
+        zek::registerClass<StandalonePlayableCueTransportClass>     ("StandalonePlayableCueTransport"),
+
+        // Timeline positions, actions and markers.
+        zek::registerClass<TimelinePositionClass>                   ("TimelinePosition"),
+        zek::registerClass<MarkerTimelinePositionClass>             ("MarkerTimelinePosition"),
+        zek::registerClass<TimeTimelinePositionClass>               ("TimeTimelinePosition"),
+        zek::registerClass<TimelineActionClass>                     ("TimelineAction"),
+        zek::registerClass<GotoTimelineActionClass>                 ("GotoTimelineAction"),
+        zek::registerClass<LoopTerminationBehaviorClass>            ("LoopTerminationBehavior"),
+        zek::registerClass<LoopTimelineActionClass>                 ("LoopTimelineAction"),
+        zek::registerClass<EndActionClass>                          ("EndAction"),
+        zek::registerClass<EndTimelineActionClass>                  ("EndTimelineAction"),
+        zek::registerClass<TransportActionClass>                    ("TransportAction"),
+        zek::registerClass<CueTimelineActionClass>                  ("CueTimelineAction"),
+        zek::registerClass<TriggerTimelineActionClass>              ("TriggerTimelineAction"),
+        zek::registerClass<ActivationActionClass>                   ("ActivationAction"),
+        zek::registerClass<ContentActionClass>                      ("ContentAction"),
+        zek::registerClass<ContentTimelineActionClass>              ("ContentTimelineAction"),
+        zek::registerClass<TimeMarkerClass>                         ("TimeMarker"),
+        zek::registerClass<TimeMarkerVectorClass>                   ("TimeMarkerVector"),
+
+        // Tracks; the generator "ParameterTrack" right after the plain class of its name.
         zek::registerClass<PositionTrackCueTransportLookAheadClass> ("PositionTrackCueTransportLookAhead"),
-        zek::registerClass<CueTransportClass>                     ("CueTransport"),
-        zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
-        zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
-        zek::registerClass<CueTransportDynamicVariableClass>      ("CueTransportDynamicVariable"),
-        zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),
-        zek::registerClass<AnimationClass>                        ("Animation"),
-        zek::registerClass<CueClass>                              ("Cue"),
-        zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
-        zek::registerClass<ContentActionClass>                    ("ContentAction"),
-        zek::registerClass<EndActionClass>                        ("EndAction"),
-        zek::registerClass<LoopTerminationBehaviorClass>          ("LoopTerminationBehavior"),
-        zek::registerClass<TransportActionClass>                  ("TransportAction"),
-        zek::registerClass<TimelineActionClass>                   ("TimelineAction"),
-        zek::registerClass<TimelinePositionClass>                 ("TimelinePosition"),
-        zek::registerClass<TimeTimelinePositionClass>             ("TimeTimelinePosition"),
-        zek::registerClass<TimeMarkerClass>                       ("TimeMarker"),
-        zek::registerClass<TimeMarkerVectorClass>                 ("TimeMarkerVector"),
-        zek::registerClass<MarkerTimelinePositionClass>           ("MarkerTimelinePosition"),
-        zek::registerClass<ContentTimelineActionClass>            ("ContentTimelineAction"),
-        zek::registerClass<CueTimelineActionClass>                ("CueTimelineAction"),
-        zek::registerClass<EndTimelineActionClass>                ("EndTimelineAction"),
-        zek::registerClass<GotoTimelineActionClass>               ("GotoTimelineAction"),
-        zek::registerClass<LoopTimelineActionClass>               ("LoopTimelineAction"),
-        zek::registerClass<TriggerTimelineActionClass>            ("TriggerTimelineAction"),
-        zek::registerClass<TimelineClockBindingClass>             ("TimelineClockBinding"),
-        zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
-        zek::registerClass<ParameterTrackClass>                   ("ParameterTrack"),
-        zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),
-        zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
-        zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),
-        zek::registerClass<ElementAutomationTargetClass>          ("ElementAutomationTarget"),
-        zek::registerClass<OpacityEaseParametersClass>            ("OpacityEaseParameters"),
-        zek::registerClass<FootageActivationClass>                ("FootageActivation"),
-        zek::registerClass<FootageIntensityClass>                 ("FootageIntensity"),
-        zek::registerClass<FootagePositionClass>                  ("FootagePosition"),
-        zek::registerClass<FootageClass>                          ("Footage"),
-        zek::registerClass<ElementTrackBlockClass>                ("ElementTrackBlock"),
-        zek::registerClass<ElementTrackCueTransportLookAheadClass> ("ElementTrackCueTransportLookAhead"),
-        zek::registerClass<ElementTrackClass>                     ("ElementTrack"),
-        zek::registerClass<FootageCueTransportLookAheadClass>     ("FootageCueTransportLookAhead"),
-        zek::registerClass<FootageCueClass>                       ("FootageCue"),
+        zek::registerClass<ParameterTrackClass>                     ("ParameterTrack"),
+        zek::registerGenerator<ParameterTrackClassGenerator>        ("ParameterTrack"),
+        zek::registerClass<ElementTrackBlockClass>                  ("ElementTrackBlock"),
+        zek::registerClass<ElementTrackCueTransportLookAheadClass>  ("ElementTrackCueTransportLookAhead"),
+        zek::registerClass<ElementTrackClass>                       ("ElementTrack"),
+
+        // Timelines and the main animation of an element.
+        zek::registerClass<TimelineClockBindingClass>               ("TimelineClockBinding"),
+        zek::registerClass<TimelineCueClass>                        ("TimelineCue"),
+        zek::registerClass<MainAnimationOwnedPointerClass>          ("MainAnimationOwnedPointer"),
     };
 }
 
@@ -97,12 +115,10 @@ PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
     addRegistrations (animationRegistrations);
     installParameterTrackKeyHooks();
     installElementTrackKeyHooks();
-    installTimelineTrackHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
-    removeTimelineTrackHooks();
     removeElementTrackKeyHooks();
     removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);

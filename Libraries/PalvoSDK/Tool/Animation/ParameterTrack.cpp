@@ -171,7 +171,7 @@ ParameterTrack::Split ParameterTrack::splitAt (double cut, double defaultEnd)
     return split;
 }
 
-zek::Object* ParameterTrack::findParentTrack()
+ElementTrack* ParameterTrack::findParentTrack()
 {
     auto* target = getTargetParameter();
     auto* parent = getParent();
@@ -180,8 +180,8 @@ zek::Object* ParameterTrack::findParentTrack()
     if (target == nullptr || timeline == nullptr)
         return nullptr;
 
-    auto* element = findElement (*target);
-    return element != nullptr ? parameterTrackHooks::findElementTrack.callOr (nullptr, *timeline, *element) : nullptr;
+    auto* element = dynamic_cast<Element*> (findElement (*target));
+    return element != nullptr ? timeline->findElementTrack (*element) : nullptr;
 }
 
 //==============================================================================

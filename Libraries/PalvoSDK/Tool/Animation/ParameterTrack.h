@@ -12,6 +12,7 @@
 namespace palvo
 {
 
+class ElementTrack;
 class Function;
 class ParameterTrack;
 
@@ -95,9 +96,8 @@ public:
     Split splitAt (double cut, double defaultEnd);
 
     /** The timeline's element track for the nearest element above the target parameter, when this
-        track sits under a timeline cue (its parent's parent); null otherwise, and until the timeline's
-        hook is installed. */
-    zek::Object* findParentTrack();
+        track sits under a timeline cue (its parent's parent); null otherwise. */
+    ElementTrack* findParentTrack();
 
     //==============================================================================
     /** A change of `function` in the rendering service, attached: the function's `editable` follows
@@ -115,14 +115,6 @@ public:
 };
 
 //==============================================================================
-/** What the timeline lends to parameter tracks until it is built: the timeline's element track for
-    an element (the timeline cue and the element given), null when it has none. Install and remove
-    as zek::Hook says. Fallback: null. */
-namespace parameterTrackHooks
-{
-    inline zek::Hook<zek::Object* (zek::Object& timelineCue, zek::Object& element)> findElementTrack;
-}
-
 /** Installs the positioned keys' parameter-track hooks (a keyframe finds its parameter track, a
     parameter track lends the keyframes of its keyframe function); the animation library calls it
     when it is built, removeParameterTrackKeyHooks when it goes. */

@@ -6,6 +6,7 @@
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
@@ -617,6 +618,33 @@ void TimelineCue::collectTracksOf (zek::Object& root, zek::ObjectSelection& elem
     });
 }
 
+bool TimelineCue::insertElementTrack (Element& element, ElementTrack& track)
+{
+    if (findElementTrack (element) != nullptr)
+        return false;
+
+    track.target.target.set (&element, true);
+    elementTracks.setValue (element, &track, true);
+    return true;
+}
+
+bool TimelineCue::hasTracksBelow (Element& element)
+{
+    auto found = false;
+
+    elementTracks.forEachValue ([&] (Element& key, ElementTrack&)
+    {
+        found = found || isStrictlyBelow (key, element);
+    });
+
+    parameterTracks.forEachValue ([&] (zek::Object& key, ParameterTrack&)
+    {
+        found = found || isStrictlyBelow (key, element);
+    });
+
+    return found;
+}
+
 bool TimelineCue::hasTracks()
 {
     elementTracks.performPendingCleanUp();
@@ -663,65 +691,6 @@ TimelineCue* TimelineCue::getMainTimeline (zek::Object& object)
 }
 
 //==============================================================================
-namespace
-{
-    ParameterTrack* timelineFindParameterTrack (TimelineCue& timeline, zek::Object& parameter)
-    {
-        return timeline.findParameterTrack (parameter);
-    }
-
-    bool timelineInsertElementTrack (TimelineCue& timeline, Element& element, ElementTrack& track)
-    {
-        if (timeline.findElementTrack (element) != nullptr)
-            return false;
-
-        track.target.target.set (&element, true);
-        timeline.elementTracks.setValue (element, &track, true);
-        return true;
-    }
-
-    bool timelineHasTracksBelow (TimelineCue& timeline, Element& element)
-    {
-        auto found = false;
-
-        timeline.elementTracks.forEachValue ([&] (Element& key, ElementTrack&)
-        {
-            found = found || isStrictlyBelow (key, element);
-        });
-
-        timeline.parameterTracks.forEachValue ([&] (zek::Object& key, ParameterTrack&)
-        {
-            found = found || isStrictlyBelow (key, element);
-        });
-
-        return found;
-    }
-
-    zek::Object* timelineFindElementTrack (zek::Object& timelineCue, zek::Object& element)
-    {
-        auto* timeline = dynamic_cast<TimelineCue*> (&timelineCue);
-        auto* target = dynamic_cast<Element*> (&element);
-        return timeline != nullptr && target != nullptr ? timeline->findElementTrack (*target) : nullptr;
-    }
-}
-
-void installTimelineTrackHooks()
-{
-    elementTrackHooks::findParameterTrack.install (&timelineFindParameterTrack);
-    elementTrackHooks::insertElementTrack.install (&timelineInsertElementTrack);
-    elementTrackHooks::hasTracksBelow.install (&timelineHasTracksBelow);
-    parameterTrackHooks::findElementTrack.install (&timelineFindElementTrack);
-}
-
-void removeTimelineTrackHooks()
-{
-    parameterTrackHooks::findElementTrack.remove (&timelineFindElementTrack);
-    elementTrackHooks::hasTracksBelow.remove (&timelineHasTracksBelow);
-    elementTrackHooks::insertElementTrack.remove (&timelineInsertElementTrack);
-    elementTrackHooks::findParameterTrack.remove (&timelineFindParameterTrack);
-}
-
-//==============================================================================
 PALVO_DEFINE_STATIC_CLASS (TimelineClockBinding)
 PALVO_DEFINE_STATIC_CLASS (TimelineCue)
 
@@ -735,7 +704,7 @@ TimelineClockBindingClass::TimelineClockBindingClass()
 }
 
 TimelineCueClass::TimelineCueClass()
-    : CppClassOf ({ "Cue", false, { { "friendlyName", "\"Timeline\"" }, { "timeBaseEditable", "true" } },
+    : CppClassOf ({ "Cue", false, { { "friendlyName", "\"Timeline\"" } },
                     { ZEK_VARIABLE (TimelineCue, timeCode, "TimelineClockBinding", false),
                       ZEK_VARIABLE (TimelineCue, timeMarkers, "TimeMarkerVector", false),
                       ZEK_VARIABLE (TimelineCue, elementTracks, "Map({key=WeakPointer(Element),value=ElementTrack})", false,
@@ -747,6 +716,18 @@ TimelineCueClass::TimelineCueClass()
                       ZEK_VARIABLE (TimelineCue, duration, "Seconds", false),
                       ZEK_VARIABLE (TimelineCue, timeBase, "Rational", false, { { "default", "{p=0,q=1}" } }) } })
 {
+}
+
+void TimelineCueClass::declareVariables (zek::ExecutionContext& context)
+{
+    CppClassOf::declareVariables (context);
+
+    // The transport asks its own declaration whether its time base is editable: a class attribute
+    // of the timeline would never be read there.
+    for (auto [attribute, value] : { std::pair<const char*, const char*> { "default", "{length = 60.0}" }, { "timeBaseEditable", "true" } })
+        setVariableAttribute ("transport", attribute,
+                              zek::State::readFromText (context, value,
+                                                        "Declaration of " + getClassExpressionText() + "::transport::" + attribute));
 }
 
 } // namespace palvo

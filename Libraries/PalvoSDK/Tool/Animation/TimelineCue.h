@@ -173,6 +173,12 @@ public:
     void collectParameterFunctions (zek::ObjectSelection& selection);
     /** Adds the element tracks and the parameter tracks whose keys lie strictly below root. */
     void collectTracksOf (zek::Object& root, zek::ObjectSelection& elementTrackSelection, zek::ObjectSelection& parameterTrackSelection);
+    /** Puts track into `elementTracks` under element (with notification) and aims its target at
+        element; true when the map took it (it owns it from then on), false when element has a track
+        already (the caller still owns track). */
+    bool insertElementTrack (Element& element, ElementTrack& track);
+    /** Whether either map holds a track for an object strictly below element. */
+    bool hasTracksBelow (Element& element);
     /** Whether either map has an entry. */
     bool hasTracks();
     /** Cuts this timeline at time and returns a new parentless timeline (the caller owns it)
@@ -191,11 +197,6 @@ private:
     void reapplyChildEditability();
 };
 
-/** Installs the timeline's side of the tracks' and keys' hooks; the animation library calls it
-    when it is built, removeTimelineTrackHooks when it goes. */
-void installTimelineTrackHooks();
-void removeTimelineTrackHooks();
-
 //==============================================================================
 /** The meta-class "TimelineClockBinding": base "Object"; enabled, clock, startTime, endTime
     (read-only, not saved). */
@@ -206,6 +207,14 @@ class TimelineClockBindingClass : public zek::CppClassOf<TimelineClockBinding, T
     "{length = 60.0}" with an editable time base; timeCode, timeMarkers, elementTracks,
     parameterTracks, frozen, recordCustomFunctions, then the older duration and timeBase. */
 class TimelineCueClass : public zek::CppClassOf<TimelineCue, TimelineCueClass>
-{ public: TimelineCueClass(); };
+{
+public:
+    TimelineCueClass();
+
+protected:
+    /** The own variables, then the attributes of the inherited `transport` (its copy of the cue's
+        declaration). */
+    void declareVariables (zek::ExecutionContext& context) override;
+};
 
 } // namespace palvo

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Animation/TimelineMerge.h"
 
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Function/Keyframe.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"

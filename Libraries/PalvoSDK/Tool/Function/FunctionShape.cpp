@@ -288,10 +288,13 @@ PALVO_DEFINE_STATIC_CLASS (BufferFunctionShape)
 
 namespace
 {
-    void declareShaderSource (zek::Class& cls, const char* source, const char* origin)
+    /** The class's source and its origin: the module's folder in the source tree and the class name,
+        without the extension, as every function class of the module gives it. */
+    void declareShaderSource (zek::Class& cls, const char* source)
     {
         cls.declareAttribute ("shaderSourceCode", zek::makeState (juce::String (source)));
-        cls.declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (origin)));
+        cls.declareAttribute ("shaderSourceCodeOrigin",
+                              zek::makeState ("Libraries/PalvoSDK/Tool/Function/" + cls.getClassExpressionText()));
     }
 }
 
@@ -303,7 +306,7 @@ FunctionShapeClass::FunctionShapeClass()
 void FunctionShapeClass::declareAttributes (zek::ExecutionContext& context)
 {
     CppClassOf::declareAttributes (context);
-    declareShaderSource (*this, FunctionShapePglslSource, FunctionShapePglslOrigin);
+    declareShaderSource (*this, FunctionShapePglslSource);
 }
 
 EasingFunctionShapeClass::EasingFunctionShapeClass()
@@ -316,7 +319,7 @@ EasingFunctionShapeClass::EasingFunctionShapeClass()
 void EasingFunctionShapeClass::declareAttributes (zek::ExecutionContext& context)
 {
     CppClassOf::declareAttributes (context);
-    declareShaderSource (*this, EasingFunctionShapePglslSource, EasingFunctionShapePglslOrigin);
+    declareShaderSource (*this, EasingFunctionShapePglslSource);
 }
 
 ConvolutionParametersClass::ConvolutionParametersClass()
@@ -345,7 +348,7 @@ BufferFunctionShapeClass::BufferFunctionShapeClass()
 void BufferFunctionShapeClass::declareAttributes (zek::ExecutionContext& context)
 {
     CppClassOf::declareAttributes (context);
-    declareShaderSource (*this, BufferFunctionShapePglslSource, BufferFunctionShapePglslOrigin);
+    declareShaderSource (*this, BufferFunctionShapePglslSource);
 }
 
 } // namespace palvo

@@ -20,45 +20,57 @@ namespace palvo
 
 namespace
 {
-    /** In registration order; removal walks it backwards. A class comes after its base class. */
+    /** The rows of the module's table in registration order; removal walks it backwards, so that each
+        generator goes at the place where it came. */
     const zek::LibraryRegistration functionRegistrations[] =
     {
-        zek::registerClass<FunctionShapeClass> ("FunctionShape"),
-        zek::registerClass<EasingFunctionShapeClass> ("EasingFunctionShape"),
-        zek::registerClass<ConvolutionParametersClass> ("ConvolutionParameters"),
-        zek::registerClass<BufferFunctionShapeClass> ("BufferFunctionShape"),
-        zek::registerClass<FunctionClass> ("Function"),
-        zek::registerClass<FunctionSelectionClass> ("FunctionSelection"),
-        zek::registerGenerator<FunctionClassGenerator> ("Function"),
-        zek::registerClass<FunctionWrapModeClass> ("FunctionWrapMode"),
-        zek::registerClass<ScalarFunctionClass> ("ScalarFunction"),
-        zek::registerGenerator<ScalarFunctionClassGenerator> ("ScalarFunction"),
-        zek::registerClass<SampledRealFunctionClass> ("SampledRealFunction"),
-        zek::registerGenerator<SampledRealFunctionClassGenerator> ("SampledRealFunction"),
-        zek::registerClass<BufferScalarFunctionClass> ("BufferScalarFunction"),
-        zek::registerGenerator<BufferScalarFunctionClassGenerator> ("BufferScalarFunction"),
-        zek::registerClass<OwnedBufferScalarFunctionClass> ("OwnedBufferScalarFunction"),
+        // Function shapes.
+        zek::registerClass<FunctionShapeClass>                          ("FunctionShape"),
+        zek::registerClass<EasingFunctionShapeClass>                    ("EasingFunctionShape"),
+        zek::registerClass<ConvolutionParametersClass>                  ("ConvolutionParameters"),
+        zek::registerClass<BufferFunctionShapeClass>                    ("BufferFunctionShape"),
+
+        // Functions; the generator "Function" comes after FunctionSelection, every other generator right
+        // after the plain class of its name.
+        zek::registerClass<FunctionClass>                               ("Function"),
+        zek::registerClass<FunctionSelectionClass>                      ("FunctionSelection"),
+        zek::registerGenerator<FunctionClassGenerator>                  ("Function"),
+        zek::registerClass<FunctionWrapModeClass>                       ("FunctionWrapMode"),
+        zek::registerClass<ScalarFunctionClass>                         ("ScalarFunction"),
+        zek::registerGenerator<ScalarFunctionClassGenerator>            ("ScalarFunction"),
+        zek::registerClass<BufferScalarFunctionClass>                   ("BufferScalarFunction"),
+        zek::registerGenerator<BufferScalarFunctionClassGenerator>      ("BufferScalarFunction"),
+        zek::registerClass<OwnedBufferScalarFunctionClass>              ("OwnedBufferScalarFunction"),
         zek::registerGenerator<OwnedBufferScalarFunctionClassGenerator> ("OwnedBufferScalarFunction"),
-        zek::registerClass<ColorFunctionClass> ("ColorFunction"),
-        zek::registerClass<BufferisableFunctionClass> ("BufferisableFunction"),
-        zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
-        // Keyframe interpolators; the Bezier generator follows the plain class of its name.
-        zek::registerClass<KeyframeInterpolatorClass> ("KeyframeInterpolator"),
-        zek::registerClass<StepKeyframeInterpolatorClass> ("StepKeyframeInterpolator"),
-        zek::registerClass<NumberKeyframeInterpolatorClass> ("NumberKeyframeInterpolator"),
-        zek::registerClass<LinearKeyframeInterpolatorClass> ("LinearKeyframeInterpolator"),
-        zek::registerClass<SmoothKeyframeInterpolatorClass> ("SmoothKeyframeInterpolator"),
-        zek::registerClass<BezierKeyframeInterpolatorClass> ("BezierKeyframeInterpolator"),
+        zek::registerClass<SampledRealFunctionClass>                    ("SampledRealFunction"),
+        zek::registerGenerator<SampledRealFunctionClassGenerator>       ("SampledRealFunction"),
+        zek::registerClass<ColorFunctionClass>                          ("ColorFunction"),
+        zek::registerClass<BufferisableFunctionClass>                   ("BufferisableFunction"),
+        zek::registerGenerator<BufferisableFunctionClassGenerator>      ("BufferisableFunction"),
+
+        // Keyframe interpolators.
+        zek::registerClass<KeyframeInterpolatorClass>                   ("KeyframeInterpolator"),
+        zek::registerClass<StepKeyframeInterpolatorClass>               ("StepKeyframeInterpolator"),
+        zek::registerClass<NumberKeyframeInterpolatorClass>             ("NumberKeyframeInterpolator"),
+        zek::registerClass<LinearKeyframeInterpolatorClass>             ("LinearKeyframeInterpolator"),
+        zek::registerClass<SmoothKeyframeInterpolatorClass>             ("SmoothKeyframeInterpolator"),
+        zek::registerClass<BezierKeyframeInterpolatorClass>             ("BezierKeyframeInterpolator"),
         zek::registerGenerator<BezierKeyframeInterpolatorClassGenerator> ("BezierKeyframeInterpolator"),
-        zek::registerClass<EaseKeyframeInterpolatorClass> ("EaseKeyframeInterpolator"),
-        zek::registerClass<NoiseFunctionParametersClass> ("NoiseFunctionParameters"),
-        zek::registerClass<PositionedKeyClass> ("PositionedKey"),
-        zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
-        zek::registerClass<KeyframeClass> ("Keyframe"),
-        zek::registerGenerator<KeyframeClassGenerator> ("Keyframe"),
-        zek::registerClass<KeyframeFunctionClass> ("KeyframeFunction"),
-        zek::registerGenerator<KeyframeFunctionClassGenerator> ("KeyframeFunction"),
-        zek::registerClass<SyncSpeedClass> ("SyncSpeed"),
+        zek::registerClass<EaseKeyframeInterpolatorClass>               ("EaseKeyframeInterpolator"),
+
+        // Noise parameters.
+        zek::registerClass<NoiseFunctionParametersClass>                ("NoiseFunctionParameters"),
+
+        // Positioned keys and keyframes.
+        zek::registerClass<PositionedKeyClass>                          ("PositionedKey"),
+        zek::registerClass<PositionedKeySelectionClass>                 ("PositionedKeySelection"),
+        zek::registerClass<KeyframeClass>                               ("Keyframe"),
+        zek::registerGenerator<KeyframeClassGenerator>                  ("Keyframe"),
+        zek::registerClass<KeyframeFunctionClass>                       ("KeyframeFunction"),
+        zek::registerGenerator<KeyframeFunctionClassGenerator>          ("KeyframeFunction"),
+
+        // Sync speeds.
+        zek::registerClass<SyncSpeedClass>                              ("SyncSpeed"),
     };
 }
 

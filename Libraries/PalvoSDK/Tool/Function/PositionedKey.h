@@ -67,8 +67,10 @@ protected:
 
 //==============================================================================
 /**
-    What the tracks lend to the keys: the tracks come in a later module, whose library installs these
-    hooks (and removes them when it goes). Without them no key has a track.
+    What the tracks lend to the keys. The tracks belong to the animation module, which comes after
+    this one (its classes derive from the keys and functions here): this module may not include
+    their headers, so the animation library installs these hooks when it is built and removes them
+    when it goes. Without them no key has a track.
 */
 namespace positionedKeyTrackHooks
 {

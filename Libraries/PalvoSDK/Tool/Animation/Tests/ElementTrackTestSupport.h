@@ -34,17 +34,8 @@ public:
     StandalonePlayableCueTransport transport;
 };
 
-/** A timeline that keeps its element tracks in a plain list: it stands for the timeline's map of
-    tracks, which the hooks below reach. */
-class ElementTrackTestTimeline : public TimelineCue
-{
-public:
-    ElementTrackTestTimeline()                      { tracks.setParent (this); }
-
-    zek::OwnedVector<ElementTrack> tracks;
-};
-
-/** Everything a test drives, under one root: two clips, a tool, a timeline and a list of cues. */
+/** Everything a test drives, under one root: two clips, a tool, a timeline and a list of cues. The
+    tracks live in the timeline's own map, where the tracks find each other and the timeline finds them. */
 class ElementTrackTestStage : public Element
 {
 public:
@@ -58,7 +49,7 @@ public:
     ElementTrackTestClip other;
     ElementTrackTestPlayedClip played;
     DescriptionTool tool;
-    ElementTrackTestTimeline timeline;
+    TimelineCue timeline;
     zek::OwnedVector<Cue> cues;
 };
 
@@ -79,14 +70,6 @@ public:
                         { ZEK_VARIABLE (ElementTrackTestPlayedClip, transport, "StandalonePlayableCueTransport", false) } }) {}
 };
 
-class ElementTrackTestTimelineClass : public zek::CppClassOf<ElementTrackTestTimeline, ElementTrackTestTimelineClass>
-{
-public:
-    ElementTrackTestTimelineClass()
-        : CppClassOf ({ "TimelineCue", false, {},
-                        { ZEK_VARIABLE (ElementTrackTestTimeline, tracks, "OwnedVector(ElementTrack)", false) } }) {}
-};
-
 class ElementTrackTestStageClass : public zek::CppClassOf<ElementTrackTestStage, ElementTrackTestStageClass>
 {
 public:
@@ -96,44 +79,17 @@ public:
                           ZEK_VARIABLE (ElementTrackTestStage, other, "ElementTrackTestClip", false),
                           ZEK_VARIABLE (ElementTrackTestStage, played, "ElementTrackTestPlayedClip", false),
                           ZEK_VARIABLE (ElementTrackTestStage, tool, "DescriptionTool", false),
-                          ZEK_VARIABLE (ElementTrackTestStage, timeline, "ElementTrackTestTimeline", false),
+                          ZEK_VARIABLE (ElementTrackTestStage, timeline, "TimelineCue", false),
                           ZEK_VARIABLE (ElementTrackTestStage, cues, "OwnedVector(Cue)", false) } }) {}
 };
 
 //==============================================================================
-/** The test timeline's element track for element: the track whose target points at it. */
-inline zek::Object* elementTrackTestFindTrack (zek::Object& timelineCue, zek::Object& element)
-{
-    if (auto* timeline = dynamic_cast<ElementTrackTestTimeline*> (&timelineCue))
-        for (int i = 0; i < timeline->tracks.getNumElements(); ++i)
-            if (auto* track = timeline->tracks.getTypedElement (i); track != nullptr && track->target.target.get() == &element)
-                return track;
-
-    return nullptr;
-}
-
-/** Keeps track in the test timeline, aimed at element. */
-inline bool elementTrackTestInsertTrack (TimelineCue& timelineCue, Element& element, ElementTrack& track)
-{
-    auto* timeline = dynamic_cast<ElementTrackTestTimeline*> (&timelineCue);
-
-    if (timeline == nullptr)
-        return false;
-
-    track.target.target.set (&element, true);
-    timeline->tracks.append (&track, true);
-    return true;
-}
-
-//==============================================================================
-/** The animation fixture with the stage installed and the test timeline's hooks in place. */
+/** The animation fixture with the stage installed. */
 class ElementTrackTest : public animationtest::AnimationTest
 {
 protected:
     ElementTrackTest()
     {
-        parameterTrackHooks::findElementTrack.install (&elementTrackTestFindTrack);
-        elementTrackHooks::insertElementTrack.install (&elementTrackTestInsertTrack);
         stage = install (make<ElementTrackTestStage> ("ElementTrackTestStage", "stage"));
         stage->clip.label.set ("clip");
         stage->other.label.set ("other");
@@ -142,15 +98,14 @@ protected:
     ~ElementTrackTest() override
     {
         service.dataSpace.clear();
-        elementTrackHooks::insertElementTrack.remove (&elementTrackTestInsertTrack);
-        parameterTrackHooks::findElementTrack.remove (&elementTrackTestFindTrack);
     }
 
-    /** A new track in the timeline, aimed at target. */
-    ElementTrack& makeTrack (zek::Object& target)
+    /** A new track in the timeline's map under target, aimed at it; an earlier track of target is
+        deleted. */
+    ElementTrack& makeTrack (Element& target)
     {
         auto* track = make<ElementTrack> ("ElementTrack");
-        stage->timeline.tracks.append (track, true);
+        stage->timeline.elementTracks.setValue (target, track, true);
         track->target.target.set (&target, true);
         return *track;
     }
@@ -175,7 +130,6 @@ protected:
     const enginetest::ScopedTestClasses elementTrackClasses { "ElementTrackTests",
         { zek::registerClass<ElementTrackTestClipClass> ("ElementTrackTestClip"),
           zek::registerClass<ElementTrackTestPlayedClipClass> ("ElementTrackTestPlayedClip"),
-          zek::registerClass<ElementTrackTestTimelineClass> ("ElementTrackTestTimeline"),
           zek::registerClass<ElementTrackTestStageClass> ("ElementTrackTestStage") } };
 
     ElementTrackTestStage* stage = nullptr;

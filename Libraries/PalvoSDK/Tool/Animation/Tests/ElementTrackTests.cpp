@@ -35,27 +35,9 @@ struct ElementTrackLocateCase
     int expectedState;
 };
 
-/** The parameter tracks the test timeline keeps, by parameter. */
-std::vector<std::pair<zek::Object*, ParameterTrack*>> elementTrackTestParameterTracks;
-
-ParameterTrack* elementTrackTestFindParameterTrack (TimelineCue&, zek::Object& parameter)
-{
-    for (auto& [animated, track] : elementTrackTestParameterTracks)
-        if (animated == &parameter)
-            return track;
-
-    return nullptr;
-}
-
 class PalvoSDKElementTrackTest : public ElementTrackTest
 {
 protected:
-    ~PalvoSDKElementTrackTest() override
-    {
-        elementTrackHooks::findParameterTrack.remove (&elementTrackTestFindParameterTrack);
-        elementTrackTestParameterTracks.clear();
-    }
-
     ElementTrack& makeTrackOf (const std::vector<ElementTrackSpan>& spans)
     {
         auto& track = makeTrack (stage->clip);
@@ -546,28 +528,36 @@ TEST_F (PalvoSDKElementTrackTest, TheTimelinesParameterTracksTakeOverWhatTheyAni
     auto& track = makeTrack (clip);
     track.bindBlocks();
 
-    std::unique_ptr<ParameterTrack> intensityTrack (make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Percentage})"));
-    std::unique_ptr<ParameterTrack> positionTrack (make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Seconds})"));
+    auto* intensityTrack = make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Percentage})");
+    auto* positionTrack = make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Seconds})");
     ASSERT_NE (intensityTrack, nullptr);
     ASSERT_NE (positionTrack, nullptr);
-    elementTrackTestParameterTracks = { { &clip.intensity, intensityTrack.get() }, { &clip.transport.position, positionTrack.get() } };
 
-    // Without the timeline's answer the custom tracks stay empty.
+    // While the timeline has no parameter tracks for them, the custom tracks stay empty.
     ASSERT_TRUE (track.needsRefresh());
     track.refreshIfNeeded();
     EXPECT_FALSE (track.needsRefresh());
     EXPECT_EQ (track.customIntensityTrack.get(), nullptr);
 
-    elementTrackHooks::findParameterTrack.install (&elementTrackTestFindParameterTrack);
+    // The timeline's new parameter tracks make its element tracks look again.
+    stage->timeline.parameterTracks.setValue (clip.intensity, intensityTrack, true);
+    stage->timeline.parameterTracks.setValue (clip.transport.position, positionTrack, true);
+    ASSERT_TRUE (track.needsRefresh());
     track.refreshIfNeeded();
-    EXPECT_EQ (track.customIntensityTrack.get(), nullptr);                  // no refresh asked for
+    EXPECT_EQ (track.customIntensityTrack.get(), intensityTrack);
+    EXPECT_EQ (track.customPositionTrack.get(), positionTrack);
+
+    // Without a refresh asked for, nothing is looked up; a new target asks for one.
+    track.customIntensityTrack.set (nullptr, false);
+    track.refreshIfNeeded();
+    EXPECT_EQ (track.customIntensityTrack.get(), nullptr);
 
     track.target.target.set (&stage->other, true);
     track.target.target.set (&clip, true);
     ASSERT_TRUE (track.needsRefresh());
     track.refreshIfNeeded();
-    EXPECT_EQ (track.customIntensityTrack.get(), intensityTrack.get());
-    EXPECT_EQ (track.customPositionTrack.get(), positionTrack.get());
+    EXPECT_EQ (track.customIntensityTrack.get(), intensityTrack);
+    EXPECT_EQ (track.customPositionTrack.get(), positionTrack);
 
     // A new block leaves the intensity and the transport to those tracks.
     auto* block = track.addBlock (0.0);
@@ -607,7 +597,13 @@ TEST_F (PalvoSDKElementTrackTest, AParentTrackIsTheTrackOfTheElementAbove)
     EXPECT_EQ (clipTrack.findParentTrack(), &stageTrack);
     EXPECT_EQ (stageTrack.findParentTrack(), nullptr);
     EXPECT_EQ (clipTrack.findTimelineCue(), &stage->timeline);
-    EXPECT_FALSE (clipTrack.hasChildTracks());       // the timeline's answer is not installed
+
+    // Tracks of elements or parameters strictly below the target count as children.
+    EXPECT_TRUE (stageTrack.hasChildTracks());
+    EXPECT_FALSE (clipTrack.hasChildTracks());
+    stage->timeline.parameterTracks.setValue (stage->clip.intensity,
+                                              make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Percentage})"), true);
+    EXPECT_TRUE (clipTrack.hasChildTracks());
 }
 
 } // namespace

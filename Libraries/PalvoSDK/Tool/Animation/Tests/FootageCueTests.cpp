@@ -202,7 +202,7 @@ TEST_F (PalvoSDKFootageCueTest, MergingMakesTheFootageABlockOfTheElementsTrack)
 
     auto& untargeted = makeFootageCue (nullptr);
     EXPECT_TRUE (untargeted.mergeInto (context, stage->timeline));
-    EXPECT_EQ (stage->timeline.tracks.getNumElements(), 0);
+    EXPECT_FALSE (stage->timeline.hasTracks());
 
     auto& first = makeFootageCue (&clip);
     enableOption (first.footage.activation.preload, 1.0);
@@ -215,8 +215,12 @@ TEST_F (PalvoSDKFootageCueTest, MergingMakesTheFootageABlockOfTheElementsTrack)
     EXPECT_TRUE (first.mergeInto (context, stage->timeline));
     EXPECT_TRUE (second.mergeInto (context, stage->timeline));
 
-    ASSERT_EQ (stage->timeline.tracks.getNumElements(), 1);
-    auto& track = *stage->timeline.tracks.getTypedElement (0);
+    // Both became blocks of one new track, kept in the timeline's map under the clip and aimed at it.
+    ASSERT_EQ (stage->timeline.elementTracks.size(), (size_t) 1);
+    auto* found = stage->timeline.findElementTrack (clip);
+    ASSERT_NE (found, nullptr);
+    auto& track = *found;
+    EXPECT_EQ (track.target.target.get(), &clip);
     ASSERT_EQ (track.blocks.getNumElements(), 2);
 
     auto& firstBlock = *track.blocks.getTypedElement (0);
@@ -229,11 +233,15 @@ TEST_F (PalvoSDKFootageCueTest, MergingMakesTheFootageABlockOfTheElementsTrack)
     EXPECT_DOUBLE_EQ (secondBlock.position.getValue(), 0.0);
     EXPECT_FALSE (secondBlock.footage.activation.deactivate.getValue());
 
-    // Merging into a timeline that keeps no element tracks does not pretend to succeed.
-    elementTrackHooks::insertElementTrack.remove (&elementTrackTestInsertTrack);
+    // Another element's footage gets a track of its own.
     auto& third = makeFootageCue (&stage->other);
-    EXPECT_FALSE (third.mergeInto (context, stage->timeline));
-    EXPECT_EQ (stage->timeline.tracks.getNumElements(), 1);
+    EXPECT_TRUE (third.mergeInto (context, stage->timeline));
+    EXPECT_EQ (stage->timeline.elementTracks.size(), (size_t) 2);
+    auto* otherTrack = stage->timeline.findElementTrack (stage->other);
+    ASSERT_NE (otherTrack, nullptr);
+    EXPECT_NE (otherTrack, &track);
+    EXPECT_EQ (otherTrack->blocks.getNumElements(), 1);
+    EXPECT_EQ (track.blocks.getNumElements(), 2);
 }
 
 TEST_F (PalvoSDKFootageCueTest, ThePostUpdateBindsTheFootageToTheTargetTransport)

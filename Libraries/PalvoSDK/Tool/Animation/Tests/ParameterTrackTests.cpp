@@ -4,6 +4,7 @@
 
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
@@ -51,13 +52,6 @@ public:
 
 class ParameterTrackTestCanvasHostClass : public zek::CppClassOf<ParameterTrackTestCanvasHost, ParameterTrackTestCanvasHostClass>
 { public: ParameterTrackTestCanvasHostClass() : CppClassOf ({ "Object", false }) {} };
-
-zek::Object* parameterTrackTestSentinelTrack = nullptr;
-
-zek::Object* parameterTrackTestFindElementTrack (zek::Object&, zek::Object&)
-{
-    return parameterTrackTestSentinelTrack;
-}
 
 class PalvoSDKParameterTrackTest : public AnimationTest
 {
@@ -344,7 +338,7 @@ TEST_F (PalvoSDKParameterTrackTest, KeyframesFindTheirTrackAndItsTargetAndATimel
     EXPECT_EQ (positionedKeyTrackHooks::getTrackKeys.callOr (nullptr, *track), &keys->keyframes);
     EXPECT_EQ (positionedKeyTrackHooks::getTrackKeys.callOr (nullptr, lit), nullptr);
 
-    // Outside a timeline cue, or before the timeline lends its element tracks, no parent track.
+    // Outside a timeline cue, or while the timeline has no element track for the element, no parent track.
     EXPECT_EQ (track->findParentTrack(), nullptr);
     TimelineCue timeline;
     elementtest::ElementTestLeaf tracks;
@@ -352,17 +346,16 @@ TEST_F (PalvoSDKParameterTrackTest, KeyframesFindTheirTrackAndItsTargetAndATimel
     track->setParent (&tracks);
     EXPECT_EQ (track->findParentTrack(), nullptr);
 
-    elementtest::ElementTestLeaf sentinel;
-    parameterTrackTestSentinelTrack = &sentinel;
-    parameterTrackHooks::findElementTrack.install (parameterTrackTestFindElementTrack);
-    EXPECT_EQ (track->findParentTrack(), &sentinel);
+    auto* litTrack = make<ElementTrack> ("ElementTrack");
+    ASSERT_NE (litTrack, nullptr);
+    timeline.elementTracks.setValue (lit, litTrack, true);
+    EXPECT_EQ (track->findParentTrack(), litTrack);
     track->targetParameter.set (nullptr, true);
     EXPECT_EQ (track->findParentTrack(), nullptr);
-    parameterTrackHooks::findElementTrack.remove (parameterTrackTestFindElementTrack);
-    parameterTrackTestSentinelTrack = nullptr;
 
     track->setParent (nullptr);
     tracks.setParent (nullptr);
+    timeline.elementTracks.removeValue (lit, false);
 }
 
 } // namespace

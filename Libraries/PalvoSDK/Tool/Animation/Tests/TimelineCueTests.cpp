@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
+#include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineActions.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
@@ -111,8 +112,6 @@ class PalvoSDKTimelineCueTest : public AnimationTest
 protected:
     PalvoSDKTimelineCueTest()
     {
-        // Other fixtures lend stand-in timelines to the tracks; these tests use the real one.
-        installTimelineTrackHooks();
         stage = install (make<TimelineCueTestStage> ("TimelineCueTestStage", "stage"));
         stage->clip.label.set ("clip");
         stage->other.label.set ("other");

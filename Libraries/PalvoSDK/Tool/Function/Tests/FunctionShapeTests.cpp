@@ -134,7 +134,7 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
     }
 
     EXPECT_TRUE (functionShape->getStringAttribute ("shaderSourceCode", {}).contains ("interface FunctionShape"));
-    EXPECT_TRUE (functionShape->getStringAttribute ("shaderSourceCodeOrigin", {}).endsWith ("Tool/Function/FunctionShape.pglsl"));
+    EXPECT_EQ (functionShape->getStringAttribute ("shaderSourceCodeOrigin", {}), "Libraries/PalvoSDK/Tool/Function/FunctionShape");
     EXPECT_EQ (functionShape->getStringAttribute ("defaultPglslImpl", {}), "WaveformAudioFunctionShape");
     EXPECT_TRUE (zek::findClass ("EasingFunctionShape")->getStringAttribute ("shaderSourceCode", {})
                      .contains ("interface EasingFunctionShape : FunctionShape"));
