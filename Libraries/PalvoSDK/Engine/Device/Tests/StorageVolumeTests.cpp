@@ -197,6 +197,13 @@ TEST_F (StorageVolumeTest, NetworkSourcesGiveTheirServer)
 TEST_F (StorageVolumeTest, TheLabelIsWhatLibblkidFindsOnTheDevice)
 {
     EXPECT_EQ (native::readVolumeLabel (image.getFullPathName()), "Show");
+    EXPECT_EQ (native::readVolumeLabel (image.getFullPathName()), "Show") << "asked again";
+
+    // A device whose file system changed is read again.
+    const auto relabelled = folder.getChildFile ("relabelled.img");
+    writeStorageVolumeTestImage (relabelled, "Stage");
+    ASSERT_TRUE (relabelled.moveFileTo (image));
+    EXPECT_EQ (native::readVolumeLabel (image.getFullPathName()), "Stage");
     EXPECT_EQ (native::readVolumeLabel (folder.getFullPathName()), "") << "a folder is no device";
     EXPECT_EQ (native::readVolumeLabel (mountTable.getFullPathName()), "") << "no file system in it";
     EXPECT_EQ (native::readVolumeLabel (folder.getChildFile ("missing").getFullPathName()), "");

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -104,9 +106,31 @@ namespace
         return folder.length() > 1 && folder.endsWithChar ('/') ? folder.dropLastCharacters (1) : folder;
     }
 
+    /** The labels kept at most (one per block device is the usual need). */
+    constexpr size_t maxCachedVolumeLabels = 256;
+
     struct MountTableDeleter { void operator() (libmnt_table* table) const noexcept { mnt_unref_table (table); } };
     struct FileDeleter { void operator() (FILE* file) const noexcept { std::fclose (file); } };
     struct ProbeDeleter { void operator() (blkid_probe probe) const noexcept { blkid_free_probe (probe); } };
+
+    /** The label libblkid finds in the superblock of device. */
+    juce::String probeVolumeLabel (const juce::String& device)
+    {
+        std::unique_ptr<blkid_struct_probe, ProbeDeleter> probe (blkid_new_probe_from_filename (device.toRawUTF8()));
+
+        if (probe == nullptr)
+            return {};
+
+        blkid_probe_enable_superblocks (probe.get(), 1);
+        blkid_probe_set_superblocks_flags (probe.get(), BLKID_SUBLKS_LABEL);
+
+        const char* label = nullptr;
+
+        if (blkid_do_safeprobe (probe.get()) != 0 || blkid_probe_lookup_value (probe.get(), "LABEL", &label, nullptr) != 0)
+            return {};
+
+        return textOf (label);
+    }
 
     /** The nearest existing folder or file on the way up from an absolute path. */
     juce::String findExistingAncestor (const juce::String& absolutePath, juce::String& missingTail)
@@ -311,20 +335,29 @@ juce::String readVolumeLabel (const juce::String& device)
     if (::stat (device.toRawUTF8(), &info) != 0 || ! (S_ISBLK (info.st_mode) || S_ISREG (info.st_mode)))
         return {};
 
-    std::unique_ptr<blkid_struct_probe, ProbeDeleter> probe (blkid_new_probe_from_filename (device.toRawUTF8()));
+    // Volumes are looked up whenever a file is saved: a device's superblock is read once, and again
+    // only when the device (or image) changed.
+    static std::mutex cacheLock;
+    static std::map<std::string, std::pair<std::string, juce::String>> cache;
+    const auto key = device.toStdString();
+    const auto version = std::to_string (info.st_rdev) + ":" + std::to_string (info.st_ino) + ":"
+                       + std::to_string (info.st_mtim.tv_sec) + "." + std::to_string (info.st_mtim.tv_nsec);
 
-    if (probe == nullptr)
-        return {};
+    {
+        const std::lock_guard<std::mutex> sl (cacheLock);
 
-    blkid_probe_enable_superblocks (probe.get(), 1);
-    blkid_probe_set_superblocks_flags (probe.get(), BLKID_SUBLKS_LABEL);
+        if (const auto found = cache.find (key); found != cache.end() && found->second.first == version)
+            return found->second.second;
+    }
 
-    const char* label = nullptr;
+    const auto label = probeVolumeLabel (device);
+    const std::lock_guard<std::mutex> sl (cacheLock);
 
-    if (blkid_do_safeprobe (probe.get()) != 0 || blkid_probe_lookup_value (probe.get(), "LABEL", &label, nullptr) != 0)
-        return {};
+    if (cache.size() >= maxCachedVolumeLabels)
+        cache.clear();
 
-    return textOf (label);
+    cache[key] = { version, label };
+    return label;
 }
 
 StorageVolumeSpace findStorageVolumeSpace (const juce::String& folder)
