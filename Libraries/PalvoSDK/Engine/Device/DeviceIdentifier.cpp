@@ -79,12 +79,18 @@ StorageDeviceIdentifier::StorageDeviceIdentifier()
         variable->setParent (this);
 }
 
-void StorageDeviceIdentifier::setFromPath (const juce::File& path)
+void StorageDeviceIdentifier::setFromPath (const juce::String& path, const juce::File& mountTable)
 {
-    const auto volume = native::findStorageVolume (path);
+    const auto volume = native::findStorageVolume (path, mountTable);
+    const auto isNetworkRoot = volume.name.startsWith ("//");
     volumeName.set (volume.name);
-    volumeLabel.set (volume.label);
+    volumeLabel.set (volume.label.isEmpty() && isNetworkRoot ? juce::String ("Network") : volume.label);
     volumeSerialNumber.setValue (volume.serialNumber);
+}
+
+void StorageDeviceIdentifier::setFromPath (const juce::File& path, const juce::File& mountTable)
+{
+    setFromPath (path.getFullPathName(), mountTable);
 }
 
 juce::String StorageDeviceIdentifier::toString() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Engine/Device/native/StorageVolume.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
@@ -129,9 +130,15 @@ public:
     zek::StringObject volumeLabel;
     zek::Integer volumeSerialNumber;
 
-    /** Sets the three variables (notifying) to the volume that holds path: on Linux the folder it is
-        mounted on, no label, and its device number. */
-    void setFromPath (const juce::File& path);
+    /** Sets the three variables (notifying) to the volume that holds path, as the system's mount
+        table (mountTable) tells it: the folder a local volume is mounted on with its block device's
+        label, or "//" + the server of a network share (cifs, smb3, nfs, nfs4, fuse.sshfs) labelled
+        "Network"; a relative path is its own volume name. The serial number is the file system's
+        identifier (statvfs's f_fsid). A query that fails leaves the label empty and the number 0.
+        Any thread. */
+    void setFromPath (const juce::String& path, const juce::File& mountTable = native::getSystemMountTable());
+    /** The same for a file's full path. */
+    void setFromPath (const juce::File& path, const juce::File& mountTable = native::getSystemMountTable());
     /** `volumeName`, then " (" + `volumeLabel` + ")" when the label is not empty. */
     juce::String toString() const override;
 

@@ -2,9 +2,16 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ProgramInterface.h"
+#include "Zek/Network/AbandonedThreadList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -37,7 +44,222 @@ namespace
 }
 
 //==============================================================================
+StorageStreamReader::~StorageStreamReader()
+{
+    detachFromDevice();
+}
+
+void StorageStreamReader::attachToDevice (StorageDevice& target)
+{
+    device.store (&target);
+    target.addReader (*this);
+}
+
+void StorageStreamReader::detachFromDevice()
+{
+    if (auto* attached = device.load())
+    {
+        attached->removeReader (*this);
+        device.store (nullptr);
+    }
+}
+
+void StorageStreamReader::reportDirectRead (juce::uint64 bytes)
+{
+    if (auto* attached = device.load())
+        if (auto thread = attached->getReaderThread())
+            thread->addDirectRead (bytes);
+}
+
+void StorageStreamReader::wakeDevice()
+{
+    if (auto* attached = device.load())
+        attached->wakeReaderThread();
+}
+
+//==============================================================================
+StorageDevice::StorageReaderThread::StorageReaderThread (int idleWait)
+    : juce::Thread ("Read Storage Device"),
+      idleWaitMs (idleWait)
+{
+}
+
+StorageDevice::StorageReaderThread::~StorageReaderThread()
+{
+    // The device hands a thread that is still running to the abandoned threads instead.
+    jassert (! isThreadRunning());
+}
+
+bool StorageDevice::StorageReaderThread::isRegistered (StorageStreamReader* reader) const
+{
+    const juce::ScopedLock sl (listLock);
+    return readers.contains (reader);
+}
+
+int StorageDevice::StorageReaderThread::addReader (StorageStreamReader& reader)
+{
+    const juce::ScopedLock sl (readersLock);
+    const juce::ScopedLock list (listLock);
+    readers.addIfNotAlreadyThere (&reader);
+    return readers.size();
+}
+
+int StorageDevice::StorageReaderThread::removeReader (StorageStreamReader& reader)
+{
+    const juce::ScopedLock sl (readersLock);
+    const juce::ScopedLock list (listLock);
+    readers.removeFirstMatchingValue (&reader);
+    return readers.size();
+}
+
+int StorageDevice::StorageReaderThread::getNumReaders() const
+{
+    const juce::ScopedLock list (listLock);
+    return readers.size();
+}
+
+void StorageDevice::StorageReaderThread::detachAllReaders()
+{
+    const juce::ScopedLock sl (readersLock);
+
+    for (;;)
+    {
+        StorageStreamReader* last = nullptr;
+
+        {
+            const juce::ScopedLock list (listLock);
+
+            if (readers.isEmpty())
+                return;
+
+            last = readers.removeAndReturn (readers.size() - 1);
+        }
+
+        // Unregistered here: the device no longer hands this thread out, so the reader's own
+        // detaching only forgets the device.
+        last->detachFromDevice();
+    }
+}
+
+void StorageDevice::StorageReaderThread::forgetReaders()
+{
+    juce::Array<StorageStreamReader*> forgotten;
+
+    {
+        const juce::ScopedLock list (listLock);
+        forgotten.swapWith (readers);
+    }
+
+    for (auto* reader : forgotten)
+        reader->detachFromDevice();
+}
+
+bool StorageDevice::StorageReaderThread::readOnePass()
+{
+    std::vector<std::pair<StorageStreamReader*, double>> order;
+
+    {
+        const juce::ScopedLock sl (readersLock);
+        const auto now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+        juce::Array<StorageStreamReader*> registered;
+
+        {
+            const juce::ScopedLock list (listLock);
+            registered = readers;
+        }
+
+        order.reserve ((size_t) registered.size());
+
+        for (auto* reader : registered)
+        {
+            const auto priority = reader->getReadPriority (now);
+            // A priority that is not a number would break the sort's order: it is the least urgent.
+            order.emplace_back (reader, std::isnan (priority) ? std::numeric_limits<double>::infinity() : priority);
+        }
+
+        std::sort (order.begin(), order.end(), [] (const auto& a, const auto& b)
+        {
+            if (a.second != b.second)
+                return a.second < b.second;
+
+            return std::less<StorageStreamReader*>() (a.first, b.first);
+        });
+    }
+
+    for (const auto& [reader, priority] : order)
+    {
+        juce::ignoreUnused (priority);
+
+        if (threadShouldExit())
+            return false;
+
+        const juce::ScopedLock sl (readersLock);
+
+        if (! isRegistered (reader))
+            continue;
+
+        if (const auto bytes = reader->readStep(); bytes != 0)
+        {
+            const juce::ScopedLock counters (countersLock);
+            bytesReadBuffered += bytes;
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void StorageDevice::StorageReaderThread::run()
+{
+    while (! threadShouldExit())
+    {
+        if (! readOnePass() && ! threadShouldExit())
+        {
+            ++idleWaits;
+            wakeUp.wait ((double) idleWaitMs);
+        }
+    }
+}
+
+void StorageDevice::StorageReaderThread::wake()
+{
+    wakeUp.signal();
+}
+
+void StorageDevice::StorageReaderThread::requestStop()
+{
+    signalThreadShouldExit();
+    wakeUp.signal();
+}
+
+void StorageDevice::StorageReaderThread::addDirectRead (juce::uint64 bytes)
+{
+    const juce::ScopedLock counters (countersLock);
+    bytesReadDirect += bytes;
+}
+
+std::pair<juce::uint64, juce::uint64> StorageDevice::StorageReaderThread::takeByteCounts()
+{
+    const juce::ScopedLock counters (countersLock);
+    const std::pair<juce::uint64, juce::uint64> taken { bytesReadBuffered, bytesReadDirect };
+    bytesReadBuffered = 0;
+    bytesReadDirect = 0;
+    return taken;
+}
+
+//==============================================================================
 StorageDevice::StorageDevice()
+    : readerIdleWaitMs (StorageReaderThread::defaultIdleWaitMs)
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &diskUsage, &numReaders, &bufferedRead, &directAccessRead, &readingRate,
+                                                               &maximumReadingRate, &resetReadStatistics, &write })
+        variable->setParent (this);
+}
+
+StorageDevice::StorageDevice (const StorageDeviceIdentifier& volume)
+    : Device (volume),
+      readingRateWindow (volumeReadingRateWindow),
+      readerIdleWaitMs (StorageReaderThread::defaultIdleWaitMs)
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &diskUsage, &numReaders, &bufferedRead, &directAccessRead, &readingRate,
                                                                &maximumReadingRate, &resetReadStatistics, &write })
@@ -47,11 +269,53 @@ StorageDevice::StorageDevice()
 StorageDevice::~StorageDevice()
 {
     closeIfOpen();
-    StorageDevice::close();     // a service left by a device that failed to mark itself open
+    StorageDevice::close();     // what a device that failed to mark itself open may have left running
+}
+
+std::shared_ptr<StorageDevice::StorageReaderThread> StorageDevice::getReaderThread() const
+{
+    const juce::ScopedLock sl (readerThreadLock);
+    return readerThread;
+}
+
+void StorageDevice::setNumReaders (int count)
+{
+    numReaders.setValue (count);
+}
+
+void StorageDevice::refreshDiskUsage()
+{
+    auto* volume = dynamic_cast<StorageDeviceIdentifier*> (identifier.get());
+    const auto space = native::findStorageVolumeSpace (volume != nullptr ? volume->volumeName.get() : juce::String());
+    diskUsage.setValueAndBound (space.total - std::min (space.free, space.total), space.total);
 }
 
 bool StorageDevice::open()
 {
+    refreshDiskUsage();
+
+    if (getReaderThread() == nullptr)
+    {
+        // A thread that is still running when the last holder lets go (one abandoned by close, whose
+        // read step a reader's thread still holds it through) goes to the abandoned threads.
+        std::shared_ptr<StorageReaderThread> thread (new StorageReaderThread (readerIdleWaitMs), [] (StorageReaderThread* ended)
+        {
+            if (ended->isThreadRunning())
+                zek::AbandonedThreadList::forKind<StorageReaderThread>().keep (std::unique_ptr<juce::Thread> (ended));
+            else
+                delete ended;
+        });
+
+        if (! thread->startThread())
+        {
+            setStatus (zek::SuccessStatus (zek::SuccessState::error, "Could not start the storage reader thread"));
+            return false;
+        }
+
+        const juce::ScopedLock sl (readerThreadLock);
+        readerThread = std::move (thread);
+    }
+
     if (service != nullptr)
         return true;
 
@@ -69,6 +333,34 @@ bool StorageDevice::open()
 
 void StorageDevice::close()
 {
+    std::shared_ptr<StorageReaderThread> thread;
+
+    {
+        const juce::ScopedLock sl (readerThreadLock);
+        thread.swap (readerThread);
+    }
+
+    if (thread != nullptr)
+    {
+        // Stopped before its readers are detached: detaching waits for the read step in progress,
+        // which a stuck reader would never end.
+        thread->requestStop();
+
+        if (thread->waitForThreadToExit (readerStopTimeOutMs))
+        {
+            thread->detachAllReaders();
+        }
+        else
+        {
+            // Cancelling it could leave the readers lock held for ever: it is left to end by itself
+            // once its read step returns, and calls no reader after that.
+            thread->forgetReaders();
+            zek::getCurrentExecutionContext().error ("StorageDevice reading thread killed by force");
+        }
+
+        setNumReaders (0);
+    }
+
     if (service == nullptr)
         return;
 
@@ -89,7 +381,76 @@ void StorageDevice::close()
     service.reset();
 }
 
+void StorageDevice::addReader (StorageStreamReader& reader)
+{
+    if (auto thread = getReaderThread())
+    {
+        setNumReaders (thread->addReader (reader));
+        thread->wake();
+    }
+}
+
+void StorageDevice::removeReader (StorageStreamReader& reader)
+{
+    if (auto thread = getReaderThread())
+        setNumReaders (thread->removeReader (reader));
+}
+
+void StorageDevice::wakeReaderThread()
+{
+    if (auto thread = getReaderThread())
+        thread->wake();
+}
+
+void StorageDevice::update (FrameInformation& frame)
+{
+    auto thread = getReaderThread();
+
+    if (thread == nullptr)
+        return;
+
+    const auto [buffered, direct] = thread->takeByteCounts();
+    bufferedRead.setValue (bufferedRead.getValue() + buffered);
+    directAccessRead.setValue (directAccessRead.getValue() + direct);
+
+    const auto seconds = frame.deltaTime.getValue();
+
+    if (! (seconds > 0.0))
+        return;
+
+    readingRateWindow.add ((double) (buffered + direct) / seconds);
+    readingRate.setValue ((juce::uint64) readingRateWindow.getMean());
+
+    if (maximumReadingRate.getValue() < readingRate.getValue())
+        maximumReadingRate.setValue (readingRate.getValue());
+}
+
+void StorageDevice::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &resetReadStatistics && isRunningInRenderingService())
+    {
+        refreshDiskUsage();
+        bufferedRead.setValue (0);
+        directAccessRead.setValue (0);
+        readingRate.setValue (0);
+        readingRateWindow.clear();
+        maximumReadingRate.setValue (0);
+    }
+
+    Device::variableChanged (variable, changedObject);
+}
+
 juce::uint64 StorageDevice::saveStateToFile (const zek::StatePtr& state, const juce::File& file, const juce::File& temporaryFolder)
+{
+    // On the rendering service's thread the outcome goes back to the rendering service, which
+    // reports a failed save.
+    if (auto* rendering = dynamic_cast<RenderingService*> (zek::Service::getCurrent()))
+        return saveStateToFile (state, file, temporaryFolder, *rendering);
+
+    return queueSaveWithoutOutcome (state, file, temporaryFolder);
+}
+
+juce::uint64 StorageDevice::queueSaveWithoutOutcome (const zek::StatePtr& state, const juce::File& file, const juce::File& temporaryFolder)
 {
     static std::atomic<juce::uint64> lastSaveNumber { 0 };
 
@@ -109,7 +470,7 @@ juce::uint64 StorageDevice::saveStateToFile (const zek::StatePtr& state, const j
     auto* caller = zek::Service::getCurrent();
 
     if (caller == nullptr || caller == service.get())
-        return saveStateToFile (state, file, temporaryFolder);
+        return queueSaveWithoutOutcome (state, file, temporaryFolder);
 
     if (service == nullptr || ! service->isRunning() || service->isStopping())
         return 0;
@@ -151,6 +512,8 @@ StorageDevice* findOrCreateStorageDevice (const zek::Object& object, const juce:
     if (device == nullptr)
         return nullptr;
 
+    // Made for a volume: its rate follows the last frames closely.
+    device->readingRateWindow.setCapacity (StorageDevice::volumeReadingRateWindow);
     device->identifier.set (identifier.release(), false);
     engine->devices.append (device, true);
     device->openIfClosed();
@@ -200,10 +563,18 @@ SaveStateToFileRemoteCall::SaveStateToFileRemoteCall (const zek::StatePtr& state
     temporaryFolder.setFile (folderForTemporaryFiles, zek::Notify::no);
 }
 
-zek::Object* SaveStateToFileRemoteCall::perform (zek::ExecutionContext&, zek::MessageProcessor&)
+zek::Object* SaveStateToFileRemoteCall::perform (zek::ExecutionContext&, zek::MessageProcessor& caller)
 {
     auto* result = new zek::SuccessStatus();
     const auto target = file.getFile();
+
+    // The "Storage" service writes files for this program's own services only: a peer that sends
+    // it a call over the network must not choose what is written where.
+    if (dynamic_cast<zek::Service*> (&caller) == nullptr)
+    {
+        result->setError ("SaveStateToFileRemoteCall: Refused a save asked from outside this program");
+        return result;
+    }
 
     if (state.getState() == nullptr || target == juce::File())
     {

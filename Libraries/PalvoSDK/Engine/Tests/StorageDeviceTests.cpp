@@ -58,7 +58,9 @@ TEST_F (PalvoSDKStorageDeviceTest, PathsOnOneVolumeMakeOneIdentifierNamedByTheFo
     EXPECT_TRUE (folder.getFullPathName().startsWith (deep.volumeName.get())) << deep.volumeName.get();
     EXPECT_TRUE (juce::File (deep.volumeName.get()).isDirectory());
     EXPECT_EQ (top.volumeName.get(), "/");
-    EXPECT_EQ (deep.toString(), deep.volumeName.get()) << "no label on Linux";
+    // The label is the block device's, when it has one (a container's overlay has none).
+    EXPECT_EQ (deep.toString(), deep.volumeLabel.get().isEmpty() ? deep.volumeName.get()
+                                                                  : deep.volumeName.get() + " (" + deep.volumeLabel.get() + ")");
 
     deep.volumeLabel.set ("Show");
     EXPECT_EQ (deep.toString(), deep.volumeName.get() + " (Show)");
