@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/VideoInputDevice.h"
 
+#include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -11,6 +12,52 @@ VideoInputDevice::VideoInputDevice()
         variable->setParent (this);
 }
 
+void VideoInputDevice::notifyFrameReceived()
+{
+    const auto t = getFrameArrivalTime();
+    const std::lock_guard<std::mutex> lock (statisticsLock);
+    frameStatistics.addSample (t);
+}
+
+double VideoInputDevice::getFrameArrivalTime() const
+{
+    return juce::Time::getMillisecondCounterHiRes() / 1000.0;
+}
+
+IntervalStatistics VideoInputDevice::getFrameStatistics() const
+{
+    const std::lock_guard<std::mutex> lock (statisticsLock);
+    return frameStatistics;
+}
+
+void VideoInputDevice::update (FrameInformation& frame)
+{
+    IntervalStatistics snapshot;
+
+    {
+        const std::lock_guard<std::mutex> lock (statisticsLock);
+
+        if (frameStatistics.hasLastSample() && frame.time.getValue() - frameStatistics.getLastSampleTime() > stallSeconds)
+            frameStatistics.reset();
+
+        snapshot = frameStatistics;
+        frameStatistics.setCapacity (frameHistorySize.getValue());
+    }
+
+    frameCountAndRate.update (snapshot);
+}
+
+void VideoInputDevice::close()
+{
+    size.width.setValue (0);
+    size.height.setValue (0);
+    Device::close();
+
+    const std::lock_guard<std::mutex> lock (statisticsLock);
+    frameStatistics.fullReset();
+}
+
+//==============================================================================
 Pixel2dBufferVideoInputDevice::Pixel2dBufferVideoInputDevice()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &gammaValue, &blendFields })

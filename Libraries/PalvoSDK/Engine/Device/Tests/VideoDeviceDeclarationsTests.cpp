@@ -18,7 +18,11 @@ namespace
 
 /** A concrete output, input and pixel-buffer input, as plug-ins derive them. */
 class VideoDeclarationsTestOutput : public DownloadedVideoOutputDevice {};
-class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice {};
+class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice
+{
+public:
+    Texture* getFrameTexture (bool, juce::uint64) override  { return nullptr; }
+};
 
 class VideoDeclarationsTestOutputClass : public zek::CppClassOf<VideoDeclarationsTestOutput, VideoDeclarationsTestOutputClass>
 { public: VideoDeclarationsTestOutputClass() : CppClassOf ({ "DownloadedVideoOutputDevice", false, {}, {} }) {} };
