@@ -116,4 +116,10 @@ bool isRunningInRenderingService()
     return findCurrentRenderingService() != nullptr;
 }
 
+bool areHelpersRecordedOnThisThread()
+{
+    auto* service = findCurrentRenderingService();
+    return service != nullptr && service->areHelpersEnabled();
+}
+
 } // namespace palvo

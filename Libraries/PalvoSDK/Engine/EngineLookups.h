@@ -50,4 +50,8 @@ bool isRunningInService (const juce::String& serviceName);
 /** Whether the calling thread is a rendering service's. */
 bool isRunningInRenderingService();
 
+/** Whether the rendering service of the calling thread has its helpers switch on (false on any
+    other thread). */
+bool areHelpersRecordedOnThisThread();
+
 } // namespace palvo

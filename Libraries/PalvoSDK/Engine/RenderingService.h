@@ -95,6 +95,11 @@ public:
     /** When the service was built (JUCE milliseconds). */
     juce::int64 getStartTime() const noexcept               { return startTime; }
 
+    /** The helpers switch: while on, textures and renderers on this service's thread record the
+        helpers drawn into them. Off after construction. Service thread. */
+    bool areHelpersEnabled() const noexcept                 { return helpersEnabled; }
+    void setHelpersEnabled (bool shouldRecord) noexcept     { helpersEnabled = shouldRecord; }
+
     //==============================================================================
     // Life cycle (RenderingService.cpp).
 
@@ -210,6 +215,7 @@ private:
     zek::Float32Buffer mirroringTimeBuffer, updateTimeBuffer, renderTimeBuffer;
 
     FramePacer framePacer;
+    bool helpersEnabled = false;
     bool frameWaitedOut = false;    // the current frame's time has been waited out
 
     // Life cycle helpers (RenderingService.cpp).

@@ -50,7 +50,7 @@ bool RasterizedVideoExporter::exportFrame (graphics::Pixel2dBuffer* source, int 
     }
 
     // The texture can only be read where its context is current: on the thread that initialised.
-    if (getCurrentGraphicsContext() != &downloaders[0]->getGraphicsContext())
+    if (getCurrentGraphicsContext() != downloaders[0]->getGraphicsContext())
     {
         error = "No graphics context";
         return false;

@@ -15,6 +15,7 @@
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 
@@ -51,6 +52,8 @@ namespace
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
         zek::registerClass<SingleTextureRendererClass>        ("SingleTextureRenderer"),
+        zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
+        zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
     };
 }
 

@@ -206,24 +206,129 @@ namespace
     }
 }
 
+/** One read-back slot: its settings and the buffer it reads into. */
+struct FrameDownloader::Slot
+{
+    graphics::PixelFormat format;
+    int width = 0, height = 0;
+    double gamma = 2.2;
+    Mipmaps mipmaps = Mipmaps::no;
+    graphics::OwnedColor2dBuffer output;
+
+    bool matches (const PixelFormat& f, int w, int h, double g, Mipmaps m) const
+    {
+        return format.equals (f) && width == w && height == h && gamma == g && mipmaps == m;
+    }
+};
+
+zek::Hook<graphics::Pixel2dBuffer* (zek::Object&)> FrameDownloader::texturePixelsFinder;
+
+FrameDownloader::FrameDownloader() = default;
+
 FrameDownloader::FrameDownloader (graphics::GraphicsContext& contextToUse, const graphics::PixelFormat& pixelFormat,
                                   int downloadWidth, int downloadHeight, double downloadGamma)
-    : context (contextToUse), width (downloadWidth), height (downloadHeight), gamma (downloadGamma)
 {
-    format.setValues (pixelFormat, zek::Notify::no);
+    setSources (nullptr, &contextToUse);
+    configure (pixelFormat, downloadWidth, downloadHeight, downloadGamma, Mipmaps::no);
+}
+
+FrameDownloader::~FrameDownloader() = default;
+
+void FrameDownloader::setSources (zek::Object* newOwner, graphics::GraphicsContext* newContext)
+{
+    owner = std::make_unique<zek::ObjectWeakPointer> (newOwner);
+    context = std::make_unique<zek::ObjectWeakPointer> (newContext);
+    currentSlot = 0;
+}
+
+graphics::GraphicsContext* FrameDownloader::getGraphicsContext() const
+{
+    return context != nullptr ? dynamic_cast<graphics::GraphicsContext*> (context->get()) : nullptr;
+}
+
+zek::Object* FrameDownloader::getOwner() const
+{
+    return owner != nullptr ? owner->get() : nullptr;
+}
+
+bool FrameDownloader::needsReconfiguration (const PixelFormat& format, int width, int height, double gamma, Mipmaps mipmaps) const
+{
+    for (auto& slot : slots)
+        if (slot == nullptr || ! slot->matches (format, width, height, gamma, mipmaps))
+            return true;
+
+    return false;
+}
+
+bool FrameDownloader::configure (const PixelFormat& format, int width, int height, double gamma, Mipmaps mipmaps)
+{
+    bool rebuilt = false;
+
+    for (auto& slot : slots)
+    {
+        if (slot != nullptr && slot->matches (format, width, height, gamma, mipmaps))
+            continue;
+
+        slot = std::make_unique<Slot>();
+        slot->format.setValues (format, zek::Notify::no);
+        slot->width = width;
+        slot->height = height;
+        slot->gamma = gamma;
+        slot->mipmaps = mipmaps;
+        rebuilt = true;
+    }
+
+    if (rebuilt)
+        previous.clear();
+
+    return rebuilt;
+}
+
+void FrameDownloader::reset()
+{
+    previous.clear();
+    currentSlot = 0;
+}
+
+std::vector<graphics::Color2dBuffer*> FrameDownloader::encodeAndDownload (zek::Object* texture, double textureGamma, Delivery delivery)
+{
+    auto before = std::move (previous);
+    std::vector<graphics::Color2dBuffer*> readNow;
+
+    if (auto& slot = slots[currentSlot]; slot != nullptr && texture != nullptr)
+        if (auto* pixels = texturePixelsFinder.callOr (nullptr, *texture))
+            readNow = readBack (*slot, *pixels, textureGamma);
+
+    previous = readNow;
+    currentSlot = 1 - currentSlot;
+    return delivery == Delivery::synchronous ? readNow : before;
 }
 
 std::vector<graphics::Color2dBuffer*> FrameDownloader::download (graphics::Pixel2dBuffer& texture, double textureGamma)
 {
+    std::vector<graphics::Color2dBuffer*> readNow;
+
+    if (auto& slot = slots[currentSlot])
+        readNow = readBack (*slot, texture, textureGamma);
+
+    previous = readNow;
+    currentSlot = 1 - currentSlot;
+    return readNow;
+}
+
+std::vector<graphics::Color2dBuffer*> FrameDownloader::readBack (Slot& slot, graphics::Pixel2dBuffer& texture, double textureGamma)
+{
     ByteLayout layout {};
     const auto textureWidth = texture.getWidth(), textureHeight = texture.getHeight();
+    const int width = slot.width, height = slot.height;
+    const double gamma = slot.gamma;
 
     // Sizes are bounded so that a buffer's byte count stays within an int.
     constexpr int maxSide = 16384;
 
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || gamma <= 0.0 || textureGamma <= 0.0
          || textureWidth == 0 || textureHeight == 0 || textureWidth > (juce::uint64) maxSide
-         || textureHeight > (juce::uint64) maxSide || ! findByteLayout (format, layout))
+         || textureHeight > (juce::uint64) maxSide || ! findByteLayout (slot.format, layout))
         return {};
 
     graphics::OwnedColor2dBuffer stored (texture.getPixelFormat(), (int) textureWidth, (int) textureHeight);
@@ -233,16 +338,25 @@ std::vector<graphics::Color2dBuffer*> FrameDownloader::download (graphics::Pixel
         return {};
 
     auto resized = resample (pixels, width, height);
-    output.setFormatAndSize (format, width, height);
+    slot.output.setFormatAndSize (slot.format, width, height);
 
-    if (! writePixels (resized, output, layout, textureGamma / gamma))
+    if (! writePixels (resized, slot.output, layout, textureGamma / gamma))
     {
-        output.clear (zek::Notify::yes);
+        slot.output.clear (zek::Notify::yes);
         return {};
     }
 
-    return { &output };
+    return { &slot.output };
 }
+
+const graphics::PixelFormat& FrameDownloader::getPixelFormat() const noexcept
+{
+    return slots[0] != nullptr ? slots[0]->format : unconfigured;
+}
+
+int FrameDownloader::getWidth() const noexcept      { return slots[0] != nullptr ? slots[0]->width : 0; }
+int FrameDownloader::getHeight() const noexcept     { return slots[0] != nullptr ? slots[0]->height : 0; }
+double FrameDownloader::getGamma() const noexcept   { return slots[0] != nullptr ? slots[0]->gamma : 2.2; }
 
 juce::Image downloadTextureImage (graphics::GraphicsContext& context, graphics::Pixel2dBuffer& texture,
                                   double textureGamma, float width, float height, bool opaque)

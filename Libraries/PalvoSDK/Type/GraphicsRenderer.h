@@ -9,6 +9,8 @@ namespace zek { class Color; }
 namespace palvo
 {
 
+class Texture;
+
 //==============================================================================
 /**
     What elements and media values draw with: the renderer of the geometry layer implements it, the
@@ -43,6 +45,10 @@ public:
                           float startAngle, float endAngle) = 0;
     /** Forgets the helpers drawn so far. */
     virtual void clearHelpers() {}
+
+    /** Draws texture (may be null: nothing is drawn) over the whole target at opacity, then the
+        helpers recorded over it. Nothing here; the graphics module's renderer draws. */
+    virtual void renderTexture (Texture* /*texture*/, double /*opacity*/) {}
 
 private:
     double gamma = 2.2;

@@ -14,7 +14,7 @@ namespace palvo
 
 namespace
 {
-    constexpr double largestDouble = std::numeric_limits<double>::max();
+    constexpr double unboundedBlockLength = std::numeric_limits<double>::max();
 }
 
 ElementTrackBlock::ElementTrackBlock()
@@ -32,8 +32,8 @@ double ElementTrackBlock::getEnd() const noexcept
 {
     const auto l = length.getValue();
 
-    if (l == largestDouble || ! std::isfinite (l))
-        return largestDouble;
+    if (l == unboundedBlockLength || ! std::isfinite (l))
+        return unboundedBlockLength;
 
     return position.getValue() + l;
 }

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Graphics/Buffer/SamplerPixelBuffer.h"
+#include "Graphics/Type/GammaValue.h"
+#include "Graphics/Type/Matrix4d.h"
+#include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/Graphics/Texture/Texture.h"
+#include "Zek/Atomic/Real.h"
+
+#include <vector>
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    A texture that turns a frame stored in another pixel layout (packed 4:2:2, planes, YCoCg) into
+    colours: it reads the frame through its Sampler2d inputs, one per buffer of the frame, and
+    decodes it with its variables, after the inherited `resolution`:
+    - `colorSpaceTransformation` ("Matrix4d", identity): from the stored values to RGB;
+    - `alphaScaleFactor` ("Real", 0): what the stored alpha is multiplied by;
+    - `frameGamma` ("GammaValue", 2.2): the gamma the frame is encoded with;
+    - `ignoreGamma` ("Boolean", false): the frame's values are taken as they are (raw).
+
+    Whoever owns a decoder sets its inputs and variables (DecoderTextureSet for video inputs); the
+    decoding itself is in the shader snippets of the full graphics resources. The alpha interpreter
+    comes with them too. Rendering thread.
+*/
+class DecoderTexture : public LeafTexture
+{
+public:
+    DecoderTexture();
+
+    graphics::Matrix4d colorSpaceTransformation;
+    zek::Real alphaScaleFactor;
+    graphics::GammaValue frameGamma;
+    zek::Boolean ignoreGamma;
+
+    /** The format of the frames decoded (not a declared variable: set by the owner with the frame). */
+    graphics::PixelFormat pixelFormat;
+
+    /** The sampler inputs, in the order of the frame's buffers (none for this base). */
+    virtual std::vector<graphics::Sampler2d*> getSamplerInputs()   { return {}; }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A decoder of one buffer: `sampler` ("Sampler2d"). The base of the one-buffer decoders. */
+class SingleSamplerDecoderTexture : public DecoderTexture
+{
+public:
+    SingleSamplerDecoderTexture();
+
+    graphics::Sampler2d sampler;
+
+    std::vector<graphics::Sampler2d*> getSamplerInputs() override  { return { &sampler }; }
+};
+
+/** Applies `colorSpaceTransformation` to the values of one buffer (RGB, RGBA, 4:2:0 and planar
+    formats of other component counts). */
+class ApplyColorMatrix : public SingleSamplerDecoderTexture
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Packed 4:2:2 stored U Y V Y. */
+class MuxedUYVY422ToTexture : public SingleSamplerDecoderTexture
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Packed 4:2:2 stored U Y V Y with alpha. */
+class MuxedUYVY422RGBAToTexture : public SingleSamplerDecoderTexture
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Packed 4:2:2 stored Y U Y V. */
+class MuxedYUYV422ToTexture : public SingleSamplerDecoderTexture
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** YCoCg with its scale in one buffer. */
+class YCoCgToTexture : public SingleSamplerDecoderTexture
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Three planes: `sampler1` to `sampler3` ("Sampler2d"). */
+class Planar3dToTexture : public DecoderTexture
+{
+public:
+    Planar3dToTexture();
+
+    graphics::Sampler2d sampler1, sampler2, sampler3;
+
+    std::vector<graphics::Sampler2d*> getSamplerInputs() override  { return { &sampler1, &sampler2, &sampler3 }; }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Four planes, the fourth alpha: `sampler1` to `sampler4` ("Sampler2d"). */
+class Planar4dToTexture : public DecoderTexture
+{
+public:
+    Planar4dToTexture();
+
+    graphics::Sampler2d sampler1, sampler2, sampler3, sampler4;
+
+    std::vector<graphics::Sampler2d*> getSamplerInputs() override  { return { &sampler1, &sampler2, &sampler3, &sampler4 }; }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/** The meta-class "DecoderTexture": base "LeafTexture" (creates instances), its four variables. */
+class DecoderTextureClass : public zek::CppClassOf<DecoderTexture, DecoderTextureClass>
+{ public: DecoderTextureClass(); };
+/** The meta-class "ApplyColorMatrix": base "DecoderTexture", `sampler`. */
+class ApplyColorMatrixClass : public zek::CppClassOf<ApplyColorMatrix, ApplyColorMatrixClass>
+{ public: ApplyColorMatrixClass(); };
+/** The meta-class "MuxedUYVY422ToTexture": base "DecoderTexture", `sampler`. */
+class MuxedUYVY422ToTextureClass : public zek::CppClassOf<MuxedUYVY422ToTexture, MuxedUYVY422ToTextureClass>
+{ public: MuxedUYVY422ToTextureClass(); };
+/** The meta-class "MuxedUYVY422RGBAToTexture": base "DecoderTexture", `sampler`. */
+class MuxedUYVY422RGBAToTextureClass : public zek::CppClassOf<MuxedUYVY422RGBAToTexture, MuxedUYVY422RGBAToTextureClass>
+{ public: MuxedUYVY422RGBAToTextureClass(); };
+/** The meta-class "MuxedYUYV422ToTexture": base "DecoderTexture", `sampler`. */
+class MuxedYUYV422ToTextureClass : public zek::CppClassOf<MuxedYUYV422ToTexture, MuxedYUYV422ToTextureClass>
+{ public: MuxedYUYV422ToTextureClass(); };
+/** The meta-class "Planar3dToTexture": base "DecoderTexture", `sampler1` to `sampler3`. */
+class Planar3dToTextureClass : public zek::CppClassOf<Planar3dToTexture, Planar3dToTextureClass>
+{ public: Planar3dToTextureClass(); };
+/** The meta-class "Planar4dToTexture": base "DecoderTexture", `sampler1` to `sampler4`. */
+class Planar4dToTextureClass : public zek::CppClassOf<Planar4dToTexture, Planar4dToTextureClass>
+{ public: Planar4dToTextureClass(); };
+/** The meta-class "YCoCgToTexture": base "DecoderTexture", `sampler`. */
+class YCoCgToTextureClass : public zek::CppClassOf<YCoCgToTexture, YCoCgToTextureClass>
+{ public: YCoCgToTextureClass(); };
+
+} // namespace palvo
