@@ -21,7 +21,8 @@ class VideoDeclarationsTestOutput : public DownloadedVideoOutputDevice {};
 class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice
 {
 public:
-    Texture* getFrameTexture (bool, juce::uint64) override  { return nullptr; }
+    void getPixelFormat (graphics::PixelFormat&) override {}
+    void getFrameBuffers (FrameBuffers&, juce::uint64) override {}
 };
 
 class VideoDeclarationsTestOutputClass : public zek::CppClassOf<VideoDeclarationsTestOutput, VideoDeclarationsTestOutputClass>
