@@ -18,7 +18,12 @@ namespace
 
 /** A concrete output, input and pixel-buffer input, as plug-ins derive them. */
 class VideoDeclarationsTestOutput : public DownloadedVideoOutputDevice {};
-class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice {};
+class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice
+{
+public:
+    void getPixelFormat (graphics::PixelFormat&) override {}
+    void getFrameBuffers (FrameBuffers&, juce::uint64) override {}
+};
 
 class VideoDeclarationsTestOutputClass : public zek::CppClassOf<VideoDeclarationsTestOutput, VideoDeclarationsTestOutputClass>
 { public: VideoDeclarationsTestOutputClass() : CppClassOf ({ "DownloadedVideoOutputDevice", false, {}, {} }) {} };
