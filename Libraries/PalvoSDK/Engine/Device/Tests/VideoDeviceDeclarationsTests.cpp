@@ -23,7 +23,12 @@ public:
     void deliverFrames (const std::vector<graphics::Color2dBuffer*>&) override {}
     void getOutputPixelFormat (graphics::PixelFormat&) override {}
 };
-class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice {};
+class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice
+{
+public:
+    void getPixelFormat (graphics::PixelFormat&) override {}
+    void getFrameBuffers (FrameBuffers&, juce::uint64) override {}
+};
 
 class VideoDeclarationsTestOutputClass : public zek::CppClassOf<VideoDeclarationsTestOutput, VideoDeclarationsTestOutputClass>
 { public: VideoDeclarationsTestOutputClass() : CppClassOf ({ "DownloadedVideoOutputDevice", false, {}, {} }) {} };

@@ -93,6 +93,7 @@ class TestVideoInput : public VideoInputDevice, public UpdateCounter
 {
 public:
     void update (FrameInformation&) override    { ++updates; }
+    Texture* getFrameTexture (bool, juce::uint64) override  { return nullptr; }
 };
 
 class TestControl : public ControlDevice, public UpdateCounter
