@@ -1,5 +1,6 @@
 // An engine plug-in for the tests: a device factory "Plugin Test Device" and its device, a universe
-// device that receives its universes on a loopback UDP port ("LoopbackUniverseDevice"), the link
+// device that receives its universes on a loopback UDP port ("LoopbackUniverseDevice"), a video
+// output that reads its frames back and keeps them ("PluginTestDownloadedOutput"), the link
 // target and the constant modifier that parameters expect from plug-ins, an image file format (PNG,
 // and GIF experimentally), a 3D scene format for tiny text scenes, and a record of the hooks the engine calls. Like every plug-in it links
 // no library of the project and uses the classes of the program that loads it.
@@ -7,6 +8,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
+#include "PalvoSDK/Tests/TestPlugin/PluginTestDownloadedOutput.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestImageFileFormat.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestLoopbackUniverse.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestPpmSequenceExporter.h"
@@ -154,6 +156,7 @@ public:
         addClass<ParameterLinkTargetClass> ("ParameterLinkTarget");
         addClass<SetConstantLinkModifierClass> ("SetConstantLinkModifier");
         addClass<LoopbackUniverseDeviceClass> ("LoopbackUniverseDevice");
+        addClass<PluginTestDownloadedOutputClass> ("PluginTestDownloadedOutput");
         addClass<PluginTestImageFileFormatClass> ("PluginTestImageFileFormat");
         addClass<PluginTestSceneLightClass> ("PluginTestSceneLight");
         addClass<PluginTestSceneFileFormatClass> ("PluginTestSceneFileFormat");
@@ -175,7 +178,7 @@ public:
     void pluginUnloading() override
     {
         ++probe.pluginUnloading;
-        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 8 + numPluginTestExporterClasses;
+        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 9 + numPluginTestExporterClasses;
     }
 
     void graphicsContextCreated (graphics::GraphicsContext& context) override
