@@ -6,6 +6,7 @@
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Engine/Device/Tests/VideoOutputTestSupport.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
@@ -66,6 +67,16 @@ class VideoOutputTestDeviceClass : public zek::CppClassOf<VideoOutputTestDevice,
 class VideoOutputTestDownloadedClass : public zek::CppClassOf<VideoOutputTestDownloaded, VideoOutputTestDownloadedClass>
 { public: VideoOutputTestDownloadedClass() : CppClassOf ({ "DownloadedVideoOutputDevice", false, {}, {} }) {} };
 
+/** A factory of the test outputs, named by its class attributes alone. */
+class VideoOutputTestDeviceFactory : public DeviceFactory {};
+class VideoOutputTestDeviceFactoryClass : public zek::CppClassOf<VideoOutputTestDeviceFactory, VideoOutputTestDeviceFactoryClass>
+{
+public:
+    VideoOutputTestDeviceFactoryClass()
+        : CppClassOf ({ "DeviceFactory", false, { { "deviceClass", "VideoOutputTestDevice" },
+                                                  { "deviceIdentifierClass", "StringDeviceIdentifier" } }, {} }) {}
+};
+
 /** Lists the variables an answer was declared to depend on. */
 struct VideoOutputTestDeclarator : zek::VariableDependenciesDeclarator
 {
@@ -101,7 +112,8 @@ protected:
 
     enginetest::ScopedTestClasses classes { "VideoOutputTestClasses",
                                             { zek::registerClass<VideoOutputTestDeviceClass> ("VideoOutputTestDevice"),
-                                              zek::registerClass<VideoOutputTestDownloadedClass> ("VideoOutputTestDownloaded") } };
+                                              zek::registerClass<VideoOutputTestDownloadedClass> ("VideoOutputTestDownloaded"),
+                                              zek::registerClass<VideoOutputTestDeviceFactoryClass> ("VideoOutputTestDeviceFactory") } };
     RenderingService service { "rendering", { true, {} } };
     const zek::Service::ScopedCurrent onRendering { &service };
     Engine* engine = new Engine();
@@ -254,8 +266,9 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AMutedOutputOrOneWhoseMonitorShowsNothing
     auto& device = addOutput<VideoOutputTestDevice> ("VideoOutputTestDevice");
     UniformTexture content;
 
-    // Muted, even frozen: nothing, not even a capture.
+    // Muted: nothing, live or frozen (not even a capture).
     device.mute.setValue (true);
+    device.outputFrame (renderer, &content, 1280.0f, 720.0f);
     device.signalMonitor.freeze.setValue (true);
     device.outputFrame (renderer, &content, 1280.0f, 720.0f);
     EXPECT_TRUE (device.frames.empty());
@@ -303,6 +316,21 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnOutputOpensOnlyInAnEngineAndBringsItsTe
         orphan->openIfClosed();
     }
     EXPECT_FALSE (orphan->isOpen());
+}
+
+TEST_F (PalvoSDKVideoOutputDeviceTest, AFactoryGivesTheOutputsItMakesItsGraphicsContext)
+{
+    auto factory = createAs<DeviceFactory> ("VideoOutputTestDeviceFactory");
+    ASSERT_NE (factory, nullptr);
+    StringDeviceIdentifier identifier;
+    identifier.factory.set (factory->getDeviceTypeName(), zek::Notify::no);
+    identifier.value.set ("Left", zek::Notify::no);
+
+    std::unique_ptr<Device> made (factory->createDevice (identifier, &context));
+    auto* output = dynamic_cast<VideoOutputDevice*> (made.get());
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (output->getGraphicsContext(), &context);
+    EXPECT_FALSE (output->isOpen()) << "the factory neither opens nor lists it";
 }
 
 TEST_F (PalvoSDKVideoOutputDeviceTest, AReadBackOutputConfiguresItsDownloaderAndDeliversEveryAcceptedFrame)

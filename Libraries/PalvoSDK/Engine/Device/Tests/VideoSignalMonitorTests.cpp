@@ -169,15 +169,23 @@ TEST_F (PalvoSDKVideoSignalMonitorTest, FreezingKeepsTheFirstCapturedFrameUntilU
     ASSERT_EQ (renderer->getTextureDraws().size(), 2u);
     EXPECT_EQ (renderer->getTextureDraws()[1].texture, &monitor.getSignalTexture());
 
-    // Freezing again while frozen (a fresh true) drops the capture on the rendering thread only.
+    // Unfrozen and frozen again between two frames: the next frame captures anew.
+    monitor.freeze.setValue (false);
+    monitor.freeze.setValue (true);
+    EXPECT_EQ (context.take(), "release");
+    EXPECT_NE (monitor.getOutputTexture (&context, &content, false), nullptr);
+    EXPECT_TRUE (context.take().startsWith ("create"));
+    ASSERT_EQ (renderer->getTextureDraws().size(), 3u);
+
+    // Such a change applied off the rendering thread (a mirrored one) keeps the capture.
     monitor.freeze.setValue (false, zek::Notify::no);
     {
         const zek::Service::ScopedCurrent elsewhere (nullptr);
         monitor.freeze.setValue (true);
     }
     monitor.getOutputTexture (&context, &content, false);
-    EXPECT_EQ (context.take(), "") << "a change applied off the rendering thread keeps the capture";
-    EXPECT_EQ (renderer->getTextureDraws().size(), 2u);
+    EXPECT_EQ (context.take(), "");
+    EXPECT_EQ (renderer->getTextureDraws().size(), 3u);
 }
 
 TEST_F (PalvoSDKVideoSignalMonitorTest, ACaptureThatCannotBeginShowsNothingAndTriesAgain)
