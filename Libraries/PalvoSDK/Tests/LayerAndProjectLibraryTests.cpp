@@ -11,6 +11,7 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
@@ -87,6 +88,8 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "SingleTextureRenderer", "TextureRenderer", false, nullptr,
       { { "placement", "OwnedPointer(Placement2d)" }, { "target", "SceneTargetWeakPointer" }, { "effects", "OwnedVector(TextureRendererEffect)" } },
       [] { return SingleTextureRenderer::getStaticClass(); } },
+    { "MaskTexture", "Texture", false, nullptr, {}, [] { return MaskTexture::getStaticClass(); } },
+    { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
 };
 
 const LayerAndProjectRow projectLibraryRows[] =
