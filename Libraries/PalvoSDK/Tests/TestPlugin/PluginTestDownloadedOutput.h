@@ -2,12 +2,14 @@
 
 // A video output for the tests that has no card behind it: it reads its frames back from the
 // graphics card in 8-bit RGBA and keeps copies of the last ones, into whose last rows it can write
-// the frame metadata the engine gave it, as a sender of embedded metadata does.
+// the frame metadata the engine gave it, as a sender of embedded metadata does; it can also write
+// them as raw frame files, which the file-fed video input plays.
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
 #include <cmath>
@@ -82,17 +84,25 @@ inline bool writeFrameMetadata (const palvo::VideoFrameMetadata& metadata, graph
     kept frame), `maxKeptFrames` (PositiveInteger, 4 by default, at most 64) and, read-only,
     `keptFrames` (the copies of the last frames delivered, oldest first), `numDeliveries` and
     `numEmptyDeliveries` (deliveries without any buffer, such as the first asynchronous one).
-    Rendering thread.
+
+    `framesFolder` (String): when it names an existing folder by an absolute path, each kept frame
+    is also written there as "frame-<number>.rgba", its rows top down without padding (as ImageMagick
+    writes `rgba:`), numbered from 0 since the device was made, at most maxWrittenFrames of them;
+    `numWrittenFrames` (read-only) counts them. The device chooses the names: nothing is written
+    outside the folder. Rendering thread (the files are small and written there, as a card's driver
+    would take its frames).
 */
 class PluginTestDownloadedOutput : public palvo::DownloadedVideoOutputDevice
 {
 public:
     static constexpr int maxKeptFramesLimit = 64;
+    static constexpr int maxWrittenFrames = 10000;
 
     PluginTestDownloadedOutput()
     {
         for (auto* variable : std::initializer_list<zek::Object*> { &metadata, &embedMetadata, &maxKeptFrames, &keptFrames,
-                                                                    &numDeliveries, &numEmptyDeliveries })
+                                                                    &numDeliveries, &numEmptyDeliveries, &framesFolder,
+                                                                    &numWrittenFrames })
             variable->setParent (this);
     }
 
@@ -101,6 +111,8 @@ public:
     zek::PositiveInteger maxKeptFrames { 4 };
     zek::OwnedVector<graphics::Color2dBuffer> keptFrames;
     zek::PositiveInteger numDeliveries, numEmptyDeliveries;
+    zek::StringObject framesFolder;
+    zek::PositiveInteger numWrittenFrames;
 
     void getOutputPixelFormat (graphics::PixelFormat& format) override
     {
@@ -129,11 +141,51 @@ public:
             if (embedMetadata.getValue())
                 writeFrameMetadata (metadata, *copy);
 
+            writeFrameFile (*copy);
+
             while (keptFrames.getNumElements() >= limit)
                 keptFrames.removeFirst (false);
 
             keptFrames.append (copy.release(), true);
         }
+    }
+
+private:
+    void writeFrameFile (graphics::Color2dBuffer& frame)
+    {
+        const auto path = framesFolder.getValue();
+        const auto written = (int) numWrittenFrames.getValue();
+
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || written >= maxWrittenFrames)
+            return;
+
+        const juce::File folder (path);
+
+        if (! folder.isDirectory())
+            return;
+
+        const auto rowBytes = (size_t) frame.getWidth() * 4;
+        const auto* bytes = frame.lockForReading();
+
+        if (bytes == nullptr || frame.getBytesPerPixel() != 4 || frame.getLineStride() < (int) rowBytes)
+        {
+            if (bytes != nullptr)
+                frame.unlockReading (bytes);
+
+            return;
+        }
+
+        juce::MemoryBlock raw;
+
+        for (int y = 0; y < frame.getHeight(); ++y)
+            raw.append (bytes + (size_t) y * (size_t) frame.getLineStride(), rowBytes);
+
+        frame.unlockReading (bytes);
+
+        const auto name = "frame-" + juce::String (written).paddedLeft ('0', 5) + ".rgba";
+
+        if (folder.getChildFile (name).replaceWithData (raw.getData(), raw.getSize()))
+            numWrittenFrames.setValue (written + 1);
     }
 };
 
@@ -147,7 +199,9 @@ public:
                           ZEK_VARIABLE (PluginTestDownloadedOutput, maxKeptFrames, "PositiveInteger", false, { { "default", "4" } }),
                           ZEK_VARIABLE (PluginTestDownloadedOutput, keptFrames, "OwnedVector(Color2dBuffer)", true),
                           ZEK_VARIABLE (PluginTestDownloadedOutput, numDeliveries, "PositiveInteger", true),
-                          ZEK_VARIABLE (PluginTestDownloadedOutput, numEmptyDeliveries, "PositiveInteger", true) } })
+                          ZEK_VARIABLE (PluginTestDownloadedOutput, numEmptyDeliveries, "PositiveInteger", true),
+                          ZEK_VARIABLE (PluginTestDownloadedOutput, framesFolder, "String", false),
+                          ZEK_VARIABLE (PluginTestDownloadedOutput, numWrittenFrames, "PositiveInteger", true) } })
     {
     }
 };

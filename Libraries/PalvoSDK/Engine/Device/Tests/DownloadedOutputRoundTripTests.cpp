@@ -1,12 +1,15 @@
 // The test plug-in's read-back output on a real graphics context (EGL surfaceless): the content
 // comes back from the graphics card in memory, at once or one frame late, and the frame metadata the
-// engine gave the output, written into the last rows of the kept frame, reads back as it was sent.
+// engine gave the output, written into the last rows of the kept frame, reads back as it was sent;
+// written as raw frame files, the frames play through the plug-in's file-fed input, metadata and all.
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "PalvoSDK/Engine/Device/Tests/VideoOutputTestSupport.h"
 #include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
+#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Engine.h"
@@ -15,6 +18,8 @@
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
+
+#include <thread>
 
 namespace palvo::videooutputtest
 {
@@ -206,6 +211,102 @@ TEST_F (PalvoSDKDownloadedOutputRoundTripTest, TheMetadataWrittenIntoAKeptFrameR
     output.outputFrame (renderer, &makeContent (64, 40, 90, 90, 90), 64.0f, 40.0f);
     EXPECT_FALSE (received.decodeFromColorBuffer (*keptFrames (output).back(), 0.5f, error));
     EXPECT_EQ (error, "Could not properly decode frame metadata");
+}
+
+TEST_F (PalvoSDKDownloadedOutputRoundTripTest, FramesGoFromTheOutputThroughFilesIntoTheInputMetadataIncluded)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("OutputToInput", "");
+    ASSERT_TRUE (folder.createDirectory());
+    struct FolderRemover { juce::File f; ~FolderRemover() { f.deleteRecursively(); } } remover { folder };
+
+    auto* opened = addOutput (64, 40);
+    ASSERT_NE (opened, nullptr);
+    auto& output = *opened;
+    auto* metadata = dynamic_cast<VideoFrameMetadata*> (output.findVariable ("metadata"));
+    auto* embed = dynamic_cast<zek::Boolean*> (output.findVariable ("embedMetadata"));
+    auto* outputFolder = dynamic_cast<zek::StringObject*> (output.findVariable ("framesFolder"));
+    ASSERT_TRUE (metadata != nullptr && embed != nullptr && outputFolder != nullptr);
+    embed->setValue (true);
+    outputFolder->setValue (folder.getFullPathName());
+
+    // Five frames of different colours whose numbers jump, repeat and go back.
+    const juce::int64 numbers[] = { 5, 6, 6, 9, 3 };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        metadata->frameNumber.setValue (numbers[i]);
+        metadata->cameraId.setValue (i);
+        output.outputFrame (renderer, &makeContent (64, 40, (juce::uint8) (40 * i), 7, 200), 64.0f, 40.0f);
+    }
+
+    EXPECT_EQ (counter (output, "numWrittenFrames"), 5);
+
+    // The input plays the folder.
+    auto* inputClass = zek::findClass ("FileVideoInputDevice");
+    ASSERT_NE (inputClass, nullptr);
+    auto* input = dynamic_cast<Pixel2dBufferVideoInputDevice*> (inputClass->createObject());
+    ASSERT_NE (input, nullptr);
+    engine->devices.append (input, true);
+
+    const auto setText = [input] (const char* name, const juce::String& text)
+    {
+        if (auto* variable = dynamic_cast<zek::StringObject*> (input->findVariable (name)))
+            variable->setValue (text);
+        else
+            ADD_FAILURE() << name;
+    };
+
+    const auto setNumber = [input] (const char* name, int value)
+    {
+        if (auto* variable = dynamic_cast<zek::PositiveInteger*> (input->findVariable (name)))
+            variable->setValue (value);
+        else
+            ADD_FAILURE() << name;
+    };
+
+    setText ("framesFolder", folder.getFullPathName());
+    setText ("frameLayout", "rgba");
+    setNumber ("frameWidth", 64);
+    setNumber ("frameHeight", 40);
+    auto* readMetadata = dynamic_cast<zek::Boolean*> (input->findVariable ("readMetadata"));
+    ASSERT_NE (readMetadata, nullptr);
+    readMetadata->setValue (true);
+    input->openIfClosed();
+    ASSERT_TRUE (input->isOpen()) << input->status.message.get();
+
+    // Its capture thread reads ahead at most 4 frames: each frame taken makes room for the next.
+    auto* received = dynamic_cast<VideoFrameMetadata*> (input->findVariable ("frameMetadata"));
+    auto* accuracy = dynamic_cast<FrameAccuracyStatistics*> (input->findVariable ("frameAccuracy"));
+    ASSERT_TRUE (received != nullptr && accuracy != nullptr);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        // "Delivered <n> frames, ...": wait (5 s at most) until this frame has come.
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        const auto deliveredCount = [input]
+        {
+            const auto message = input->getPendingStatus().message.get();
+            return message.startsWith ("Delivered ") ? message.fromFirstOccurrenceOf ("Delivered ", false, false).getIntValue() : 0;
+        };
+
+        while (deliveredCount() < i + 1 && juce::Time::getMillisecondCounter() < deadline)
+            std::this_thread::yield();
+
+        ASSERT_GE (deliveredCount(), i + 1) << input->getPendingStatus().message.get();
+
+        Pixel2dBufferVideoInputDevice::FrameBuffers buffers;
+        input->getFrameBuffers (buffers, 0);
+        ASSERT_EQ (buffers.size(), 1u);
+        EXPECT_EQ (pixelText (*buffers[0], 3, 2), juce::String (40 * i) + " 7 200 255");
+        EXPECT_EQ (received->frameNumber.getValue(), numbers[i]);
+        EXPECT_EQ (received->cameraId.getValue(), i);
+    }
+
+    EXPECT_EQ (accuracy->numMissings.getValue(), 1);
+    EXPECT_EQ (accuracy->numDrops.getValue(), 1);
+    EXPECT_EQ (accuracy->numBackdrops.getValue(), 1);
+    input->closeIfOpen();
 }
 
 } // namespace
