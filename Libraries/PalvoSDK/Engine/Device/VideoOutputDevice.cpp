@@ -10,6 +10,8 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 
+#include <cmath>
+
 namespace palvo
 {
 
@@ -49,10 +51,13 @@ ModifyPositionTexture& VideoOutputDevice::fitContent (Texture* content, float co
 {
     fitTexture.inputTexture.set (content, true);
 
+    // A size that is not a finite positive number places nothing: the content fills the output, as
+    // for an unknown size, rather than a matrix of infinities reaching the texture.
+    const auto usable = [] (float size) { return std::isfinite (size) && size > 0.0f ? size : 0.0f; };
     const auto output = getResolution();
     const auto position = fitPosition.toVec2();
-    const auto placed = computeFitMatrix (contentWidth, contentHeight, output.x, output.y, (int) fitMode.getValue(),
-                                          position.x, position.y);
+    const auto placed = computeFitMatrix (usable (contentWidth), usable (contentHeight), output.x, output.y,
+                                          (int) fitMode.getValue(), position.x, position.y);
 
     // The texture reads its input where the output's point came from: the inverse placement. The
     // placement only scales and translates, and its scale is never 0 (both sizes are non-zero).

@@ -73,7 +73,8 @@ public:
     /** The fit texture reading content (may be null) placed by `fitMode` and `fitPosition` in the
         output resolution: its transform holds the inverse of the fit matrix (computeFitMatrix), it is
         masked by the full mask and transparent beyond the content on all four sides. A content size
-        or output size of 0 gives the identity. Rendering thread. */
+        or output size of 0 gives the identity, and so does a content size that is negative or not
+        finite. Rendering thread. */
     ModifyPositionTexture& fitContent (Texture* content, float contentWidth, float contentHeight);
 
     /** The creation context that the device factory hands to the outputs it makes (may be null). */

@@ -16,6 +16,9 @@
 #include "PalvoSDK/Graphics/FitMatrix.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
+#include <cmath>
+#include <limits>
+
 namespace palvo::videooutputtest
 {
 namespace
@@ -147,6 +150,9 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, TheContentIsPlacedByFitModeAndPositionInT
         { "square inside, at the right",  1000, 1000, 2000, 1000, fitModes::fitInside,    1.0f, 0.5f,  0.5f,   0.0f,   1.0f,  1.0f },
         { "square outside, at the top",   1000, 1000, 2000, 1000, fitModes::fitOutside,   0.5f, 1.0f,  0.0f,  -1.0f,   1.0f,  1.0f },
         { "no width: the identity",       0,    1000, 2000, 1000, fitModes::fitInside,    0.0f, 0.5f,  0.0f,   0.0f,   1.0f,  1.0f },
+        { "infinite width: the identity", std::numeric_limits<float>::infinity(), 1000, 2000, 1000, fitModes::fitInside,
+                                                                                  0.0f, 0.5f,  0.0f,   0.0f,   1.0f,  1.0f },
+        { "negative height: the identity", 1000, -50,  2000, 1000, fitModes::pixelPerfect, 0.5f, 0.5f,  0.0f,   0.0f,   1.0f,  1.0f },
     };
 
     for (const auto& c : cases)
@@ -170,8 +176,11 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, TheContentIsPlacedByFitModeAndPositionInT
         EXPECT_NEAR (highCorner.y, c.top, 1.0e-6f);
 
         // The same as the shared fit computation's inverse, in its 2D form.
-        const auto expected = matrix4dToMatrix3d (glm::inverse (computeFitMatrix (c.ws, c.hs, c.wt, c.ht, c.mode, c.px, c.py)));
-        EXPECT_EQ (device.getFitTransform().matrix.getMatrix(), expected);
+        if (std::isfinite (c.ws) && c.hs >= 0.0f)
+        {
+            const auto expected = matrix4dToMatrix3d (glm::inverse (computeFitMatrix (c.ws, c.hs, c.wt, c.ht, c.mode, c.px, c.py)));
+            EXPECT_EQ (device.getFitTransform().matrix.getMatrix(), expected);
+        }
     }
 
     // The fit texture reads the content through the transform, masked by the full mask, and is
