@@ -16,6 +16,7 @@
 #include "PalvoSDK/Graphics/FitMatrix.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
