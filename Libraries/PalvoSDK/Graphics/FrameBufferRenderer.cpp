@@ -2,8 +2,10 @@
 
 #include "Graphics/Buffer/FrameBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
+#include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 
 namespace palvo
 {
@@ -31,11 +33,17 @@ FrameBufferRenderer::~FrameBufferRenderer()
 void FrameBufferRenderer::initialize (graphics::GraphicsContext* newContext, zek::Object* newOwner, const juce::String& newName, bool createNow)
 {
     if (newContext != context)
+    {
         releaseFrameBuffer();
+        graphicsRenderer.reset();
+    }
 
     context = newContext;
     owner = newOwner;
     name = newName;
+
+    if (context != nullptr && graphicsRenderer == nullptr)
+        graphicsRenderer = ConcreteGraphicsRenderer::create (*context, false);
 
     if (createNow)
         ensureFrameBuffer();
@@ -55,7 +63,10 @@ bool FrameBufferRenderer::ensureFrameBuffer()
     if (frameBuffer != nullptr && bufferWidth == width && bufferHeight == height)
         return true;
 
-    outputTextures.clear();
+    // The output textures stay (whoever shows them keeps its pointer); the next pass fills them.
+    for (auto& texture : outputTextures)
+        texture->setPixelBuffer (nullptr);
+
     context->releaseFrameBuffer (frameBuffer);
     parameters.width.setValue (width);
     parameters.height.setValue (height);
@@ -76,6 +87,13 @@ bool FrameBufferRenderer::beginRendering()
 
     passOpen = true;
     bound = false;
+
+    if (graphicsRenderer != nullptr)
+    {
+        graphicsRenderer->setGamma (renderingGamma);
+        graphicsRenderer->setTargetFrameBuffer (frameBuffer);
+    }
+
     return true;
 }
 
@@ -96,30 +114,53 @@ void FrameBufferRenderer::bindAndClear (const graphics::GraphicsColor& colour, b
         context->clearColor (colour);
 }
 
-graphics::Pixel2dBuffer* FrameBufferRenderer::endRenderingAndGetTextures()
+Sampler2dTexture* FrameBufferRenderer::endRenderingAndGetTextures()
 {
     if (! passOpen)
-        return outputTextures.empty() ? nullptr : outputTextures.front();
+        return getFirstOutputTexture();
 
     passOpen = false;
+
+    if (graphicsRenderer != nullptr)
+        graphicsRenderer->setTargetFrameBuffer (nullptr);
 
     if (bound && frameBuffer != nullptr)
         frameBuffer->unbind();
 
     bound = false;
-    outputTextures.clear();
 
-    if (frameBuffer != nullptr)
-        for (int i = 0; i < frameBuffer->getNumRenderTargets(); ++i)
-            outputTextures.push_back (frameBuffer->getPixel2dBuffer (i));
+    if (frameBuffer == nullptr)
+        return getFirstOutputTexture();
 
-    return outputTextures.empty() ? nullptr : outputTextures.front();
+    // The n-th 2D colour target feeds the n-th output texture, which is kept and updated in place.
+    size_t n = 0;
+    const auto numTargets = juce::jmin (parameters.renderTargets.getNumElements(), frameBuffer->getNumRenderTargets());
+
+    for (int i = 0; i < numTargets; ++i)
+    {
+        auto* target = dynamic_cast<graphics::ColorRenderTargetParameters*> (parameters.renderTargets.getElement (i));
+
+        if (target == nullptr || target->targetType.getValue() != graphics::RenderTargetType::pixel2dBuffer)
+            continue;
+
+        if (outputTextures.size() <= n)
+            outputTextures.push_back (std::make_unique<Sampler2dTexture>());
+
+        auto& texture = *outputTextures[n++];
+        texture.setPixelBuffer (frameBuffer->getPixel2dBuffer (i));
+        texture.gamma.setValue (renderingGamma);
+    }
+
+    return getFirstOutputTexture();
 }
 
 void FrameBufferRenderer::releaseFrameBuffer()
 {
     if (passOpen && bound && frameBuffer != nullptr)
         frameBuffer->unbind();
+
+    if (graphicsRenderer != nullptr)
+        graphicsRenderer->setTargetFrameBuffer (nullptr);
 
     passOpen = false;
     bound = false;

@@ -2,7 +2,9 @@
 
 #include "Graphics/Context/GraphicsContextTypes.h"
 #include "Graphics/Type/FrameBufferParameters.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 
+#include <memory>
 #include <vector>
 
 namespace graphics
@@ -17,6 +19,8 @@ namespace zek { class Object; }
 namespace palvo
 {
 
+class ConcreteGraphicsRenderer;
+
 //==============================================================================
 /**
     Renders into a frame buffer of its own and hands out its textures: video outputs, signal monitors
@@ -25,9 +29,13 @@ namespace palvo
     with a context, and then, each frame, begins a pass, binds and clears, draws, and ends the pass to
     get its textures.
 
-    This form covers the frame buffer's life and the pass; drawing happens through the context
-    between bindAndClear and endRenderingAndGetTextures. Constructed on the rendering service's
-    thread, it is listed among the live frame-buffer renderers until destroyed. Rendering thread.
+    This form covers the frame buffer's life and the pass; drawing happens between bindAndClear and
+    endRenderingAndGetTextures, through the renderer's own graphics renderer (made on the context
+    by initialize, drawing into the frame buffer while a pass is open) or the context. After a pass,
+    the n-th 2D colour render target shows in the n-th output texture, a Sampler2dTexture that
+    states the pass's rendering gamma; the output textures stay, updated in place, until the frame
+    buffer is released. Constructed on the rendering service's thread, it is listed among the live
+    frame-buffer renderers until destroyed. Rendering thread.
 */
 class FrameBufferRenderer
 {
@@ -44,7 +52,8 @@ public:
     graphics::FrameBufferParameters& getFrameBufferParameters() noexcept   { return parameters; }
 
     /** Takes the context (which must outlive the renderer, or until releaseFrameBuffer), the object
-        the frame buffer points back to and its name; with createNow, makes the frame buffer at once. */
+        the frame buffer points back to and its name, and makes the graphics renderer on the context;
+        with createNow, makes the frame buffer at once. */
     void initialize (graphics::GraphicsContext* context, zek::Object* owner, const juce::String& name, bool createNow);
     /** The size of the next passes (below 0 counts as 0); a new size makes a new frame buffer. */
     void setResolution (int width, int height);
@@ -54,6 +63,9 @@ public:
     int getHeight() const noexcept                      { return height; }
     double getRenderingGamma() const noexcept           { return renderingGamma; }
     graphics::GraphicsContext* getGraphicsContext() const noexcept  { return context; }
+    /** The renderer that draws into the frame buffer during a pass; null until initialize gave the
+        renderer a context. */
+    ConcreteGraphicsRenderer* getGraphicsRenderer() const noexcept  { return graphicsRenderer.get(); }
     graphics::FrameBuffer* getFrameBuffer() const noexcept          { return frameBuffer; }
     bool isRendering() const noexcept                   { return passOpen; }
 
@@ -63,13 +75,20 @@ public:
     /** Binds the frame buffer as the draw target and clears its colour (and depth when
         colourAndDepth) to colour. Nothing outside a pass. */
     void bindAndClear (const graphics::GraphicsColor& colour, bool colourAndDepth);
-    /** Closes the pass, unbinding the frame buffer, and keeps its textures (one per render target,
-        null where a target has none) until the next pass; the first of them, or null. */
-    graphics::Pixel2dBuffer* endRenderingAndGetTextures();
-    /** The textures of the last pass. */
-    const std::vector<graphics::Pixel2dBuffer*>& getOutputTextures() const noexcept     { return outputTextures; }
+    /** Closes the pass, unbinding the frame buffer: output texture n shows the frame buffer's n-th 2D
+        colour render target at the rendering gamma. The first output texture, or null when there is
+        none. Outside a pass, the first output texture as it is. */
+    Sampler2dTexture* endRenderingAndGetTextures();
+    /** The output textures of the passes since the frame buffer was made. */
+    const std::vector<std::unique_ptr<Sampler2dTexture>>& getOutputTextures() const noexcept    { return outputTextures; }
+    /** The first output texture, or null. */
+    Sampler2dTexture* getFirstOutputTexture() const noexcept
+    {
+        return outputTextures.empty() ? nullptr : outputTextures.front().get();
+    }
 
-    /** Drops the output textures and hands the frame buffer back to the context; keeps the context. */
+    /** Destroys the output textures and hands the frame buffer back to the context; keeps the
+        context and the graphics renderer. */
     void releaseFrameBuffer();
 
 private:
@@ -82,7 +101,8 @@ private:
     int bufferWidth = 0, bufferHeight = 0;
     double renderingGamma = defaultRenderingGamma;
     bool passOpen = false, bound = false, listed = false;
-    std::vector<graphics::Pixel2dBuffer*> outputTextures;
+    std::vector<std::unique_ptr<Sampler2dTexture>> outputTextures;
+    std::unique_ptr<ConcreteGraphicsRenderer> graphicsRenderer;
 
     bool ensureFrameBuffer();
 

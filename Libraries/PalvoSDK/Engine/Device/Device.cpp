@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Graphics/IntervalStatistics.h"
@@ -265,7 +266,7 @@ bool DeviceFactory::enumerate (Engine&, juce::OwnedArray<DeviceIdentifier>&, juc
     return false;
 }
 
-Device* DeviceFactory::createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext*)
+Device* DeviceFactory::createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* graphicsContext)
 {
     auto* acceptedClass = defaultIdentifier.get() != nullptr ? defaultIdentifier.get()->getClass()
                                                              : getClassAttributeClass ("deviceIdentifierClass");
@@ -286,6 +287,10 @@ Device* DeviceFactory::createDevice (const DeviceIdentifier& identifier, graphic
         return nullptr;
 
     device->identifier.set (dynamic_cast<DeviceIdentifier*> (identifier.clone (nullptr)), true);
+
+    // A video output draws with the context it was made for.
+    if (auto* output = dynamic_cast<VideoOutputDevice*> (device))
+        output->setGraphicsContext (graphicsContext);
 
     created.release();
     return device;

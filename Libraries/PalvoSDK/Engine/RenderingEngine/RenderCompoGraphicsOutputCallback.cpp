@@ -91,20 +91,20 @@ void RenderCompoGraphicsOutputCallback::followDocument (zek::Object* generator)
 void RenderCompoGraphicsOutputCallback::sendTextureToOutputs (GraphicsRenderer& target, zek::Object* generator)
 {
     double gamma = 2.2;
-    zek::Object* texture = nullptr;
-    int width = 0, height = 0;
+    Texture* texture = nullptr;
+    float width = 0.0f, height = 0.0f;
 
     if (generator != nullptr)
     {
-        texture = layerservices::generateTexture.callOr (nullptr, *generator);
+        texture = dynamic_cast<Texture*> (layerservices::generateTexture.callOr (nullptr, *generator));
         gamma = layerservices::getRenderingGamma.callOr (2.2, *generator);
 
         double w = 0.0, h = 0.0;
 
         if (layerservices::getCanvasSize.callOr (false, *generator, w, h) && std::isfinite (w) && std::isfinite (h))
         {
-            width = (int) std::lround (juce::jlimit (0.0, 1.0e9, w));
-            height = (int) std::lround (juce::jlimit (0.0, 1.0e9, h));
+            width = (float) std::round (juce::jlimit (0.0, 1.0e9, w));
+            height = (float) std::round (juce::jlimit (0.0, 1.0e9, h));
         }
     }
 
@@ -123,7 +123,7 @@ void RenderCompoGraphicsOutputCallback::sendTextureToOutputs (GraphicsRenderer& 
             writeFrameMetadata (device, frameNumber, projection, view);
 
         target.setGamma (gamma);
-        device.outputTexture (target, texture, width, height);
+        device.outputFrame (target, texture, width, height);
     });
 }
 

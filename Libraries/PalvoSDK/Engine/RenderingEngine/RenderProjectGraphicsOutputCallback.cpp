@@ -72,11 +72,11 @@ void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphic
     {
         auto* rasterizer = pipeline != nullptr ? projectservices::findVideoRasterizerOfDevice.callOr (nullptr, *pipeline, device)
                                                : nullptr;
-        zek::Object* texture = nullptr;
+        Texture* texture = nullptr;
 
         if (rasterizer != nullptr && isActive (*rasterizer))
         {
-            texture = pipelineRenderer->getRasterizerTexture (*rasterizer);
+            texture = dynamic_cast<Texture*> (pipelineRenderer->getRasterizerTexture (*rasterizer));
             target.setGamma (2.2);
         }
 
@@ -84,7 +84,7 @@ void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphic
             context.flush();
 
         // Also without a texture: the device then shows that it has nothing.
-        device.outputTexture (target, texture, 0, 0);
+        device.outputFrame (target, texture, 0.0f, 0.0f);
 
         if (flushStrategy == FlushStrategy::afterGraphicsOutput)
             context.flush();

@@ -149,7 +149,11 @@ TEST_F (PalvoSDKEngineTest, AClockSourceChangedOnTheRenderingThreadRestartsTheFr
 
 //==============================================================================
 class SortTestAudio : public StandardAudioDevice {};
-class SortTestVideo : public VideoOutputDevice {};
+class SortTestVideo : public VideoOutputDevice
+{
+public:
+    void sendFrame (GraphicsRenderer&, Texture&) override {}
+};
 
 class SortTestAudioClass : public zek::CppClassOf<SortTestAudio, SortTestAudioClass>
 { public: SortTestAudioClass() : CppClassOf ({ "AudioDevice", false, {}, {} }) {} };

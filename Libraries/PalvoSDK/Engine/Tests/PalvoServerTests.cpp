@@ -96,7 +96,11 @@ int countOf (const juce::String& text, const juce::String& part)
 
 //==============================================================================
 /** A video output device shared through its server class, and a control device without one. */
-class SharedTestDevice : public VideoOutputDevice {};
+class SharedTestDevice : public VideoOutputDevice
+{
+public:
+    void sendFrame (GraphicsRenderer&, Texture&) override {}
+};
 class SharedTestDeviceServer : public DeviceServer {};
 class PrivateTestDevice : public ControlDevice {};
 

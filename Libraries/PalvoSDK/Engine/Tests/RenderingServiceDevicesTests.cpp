@@ -48,7 +48,11 @@ protected:
     void close() override           { deviceCalls().add ("close " + identifierText (*this)); }
 };
 
-class DevicesTestOutput : public VideoOutputDevice {};
+class DevicesTestOutput : public VideoOutputDevice
+{
+public:
+    void sendFrame (GraphicsRenderer&, Texture&) override {}
+};
 
 /** Factories: each makes its device kind with a copy of the identifier asked for. */
 class DevicesTestControlFactory : public DeviceFactory

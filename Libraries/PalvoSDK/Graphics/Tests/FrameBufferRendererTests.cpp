@@ -11,6 +11,12 @@
 
 #include "Graphics/Buffer/FrameBuffer.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
+#include "Graphics/Type/CubeFace.h"
+#include "Graphics/Type/DepthPixelType.h"
+#include "Graphics/Type/PixelComponents.h"
+#include "Graphics/Type/PixelType.h"
+#include "Graphics/Type/RenderTargetType.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,8 @@ public:
     {
         parameters.width.setValue (p.width.getValue());
         parameters.height.setValue (p.height.getValue());
+        pixels.width = (juce::uint64) p.width.getValue();
+        pixels.height = (juce::uint64) p.height.getValue();
     }
 
     bool bind() override                            { journal.add ("bind"); return true; }
@@ -37,7 +45,7 @@ public:
     void setMipmapLevel (int) override {}
     int getMipmapLevel() const override             { return 0; }
     int getNumRenderTargets() const override        { return 2; }
-    graphics::Pixel2dBuffer* getPixel2dBuffer (int index) override      { return index == 0 ? texture : nullptr; }
+    graphics::Pixel2dBuffer* getPixel2dBuffer (int index) override      { return index == 0 ? &pixels : nullptr; }
     graphics::Pixel2dBufferArray* getPixel2dBufferArray (int) override  { return nullptr; }
     graphics::PixelCubeMapBuffer* getPixelCubeMapBuffer (int) override  { return nullptr; }
     void copyColorTo (int, FrameBuffer&, int, bool) override {}
@@ -46,9 +54,25 @@ public:
     void copyToPixelCubeMapBuffer (int, graphics::PixelCubeMapBuffer&, int, int) override {}
     void copyToPixel2dBuffer (int, graphics::Pixel2dBuffer&, int) override {}
 
+    /** The colour target's pixels: a size and nothing behind it. */
+    struct Pixels : public graphics::Pixel2dBuffer
+    {
+        juce::uint64 width = 0, height = 0;
+        graphics::PixelFormat format;
+
+        const graphics::PixelFormat& getPixelFormat() const override    { return format; }
+        juce::uint32 getTextureId() override                            { return 0; }
+        int getNumMipmaps() const override                              { return 0; }
+        graphics::GLPixelBuffer* getGLPixelBuffer() override            { return nullptr; }
+        void setMipmaps (bool) override {}
+        juce::uint64 getWidth() const override                          { return width; }
+        juce::uint64 getHeight() const override                         { return height; }
+        bool readLevel (graphics::Color2dBuffer&, int) override         { return false; }
+    };
+
     juce::StringArray& journal;
     graphics::FrameBufferParameters parameters;
-    graphics::Pixel2dBuffer* texture = reinterpret_cast<graphics::Pixel2dBuffer*> (this);   // never dereferenced
+    Pixels pixels;
 };
 
 /** A context that makes recording frame buffers (or none when refusing) and journals its clears. */
@@ -208,8 +232,17 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         FrameBufferRenderer renderer;
         renderer.setRenderingGamma (1.0);
         EXPECT_EQ (renderer.getRenderingGamma(), 1.0);
+        EXPECT_EQ (renderer.getGraphicsRenderer(), nullptr);
         renderer.initialize (&context, &owner, "Preview", false);
         EXPECT_EQ (context.take(), "");
+        ASSERT_NE (renderer.getGraphicsRenderer(), nullptr) << "made on the context";
+
+        // A colour target, then a depth target: one output texture.
+        auto& parameters = renderer.getFrameBufferParameters();
+        parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::colorWithAlpha,
+                                         graphics::PixelType::clamped8Bits, true, true, graphics::CubeFace::positiveX);
+        parameters.addDepthRenderTarget (graphics::RenderTargetType::buffer, graphics::DepthPixelType::clamped24Bits, true,
+                                         graphics::CubeFace::positiveX);
 
         // The first pass makes the frame buffer; a second begin inside the pass is refused.
         ASSERT_TRUE (renderer.beginRendering());
@@ -219,18 +252,24 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         auto* first = renderer.endRenderingAndGetTextures();
         EXPECT_EQ (context.take(), "create Preview 1920x1080, bind, clear colour and depth 0.25, clear colour 0.5, unbind");
         ASSERT_NE (first, nullptr);
-        ASSERT_EQ (renderer.getOutputTextures().size(), 2u);
-        EXPECT_EQ (renderer.getOutputTextures()[0], first);
-        EXPECT_EQ (renderer.getOutputTextures()[1], nullptr);
+        ASSERT_EQ (renderer.getOutputTextures().size(), 1u);
+        EXPECT_EQ (renderer.getOutputTextures()[0].get(), first);
+        EXPECT_EQ (first->getPixelBuffer(), renderer.getFrameBuffer()->getPixel2dBuffer (0));
+        EXPECT_EQ (first->resolution.width.getValue(), 1920);
+        EXPECT_EQ (first->gamma.getValue(), 1.0) << "the texture states the pass's gamma";
 
-        // The same size keeps the frame buffer; a new one makes another; an empty one renders nothing.
+        // The same size keeps the frame buffer; a new one makes another, shown by the same texture;
+        // an empty one renders nothing.
         ASSERT_TRUE (renderer.beginRendering());
         EXPECT_EQ (renderer.endRenderingAndGetTextures(), first);
         EXPECT_EQ (context.take(), "");
         renderer.setResolution (640, 360);
+        renderer.setRenderingGamma (2.2);
         ASSERT_TRUE (renderer.beginRendering());
-        renderer.endRenderingAndGetTextures();
+        EXPECT_EQ (renderer.endRenderingAndGetTextures(), first);
         EXPECT_EQ (context.take(), "release, create Preview 640x360");
+        EXPECT_EQ (first->resolution.width.getValue(), 640);
+        EXPECT_EQ (first->gamma.getValue(), 2.2);
         renderer.setResolution (0, 360);
         EXPECT_FALSE (renderer.beginRendering());
         renderer.bindAndClear ({}, true);

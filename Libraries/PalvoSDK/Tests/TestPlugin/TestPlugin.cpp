@@ -1,5 +1,6 @@
 // An engine plug-in for the tests: a device factory "Plugin Test Device" and its device, a universe
-// device that receives its universes on a loopback UDP port ("LoopbackUniverseDevice"), a video input
+// device that receives its universes on a loopback UDP port ("LoopbackUniverseDevice"), a video
+// output that reads its frames back and keeps them ("PluginTestDownloadedOutput"), a video input
 // that plays raw frame files ("FileVideoInputDevice"), the link
 // target and the constant modifier that parameters expect from plug-ins, an image file format (PNG,
 // and GIF experimentally), a 3D scene format for tiny text scenes, and a record of the hooks the engine calls. Like every plug-in it links
@@ -8,6 +9,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
+#include "PalvoSDK/Tests/TestPlugin/PluginTestDownloadedOutput.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestFileVideoInput.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestImageFileFormat.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestLoopbackUniverse.h"
@@ -156,6 +158,7 @@ public:
         addClass<ParameterLinkTargetClass> ("ParameterLinkTarget");
         addClass<SetConstantLinkModifierClass> ("SetConstantLinkModifier");
         addClass<LoopbackUniverseDeviceClass> ("LoopbackUniverseDevice");
+        addClass<PluginTestDownloadedOutputClass> ("PluginTestDownloadedOutput");
         addClass<FileVideoInputDeviceClass> ("FileVideoInputDevice");
         addClass<PluginTestImageFileFormatClass> ("PluginTestImageFileFormat");
         addClass<PluginTestSceneLightClass> ("PluginTestSceneLight");
@@ -178,7 +181,7 @@ public:
     void pluginUnloading() override
     {
         ++probe.pluginUnloading;
-        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 9 + numPluginTestExporterClasses;
+        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 10 + numPluginTestExporterClasses;
     }
 
     void graphicsContextCreated (graphics::GraphicsContext& context) override

@@ -17,7 +17,12 @@ namespace
 {
 
 /** A concrete output, input and pixel-buffer input, as plug-ins derive them. */
-class VideoDeclarationsTestOutput : public DownloadedVideoOutputDevice {};
+class VideoDeclarationsTestOutput : public DownloadedVideoOutputDevice
+{
+public:
+    void deliverFrames (const std::vector<graphics::Color2dBuffer*>&) override {}
+    void getOutputPixelFormat (graphics::PixelFormat&) override {}
+};
 class VideoDeclarationsTestInput : public Pixel2dBufferVideoInputDevice
 {
 public:

@@ -218,7 +218,7 @@ TEST_F (PalvoSDKRenderingEngineCallbacksTest, TheCompositionGoesToOpenOutputsWit
     auto& muted = addOutput (true, true);
     auto& closed = addOutput (false, false);
 
-    zek::Integer texture;
+    UniformTexture texture;
     services.texture = &texture;
     services.width = 1920.0;
     services.height = 1080.0;
@@ -317,7 +317,7 @@ TEST_F (PalvoSDKRenderingEngineCallbacksTest, WithAProjectOnlyItsPipelineOutputs
     auto& unfed = addOutput();      // no rasterizer feeds it
     auto& muted = addOutput (true, true);
 
-    zek::Integer compoTexture, pipelineTexture;
+    UniformTexture compoTexture, pipelineTexture;
     auto* project = install (make<Project> ("Project", "Project"));
     std::unique_ptr<ElementTestLeaf> activeRasterizer (make<ElementTestLeaf> ("ElementTestLeaf", "A"));
     std::unique_ptr<ElementTestLeaf> idleRasterizer (make<ElementTestLeaf> ("ElementTestLeaf", "B"));

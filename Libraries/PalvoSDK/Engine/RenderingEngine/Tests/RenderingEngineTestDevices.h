@@ -13,6 +13,7 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "Zek/Standard/PixelRectangle.h"
 
+#include <cmath>
 #include <vector>
 
 namespace palvo::enginetest
@@ -25,8 +26,9 @@ struct UpdateCounter
 };
 
 /** A video output at a place on the desktop: `position` (x, y) and the output's own `resolution`
-    (width, height); it takes the frame's `metadata` and records each texture sent to it with the
-    renderer's gamma. */
+    (width, height); it takes the frame's `metadata` and records each frame sent to it: the content
+    the engine gave (null for none), the content size that the fit was made for, and the renderer's
+    gamma. */
 class TestRectangleOutput : public VideoOutputDevice,
                             public UpdateCounter
 {
@@ -53,9 +55,15 @@ public:
     const int* flushesAtOutput = nullptr;
     int flushesSeen = -1;
 
-    void outputTexture (GraphicsRenderer& renderer, zek::Object* texture, int width, int height) override
+    void sendFrame (GraphicsRenderer& renderer, Texture&) override
     {
-        sent.push_back ({ texture, width, height, renderer.getGamma() });
+        // The content is what the fit texture reads (the transparent texture stands for none); the
+        // content's size is the output's divided by the fit's scale.
+        auto* content = getFitTexture().inputTexture.get();
+        const auto& unplaced = getFitTransform().matrix.getMatrix();
+        const auto width = (int) std::lround (resolution.width.getValue() / (double) unplaced[0][0]);
+        const auto height = (int) std::lround (resolution.height.getValue() / (double) unplaced[1][1]);
+        sent.push_back ({ content == &getTransparentTexture() ? nullptr : content, width, height, renderer.getGamma() });
 
         if (flushesAtOutput != nullptr)
             flushesSeen = *flushesAtOutput;
