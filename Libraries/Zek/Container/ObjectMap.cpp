@@ -498,6 +498,12 @@ size_t WeakPointerMapBase::removeDeadEntries()
 
 void WeakPointerMapBase::performPendingCleanUp()
 {
+    // While the map loads, its keys are references that resolve only when the whole State has been
+    // read: an entry whose key points nowhere yet is not dead, and walking the map (an owner
+    // reacting to the load) must not drop it.
+    if (isInSilentUpdate())
+        return;
+
     if (cleanUpTrigger.isPending())
     {
         cleanUpTrigger.untrig();

@@ -128,7 +128,8 @@ public:
     /** Removes the entries whose key no longer resolves now, pending or not; one change
         notification when any went. Returns the number removed. */
     size_t removeDeadEntries();
-    /** When the clean-up is pending: stops it and removes the dead entries. */
+    /** When the clean-up is pending: stops it and removes the dead entries. Nothing while the map
+        loads (its keys resolve only once the whole State is read). */
     void performPendingCleanUp();
     /** Forgets a pending clean-up without performing it (after a load, whose keys resolve later). */
     void cancelPendingCleanUp();

@@ -608,3 +608,39 @@ TEST_F (PalvoSDKElementTrackTest, AParentTrackIsTheTrackOfTheElementAbove)
 
 } // namespace
 } // namespace palvo::elementtracktest
+
+namespace palvo::elementtracktest
+{
+namespace
+{
+
+// The keys of a timeline's tracks are references that resolve only once the whole State is read:
+// the timeline's reaction to its loaded map must not take them for dead ones.
+TEST_F (PalvoSDKElementTrackTest, ATimelineReadBackFromItsStateKeepsItsTracks)
+{
+    addSpan (makeTrack (stage->clip), 1.0, 2.0);
+    addSpan (makeTrack (stage->other), 3.0, 1.0);
+    ASSERT_EQ (stage->timeline.elementTracks.size(), 2u);
+
+    const auto state = zek::Object::exportState (*stage, false, false);
+    ASSERT_NE (state, nullptr);
+
+    stage->timeline.elementTracks.clear (true);
+    ASSERT_EQ (stage->timeline.elementTracks.size(), 0u);
+    ASSERT_TRUE (zek::loadObjectFromState (*stage, service.getExecutionContext(), state, false));
+
+    ASSERT_EQ (stage->timeline.elementTracks.size(), 2u);
+
+    for (auto [element, position] : { std::pair<Element*, double> { &stage->clip, 1.0 }, { &stage->other, 3.0 } })
+    {
+        auto* track = stage->timeline.elementTracks.findValue (*element);
+        ASSERT_NE (track, nullptr) << element->label.get();
+        ASSERT_EQ (track->blocks.getNumElements(), 1);
+        auto* block = track->blocks.getTypedElement (0);
+        ASSERT_NE (block, nullptr);
+        EXPECT_EQ (block->position.getValue(), position);
+    }
+}
+
+} // namespace
+} // namespace palvo::elementtracktest
