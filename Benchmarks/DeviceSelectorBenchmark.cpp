@@ -25,7 +25,11 @@ bool wrongDevice = false;
 constexpr int numOutputs = 32;
 
 /** An output device of the engine (its class is the video outputs' kind). */
-class DeviceSelectorBenchmarkDevice : public palvo::VideoOutputDevice {};
+class DeviceSelectorBenchmarkDevice : public palvo::VideoOutputDevice
+{
+public:
+    void sendFrame (palvo::GraphicsRenderer&, palvo::Texture&) override {}
+};
 
 void cachedLookupAgainstWeakPointer (benchmark::State& state)
 {

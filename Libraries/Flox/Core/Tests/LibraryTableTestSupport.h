@@ -107,8 +107,10 @@ inline void expectDeclaredVariable (zek::Class& cls, zek::Object* instance, int 
     EXPECT_EQ (instance->findVariable (expected.name), variable);
 
     if (expected.declaredDefault != nullptr)
+    {
         EXPECT_EQ (zek::Object::exportState (*variable, false, false)->toText(),
                    textOnceLoaded (*declaration->getDeclaredClass(), expected.declaredDefault));
+    }
 }
 
 /** Checks the registered class cls against its row: base class expression, abstractness, the
