@@ -14,6 +14,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo::enginetest
 {
@@ -254,12 +255,13 @@ TEST_F (PalvoSDKVideoInputDecodingTest, DecodersAreBuiltAgainOnlyForAnotherForma
     ASSERT_NE (watcher, nullptr);
     EXPECT_TRUE (watcher->hasChanged()) << "flagged by the immediate notification of open";
 
-    // The first frame after open builds the acquisition again, on the rendering thread.
-    auto* openedWith = input->getFrameAcquisition();
+    // The first frame after open builds the acquisition again, on the rendering thread. What was
+    // destroyed is told by weak pointers: a new object may well take the address of the old one.
+    zek::ObjectWeakPointer openedWith (&input->getFrameAcquisition()->getDeinterlacer());
     ASSERT_NE (input->getFrameTexture (false, 0), nullptr);
     EXPECT_FALSE (watcher->hasChanged());
     auto* acquisition = input->getFrameAcquisition();
-    EXPECT_NE (acquisition, openedWith);
+    EXPECT_EQ (openedWith.get(), nullptr);
     auto* decoder = acquisition->getDecoderSetA().getDecoderTexture();
 
     // The same format and size keep the decoders: the buffers of every frame are rebound to them.
@@ -293,16 +295,17 @@ TEST_F (PalvoSDKVideoInputDecodingTest, DecodersAreBuiltAgainOnlyForAnotherForma
     {
         SCOPED_TRACE (step.what);
         auto* acquisitionBefore = input->getFrameAcquisition();
-        auto* decoderBefore = acquisitionBefore->getDecoderSetA().getDecoderTexture();
-        auto* evenDecoderBefore = acquisitionBefore->getDecoderSetB().getDecoderTexture();
+        zek::ObjectWeakPointer deinterlacerBefore (&acquisitionBefore->getDeinterlacer());
+        zek::ObjectWeakPointer decoderBefore (acquisitionBefore->getDecoderSetA().getDecoderTexture());
+        zek::ObjectWeakPointer evenDecoderBefore (acquisitionBefore->getDecoderSetB().getDecoderTexture());
         step.change();
         auto* texture = input->getFrameTexture (false, 0);
         auto* acquisitionAfter = input->getFrameAcquisition();
         auto* decoderAfter = acquisitionAfter->getDecoderSetA().getDecoderTexture();
 
-        EXPECT_EQ (acquisitionAfter != acquisitionBefore, step.rebuildsAcquisition);
-        EXPECT_EQ (decoderAfter != decoderBefore, step.rebuildsDecoders);
-        EXPECT_EQ (acquisitionAfter->getDecoderSetB().getDecoderTexture() != evenDecoderBefore, step.rebuildsDecoders);
+        EXPECT_EQ (deinterlacerBefore.get() == nullptr, step.rebuildsAcquisition);
+        EXPECT_EQ (decoderBefore.get() == nullptr, step.rebuildsDecoders);
+        EXPECT_EQ (evenDecoderBefore.get() == nullptr, step.rebuildsDecoders);
         EXPECT_EQ (texture, decoderAfter);
         EXPECT_EQ (decoderAfter->getClass()->getClassExpressionText(), juce::String (step.decoderClass));
         EXPECT_EQ (decoderAfter->resolution.toString(), input->size.toString()) << "the decoder knows the frame size";
