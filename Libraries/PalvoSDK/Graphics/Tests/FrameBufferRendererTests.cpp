@@ -9,14 +9,13 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 
-#include "Graphics/Buffer/FrameBuffer.h"
-#include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/DepthPixelType.h"
 #include "Graphics/Type/PixelComponents.h"
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Tests/JournalGraphicsContext.h"
 
 #include <gtest/gtest.h>
 
@@ -24,98 +23,6 @@ namespace palvo
 {
 namespace
 {
-
-//==============================================================================
-/** A frame buffer that records its binds in its context's journal. */
-class FrameBufferRendererTestBuffer : public graphics::FrameBuffer
-{
-public:
-    FrameBufferRendererTestBuffer (juce::StringArray& j, const graphics::FrameBufferParameters& p) : journal (j)
-    {
-        parameters.width.setValue (p.width.getValue());
-        parameters.height.setValue (p.height.getValue());
-        pixels.width = (juce::uint64) p.width.getValue();
-        pixels.height = (juce::uint64) p.height.getValue();
-    }
-
-    bool bind() override                            { journal.add ("bind"); return true; }
-    void unbind() override                          { journal.add ("unbind"); }
-    const graphics::FrameBufferParameters& getParameters() const override   { return parameters; }
-    void setCubeFace (int) override {}
-    void setMipmapLevel (int) override {}
-    int getMipmapLevel() const override             { return 0; }
-    int getNumRenderTargets() const override        { return 2; }
-    graphics::Pixel2dBuffer* getPixel2dBuffer (int index) override      { return index == 0 ? &pixels : nullptr; }
-    graphics::Pixel2dBufferArray* getPixel2dBufferArray (int) override  { return nullptr; }
-    graphics::PixelCubeMapBuffer* getPixelCubeMapBuffer (int) override  { return nullptr; }
-    void copyColorTo (int, FrameBuffer&, int, bool) override {}
-    void copyTo (int, FrameBuffer&, int) override {}
-    void copyDepthTo (FrameBuffer&) override {}
-    void copyToPixelCubeMapBuffer (int, graphics::PixelCubeMapBuffer&, int, int) override {}
-    void copyToPixel2dBuffer (int, graphics::Pixel2dBuffer&, int) override {}
-
-    /** The colour target's pixels: a size and nothing behind it. */
-    struct Pixels : public graphics::Pixel2dBuffer
-    {
-        juce::uint64 width = 0, height = 0;
-        graphics::PixelFormat format;
-
-        const graphics::PixelFormat& getPixelFormat() const override    { return format; }
-        juce::uint32 getTextureId() override                            { return 0; }
-        int getNumMipmaps() const override                              { return 0; }
-        graphics::GLPixelBuffer* getGLPixelBuffer() override            { return nullptr; }
-        void setMipmaps (bool) override {}
-        juce::uint64 getWidth() const override                          { return width; }
-        juce::uint64 getHeight() const override                         { return height; }
-        bool readLevel (graphics::Color2dBuffer&, int) override         { return false; }
-    };
-
-    juce::StringArray& journal;
-    graphics::FrameBufferParameters parameters;
-    Pixels pixels;
-};
-
-/** A context that makes recording frame buffers (or none when refusing) and journals its clears. */
-class FrameBufferRendererTestContext : public graphics::test::InertGraphicsContext
-{
-public:
-    juce::StringArray journal;
-    bool refusing = false;
-    int live = 0;
-
-    graphics::FrameBuffer* createFrameBuffer (const graphics::FrameBufferParameters& parameters, zek::Object*,
-                                              const juce::String& name) override
-    {
-        journal.add ("create " + name + " " + juce::String (parameters.width.getValue()) + "x" + juce::String (parameters.height.getValue()));
-
-        if (refusing)
-            return nullptr;
-
-        ++live;
-        return new FrameBufferRendererTestBuffer (journal, parameters);
-    }
-
-    void releaseFrameBuffer (graphics::FrameBuffer*& frameBuffer) override
-    {
-        if (frameBuffer == nullptr)
-            return;
-
-        journal.add ("release");
-        --live;
-        delete frameBuffer;
-        frameBuffer = nullptr;
-    }
-
-    void clearColor (const graphics::GraphicsColor& c) override             { journal.add ("clear colour " + juce::String (c.red)); }
-    void clearColorAndDepth (const graphics::GraphicsColor& c) override     { journal.add ("clear colour and depth " + juce::String (c.red)); }
-
-    juce::String take()
-    {
-        auto text = journal.joinIntoString (", ");
-        journal.clear();
-        return text;
-    }
-};
 
 /** The matrix's 16 elements, column after column, rounded to 1e-6. */
 std::vector<float> frameBufferRendererTestElements (const glm::mat4& m)
@@ -226,7 +133,7 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, StartsAtFullHdAndGamma22WithoutContex
 
 TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexturesOfAFrameBufferMadeForItsSize)
 {
-    FrameBufferRendererTestContext context;
+    test::JournalContext context;
     zek::Object owner;
     {
         FrameBufferRenderer renderer;
@@ -250,7 +157,7 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         renderer.bindAndClear ({ 0.25f, 0.0f, 0.0f, 1.0f }, true);
         renderer.bindAndClear ({ 0.5f, 0.0f, 0.0f, 1.0f }, false);
         auto* first = renderer.endRenderingAndGetTextures();
-        EXPECT_EQ (context.take(), "create Preview 1920x1080, bind, clear colour and depth 0.25, clear colour 0.5, unbind");
+        EXPECT_EQ (context.take(), "create Preview 1920x1080 2 targets, bind, clear colour and depth 0.25 1, clear colour 0.5 1, unbind");
         ASSERT_NE (first, nullptr);
         ASSERT_EQ (renderer.getOutputTextures().size(), 1u);
         EXPECT_EQ (renderer.getOutputTextures()[0].get(), first);
@@ -267,7 +174,7 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         renderer.setRenderingGamma (2.2);
         ASSERT_TRUE (renderer.beginRendering());
         EXPECT_EQ (renderer.endRenderingAndGetTextures(), first);
-        EXPECT_EQ (context.take(), "release, create Preview 640x360");
+        EXPECT_EQ (context.take(), "release, create Preview 640x360 2 targets");
         EXPECT_EQ (first->resolution.width.getValue(), 640);
         EXPECT_EQ (first->gamma.getValue(), 2.2);
         renderer.setResolution (0, 360);
@@ -282,7 +189,7 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         EXPECT_TRUE (renderer.getOutputTextures().empty());
         EXPECT_EQ (renderer.getGraphicsContext(), &context);
         ASSERT_TRUE (renderer.beginRendering());
-        EXPECT_EQ (context.take(), "create Preview 320x200");
+        EXPECT_EQ (context.take(), "create Preview 320x200 2 targets");
 
         // A context that cannot make one: no pass.
         renderer.endRenderingAndGetTextures();

@@ -1,8 +1,7 @@
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
-#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "PalvoSDK/Tests/SdkGraphicsFixture.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
@@ -40,22 +39,14 @@ juce::String downloaderSlotFirstPixel (const std::vector<graphics::Color2dBuffer
 //==============================================================================
 /** The SDK's object model (which installs the downloader's texture finder) and a graphics context
     on EGL surfaceless, with sampled textures of one colour each. */
-class PalvoSDKFrameDownloaderSlotTest : public test::SdkObjectModelTest
+class PalvoSDKFrameDownloaderSlotTest : public test::SdkGraphicsTest
 {
 protected:
-    void SetUp() override
-    {
-        graphicsContext = std::make_unique<test::SurfacelessGraphicsContext>();
-        ASSERT_TRUE (graphicsContext->isValid()) << "no EGL surfaceless context";
-        context = graphicsContext->context.get();
-    }
-
-    void TearDown() override
+    void releaseGraphics() override
     {
         textures.clear();
         uploads.clear();
         sources.clear();
-        graphicsContext.reset();
     }
 
     /** A 4 × 2 sampled texture of one rgba colour (bytes r, g, b, a). */
@@ -76,8 +67,6 @@ protected:
         return *textures.back();
     }
 
-    std::unique_ptr<test::SurfacelessGraphicsContext> graphicsContext;
-    graphics::GLGraphicsContext* context = nullptr;
     std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> sources;
     std::vector<std::shared_ptr<graphics::ColorGLPixel2dBuffer>> uploads;
     std::vector<std::unique_ptr<Sampler2dTexture>> textures;

@@ -10,8 +10,7 @@
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
-#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "PalvoSDK/Tests/SdkGraphicsFixture.h"
 
 #include "Graphics/Buffer/FrameBuffer.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
@@ -65,21 +64,13 @@ juce::String resourcesTestFirstPixel (graphics::Pixel2dBuffer& texture)
 //==============================================================================
 /** The SDK's object model with a graphics context of its own on EGL surfaceless, current on the
     test's thread. */
-class PalvoSDKGraphicsResourcesTest : public test::SdkObjectModelTest
+class PalvoSDKGraphicsResourcesTest : public test::SdkGraphicsTest
 {
 protected:
-    void SetUp() override
-    {
-        graphicsContext = std::make_unique<test::SurfacelessGraphicsContext>();
-        ASSERT_TRUE (graphicsContext->isValid()) << "no EGL surfaceless context";
-        context = graphicsContext->context.get();
-    }
-
-    void TearDown() override
+    void releaseGraphics() override
     {
         uploads.clear();
         buffers.clear();
-        graphicsContext.reset();
     }
 
     /** A texture of the context, width × height, of one colour. */
@@ -90,8 +81,6 @@ protected:
         return *uploads.back();
     }
 
-    std::unique_ptr<test::SurfacelessGraphicsContext> graphicsContext;
-    graphics::GLGraphicsContext* context = nullptr;
     std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> buffers;
     std::vector<std::shared_ptr<graphics::ColorGLPixel2dBuffer>> uploads;
 };

@@ -1,5 +1,4 @@
-#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "PalvoSDK/Tests/SdkGraphicsFixture.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 #include "PalvoSDK/Type/PalvoTask.h"
 
@@ -47,21 +46,13 @@ juce::String pixelBytes (graphics::Color2dBuffer& buffer, int x, int y)
 //==============================================================================
 /** The object model and a graphics context of its own on EGL surfaceless, current on the test's
     thread, with textures of known colours. */
-class PalvoSDKTaskImageTest : public test::SdkObjectModelTest
+class PalvoSDKTaskImageTest : public test::SdkGraphicsTest
 {
 protected:
-    void SetUp() override
-    {
-        graphicsContext = std::make_unique<test::SurfacelessGraphicsContext>();
-        ASSERT_TRUE (graphicsContext->isValid()) << "no EGL surfaceless context";
-        context = graphicsContext->context.get();
-    }
-
-    void TearDown() override
+    void releaseGraphics() override
     {
         textures.clear();
         sources.clear();
-        graphicsContext.reset();
     }
 
     /** A width × height rgba texture whose top half is top and bottom half bottom (bytes r, g, b, a). */
@@ -85,8 +76,6 @@ protected:
         return *textures.back();
     }
 
-    std::unique_ptr<test::SurfacelessGraphicsContext> graphicsContext;
-    graphics::GLGraphicsContext* context = nullptr;
     std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> sources;
     std::vector<std::shared_ptr<graphics::ColorGLPixel2dBuffer>> textures;
 };
