@@ -58,7 +58,7 @@ void fftRealAgainstFftw (benchmark::State& state)
     std::copy (samples.begin(), samples.end(), fftwInput);
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -88,13 +88,11 @@ void fftRealAgainstFftw (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     // The packed order: real parts 0 .. N/2, then minus the imaginary parts 1 .. N/2 - 1.

@@ -52,6 +52,32 @@ double secondsOrFailure (Run&& run)
     return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
 }
 
+/** Runs an operation and its reference in turn, each first at every other call, so that neither
+    always finds the caches warmed (or the clock raised) by the other. */
+class AlternatingOrder
+{
+public:
+    template <typename Ours, typename Reference>
+    void run (Ours&& ours, Reference&& reference)
+    {
+        if (oursFirst)
+        {
+            ours();
+            reference();
+        }
+        else
+        {
+            reference();
+            ours();
+        }
+
+        oursFirst = ! oursFirst;
+    }
+
+private:
+    bool oursFirst = true;
+};
+
 /** The median of samples (for an even count the upper of the two middle ones); 0 for none. */
 inline double median (std::vector<double> samples)
 {

@@ -143,7 +143,7 @@ void consolidate_againstCopyFileTo (benchmark::State& state)
     }
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     int run = 0;
 
     for (auto _ : state)
@@ -176,8 +176,7 @@ void consolidate_againstCopyFileTo (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         const auto whole = ours.getChildFile (consolidatedFileName (consolidatedFiles - 1)).getSize() == (juce::int64) consolidatedFileBytes
                            && ours.getChildFile (".content").existsAsFile();
@@ -194,7 +193,6 @@ void consolidate_againstCopyFileTo (benchmark::State& state)
         oursSeconds.push_back (oursTime);
         referenceSeconds.push_back (referenceTime);
         state.SetIterationTime (oursTime);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "consolidate", oursSeconds, "copyFileTo", referenceSeconds,
@@ -252,7 +250,7 @@ void computeCache_againstGetFileLoop (benchmark::State& state)
     CacheWorld world;
     const auto files = world.listAll();
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -285,8 +283,7 @@ void computeCache_againstGetFileLoop (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (oursTime < 0.0 || referenceTime < 0.0)
         {
@@ -298,7 +295,6 @@ void computeCache_againstGetFileLoop (benchmark::State& state)
         oursSeconds.push_back (oursTime);
         referenceSeconds.push_back (referenceTime);
         state.SetIterationTime (oursTime);
-        oursFirst = ! oursFirst;
     }
 
     state.counters["files"] = (double) files.size();

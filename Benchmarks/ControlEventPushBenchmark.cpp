@@ -114,7 +114,7 @@ void pushEventAgainstPlainAppend (benchmark::State& state)
     plainEvents.reserve (numPushes);
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -146,8 +146,7 @@ void pushEventAgainstPlainAppend (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (device->getNumPendingEvents() != numControllers || plainEvents.size() != (size_t) numPushes)
         {
@@ -158,7 +157,6 @@ void pushEventAgainstPlainAppend (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     // The last frame's events, unmuted and with no service to send them to, leave the text of the

@@ -139,7 +139,7 @@ void importAgainstGetline (benchmark::State& state, CsvShape shape)
     const auto expectedBytes = writeCsvFile (path, shape);
     palvo::CsvFileImporter importer;
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     const auto seconds = [] (auto&& run) { return zek::benchmarks::secondsOrFailure (run); };
 
@@ -160,8 +160,7 @@ void importAgainstGetline (benchmark::State& state, CsvShape shape)
             reference = seconds ([&] { CsvBenchmarkReceiver r; return readCsvReference (path, r) && complete (r); });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -173,7 +172,6 @@ void importAgainstGetline (benchmark::State& state, CsvShape shape)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     state.counters["file_bytes"] = (double) path.getSize();

@@ -87,7 +87,7 @@ void playingCuesAgainstPlainArithmetic (benchmark::State& state)
     for (size_t i = 0; i < positions.size(); ++i)
         positions[i] = anchors[i] = 0.001 * (double) i;
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     int frameNumber = 0;
 
     for (auto _ : state)
@@ -124,13 +124,11 @@ void playingCuesAgainstPlainArithmetic (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     // Every transport plays on from where it started at its own speed, on the anchor of its first frame.
@@ -176,7 +174,7 @@ void decoratorChainAgainstDirectPrediction (benchmark::State& state)
     palvo::CueTransportLookAhead* direct = &simple;
     benchmark::DoNotOptimize (direct);
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     double chained = 0.0, plain = 0.0;
 
     for (auto _ : state)
@@ -207,8 +205,7 @@ void decoratorChainAgainstDirectPrediction (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (chained != plain)
         {
@@ -219,7 +216,6 @@ void decoratorChainAgainstDirectPrediction (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "decorators8_getPositionAt", oursSeconds,

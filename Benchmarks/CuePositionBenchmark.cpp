@@ -62,7 +62,7 @@ void loopingPingPongAgainstInlineFormula (benchmark::State& state)
     parameters.looping.setValue (true);
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     volatile double spanIn = cueBenchmarkIn, spanOut = cueBenchmarkOut, spanSpeed = cueBenchmarkSpeed;
 
     for (auto _ : state)
@@ -116,8 +116,7 @@ void loopingPingPongAgainstInlineFormula (benchmark::State& state)
             plainPosition = position;
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (std::abs (oursPosition - plainPosition) > 1.0e-9)
         {
@@ -130,7 +129,6 @@ void loopingPingPongAgainstInlineFormula (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "CuePlayParameters_computePosition", oursSeconds,

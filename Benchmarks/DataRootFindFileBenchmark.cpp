@@ -94,7 +94,7 @@ void findFileAgainstUnorderedMap (benchmark::State& state)
         order.push_back (((size_t) i * 7919u) % numPaths);
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -128,8 +128,7 @@ void findFileAgainstUnorderedMap (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || theirs < 0.0)
         {
@@ -141,7 +140,6 @@ void findFileAgainstUnorderedMap (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (theirs);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "findFile", oursSeconds, "unordered_map", referenceSeconds,

@@ -57,7 +57,7 @@ void cachedLookupAgainstWeakPointer (benchmark::State& state)
     selector.deviceName.set ("Output " + juce::String (numOutputs - 1));
     zek::WeakPointer<palvo::Device> reference (last);
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -89,8 +89,7 @@ void cachedLookupAgainstWeakPointer (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (found != last || read != last)
         {
@@ -102,7 +101,6 @@ void cachedLookupAgainstWeakPointer (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "DeviceSelector_getDevice", oursSeconds,

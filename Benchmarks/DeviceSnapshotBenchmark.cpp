@@ -121,7 +121,7 @@ void snapshotAgainstExportAndLoad (benchmark::State& state)
     palvo::ControlDeviceConfiguration configuration;
     zek::ToStringExecutionContext context;
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     int seed = 0;
 
     for (auto _ : state)
@@ -157,8 +157,7 @@ void snapshotAgainstExportAndLoad (benchmark::State& state)
             referenceWhole = referenceWhole && target->sameSettingsAs (*source);
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (! oursWhole || ! referenceWhole)
         {
@@ -170,7 +169,6 @@ void snapshotAgainstExportAndLoad (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "saveDeviceVariables_loadDeviceVariables", oursSeconds,

@@ -212,7 +212,7 @@ void openAgainstReadAndLoad (benchmark::State& state, Shape shape)
     DocumentWorld world (shape);
     auto& context = world.rendering->getExecutionContext();
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     if (world.document == nullptr || ! world.contentFile.existsAsFile())
     {
@@ -251,8 +251,7 @@ void openAgainstReadAndLoad (benchmark::State& state, Shape shape)
             world.holder->set (nullptr, true);
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -264,7 +263,6 @@ void openAgainstReadAndLoad (benchmark::State& state, Shape shape)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "open", oursSeconds, "readFromFile_loadObjectFromState", referenceSeconds,

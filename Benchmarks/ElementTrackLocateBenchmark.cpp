@@ -94,7 +94,7 @@ void locateAgainstPlainLoop (benchmark::State& state)
     std::uniform_real_distribution<double> times (-5.0, position + 15.0);
     std::vector<double> batch ((size_t) elementTrackBenchmarkBatch);
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -132,8 +132,7 @@ void locateAgainstPlainLoop (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         for (const auto& [block, localTime] : ourLocations)
             ourResults.emplace_back (track->blocks.indexOf (block), localTime);
@@ -148,7 +147,6 @@ void locateAgainstPlainLoop (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     track->releaseReference();

@@ -130,7 +130,7 @@ void saveAndLoadAgainstLibjpegTurbo (benchmark::State& state)
 
     std::vector<double> oursSeconds, referenceSeconds, saveSeconds;
     std::vector<unsigned char> decoded;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     const auto seconds = [] (auto&& run) { return zek::benchmarks::secondsOrFailure (run); };
 
@@ -154,8 +154,7 @@ void saveAndLoadAgainstLibjpegTurbo (benchmark::State& state)
         };
         const auto runReference = [&] { reference = seconds ([&] { return referenceEncodeAndDecode (pixels, decoded); }); };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -167,7 +166,6 @@ void saveAndLoadAgainstLibjpegTurbo (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     state.counters["savePreview_median_us"] = 1.0e6 * zek::benchmarks::median (saveSeconds);

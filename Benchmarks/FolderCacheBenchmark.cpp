@@ -168,7 +168,7 @@ void reopenFromCacheAgainstRebuildingFromTheListing (benchmark::State& state)
     FolderWorld world;
     auto& context = world.rendering->getExecutionContext();
     std::vector<double> oursSeconds, referenceSeconds, listingOnlySeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     if (! palvo::File::getCacheFile (world.folder, true).existsAsFile())
     {
@@ -208,8 +208,7 @@ void reopenFromCacheAgainstRebuildingFromTheListing (benchmark::State& state)
             world.close (directory);
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -221,7 +220,6 @@ void reopenFromCacheAgainstRebuildingFromTheListing (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "reopen_from_cache", oursSeconds, "rebuild_from_listing", referenceSeconds,
@@ -233,7 +231,7 @@ void listFolderEntriesAgainstFindChildFiles (benchmark::State& state)
 {
     FolderWorld world;
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -254,8 +252,7 @@ void listFolderEntriesAgainstFindChildFiles (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -267,7 +264,6 @@ void listFolderEntriesAgainstFindChildFiles (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "listFolderEntries", oursSeconds, "findChildFiles_sort", referenceSeconds,

@@ -108,7 +108,8 @@ void decodeAgainstPlainLoop (benchmark::State& state)
     palvo::VideoFrameMetadata metadata;
     std::vector<double> oursSeconds, referenceSeconds;
     std::array<juce::uint32, 35> referenceWords {};
-    bool oursFirst = true, decoded = true;
+    zek::benchmarks::AlternatingOrder turns;
+    bool decoded = true;
     juce::String error;
 
     for (auto _ : state)
@@ -144,8 +145,7 @@ void decodeAgainstPlainLoop (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         // Both read the second frame last.
         if (! decoded || referenceWords[34] != 1664 || (juce::uint32) metadata.frameNumber.getValue() != referenceWords[0]
@@ -159,7 +159,6 @@ void decodeAgainstPlainLoop (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "decodeFromColorBuffer", oursSeconds,

@@ -75,7 +75,7 @@ void computeAgainstInlineInterpolation (benchmark::State& state)
         inputs.push_back ((double) ((i * 2654435761u) % (unsigned) calls) / (double) (calls - 1));
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -107,8 +107,7 @@ void computeAgainstInlineInterpolation (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (oursSum != plainSum)
         {
@@ -121,7 +120,6 @@ void computeAgainstInlineInterpolation (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "BufferFunctionShape_compute", oursSeconds,

@@ -92,7 +92,7 @@ void loadAgainstJuceDecoder (benchmark::State& state, const ImageShape& shape)
     }
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     const auto seconds = [] (auto&& run) { return zek::benchmarks::secondsOrFailure (run); };
 
@@ -118,8 +118,7 @@ void loadAgainstJuceDecoder (benchmark::State& state, const ImageShape& shape)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -134,7 +133,6 @@ void loadAgainstJuceDecoder (benchmark::State& state, const ImageShape& shape)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     state.counters["file_bytes"] = (double) path.getSize();

@@ -98,7 +98,7 @@ void resortAfterOneMoveAgainstStableSort (benchmark::State& state)
     std::vector<double> oursSeconds, referenceSeconds;
     std::vector<std::pair<double, std::uint64_t>> pairs;
     pairs.reserve (positions.size());
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -131,8 +131,7 @@ void resortAfterOneMoveAgainstStableSort (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         const auto& sorted = holder.getSortedIndices();
 
@@ -147,7 +146,6 @@ void resortAfterOneMoveAgainstStableSort (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "PositionedKeyContainer_resort", oursSeconds,

@@ -110,7 +110,7 @@ void keysAgainstPlainVectors (benchmark::State& state, KeyShape shape)
 
     zek::Real output;
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -143,8 +143,7 @@ void keysAgainstPlainVectors (benchmark::State& state, KeyShape shape)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (std::abs (oursSum - plainSum) > 1.0e-6 * (1.0 + std::abs (plainSum)))
         {
@@ -157,7 +156,6 @@ void keysAgainstPlainVectors (benchmark::State& state, KeyShape shape)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "KeyframeFunction_computeValue", oursSeconds,

@@ -92,7 +92,7 @@ void interpolateAgainstPlain (benchmark::State& state, palvo::KeyframeInterpolat
     std::vector<double> ours (segments.size()), reference (segments.size());
     std::vector<double> oursSeconds, referenceSeconds;
     zek::Real value0, value1, output;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -126,10 +126,8 @@ void interpolateAgainstPlain (benchmark::State& state, palvo::KeyframeInterpolat
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
-        oursFirst = ! oursFirst;
 
         for (size_t i = 0; i < segments.size(); ++i)
         {

@@ -66,7 +66,7 @@ void findCrossedMarkerAgainstLinearScan (benchmark::State& state)
         starts.push_back (i % 2 == 0 ? positions[(size_t) (i * 7919) % positions.size()] - 0.01 : anywhere (random));
 
     std::vector<double> oursSeconds, referenceSeconds, ourResults (starts.size()), referenceResults (starts.size());
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -97,8 +97,7 @@ void findCrossedMarkerAgainstLinearScan (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ourResults != referenceResults)
         {
@@ -110,7 +109,6 @@ void findCrossedMarkerAgainstLinearScan (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "TimeMarkerVector_findCrossedMarker", oursSeconds,

@@ -79,7 +79,7 @@ void handleMidiMessageAgainstMakingTheMessages (benchmark::State& state)
     palvo::FrameInformation frame;
 
     std::vector<double> oursSeconds, referenceSeconds, frameSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -107,8 +107,7 @@ void handleMidiMessageAgainstMakingTheMessages (benchmark::State& state)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         frame.time.setValue (frame.time.getValue() + 0.02);
         frameSeconds.push_back (zek::benchmarks::secondsOf ([&] { device.processFrame (frame); }));
@@ -123,7 +122,6 @@ void handleMidiMessageAgainstMakingTheMessages (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "handleMidiMessage", oursSeconds,

@@ -158,7 +158,7 @@ void compareAgainstImageMagick (benchmark::State& state, const Shape& shape)
     writeImages (shape, currentFile, referenceFile);
 
     std::vector<double> oursSeconds, theirsSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     juce::int64 ours = 0, theirs = 0;
 
     const auto time = [] (auto&& run, juce::int64& count)
@@ -174,8 +174,7 @@ void compareAgainstImageMagick (benchmark::State& state, const Shape& shape)
         const auto runOurs = [&] { oursTime = time ([&] { return compareFiles (currentFile, referenceFile, failureFolder); }, ours); };
         const auto runTheirs = [&] { theirsTime = time ([&] { return imageMagickCount (currentFile, referenceFile); }, theirs); };
 
-        if (oursFirst) { runOurs(); runTheirs(); }
-        else           { runTheirs(); runOurs(); }
+        turns.run (runOurs, runTheirs);
 
         if (ours != differentPixels || theirs != differentPixels)
         {
@@ -188,7 +187,6 @@ void compareAgainstImageMagick (benchmark::State& state, const Shape& shape)
         oursSeconds.push_back (oursTime);
         theirsSeconds.push_back (theirsTime);
         state.SetIterationTime (oursTime);
-        oursFirst = ! oursFirst;
     }
 
     state.counters["different_pixels"] = (double) ours;

@@ -181,7 +181,7 @@ void forwardAgainstProcessors (benchmark::State& state)
         }
 
     std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     int expected = 0;
 
     for (auto _ : state)
@@ -204,8 +204,7 @@ void forwardAgainstProcessors (benchmark::State& state)
             framesMissing = framesMissing || ! waitForFrames (peers, ++expected);
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (framesMissing || here->client.get() != nullptr)
         {
@@ -217,7 +216,6 @@ void forwardAgainstProcessors (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "Session_forwardMessageStates", oursSeconds,

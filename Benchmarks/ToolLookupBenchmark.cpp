@@ -110,7 +110,7 @@ void findToolAgainstPlainWalk (benchmark::State& state, ToolLookupShape shape)
     std::vector<palvo::Tool*> ourTools, plainTools;
     ourTools.reserve ((size_t) toolLookupBatch);
     plainTools.reserve ((size_t) toolLookupBatch);
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
@@ -140,8 +140,7 @@ void findToolAgainstPlainWalk (benchmark::State& state, ToolLookupShape shape)
             });
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ourTools != plainTools || (shape != ToolLookupShape::missing && ourTools.front() == nullptr))
         {
@@ -153,7 +152,6 @@ void findToolAgainstPlainWalk (benchmark::State& state, ToolLookupShape shape)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (plain);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     document->releaseReference();

@@ -168,7 +168,7 @@ void saveVersion_againstWriteToFile (benchmark::State& state)
     const auto referenceFile = world.media.getChildFile ("Doc.compo").getChildFile (".versions").getChildFile ("Reference");
     const auto referenceState = world.buildDocumentState();
     std::vector<double> oursSeconds, referenceSeconds, writeAlone;
-    bool oursFirst = true;
+    zek::benchmarks::AlternatingOrder turns;
     juce::int64 versionSize = 0;
 
     for (auto _ : state)
@@ -206,8 +206,7 @@ void saveVersion_againstWriteToFile (benchmark::State& state)
             }));
         };
 
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
+        turns.run (runOurs, runReference);
 
         if (ours < 0.0 || reference < 0.0)
         {
@@ -219,7 +218,6 @@ void saveVersion_againstWriteToFile (benchmark::State& state)
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
         state.SetIterationTime (ours);
-        oursFirst = ! oursFirst;
     }
 
     zek::benchmarks::reportMedianRatio (state, "saveVersion", oursSeconds, "export_writeToFile", referenceSeconds,
