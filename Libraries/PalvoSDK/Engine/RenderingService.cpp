@@ -68,8 +68,8 @@ namespace
         for (juce::int32 output = 0; output < 4; ++output)
             layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
 
-        // The common source ("Common.pglsl") is named once the SDK's shader library provides it:
-        // until then naming it only reports a missing file at every start.
+        // Every program gets the graphics module's common include first (its constants and functions).
+        layout.commonSourceName = "Common.pglsl";
         return layout;
     }
 

@@ -4,6 +4,11 @@
 #include "Zek/Core/State.h"
 
 #include "Common.pglsl.h"
+#include "CreateReferential.pglsl.h"
+#include "HSL.pglsl.h"
+#include "MatrixUtilities.pglsl.h"
+#include "NoiseCommon.pglsl.h"
+#include "QuaternionUtilities.pglsl.h"
 #include "Random.pglsl.h"
 
 namespace palvo
@@ -39,10 +44,27 @@ GraphicsStandardResourcesClass::GraphicsStandardResourcesClass()
 void GraphicsStandardResourcesClass::declareAttributes (zek::ExecutionContext& context)
 {
     CppClassOf::declareAttributes (context);
-    declareAttribute ("shaderIncludeCommon", zek::makeState (juce::String (CommonPglslSource)));
-    declareAttribute ("shaderIncludeCommonOrigin", zek::makeState (juce::String (CommonPglslOrigin)));
-    declareAttribute ("shaderIncludeRandom", zek::makeState (juce::String (RandomPglslSource)));
-    declareAttribute ("shaderIncludeRandomOrigin", zek::makeState (juce::String (RandomPglslOrigin)));
+
+    // Each include as "shaderInclude" + its name, with its origin beside it; the shader engine makes
+    // every such attribute a source named after it ("Common.pglsl"...). "Common.pglsl" comes first.
+    struct Include { const char* name; const char* source; const char* origin; };
+    const Include includes[] =
+    {
+        { "Common", CommonPglslSource, CommonPglslOrigin },
+        { "Random", RandomPglslSource, RandomPglslOrigin },
+        { "NoiseCommon", NoiseCommonPglslSource, NoiseCommonPglslOrigin },
+        { "HSL", HSLPglslSource, HSLPglslOrigin },
+        { "CreateReferential", CreateReferentialPglslSource, CreateReferentialPglslOrigin },
+        { "MatrixUtilities", MatrixUtilitiesPglslSource, MatrixUtilitiesPglslOrigin },
+        { "QuaternionUtilities", QuaternionUtilitiesPglslSource, QuaternionUtilitiesPglslOrigin },
+    };
+
+    for (auto& include : includes)
+    {
+        const auto attribute = "shaderInclude" + juce::String (include.name);
+        declareAttribute (attribute, zek::makeState (juce::String (include.source)));
+        declareAttribute (attribute + "Origin", zek::makeState (juce::String (include.origin)));
+    }
 }
 
 } // namespace palvo

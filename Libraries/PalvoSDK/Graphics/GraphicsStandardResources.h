@@ -40,9 +40,13 @@ private:
 };
 
 /** The meta-class "GraphicsStandardResources" (base "Object"). It carries the engine's shared shader
-    includes: "Common.pglsl" (the constants M_PI and EPSILON) as the class attributes
-    "shaderIncludeCommon" and "shaderIncludeCommonOrigin", and "Random.pglsl" (random2, a
-    pseudo-random value in [0, 1) of a vec2) as "shaderIncludeRandom" and "shaderIncludeRandomOrigin". */
+    includes, each as the class attribute "shaderInclude" + name (its text) and "shaderInclude" + name
+    + "Origin" (its path in the source tree), which any snippet includes as name + ".pglsl", in this
+    order: "Common" (constants, luminance, straight-alpha blends, wrap modes, feathering, sRGB and
+    gamma conversion; the rendering service's common source), "Random" (hashes and pseudo-random
+    values), "NoiseCommon" (the building blocks of gradient noises), "HSL" (hue, saturation,
+    lightness), "CreateReferential" (an orthonormal frame around a direction), "MatrixUtilities"
+    (translation, rotation and scale matrices for row vectors) and "QuaternionUtilities". */
 class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
 {
 public:

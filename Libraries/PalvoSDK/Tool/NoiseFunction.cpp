@@ -6,7 +6,6 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/State.h"
 
-#include "NoiseCommon.pglsl.h"
 #include "NoiseFunction.pglsl.h"
 #include "ProcessedNoiseFunction.pglsl.h"
 
@@ -47,8 +46,6 @@ void NoiseFunctionClass::declareAttributes (zek::ExecutionContext& context)
     CppClassOf::declareAttributes (context);
     declareAttribute ("shaderSourceCode", zek::makeState (juce::String (NoiseFunctionPglslSource)));
     declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (NoiseFunctionPglslOrigin)));
-    declareAttribute ("shaderIncludeNoiseCommon", zek::makeState (juce::String (NoiseCommonPglslSource)));
-    declareAttribute ("shaderIncludeNoiseCommonOrigin", zek::makeState (juce::String (NoiseCommonPglslOrigin)));
 }
 
 ProcessedNoiseFunctionClass::ProcessedNoiseFunctionClass()

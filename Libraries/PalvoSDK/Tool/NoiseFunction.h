@@ -14,9 +14,9 @@ namespace palvo
 /**
     A noise function evaluated on the GPU: its class carries the pglsl interface NoiseFunction
     (class attribute "shaderSourceCode"), which the shader engine binds to objects of its class and
-    of the classes deriving from it, with the source it includes ("NoiseCommon.pglsl", its
-    "shaderInclude" attribute); the struct of the settings it takes, "NoiseFunctionParameters.pglsl",
-    is the source of the class NoiseFunctionParameters. No behaviour of its own on the CPU.
+    of the classes deriving from it; the source includes the graphics module's noise building blocks
+    ("NoiseCommon.pglsl", carried by GraphicsStandardResources) and the struct of the settings it
+    takes ("NoiseFunctionParameters.pglsl", the source of the class NoiseFunctionParameters). No behaviour of its own on the CPU.
     Abstract: implementations come from plug-in libraries.
 */
 class NoiseFunction : public Element

@@ -8,6 +8,10 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/ShaderInterfaceDescription.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/ShaderEngine.h"
+#include "Pglsl/Compiler/Compiler.h"
+#include "Pglsl/Compiler/SourceLibrary.h"
 #include "Graphics/Type/GraphicsWindowConfiguration.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/LeafIssue.h"
@@ -93,6 +97,16 @@ TEST_F (PalvoSDKRenderingServiceTest, CallerDrivenItRendersOffScreenThenShutsDow
     EXPECT_EQ (resources->getContext(), graphics);
     EXPECT_EQ (graphics->getShaderInterface().vertexAttributes.size(), 13u);
     EXPECT_EQ (graphics->getShaderInterface().fragmentOutputs.size(), 4u);
+
+    // Every program gets the graphics module's common include first, the resources' text of it.
+    EXPECT_EQ (graphics->getShaderInterface().commonSourceName, "Common.pglsl");
+    auto* gl = dynamic_cast<graphics::GLGraphicsContext*> (graphics);
+    ASSERT_NE (gl, nullptr);
+    ASSERT_NE (gl->getShaderEngine().getSourceLibrary(), nullptr);
+    auto* common = gl->getShaderEngine().getSourceLibrary()->getCommonSource();
+    ASSERT_NE (common, nullptr);
+    EXPECT_EQ (common->name, "Common.pglsl");
+    EXPECT_EQ (juce::String (common->text), GraphicsStandardResources::getStaticClass()->getStringAttribute ("shaderIncludeCommon", {}));
 
     // The devices are in place: audio in and out at least name the null device.
     for (auto* audio : std::initializer_list<DeviceConfiguration*> { &engine->configuration.audioInput, &engine->configuration.audioOutput })

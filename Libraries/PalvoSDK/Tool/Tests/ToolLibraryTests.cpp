@@ -178,7 +178,6 @@ TEST_F (PalvoSDKToolLibraryTest, NoiseClassesCarryTheirSourcesAndIncludesBesideT
     {
         { "NoiseFunction", "shaderSourceCode", "NoiseFunction.pglsl" },
         { "ProcessedNoiseFunction", "shaderSourceCode", "ProcessedNoiseFunction.pglsl" },
-        { "NoiseFunction", "shaderIncludeNoiseCommon", "NoiseCommon.pglsl" },
     };
 
     for (auto& source : sources)
@@ -193,6 +192,12 @@ TEST_F (PalvoSDKToolLibraryTest, NoiseClassesCarryTheirSourcesAndIncludesBesideT
     }
 
     EXPECT_TRUE (zek::findClass ("NoiseFunction")->getStringAttribute ("shaderSourceCode", {}).contains ("interface NoiseFunction"));
+
+    // The noise building blocks are the graphics module's include, which the function names.
+    EXPECT_FALSE (zek::findClass ("NoiseFunction")->hasAttribute ("shaderIncludeNoiseCommon"));
+    EXPECT_TRUE (zek::findClass ("NoiseFunction")->getStringAttribute ("shaderSourceCode", {}).contains ("#include \"NoiseCommon.pglsl\""));
+    EXPECT_TRUE (zek::findClass ("GraphicsStandardResources")->getStringAttribute ("shaderIncludeNoiseCommonOrigin", {})
+                     .endsWith ("Libraries/PalvoSDK/Graphics/NoiseCommon.pglsl"));
     EXPECT_TRUE (zek::findClass ("ProcessedNoiseFunction")->getStringAttribute ("shaderSourceCode", {})
                      .contains ("struct ProcessedNoiseFunction : NoiseFunction"));
 
