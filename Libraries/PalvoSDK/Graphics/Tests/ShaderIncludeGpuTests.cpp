@@ -669,9 +669,12 @@ TEST_F (PalvoSDKShaderIncludeGpuTest, NoiseBuildingBlocksPermuteModulo289Approxi
     expectNear (run ("ShaderIncludeGpuNoise", 4, { t.x, t.y, t.z, t.w }), { 0.0f, fade (0.25f), 0.5f, 1.0f });
     expectNear (run ("ShaderIncludeGpuNoise", 5, { 0.3f, 0.6f }), { fade (0.3f), fade (0.6f), 0.0f, 0.0f });
 
-    // grad4: a corner of the cross-polytope, its negative components pushed by the sign of w.
-    const glm::vec4 ip (1.0f / 294.0f, 1.0f / 49.0f, 1.0f / 7.0f, 0.0f);
-    for (float j : { 0.0f, 5.0f, 123.0f, 250.0f })
+    // grad4: a corner of the cross-polytope, its negative components pushed by the sign of w; with
+    // the noises' own steps (all components negative) and with steps that give both signs.
+    struct Gradient { float j; glm::vec4 ip; };
+    const glm::vec4 noiseSteps (1.0f / 294.0f, 1.0f / 49.0f, 1.0f / 7.0f, 0.0f), mixedSteps (0.1f, 0.2f, 0.5f, 0.0f);
+    const Gradient gradients[] = { { 0.0f, noiseSteps }, { 123.0f, noiseSteps }, { 293.0f, noiseSteps }, { 3.0f, mixedSteps }, { 4.0f, mixedSteps } };
+    for (auto& [j, ip] : gradients)
     {
         SCOPED_TRACE (j);
         glm::vec4 p;
