@@ -5,6 +5,7 @@
 
 #include "Bilerp2dTransform.pglsl.h"
 
+#include <glm/common.hpp>
 #include <cmath>
 
 namespace palvo
@@ -24,8 +25,13 @@ namespace
 
     constexpr float bilerpTolerance = 1e-8f;
 
+    // Points on the quadrilateral's edges solve to s or t a few single-precision steps outside
+    // [0, 1] (1e-8 is below the spacing of floats near 1): the range admits that rounding, and the
+    // answer is clamped into the square.
+    constexpr float bilerpRangeTolerance = 1e-5f;
+
     bool bilerpEqual (float x, float y) noexcept           { return x == y || std::abs (x - y) <= bilerpTolerance; }
-    bool bilerpInUnitRange (float x) noexcept              { return x >= -bilerpTolerance && x <= 1.0f + bilerpTolerance; }
+    bool bilerpInUnitRange (float x) noexcept              { return x >= -bilerpRangeTolerance && x <= 1.0f + bilerpRangeTolerance; }
 
     /** t for the candidate s on the edge interpolation between p0-p2 and p1-p3, with the denominator
         it was divided by; false when both denominators are 0 or t falls outside [0, 1]. */
@@ -133,7 +139,7 @@ bool Bilerp2dTransform::inverseTransformPoint (const glm::vec2& p, glm::vec2& re
     if (numFound == 0)
         return false;
 
-    result = (numFound == 2 && denominators[1] > denominators[0]) ? found[1] : found[0];
+    result = glm::clamp ((numFound == 2 && denominators[1] > denominators[0]) ? found[1] : found[0], 0.0f, 1.0f);
     return true;
 }
 

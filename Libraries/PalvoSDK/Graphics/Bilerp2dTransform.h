@@ -35,7 +35,8 @@ public:
 
     /** The bilinear image of point through the parameters; always true. */
     bool transformPoint (const glm::vec2& point, glm::vec2& result) const override;
-    /** The (s, t) of the unit square (within 1e-8) that maps to point, solved in single precision;
+    /** The (s, t) of the unit square that maps to point (solutions within 1e-5 of the square, the
+        rounding of points on its edges, are clamped into it), solved in single precision;
         false when there is none. With two solutions, the one whose edge interpolation has the larger
         signed denominator. */
     bool inverseTransformPoint (const glm::vec2& point, glm::vec2& result) override;
