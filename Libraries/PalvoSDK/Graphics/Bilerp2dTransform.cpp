@@ -36,10 +36,10 @@ namespace
     /** t for the candidate s on the edge interpolation between p0-p2 and p1-p3, with the denominator
         it was divided by; false when both denominators are 0 or t falls outside [0, 1]. */
     bool bilerpSolveT (float s, const glm::vec2& p, const glm::vec2& p0, const glm::vec2& p1,
-                       const glm::vec2& p2, const glm::vec2& p3, float& t, float& denominator)
+                       const glm::vec2& p0MinusP2, const glm::vec2& p1MinusP3, float& t, float& denominator)
     {
-        const auto ex = (1.0f - s) * (p0.x - p2.x) + s * (p1.x - p3.x);
-        const auto ey = (1.0f - s) * (p0.y - p2.y) + s * (p1.y - p3.y);
+        const auto ex = (1.0f - s) * p0MinusP2.x + s * p1MinusP3.x;
+        const auto ey = (1.0f - s) * p0MinusP2.y + s * p1MinusP3.y;
 
         if (bilerpEqual (ex, 0.0f) && bilerpEqual (ey, 0.0f))
             return false;
@@ -89,12 +89,20 @@ bool Bilerp2dTransform::transformPoint (const glm::vec2& point, glm::vec2& resul
 
 bool Bilerp2dTransform::inverseTransformPoint (const glm::vec2& p, glm::vec2& result)
 {
-    // Single precision throughout, as the snippet's forward map is.
-    const auto p0 = a.getVector(), p1 = b.getVector(), p2 = d.getVector(), p3 = c.getVector();
+    // Single precision throughout, as the snippet's forward map is. The corners are read from their
+    // variables once per change: a solve is a few products, a square root and two quotients.
+    if (solveCornersStale)
+    {
+        const auto p0 = a.getVector(), p1 = b.getVector(), p2 = d.getVector(), p3 = c.getVector();
+        solveCorners = { p0, p1, p0 - p2, p1 - p3 };
+        solveCornersStale = false;
+    }
 
-    const auto A = bilerpCross (p0 - p, p0 - p2);
-    const auto B = (bilerpCross (p0 - p, p1 - p3) + bilerpCross (p1 - p, p0 - p2)) / 2.0f;
-    const auto C = bilerpCross (p1 - p, p1 - p3);
+    const auto& [p0, p1, p0MinusP2, p1MinusP3] = solveCorners;
+
+    const auto A = bilerpCross (p0 - p, p0MinusP2);
+    const auto B = (bilerpCross (p0 - p, p1MinusP3) + bilerpCross (p1 - p, p0MinusP2)) / 2.0f;
+    const auto C = bilerpCross (p1 - p, p1MinusP3);
     const auto den = A - 2.0f * B + C;
 
     float candidates[2];
@@ -112,10 +120,20 @@ bool Bilerp2dTransform::inverseTransformPoint (const glm::vec2& p, glm::vec2& re
     }
     else
     {
-        // A negative discriminant (outside a convex quadrilateral) gives NaN, which no range holds.
-        const auto r = std::sqrt (B * B - A * C);
-        const auto s1 = (A - B - r) / den;
-        const auto s2 = (A - B + r) / den;
+        const auto discriminant = B * B - A * C;
+
+        // Outside the quadrilateral (of a convex one) the quadratic has no real root.
+        if (discriminant < 0.0f)
+            return false;
+
+        // The roots (A - B -+ r) / den, each taken in the form that subtracts no nearly equal
+        // numbers: (A - B - r) / den is also A / (A - B + r). Near a parallelogram den is a
+        // rounding error of 0 and the plain quotient of the root that matters is noise.
+        const auto r = std::sqrt (discriminant);
+        const auto h = A - B;
+        const auto q = h >= 0.0f ? h + r : h - r;
+        const auto s1 = h >= 0.0f ? (q != 0.0f ? A / q : 0.0f) : q / den;
+        const auto s2 = h >= 0.0f ? q / den : (q != 0.0f ? A / q : 0.0f);
 
         if (bilerpInUnitRange (s1))
             candidates[numCandidates++] = s1;
@@ -132,7 +150,7 @@ bool Bilerp2dTransform::inverseTransformPoint (const glm::vec2& p, glm::vec2& re
     {
         float t = 0.0f;
 
-        if (bilerpSolveT (candidates[i], p, p0, p1, p2, p3, t, denominators[numFound]))
+        if (bilerpSolveT (candidates[i], p, p0, p1, p0MinusP2, p1MinusP3, t, denominators[numFound]))
             found[numFound++] = { candidates[i], t };
     }
 
@@ -141,6 +159,12 @@ bool Bilerp2dTransform::inverseTransformPoint (const glm::vec2& p, glm::vec2& re
 
     result = glm::clamp ((numFound == 2 && denominators[1] > denominators[0]) ? found[1] : found[0], 0.0f, 1.0f);
     return true;
+}
+
+void Bilerp2dTransform::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    Transform2d::variableChanged (variable, changedObject);
+    solveCornersStale = true;
 }
 
 PALVO_DEFINE_STATIC_CLASS (Bilerp2dTransform)

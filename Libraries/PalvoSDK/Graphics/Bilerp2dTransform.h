@@ -41,7 +41,20 @@ public:
         signed denominator. */
     bool inverseTransformPoint (const glm::vec2& point, glm::vec2& result) override;
 
+    /** As Transform2d's, and the corners are read again at the next inverse solve. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** The corners in single precision and the two edges a − d and b − c that every solve uses. */
+    struct SolveCorners
+    {
+        glm::vec2 p0, p1, p0MinusP2, p1MinusP3;
+    };
+
+    SolveCorners solveCorners;
+    bool solveCornersStale = true;
 };
 
 /** The meta-class "Bilerp2dTransform": base "Transform2d", `a`, `b`, `c`, `d`, read-only `parameters`. */

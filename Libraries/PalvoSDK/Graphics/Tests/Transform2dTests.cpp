@@ -147,6 +147,9 @@ TEST_F (Transform2dClassTest, ABilerpOfAConvexQuadRoundTripsEveryPointOfTheUnitS
         { "trapezoid", { 0.1f, 0.1f }, { 0.9f, 0.2f }, { 0.7f, 0.8f }, { 0.2f, 0.9f } },
         { "kite", { 0.0f, 0.0f }, { 2.0f, 0.5f }, { 3.0f, 3.0f }, { 0.5f, 2.0f } },
         { "mirrored", { 1.0f, 0.0f }, { 0.0f, 0.1f }, { -0.2f, 1.0f }, { 1.3f, 1.2f } },
+        // Its quadratic term is a rounding error of 0, not exactly 0: the solve must not divide by it
+        // the difference of two nearly equal numbers.
+        { "tilted parallelogram", { 0.0f, 0.0f }, { 1.0f, 0.25f }, { 1.5f, 1.25f }, { 0.5f, 1.0f } },
     };
 
     for (const auto& quad : quads)
@@ -183,6 +186,9 @@ TEST_F (Transform2dClassTest, BilerpParametersFollowSetCornersOnly)
 
     transform.b.setVector ({ 2.0f, 0.0f });
     EXPECT_EQ (transform.parameters.getMatrix(), before) << "a corner set directly leaves the mapping";
+    glm::vec2 solved;
+    ASSERT_TRUE (transform.inverseTransformPoint ({ 1.0f, 0.0f }, solved)) << "the inverse solves with the corners as they are";
+    transform2dExpectNear (solved, { 0.5f, 0.0f }, 1e-6f);
 
     transform.setCorners ({ 0.0f, 0.0f }, { 2.0f, 0.0f }, { 2.0f, 1.0f }, { 0.0f, 1.0f });
     glm::vec2 moved;
