@@ -2,6 +2,8 @@
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "Pglsl/Compiler/SourceLibrary.h"
 #include "Zek/Core/State.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,24 @@ TEST_F (Transform2dClassTest, TheTransformClassesResolveWithTheirSnippets)
     EXPECT_EQ (bilerp.parameters.getMatrix(), glm::mat4 (1.0f)) << "a default bilinear transform waits for its corners";
     EXPECT_TRUE (bilerp.parameters.isReadOnly());
     EXPECT_FALSE (bilerp.a.isReadOnly());
+}
+
+TEST_F (Transform2dClassTest, TheTransformSnippetsCompileWithTheCommonInclude)
+{
+    graphics::test::ReportCollector reports;
+    pglsl::SourceLibrary library (zek::getCurrentExecutionContext());
+    const auto common = zek::findClass ("GraphicsStandardResources")->getStringAttribute (nullptr, "shaderIncludeCommon", {});
+    ASSERT_TRUE (library.addSource ("Common.pglsl", common.toStdString()));
+
+    for (auto* name : { "Transform2d", "Homogeneous2dTransform", "Bilerp2dTransform" })
+        ASSERT_TRUE (library.addSource (std::string (name) + ".pglsl", transform2dAttribute (name, "shaderSourceCode").toStdString())) << name;
+
+    for (auto* name : { "Homogeneous2dTransform.pglsl", "Bilerp2dTransform.pglsl" })
+        EXPECT_NE (library.findSource (name), nullptr) << name << ": " << reports.errors.joinIntoString ("\n");
+
+    EXPECT_NE (library.findStruct ("Homogeneous2dTransform"), nullptr);
+    EXPECT_NE (library.findStruct ("Bilerp2dTransform"), nullptr);
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
 }
 
 //==============================================================================
