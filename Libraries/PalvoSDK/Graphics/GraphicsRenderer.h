@@ -210,8 +210,11 @@ public:
         plane of up); nothing when up has zero length or from equals to. */
     void drawArrow (const glm::vec3& from, const glm::vec3& to, const glm::vec3& up);
     /** Dashes of dash length separated by gaps of gap length from from to to (the last step stops
-        at to): nothing when dash is not positive, one solid line when gap is not positive. */
+        at to): nothing when dash is not positive, one solid line when gap is not positive or when
+        the line would hold more than maxDashPeriods dashes. */
     void drawDashedLine (const glm::vec3& from, const glm::vec3& to, float dash, float gap);
+    /** A dashed line holding more dash-and-gap periods than this is drawn as one solid line. */
+    static constexpr int maxDashPeriods = 10000;
 
     static zek::Class* getStaticClass() noexcept;
 
