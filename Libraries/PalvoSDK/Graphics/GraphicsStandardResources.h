@@ -39,7 +39,8 @@ private:
     graphics::GraphicsContext* boundContext = nullptr;
 };
 
-/** The meta-class "GraphicsStandardResources" (base "Object"). It carries the engine's shared shader
+/** The meta-class "GraphicsStandardResources" (base "Object", abstract: each rendering service makes
+    its own, never by name). It carries the engine's shared shader
     includes: "Common.pglsl" (the constants M_PI and EPSILON) as the class attributes
     "shaderIncludeCommon" and "shaderIncludeCommonOrigin", and "Random.pglsl" (random2, a
     pseudo-random value in [0, 1) of a vec2) as "shaderIncludeRandom" and "shaderIncludeRandomOrigin". */

@@ -1,10 +1,22 @@
 #include "PalvoSDK/Graphics/PalvoSDKGraphicsLibrary.h"
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
+#include "PalvoSDK/Graphics/BlendingMode.h"
+#include "PalvoSDK/Graphics/BlendingMode/PalvoSDKGraphicsBlendingModeLibrary.h"
+#include "PalvoSDK/Graphics/BlendingModeTechnique.h"
+#include "PalvoSDK/Graphics/CustomShaderDynamicVariableVector.h"
+#include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
 #include "PalvoSDK/Graphics/PixelDecoder/PalvoSDKGraphicsPixelDecoderLibrary.h"
+#include "PalvoSDK/Graphics/PixelEncoder/PalvoSDKGraphicsPixelEncoderLibrary.h"
+#include "PalvoSDK/Graphics/Renderer/PalvoSDKGraphicsRendererLibrary.h"
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 #include "PalvoSDK/Graphics/Texture/TexturePixels.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
+#include "PalvoSDK/Graphics/UpdateShaderSourceCodeMessage.h"
+#include "PalvoSDK/Graphics/Widget/PalvoSDKGraphicsWidgetLibrary.h"
+#include "PalvoSDK/Graphics/WrapMode/PalvoSDKGraphicsWrapModeLibrary.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 
 namespace palvo
@@ -12,28 +24,47 @@ namespace palvo
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order, each base before the classes that derive from it; removal walks it
+        backwards, from the techniques back to the blending modes. */
     const zek::LibraryRegistration graphicsRegistrations[] =
     {
-        zek::registerClass<Transform2dClass>                ("Transform2d"),
-        zek::registerClass<Homogeneous2dTransformClass>     ("Homogeneous2dTransform"),
-        zek::registerClass<GraphicsStandardResourcesClass>  ("GraphicsStandardResources"),
+        zek::registerClass<BlendingModeClass>                       ("BlendingMode"),
+        zek::registerClass<UpdateShaderSourceCodeMessageClass>      ("UpdateShaderSourceCodeMessage"),
+        zek::registerClass<CustomShaderDynamicVariableVectorClass>  ("CustomShaderDynamicVariableVector"),
+        zek::registerClass<Transform2dClass>                        ("Transform2d"),
+        zek::registerClass<Homogeneous2dTransformClass>             ("Homogeneous2dTransform"),
+        zek::registerClass<PipeGraphicsOutputClass>                 ("PipeGraphicsOutput"),
+        zek::registerClass<RasterizedPipeGraphicsOutputClass>       ("RasterizedPipeGraphicsOutput"),
+        zek::registerClass<LocalPipeGraphicsOutputClass>            ("LocalPipeGraphicsOutput"),
+        zek::registerClass<GraphicsStandardResourcesClass>          ("GraphicsStandardResources"),
+        zek::registerClass<BlendingModeTechniqueClass>              ("BlendingModeTechnique"),
+    };
+
+    /** In adding order; removal walks it backwards, "Renderer" first. */
+    const SubLibraryRegistration graphicsSubLibraries[] =
+    {
+        registerSubLibrary<PalvoSDKGraphicsPixelDecoderLibrary>     ("PixelDecoder"),
+        registerSubLibrary<PalvoSDKGraphicsPixelEncoderLibrary>     ("PixelEncoder"),
+        registerSubLibrary<PalvoSDKGraphicsBlendingModeLibrary>     ("BlendingMode"),
+        registerSubLibrary<PalvoSDKGraphicsWrapModeLibrary>         ("WrapMode"),
+        registerSubLibrary<PalvoSDKGraphicsTextureLibrary>          ("Texture"),
+        registerSubLibrary<PalvoSDKGraphicsGeometryLibrary>         ("Geometry"),
+        registerSubLibrary<PalvoSDKGraphicsWidgetLibrary>           ("Widget"),
+        registerSubLibrary<PalvoSDKGraphicsRendererLibrary>         ("Renderer"),
     };
 }
 
 PalvoSDKGraphicsLibrary::PalvoSDKGraphicsLibrary()
 {
     addRegistrations (graphicsRegistrations);
-    addLibrary (std::make_unique<PalvoSDKGraphicsPixelDecoderLibrary>());
-    addLibrary (std::make_unique<PalvoSDKGraphicsTextureLibrary>());
+    addSubLibraries (*this, graphicsSubLibraries);
     FrameDownloader::texturePixelsFinder.install (&findObjectTexturePixels);
 }
 
 PalvoSDKGraphicsLibrary::~PalvoSDKGraphicsLibrary()
 {
     FrameDownloader::texturePixelsFinder.remove (&findObjectTexturePixels);
-    removeLibrary ("Texture");
-    removeLibrary ("PixelDecoder");
+    removeSubLibraries (*this, graphicsSubLibraries);
     removeRegistrations (graphicsRegistrations);
 }
 
