@@ -1,10 +1,16 @@
 #include "PalvoSDK/Graphics/PalvoSDKGraphicsLibrary.h"
 
 #include "PalvoSDK/GeneratedLibraryUnit.h"
+#include "PalvoSDK/Graphics/Bilerp2dTransform.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingMode/PalvoSDKGraphicsBlendingModeLibrary.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
+#include "PalvoSDK/Graphics/ColorAttributesFragmentColorShader.h"
+#include "PalvoSDK/Graphics/ColorFragmentOutputAttributes.h"
+#include "PalvoSDK/Graphics/Colorizer3d.h"
 #include "PalvoSDK/Graphics/CustomShaderDynamicVariableVector.h"
+#include "PalvoSDK/Graphics/FragmentAttributes.h"
+#include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
@@ -13,7 +19,9 @@
 #include "PalvoSDK/Graphics/Renderer/PalvoSDKGraphicsRendererLibrary.h"
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 #include "PalvoSDK/Graphics/Texture/TexturePixels.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Graphics/UpdateShaderSourceCodeMessage.h"
 #include "PalvoSDK/Graphics/Widget/PalvoSDKGraphicsWidgetLibrary.h"
 #include "PalvoSDK/Graphics/WrapMode/PalvoSDKGraphicsWrapModeLibrary.h"
@@ -33,6 +41,14 @@ namespace
         zek::registerClass<CustomShaderDynamicVariableVectorClass>  ("CustomShaderDynamicVariableVector"),
         zek::registerClass<Transform2dClass>                        ("Transform2d"),
         zek::registerClass<Homogeneous2dTransformClass>             ("Homogeneous2dTransform"),
+        zek::registerClass<Bilerp2dTransformClass>                  ("Bilerp2dTransform"),
+        zek::registerClass<FragmentAttributesClass>                 ("FragmentAttributes"),
+        zek::registerClass<ColorFragmentOutputAttributesClass>      ("ColorFragmentOutputAttributes"),
+        zek::registerClass<FragmentColorShaderClass>                ("FragmentColorShader"),
+        zek::registerClass<Colorizer3dClass>                        ("Colorizer3d"),
+        zek::registerClass<UniformColorizerClass>                   ("UniformColorizer"),
+        zek::registerClass<ColorAttributesFragmentColorShaderClass> ("ColorAttributesFragmentColorShader"),
+        zek::registerClass<TextureFragmentColorShaderClass>         ("TextureFragmentColorShader"),
         zek::registerClass<PipeGraphicsOutputClass>                 ("PipeGraphicsOutput"),
         zek::registerClass<RasterizedPipeGraphicsOutputClass>       ("RasterizedPipeGraphicsOutput"),
         zek::registerClass<LocalPipeGraphicsOutputClass>            ("LocalPipeGraphicsOutput"),

@@ -1,10 +1,18 @@
 #include "PalvoSDK/GeneratedLibraryUnit.h"
+#include "PalvoSDK/Graphics/Bilerp2dTransform.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
+#include "PalvoSDK/Graphics/ColorAttributesFragmentColorShader.h"
+#include "PalvoSDK/Graphics/ColorFragmentOutputAttributes.h"
+#include "PalvoSDK/Graphics/Colorizer3d.h"
 #include "PalvoSDK/Graphics/CustomShaderDynamicVariableVector.h"
+#include "PalvoSDK/Graphics/FragmentAttributes.h"
+#include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Graphics/UpdateShaderSourceCodeMessage.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
@@ -31,6 +39,14 @@ const GraphicsLibraryRow graphicsLibraryRows[] =
     { "CustomShaderDynamicVariableVector",  "DynamicVariableVector",        false },
     { "Transform2d",                        "Element",                      true },
     { "Homogeneous2dTransform",             "Transform2d",                  false },
+    { "Bilerp2dTransform",                  "Transform2d",                  false },
+    { "FragmentAttributes",                 "Object",                       false },
+    { "ColorFragmentOutputAttributes",      "Object",                       false },
+    { "FragmentColorShader",                "Element",                      true },
+    { "Colorizer3d",                        "FragmentColorShader",          true },
+    { "UniformColorizer",                   "FragmentColorShader",          false },
+    { "ColorAttributesFragmentColorShader", "FragmentColorShader",          false },
+    { "TextureFragmentColorShader",         "FragmentColorShader",          false },
     { "PipeGraphicsOutput",                 "GraphicsOutput",               true },
     { "RasterizedPipeGraphicsOutput",       "PipeGraphicsOutput",           true },
     { "LocalPipeGraphicsOutput",            "RasterizedPipeGraphicsOutput", false },
@@ -52,6 +68,14 @@ std::vector<std::pair<const char*, zek::Class* (*)()>> graphicsLibraryStaticClas
         { "CustomShaderDynamicVariableVector",  &CustomShaderDynamicVariableVector::getStaticClass },
         { "Transform2d",                        &Transform2d::getStaticClass },
         { "Homogeneous2dTransform",             &Homogeneous2dTransform::getStaticClass },
+        { "Bilerp2dTransform",                  &Bilerp2dTransform::getStaticClass },
+        { "FragmentAttributes",                 &FragmentAttributes::getStaticClass },
+        { "ColorFragmentOutputAttributes",      &ColorFragmentOutputAttributes::getStaticClass },
+        { "FragmentColorShader",                &FragmentColorShader::getStaticClass },
+        { "Colorizer3d",                        &Colorizer3d::getStaticClass },
+        { "UniformColorizer",                   &UniformColorizer::getStaticClass },
+        { "ColorAttributesFragmentColorShader", &ColorAttributesFragmentColorShader::getStaticClass },
+        { "TextureFragmentColorShader",         &TextureFragmentColorShader::getStaticClass },
         { "PipeGraphicsOutput",                 &PipeGraphicsOutput::getStaticClass },
         { "RasterizedPipeGraphicsOutput",       &RasterizedPipeGraphicsOutput::getStaticClass },
         { "LocalPipeGraphicsOutput",            &LocalPipeGraphicsOutput::getStaticClass },
@@ -103,6 +127,13 @@ TEST_F (PalvoSDKGraphicsLibraryTest, ClassesCreatedByNameHoldTheirStartValues)
     auto transform = create ("Homogeneous2dTransform");
     ASSERT_NE (transform, nullptr);
     EXPECT_EQ (static_cast<Homogeneous2dTransform&> (*transform).matrix.getMatrix(), glm::mat3 (1.0f));
+
+    auto colorizer = create ("UniformColorizer");
+    ASSERT_NE (colorizer, nullptr);
+    const auto& colour = static_cast<UniformColorizer&> (*colorizer).color;
+    EXPECT_TRUE (colour.isBlack());
+    EXPECT_EQ (colour.alpha.getValue(), 1.0);
+    EXPECT_EQ (UniformColorizer().color.alpha.getValue(), 0.0);
 
     auto mode = create ("BlendingMode");
     ASSERT_NE (dynamic_cast<BlendingMode*> (mode.get()), nullptr);
@@ -195,6 +226,9 @@ TEST_F (PalvoSDKGraphicsLibraryTest, AClassWithASnippetCarriesTheFileBesideItAsI
 
     EXPECT_EQ (cls->getAttributeNameAt (0), "shaderSourceCode");
     EXPECT_EQ (cls->getAttributeNameAt (1), "shaderSourceCodeOrigin");
+
+    const auto colourShaderOrigin = FragmentColorShader::getStaticClass()->getStringAttribute ("shaderSourceCodeOrigin", {});
+    EXPECT_TRUE (colourShaderOrigin.endsWith ("Graphics/FragmentColorShader.pglsl")) << colourShaderOrigin;
 }
 
 TEST_F (PalvoSDKGraphicsLibraryTest, RemovingTheLibraryEmptiesEveryStaticClassSlot)

@@ -1,0 +1,32 @@
+#include "PalvoSDK/Graphics/UniformColorizer.h"
+
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/State.h"
+
+#include "UniformColorizer.pglsl.h"
+
+namespace palvo
+{
+
+UniformColorizer::UniformColorizer()
+{
+    color.setParent (this);
+}
+
+PALVO_DEFINE_STATIC_CLASS (UniformColorizer)
+
+UniformColorizerClass::UniformColorizerClass()
+    : CppClassOf ({ "FragmentColorShader", false, {},
+                    { ZEK_VARIABLE (UniformColorizer, color, "ColorWithAlpha", false,
+                                    { { "default", "{red=0., green=0., blue=0., alpha=1.}" } }) } })
+{
+}
+
+void UniformColorizerClass::declareAttributes (zek::ExecutionContext& context)
+{
+    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (UniformColorizerPglslSource)));
+    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (UniformColorizerPglslOrigin)));
+    declareAttribute (context, "mainValue", "\"color\"");
+}
+
+} // namespace palvo
