@@ -18,6 +18,7 @@
 
 #include "Zek/Application/Tests/ClassSweep.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Container/DynamicVariableDeclarator.h"
 
 namespace palvo
 {
@@ -243,6 +244,64 @@ TEST_F (PalvoSDKGraphicsLibraryTest, RemovingTheLibraryEmptiesEveryStaticClassSl
         EXPECT_EQ (slot(), nullptr) << name;
 
     EXPECT_EQ (zek::findClass ("BlendingMode"), nullptr);
+}
+
+//==============================================================================
+/** An element with a custom shader that declares one variable per base class name it gives. */
+class GraphicsLibraryCustomShaderOwner : public zek::Object,
+                                         public ElementWithCustomShaderDynamicVariablesInterface
+{
+public:
+    juce::StringArray getCustomShaderBaseClassNames() const override    { return { "FirstBase", "SecondBase" }; }
+
+    void declareCustomShaderDynamicVariables (zek::DynamicVariableDeclarator& declarator) override
+    {
+        for (auto& name : getCustomShaderBaseClassNames())
+            declarator.declare (name, value, nullptr, {});
+    }
+
+    zek::Real value;
+};
+
+/** Keeps the identifiers declared to it, in order. */
+struct GraphicsLibraryDeclaratorSpy : zek::DynamicVariableDeclarator
+{
+    void declare (const juce::String& identifier, const zek::Object&, const zek::Object*,
+                  const zek::DynamicVariableAttributes&) override        { identifiers.add (identifier); }
+
+    juce::StringArray identifiers;
+};
+
+TEST_F (PalvoSDKGraphicsLibraryTest, CustomShaderVariablesAreDeclaredByTheNearestOwnerAboveTheVector)
+{
+    GraphicsLibraryCustomShaderOwner owner;
+    zek::Real between;
+    CustomShaderDynamicVariableVector vector;
+
+    GraphicsLibraryDeclaratorSpy alone;
+    vector.declareDynamicVariables (alone);
+    EXPECT_TRUE (alone.identifiers.isEmpty());
+
+    // An object in between that is no owner is passed over.
+    between.setParent (&owner);
+    vector.setParent (&between);
+    EXPECT_EQ (vector.findOwner(), &owner);
+
+    GraphicsLibraryDeclaratorSpy spy;
+    vector.declareDynamicVariables (spy);
+    EXPECT_EQ (spy.identifiers, juce::StringArray ({ "FirstBase", "SecondBase" }));
+    vector.setParent (nullptr);
+}
+
+TEST_F (PalvoSDKGraphicsLibraryTest, AShaderUpdateOutsideAnEngineChangesAndReportsNothing)
+{
+    UpdateShaderSourceCodeMessage message;
+    message.shaderClass.setClass (BlendingModeTechnique::getStaticClass(), zek::Notify::no);
+    message.sourceCode.setValue ("interface BlendingModeTechnique {}", zek::Notify::no);
+
+    zek::ToStringExecutionContext context;
+    message.execute (context);
+    EXPECT_TRUE (context.getText().isEmpty()) << context.getText();
 }
 
 //==============================================================================
