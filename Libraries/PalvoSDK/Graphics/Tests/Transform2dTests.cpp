@@ -142,14 +142,15 @@ TEST_F (Transform2dClassTest, AUnitSquareBilerpMapsAPointToItselfBothWays)
 
 TEST_F (Transform2dClassTest, ABilerpOfAConvexQuadRoundTripsEveryPointOfTheUnitSquare)
 {
-    struct Quad { const char* name; glm::vec2 a, b, c, d; };
+    // A grid of (steps + 1) × (steps + 1) points (s, t), edges included.
+    struct Quad { const char* name; glm::vec2 a, b, c, d; int steps; };
     const Quad quads[] = {
-        { "trapezoid", { 0.1f, 0.1f }, { 0.9f, 0.2f }, { 0.7f, 0.8f }, { 0.2f, 0.9f } },
-        { "kite", { 0.0f, 0.0f }, { 2.0f, 0.5f }, { 3.0f, 3.0f }, { 0.5f, 2.0f } },
-        { "mirrored", { 1.0f, 0.0f }, { 0.0f, 0.1f }, { -0.2f, 1.0f }, { 1.3f, 1.2f } },
-        // Its quadratic term is a rounding error of 0, not exactly 0: the solve must not divide by it
-        // the difference of two nearly equal numbers.
-        { "tilted parallelogram", { 0.0f, 0.0f }, { 1.0f, 0.25f }, { 1.5f, 1.25f }, { 0.5f, 1.0f } },
+        { "trapezoid", { 0.1f, 0.1f }, { 0.9f, 0.2f }, { 0.7f, 0.8f }, { 0.2f, 0.9f }, 16 },
+        { "kite", { 0.0f, 0.0f }, { 2.0f, 0.5f }, { 3.0f, 3.0f }, { 0.5f, 2.0f }, 16 },
+        { "mirrored", { 1.0f, 0.0f }, { 0.0f, 0.1f }, { -0.2f, 1.0f }, { 1.3f, 1.2f }, 16 },
+        // Its quadratic term is a rounding error of 0, not exactly 0, at most points: the solve must
+        // not divide by it the difference of two nearly equal numbers.
+        { "tilted parallelogram", { 0.0f, 0.0f }, { 1.0f, 0.25f }, { 1.5f, 1.25f }, { 0.5f, 1.0f }, 63 },
     };
 
     for (const auto& quad : quads)
@@ -157,11 +158,11 @@ TEST_F (Transform2dClassTest, ABilerpOfAConvexQuadRoundTripsEveryPointOfTheUnitS
         SCOPED_TRACE (quad.name);
         Bilerp2dTransform transform (quad.a, quad.b, quad.c, quad.d);
 
-        for (int i = 0; i <= 16; ++i)
+        for (int i = 0; i <= quad.steps; ++i)
         {
-            for (int j = 0; j <= 16; ++j)
+            for (int j = 0; j <= quad.steps; ++j)
             {
-                const glm::vec2 st (i / 16.0f, j / 16.0f);
+                const glm::vec2 st ((float) i / (float) quad.steps, (float) j / (float) quad.steps);
                 glm::vec2 image, back;
                 ASSERT_TRUE (transform.transformPoint (st, image));
 
@@ -183,10 +184,12 @@ TEST_F (Transform2dClassTest, BilerpParametersFollowSetCornersOnly)
 {
     Bilerp2dTransform transform ({ 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f });
     const auto before = transform.parameters.getMatrix();
+    glm::vec2 solved;
+    ASSERT_TRUE (transform.inverseTransformPoint ({ 1.0f, 0.0f }, solved));
+    transform2dExpectNear (solved, { 1.0f, 0.0f }, 1e-6f);
 
     transform.b.setVector ({ 2.0f, 0.0f });
     EXPECT_EQ (transform.parameters.getMatrix(), before) << "a corner set directly leaves the mapping";
-    glm::vec2 solved;
     ASSERT_TRUE (transform.inverseTransformPoint ({ 1.0f, 0.0f }, solved)) << "the inverse solves with the corners as they are";
     transform2dExpectNear (solved, { 0.5f, 0.0f }, 1e-6f);
 
