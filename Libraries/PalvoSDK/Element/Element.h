@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/ElementPreset.h"
 #include "PalvoSDK/Type/Canvas.h"
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/SuccessStatus.h"

@@ -5,7 +5,7 @@
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingGlobals.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 
 namespace palvo
 {
@@ -90,7 +90,7 @@ bool FrameBufferRenderer::beginRendering()
 
     if (graphicsRenderer != nullptr)
     {
-        graphicsRenderer->setGamma (renderingGamma);
+        graphicsRenderer->setRenderingGamma (graphics::GammaValue (renderingGamma));
         graphicsRenderer->setTargetFrameBuffer (frameBuffer);
     }
 

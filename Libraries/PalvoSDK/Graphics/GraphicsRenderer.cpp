@@ -1,69 +1,165 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 
-#include "Graphics/Buffer/FrameBuffer.h"
-#include "Graphics/Buffer/PixelBuffer.h"
-#include "Graphics/Context/GraphicsContext.h"
-#include "Graphics/OpenGL/GLFrameBuffer.h"
-#include "PalvoSDK/Graphics/Texture/Texture.h"
-#include "PalvoSDK/Graphics/Texture/TexturePixels.h"
+#include "PalvoSDK/Graphics/ColorAttributesFragmentColorShader.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
+#include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
+
+#include <glm/geometric.hpp>
 
 namespace palvo
 {
 
-ConcreteGraphicsRenderer::ConcreteGraphicsRenderer (graphics::GraphicsContext& graphicsContext, bool drawHelpers)
-    : context (graphicsContext), helpersWanted (drawHelpers)
+namespace
 {
+    // The operations the media values draw their helpers with (they sit below this module).
+    const HelperDrawingOperations rendererHelperDrawing {
+        [] (GraphicsRenderer& r, const glm::vec4& colour)       { return r.beginDrawWithColor (colour); },
+        [] (GraphicsRenderer& r)                                { r.endDraw(); },
+        [] (GraphicsRenderer& r, long long mode)                { r.pushBlendingMode ((juce::int64) mode); },
+        [] (GraphicsRenderer& r)                                { r.popBlendingMode(); },
+        [] (GraphicsRenderer& r, const glm::vec3& a, const glm::vec3& b)   { r.drawLine (a, b); },
+        [] (GraphicsRenderer& r, const glm::vec3& p, float size)           { r.drawPoint (p, size); },
+        [] (GraphicsRenderer& r, const glm::vec3& c, const glm::vec3& x, const glm::vec3& y, float start, float end)
+                                                                { r.drawArc (c, x, y, start, end); },
+        [] (GraphicsRenderer& r, const glm::mat4& m)            { r.pushWindowMatrix (m); },
+        [] (GraphicsRenderer& r)                                { r.popWindowMatrix(); },
+    };
+
+    const HelperDrawingOperations* getRendererHelperDrawing()  { return &rendererHelperDrawing; }
 }
 
-bool ConcreteGraphicsRenderer::renderWithColor (const glm::vec4&)    { return false; }
-void ConcreteGraphicsRenderer::endDraw() {}
-bool ConcreteGraphicsRenderer::beginHelperDraw (const glm::vec4&)    { return false; }
-void ConcreteGraphicsRenderer::endHelperDraw() {}
-void ConcreteGraphicsRenderer::drawLine (const glm::vec3&, const glm::vec3&) {}
-void ConcreteGraphicsRenderer::drawPoint (const glm::vec3&, float) {}
-void ConcreteGraphicsRenderer::drawArc (const glm::vec3&, const glm::vec3&, const glm::vec3&, float, float) {}
-
-void ConcreteGraphicsRenderer::clearHelpers()
+GraphicsRenderer::GraphicsRenderer()
+    : uniformColorizer (std::make_unique<UniformColorizer>()),
+      textureColorizer (std::make_unique<TextureFragmentColorShader>()),
+      colorAttributesShader (std::make_unique<ColorAttributesFragmentColorShader>())
 {
-    helpers.clear();
+    // Once a renderer exists, the values below this module can draw on it.
+    helperDrawingOperations().install (&getRendererHelperDrawing);
 }
 
-void ConcreteGraphicsRenderer::renderTexture (Texture* texture, double opacity)
-{
-    TextureDraw draw { texture, opacity, false };
+GraphicsRenderer::~GraphicsRenderer() = default;
 
-    if (texture != nullptr)
+FragmentColorShader& GraphicsRenderer::getUniformColorizer (const glm::vec4& colour)
+{
+    uniformColorizer->color.setRGBA (colour.r, colour.g, colour.b, colour.a);
+    return *uniformColorizer;
+}
+
+FragmentColorShader& GraphicsRenderer::getTextureColorizer (Texture* texture, double opacity)
+{
+    textureColorizer->texture.set (texture, true);
+    textureColorizer->opacity.setValue (juce::jmax (0.0, opacity));
+    return *textureColorizer;
+}
+
+FragmentColorShader& GraphicsRenderer::getColorAttributesShader()
+{
+    return *colorAttributesShader;
+}
+
+bool GraphicsRenderer::beginDrawWithColor (const glm::vec4& colour, graphics::GeometryShader* geometryShader)
+{
+    return beginDraw (&getUniformColorizer (colour), geometryShader);
+}
+
+void GraphicsRenderer::renderQuad (FragmentColorShader& shader, graphics::GeometryShader* geometryShader)
+{
+    if (beginDraw (&shader, geometryShader))
     {
-        // Without blending, a copy shows the texture only when it is opaque over what was there.
-        if (auto* pixels = findTexturePixels (*texture); pixels != nullptr && opacity >= 1.0)
-            draw.drawn = copyIntoTarget (*pixels);
+        drawQuad();
+        endDraw();
+    }
+}
+
+void GraphicsRenderer::renderTexture (Texture* texture, double opacity)
+{
+    renderQuad (getTextureColorizer (texture, opacity));
+    addHelpersOf (texture);
+}
+
+void GraphicsRenderer::pushVertexModifiers (const std::vector<VertexModifier*>& modifiers)
+{
+    for (auto* modifier : modifiers)
+    {
+        // A null entry is the caller's fault; it is skipped (and then not popped by a count that
+        // includes it: callers pass what they pushed).
+        jassert (modifier != nullptr);
+
+        if (modifier != nullptr)
+            pushVertexModifier (*modifier);
+    }
+}
+
+void GraphicsRenderer::popVertexModifiers (int count)
+{
+    for (int i = 0; i < count; ++i)
+        popVertexModifier();
+}
+
+void GraphicsRenderer::drawArrow (const glm::vec3& from, const glm::vec3& to, const glm::vec3& up)
+{
+    const auto upLength = glm::length (up);
+
+    if (upLength == 0.0f || from == to)
+        return;
+
+    const auto length = glm::length (to - from);
+    const auto direction = (to - from) / length;
+    const auto side = glm::cross (direction, up / upLength);
+    const auto headLength = length / 5.0f;
+
+    drawLine (from, to);
+    drawTriangle (to, -headLength * (direction + side), -headLength * (direction - side));
+}
+
+void GraphicsRenderer::drawDashedLine (const glm::vec3& from, const glm::vec3& to, float dash, float gap)
+{
+    if (! (dash > 0.0f))
+        return;
+
+    if (! (gap > 0.0f))
+    {
+        drawLine (from, to);
+        return;
     }
 
-    textureDraws.push_back (draw);
+    const auto length = glm::length (to - from);
 
-    if (texture != nullptr && helpersWanted)
-        helpers.insert (helpers.end(), texture->getHelpers().begin(), texture->getHelpers().end());
+    if (length == 0.0f)
+        return;
+
+    // Dashes far too fine to see would cost a draw call each without end: past a bound the line
+    // is drawn whole.
+    if (length / (dash + gap) > (float) maxDashPeriods)
+    {
+        drawLine (from, to);
+        return;
+    }
+
+    const auto direction = (to - from) / length;
+    float position = 0.0f;
+    bool dashStep = true;
+
+    while (position < length)
+    {
+        const auto stepEnd = juce::jmin (length, position + (dashStep ? dash : gap));
+
+        // A step too short to move a float position any further would never reach the end.
+        if (! (stepEnd > position))
+            break;
+
+        if (dashStep)
+            drawLine (from + direction * position, stepEnd >= length ? to : from + direction * stepEnd);
+
+        position = stepEnd;
+        dashStep = ! dashStep;
+    }
 }
 
-bool ConcreteGraphicsRenderer::copyIntoTarget (graphics::Pixel2dBuffer& pixels)
-{
-    if (targetFrameBuffer == nullptr)
-        return false;
+PALVO_DEFINE_STATIC_CLASS (GraphicsRenderer)
 
-    graphics::FrameBuffer* source = context.createReferenceFrameBuffer (pixels, nullptr, nullptr, "Texture copy");
-
-    if (source == nullptr)
-        return false;
-
-    // Stretched over the whole target, filtered.
-    source->copyColorTo (0, *targetFrameBuffer, 0, true);
-    context.releaseFrameBuffer (source);
-    return true;
-}
-
-std::unique_ptr<ConcreteGraphicsRenderer> ConcreteGraphicsRenderer::create (graphics::GraphicsContext& context, bool drawHelpers)
-{
-    return std::unique_ptr<ConcreteGraphicsRenderer> (new ConcreteGraphicsRenderer (context, drawHelpers));
-}
+GraphicsRendererClass::GraphicsRendererClass() : CppClassOf ({ "Object", true, {}, {} }) {}
 
 } // namespace palvo

@@ -1,92 +1,233 @@
 #pragma once
 
-#include "Graphics/Context/GraphicsContextTypes.h"
-#include "PalvoSDK/Graphics/HelperRecord.h"
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
+#include "Zek/Core/Class.h"
+#include "Zek/Core/Object.h"
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <juce_core/juce_core.h>
 #include <memory>
+#include <vector>
+
+namespace zek
+{
+class Buffer;
+class BufferArray;
+}
 
 namespace graphics
 {
-class FrameBuffer;
+class FragmentShader;
+class GammaValue;
+class GeometryShader;
 class GraphicsContext;
+class VertexShader;
 }
 
 namespace palvo
 {
 
+class ColorAttributesFragmentColorShader;
+class FragmentColorShader;
+class FragmentModifier;
+class FrameBufferRenderer;
+class Geometry;
+class GraphicsStandardResources;
+class LightShader;
+class Texture;
+class TextureFragmentColorShader;
+class Transform2d;
+class UniformColorizer;
+class VertexModifier;
+
 //==============================================================================
 /**
-    The renderer elements draw with, on one graphics context at a rendering gamma. This form keeps
-    the context and the gamma; its begin calls refuse, so values and tools skip their helper
-    drawings.
+    The one interface every element draws through. It keeps the drawing state of a pass as stacks
+    (window and model matrices on the helpers side, lights, depth states, blending modes, vertex and
+    fragment modifiers, transform feedbacks, groups), opens and closes draws with a fragment colour
+    shader, offers primitive draws, and records the interactive helpers drawn during the pass.
 
-    renderTexture draws the textures whose pixels are on the graphics card already (a sampled pixel
-    buffer, or a texture that shows one unmoved) by copying them into the target frame buffer, when
-    one is set; every call is listed (getTextureDraws) with whether it was drawn, and the texture's
-    helpers join the renderer's own when it draws helpers. Drawing any texture chain through its
-    shader, with opacity and blending, comes with the full renderer.
+    A draw: push what it needs, beginDraw (when it answers false, draw nothing and do not call
+    endDraw), draw, endDraw, then pop exactly what was pushed, in reverse order. Draws do not nest.
 
-    Used on the rendering thread; the context must outlive the renderer.
+    The operations here do nothing or answer neutrally; the dummy renderer answers every query
+    without drawing, and the concrete renderer draws on its graphics context. Registered abstract,
+    base "Object". Used on the thread of the rendering service that owns the renderer's graphics
+    context; no locks.
 */
-class ConcreteGraphicsRenderer : public GraphicsRenderer
+class GraphicsRenderer : public zek::Object, public HelpersHost
 {
 public:
-    /** A renderer on context (which must outlive it), drawing helpers when drawHelpers is true and
-        the renderer can. */
-    static std::unique_ptr<ConcreteGraphicsRenderer> create (graphics::GraphicsContext& context, bool drawHelpers);
+    /** The blending modes the renderer's stack gives a meaning of its own (BlendingMode values). */
+    enum BlendingModeValue : juce::int64 { passThroughBlending = 0, replaceBlending = 1, normalBlending = 2 };
 
-    graphics::GraphicsContext& getGraphicsContext() const noexcept  { return context; }
+    GraphicsRenderer();
+    ~GraphicsRenderer() override;
 
-    /** Whether this renderer was asked to draw helpers. */
-    bool wantsHelpers() const noexcept              { return helpersWanted; }
+    //==============================================================================
+    /** The context drawn on; null here. */
+    virtual graphics::GraphicsContext* getGraphicsContext() const           { return nullptr; }
+    /** The off-screen renderer whose target is being drawn (the target resolution follows it);
+        ignored here. */
+    virtual void setFrameBufferRenderer (FrameBufferRenderer* /*renderer*/)  {}
+    /** The one set last; null here. */
+    virtual FrameBufferRenderer* getFrameBufferRenderer() const             { return nullptr; }
+    /** The size of the current target in pixels. */
+    virtual glm::ivec2 getTargetResolution() const = 0;
+    /** Whether helpers are recorded (a switch of the rendering service that made the renderer). */
+    virtual bool areHelpersEnabled() const = 0;
+    /** The camera currently rendered through, or null. */
+    virtual Camera* getCamera() const = 0;
+    /** Whether draws go through projection and view. */
+    virtual bool isInsideCamera() const = 0;
+    /** Appends lights (not owned) for the following draws. */
+    virtual void pushLights (const std::vector<LightShader*>& lights) = 0;
+    /** Removes the last count lights. */
+    virtual void popLights (int count) = 0;
+    /** Copies the lights into result; with addDefault and no light, the renderer's default light
+        (directional, along (-0.2, -0.3, -0.4) normalised). */
+    virtual void getLights (bool addDefault, std::vector<LightShader*>& result) const = 0;
+    /** Counts one more layered draw: each moves later draws by -0.000025 in window depth, until
+        clearHelpers sets the count back to 0. Nothing here. */
+    virtual void advanceDepthOffset()                                       {}
+    /** Top of the window-matrix stack; the identity here. */
+    virtual glm::mat4 getWindowMatrix() const                               { return glm::mat4 (1.0f); }
+    /** The current projection; the identity here. */
+    virtual glm::mat4 getProjectionMatrix() const                           { return glm::mat4 (1.0f); }
+    /** The current view; the identity here. */
+    virtual glm::mat4 getViewMatrix() const                                 { return glm::mat4 (1.0f); }
+    /** Top of the model-matrix stack; the identity here. */
+    virtual glm::mat4 getModelMatrix() const                                { return glm::mat4 (1.0f); }
+    /** inverse(W0) × window × projection × view × model inside the camera, else inverse(W0) ×
+        window, W0 being the bottom window matrix: maps to normalised window coordinates. */
+    virtual glm::mat4 getModelViewProjectionWindowMatrix() const = 0;
+    /** Captures the following draws into feedback (primitiveKind: a GeometryType value); an active
+        capture below it is paused first. False while a draw is open or when that pause fails;
+        always false here. */
+    virtual bool pushTransformFeedback (zek::Object& /*feedback*/, juce::int64 /*primitiveKind*/) { return false; }
+    /** Ends the innermost capture. Nothing here. */
+    virtual void popTransformFeedback()                                     {}
+    /** Saves the depth state and sets the new one. Nothing here. */
+    virtual void pushDepthState (bool /*depthTest*/, bool /*depthWrite*/)  {}
+    /** Restores the last saved depth state. Nothing here. */
+    virtual void popDepthState()                                            {}
+    /** The gamma colours are produced for. */
+    virtual const graphics::GammaValue& getRenderingGamma() const = 0;
+    /** Sets the rendering gamma; ignored here. */
+    virtual void setRenderingGamma (const graphics::GammaValue& /*gamma*/) {}
+    /** The blending mode (a BlendingMode value) of the following draws; passThrough is pushed as
+        normal. Nothing here. */
+    virtual void pushBlendingMode (juce::int64 /*mode*/)                    {}
+    /** Pops the blending mode. Nothing here. */
+    virtual void popBlendingMode()                                          {}
+    /** The top of the blending-mode stack, or replace when it is empty. */
+    virtual juce::int64 getBlendingMode() const = 0;
+    /** Appends modifier (not owned) to the vertex shader of the following draws. Nothing here. */
+    virtual void pushVertexModifier (VertexModifier& /*modifier*/)         {}
+    /** Removes the last vertex modifier. Nothing here. */
+    virtual void popVertexModifier()                                        {}
+    /** Appends modifier (not owned) to the fragment shader of the following draws. Nothing here. */
+    virtual void pushFragmentModifier (FragmentModifier& /*modifier*/)     {}
+    /** Removes the last fragment modifier. Nothing here. */
+    virtual void popFragmentModifier()                                      {}
+    /** Opens a draw with a fragment colour shader and an optional geometry shader. False when
+        nothing will be drawn: then no draw may follow and endDraw is not called. True here. */
+    virtual bool beginDraw (FragmentColorShader* /*shader*/, graphics::GeometryShader* /*geometryShader*/) { return true; }
+    /** Whether a draw is open; true here. */
+    virtual bool isDrawing() const                                          { return true; }
+    /** Closes the draw opened by beginDraw. Nothing here. */
+    virtual void endDraw()                                                  {}
+    /** One point of size pixels (a size that is not positive draws 1). Nothing here. */
+    virtual void drawPoint (const glm::vec3& /*position*/, float /*size*/) {}
+    /** The standard disc scaled by radius at centre. Nothing here. */
+    virtual void drawDisc (const glm::vec3& /*centre*/, float /*radius*/)  {}
+    /** One line segment. Nothing here. */
+    virtual void drawLine (const glm::vec3& /*from*/, const glm::vec3& /*to*/) {}
+    /** The part of the standard 360-vertex circle from startAngle to endAngle (radians) in the
+        plane of the two axes around centre; nothing when both axes have zero length or start > end,
+        never more than the whole circle. Nothing here. */
+    virtual void drawArc (const glm::vec3& /*centre*/, const glm::vec3& /*xAxis*/, const glm::vec3& /*yAxis*/,
+                          float /*startAngle*/, float /*endAngle*/)         {}
+    /** The standard unit quad through the current matrices. Nothing here. */
+    virtual void drawQuad()                                                 {}
+    /** The triangle corner, corner + edge1, corner + edge2; nothing when an edge has zero length.
+        Nothing here. */
+    virtual void drawTriangle (const glm::vec3& /*corner*/, const glm::vec3& /*edge1*/, const glm::vec3& /*edge2*/) {}
+    /** count vertices of vertices from first (primitive: a PrimitiveType value); instanced above
+        one instance, nothing at 0. Nothing here. */
+    virtual void drawArrays (Geometry* /*geometry*/, zek::BufferArray& /*vertices*/, juce::int64 /*primitive*/,
+                             int /*first*/, int /*count*/, int /*instances*/) {}
+    /** Indexed draw of all of indices' indices. Nothing here. */
+    virtual void drawElements (Geometry* /*geometry*/, zek::BufferArray& /*vertices*/, juce::int64 /*primitive*/,
+                               zek::Buffer& /*indices*/, int /*instances*/) {}
+    /** Draws what feedback captured. Nothing here. */
+    virtual void drawTransformFeedback (Geometry* /*geometry*/, zek::Object& /*feedback*/, juce::int64 /*primitive*/,
+                                        int /*instances*/)                   {}
+    /** Fills the target with the unit quad through the 2D vertex shader, blending off. Nothing here. */
+    virtual void drawFullFrame (graphics::FragmentShader& /*shader*/)       {}
+    /** The standard textures, geometries and techniques. */
+    virtual GraphicsStandardResources* getStandardResources() = 0;
+    /** Binds the program of a draw with the renderer's globals; false when it cannot. False here. */
+    virtual bool activateShaders (graphics::VertexShader& /*vertexShader*/, graphics::GeometryShader* /*geometryShader*/,
+                                  graphics::FragmentShader* /*fragmentShader*/) { return false; }
+    /** Swaps the front-face winding. */
+    virtual void invertFrontFace() = 0;
+    /** Whether clockwise polygons face the viewer. */
+    virtual bool isFrontFaceClockwise() const = 0;
+    /** Publishes the group index and count to the shaders; only the outermost of nested calls. */
+    virtual void beginGroup (int groupIndex, int numGroups) = 0;
+    /** The outermost end sets both numbers back to 0. */
+    virtual void endGroup() = 0;
+    /** Stores the flag that later draws copy into their blend shader's `clampColor`. */
+    virtual void setClampColor (bool clamp) = 0;
 
-    using GraphicsRenderer::beginHelperDraw;
+    //==============================================================================
+    /** The renderer's uniform colorizer set to colour (alpha clamped to [0, 1]). It is reset at
+        every call and never shared with another renderer. */
+    FragmentColorShader& getUniformColorizer (const glm::vec4& colour);
+    /** The renderer's texture colorizer pointed at texture (not owned; may be null) at opacity (a
+        negative opacity is 0). */
+    FragmentColorShader& getTextureColorizer (Texture* texture, double opacity);
+    /** The shader that draws geometries in their vertex colours (passes of UV maps and the like). */
+    FragmentColorShader& getColorAttributesShader();
+    /** beginDraw with the uniform colorizer set to colour. */
+    bool beginDrawWithColor (const glm::vec4& colour, graphics::GeometryShader* geometryShader = nullptr);
+    /** drawQuad between beginDraw and endDraw, when beginDraw accepts. */
+    void renderQuad (FragmentColorShader& shader, graphics::GeometryShader* geometryShader = nullptr);
+    /** renderQuad with the texture colorizer (texture may be null), then the texture's helpers
+        re-based here (addHelpersOf). */
+    void renderTexture (Texture* texture, double opacity);
 
-    bool renderWithColor (const glm::vec4& colour) override;
-    void endDraw() override;
-    bool beginHelperDraw (const glm::vec4& colour) override;
-    void endHelperDraw() override;
-    void drawLine (const glm::vec3& from, const glm::vec3& to) override;
-    void drawPoint (const glm::vec3& point, float size) override;
-    void drawArc (const glm::vec3& center, const glm::vec3& firstAxis, const glm::vec3& secondAxis,
-                  float startAngle, float endAngle) override;
-    void clearHelpers() override;
-    void renderTexture (Texture* texture, double opacity) override;
+    /** pushVertexModifier for each modifier, in order. */
+    void pushVertexModifiers (const std::vector<VertexModifier*>& modifiers);
+    /** popVertexModifier count times. */
+    void popVertexModifiers (int count);
 
-    /** The frame buffer renderTexture draws into (null: none, nothing is drawn). The caller keeps
-        it alive while it is set. */
-    void setTargetFrameBuffer (graphics::FrameBuffer* target) noexcept     { targetFrameBuffer = target; }
+    /** A line from from to to with a head at to (a triangle a fifth of the length long, in the
+        plane of up); nothing when up has zero length or from equals to. */
+    void drawArrow (const glm::vec3& from, const glm::vec3& to, const glm::vec3& up);
+    /** Dashes of dash length separated by gaps of gap length from from to to (the last step stops
+        at to): nothing when dash is not positive, one solid line when gap is not positive or when
+        the line would hold more than maxDashPeriods dashes. */
+    void drawDashedLine (const glm::vec3& from, const glm::vec3& to, float dash, float gap);
+    /** A dashed line holding more dash-and-gap periods than this is drawn as one solid line. */
+    static constexpr int maxDashPeriods = 10000;
 
-    /** One renderTexture call: the texture (for comparison only: it may be gone since), the opacity,
-        and whether its pixels were copied into the target. */
-    struct TextureDraw
-    {
-        const Texture* texture = nullptr;
-        double opacity = 0.0;
-        bool drawn = false;
-    };
-
-    /** The renderTexture calls since the last clearTextureDraws, in order. */
-    const std::vector<TextureDraw>& getTextureDraws() const noexcept       { return textureDraws; }
-    void clearTextureDraws() noexcept                                       { textureDraws.clear(); }
-
-    /** The helpers recorded while drawing (only when the renderer draws helpers). */
-    const HelpersVector& getHelpers() const noexcept                       { return helpers; }
+    static zek::Class* getStaticClass() noexcept;
 
 private:
-    ConcreteGraphicsRenderer (graphics::GraphicsContext& context, bool drawHelpers);
+    std::unique_ptr<UniformColorizer> uniformColorizer;
+    std::unique_ptr<TextureFragmentColorShader> textureColorizer;
+    std::unique_ptr<ColorAttributesFragmentColorShader> colorAttributesShader;
 
-    graphics::GraphicsContext& context;
-    bool helpersWanted;
-    graphics::FrameBuffer* targetFrameBuffer = nullptr;
-    std::vector<TextureDraw> textureDraws;
-    HelpersVector helpers;
-
-    bool copyIntoTarget (graphics::Pixel2dBuffer& pixels);
-
-    JUCE_DECLARE_NON_COPYABLE (ConcreteGraphicsRenderer)
+    JUCE_DECLARE_NON_COPYABLE (GraphicsRenderer)
 };
+
+/** The meta-class "GraphicsRenderer": abstract, base "Object". */
+class GraphicsRendererClass : public zek::CppClassOf<GraphicsRenderer, GraphicsRendererClass>
+{ public: GraphicsRendererClass(); };
 
 } // namespace palvo

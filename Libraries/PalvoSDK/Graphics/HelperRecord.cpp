@@ -3,14 +3,22 @@
 namespace palvo
 {
 
-HelperRecord::HelperRecord (zek::Object& elementToRecord, const glm::mat4& window)
-    : windowMatrix (window), element (std::make_shared<zek::ObjectWeakPointer> (&elementToRecord))
+glm::mat4 HelperState::getCombinedMatrix() const noexcept
 {
+    return insideCamera ? window * projection * view * model : window;
 }
 
-zek::Object* HelperRecord::getElement() const
+HelperRecord::HelperRecord (Element& helperElement, const HelperState& drawingState)
+    : element (&helperElement), state (drawingState), combinedMatrix (drawingState.getCombinedMatrix())
 {
-    return element->get();
+    // The hit-testable side of an element is found here once hit testing exists; until then every
+    // record is picked by its element alone.
+}
+
+void HelperRecord::setState (const HelperState& newState) noexcept
+{
+    state = newState;
+    combinedMatrix = state.getCombinedMatrix();
 }
 
 } // namespace palvo

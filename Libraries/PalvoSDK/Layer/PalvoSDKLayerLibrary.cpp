@@ -6,6 +6,7 @@
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
@@ -37,6 +38,8 @@ namespace
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
         zek::registerClass<LightClass>                        ("Light"),
         zek::registerClass<CameraClass>                       ("Camera"),
+        zek::registerClass<LightShaderClass>                  ("LightShader"),
+        zek::registerClass<DefaultLightShaderClass>           ("DefaultLightShader"),
         zek::registerClass<NullLayerClass>                    ("NullLayer"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),

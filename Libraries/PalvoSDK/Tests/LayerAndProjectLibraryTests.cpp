@@ -1,4 +1,5 @@
 #include "PalvoSDK/Layer/Camera.h"
+#include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -58,6 +59,9 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "SceneDocument", "Document(Scene)", false, nullptr, {}, [] { return SceneDocument::getStaticClass(); } },
     { "Light", "Layer", true, "light", {}, [] { return Light::getStaticClass(); } },
     { "Camera", "AnnotatedElement", false, nullptr, {}, [] { return Camera::getStaticClass(); } },
+    { "LightShader", "Element", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
+    { "DefaultLightShader", "LightShader", false, nullptr, { { "direction", "Vector3d(Real)" } },
+      [] { return DefaultLightShader::getStaticClass(); } },
     { "NullLayer", "Layer", false, "layer", {}, [] { return NullLayer::getStaticClass(); } },
     { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
       [] { return OwnedGeometryGenerator::getStaticClass(); } },

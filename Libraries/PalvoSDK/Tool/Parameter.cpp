@@ -200,11 +200,13 @@ void Parameter::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
 {
     auto* vector = dynamic_cast<graphics::Vector3d*> (value.get());
 
-    if (! enabled || vector == nullptr || ! renderer.beginHelperDraw (colorLabel))
+    HelperPen pen (renderer);
+
+    if (! enabled || vector == nullptr || ! pen.beginHelperDraw (colorLabel))
         return;
 
-    renderer.drawPoint (glm::vec3 ((float) vector->getXValue(), (float) vector->getYValue(), (float) vector->getZValue()), 5.0f);
-    renderer.endHelperDraw();
+    pen.drawPoint (glm::vec3 ((float) vector->getXValue(), (float) vector->getYValue(), (float) vector->getZValue()), 5.0f);
+    pen.endHelperDraw();
 }
 
 void Parameter::collectReferencedElements (zek::ObjectSelection& selection) const

@@ -131,29 +131,23 @@ void Ellipse::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
     if (! hasMatrix())
         return;
 
-    if (renderer.beginHelperDraw (glm::vec4 (1.0f)))
+    HelperPen pen (renderer);
+
+    if (pen.beginHelperDraw (glm::vec4 (1.0f)))
     {
-        drawOutline (renderer);
-        renderer.endHelperDraw();
+        drawOutline (pen);
+        pen.endHelperDraw();
     }
 }
 
-void Ellipse::drawOutline (GraphicsRenderer& renderer) const
+void Ellipse::drawOutline (HelperPen& pen) const
 {
-    const auto matrix = getMatrix();
     constexpr auto turn = 2.0f * 3.14159265358979f;
 
-    if (auto* host = dynamic_cast<HelpersHost*> (&renderer))
-    {
-        host->pushMatrix (matrix3dToMatrix4d (matrix));
-        renderer.drawArc ({ 0.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, 0.0f, turn);
-        host->popMatrix();
-        return;
-    }
-
-    // A renderer without a matrix stack draws the circle already carried by the (affine) matrix.
-    renderer.drawArc ({ matrix[2].x, matrix[2].y, 0.0f }, { matrix[0].x, matrix[0].y, 0.0f },
-                      { matrix[1].x, matrix[1].y, 0.0f }, 0.0f, turn);
+    // The unit circle under the ellipse's matrix, which may be projective.
+    pen.pushWindowMatrix (matrix3dToMatrix4d (getMatrix()));
+    pen.drawArc ({ 0.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, 0.0f, turn);
+    pen.popWindowMatrix();
 }
 
 EllipseClass::EllipseClass()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Type/Canvas2dPosition.h"
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "Zek/Atomic/Angle.h"
 
@@ -51,7 +51,7 @@ public:
     /** The outline in opaque white, except under a gradient generator or mask, which draw their own. */
     void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
     /** The unit circle through the matrix: pushed on the renderer's matrix stack when it has one. */
-    void drawOutline (GraphicsRenderer& renderer) const;
+    void drawOutline (HelperPen& pen) const;
 
 private:
     bool loadingVersion0 = false;

@@ -163,12 +163,12 @@ Segment3d::~Segment3d() = default;
 
 Segment3dClass* Segment3d::getStaticClass() noexcept     { return Segment3dClass::getInstance(); }
 
-void Segment3d::drawSegment (GraphicsRenderer& renderer) const
+void Segment3d::drawSegment (HelperPen& pen) const
 {
     const auto from = begin.getVector(), to = end.getVector();
-    renderer.drawLine (from, to);
-    renderer.drawPoint (from, 3.0f);
-    renderer.drawPoint (to, 3.0f);
+    pen.drawLine (from, to);
+    pen.drawPoint (from, 3.0f);
+    pen.drawPoint (to, 3.0f);
 }
 
 bool Segment3d::isConvertibleTo (zek::Object& target)
@@ -194,10 +194,12 @@ void Segment3d::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
     if (! enabled)
         return;
 
-    if (renderer.beginHelperDraw (glm::vec4 (1.0f)))
+    HelperPen pen (renderer);
+
+    if (pen.beginHelperDraw (glm::vec4 (1.0f)))
     {
-        drawSegment (renderer);
-        renderer.endHelperDraw();
+        drawSegment (pen);
+        pen.endHelperDraw();
     }
 }
 

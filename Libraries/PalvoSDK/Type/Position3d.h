@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
 #include "Graphics/Type/Vector3d.h"
 #include "Zek/Atomic/Angle.h"
 
@@ -102,7 +102,7 @@ public:
     Position3d begin, end;
 
     /** One line from begin to end, then a point of size 3 at each end. */
-    void drawSegment (GraphicsRenderer& renderer) const;
+    void drawSegment (HelperPen& pen) const;
 
     static Segment3dClass* getStaticClass() noexcept;
 

@@ -58,7 +58,9 @@ zek::Object* Quadrilateral::getComponent (int index)
 
 void Quadrilateral::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
 {
-    if (! enabled || ! renderer.beginHelperDraw (glm::vec4 (1.0f)))
+    HelperPen pen (renderer);
+
+    if (! enabled || ! pen.beginHelperDraw (glm::vec4 (1.0f)))
         return;
 
     const auto corners = getCorners();
@@ -68,12 +70,12 @@ void Quadrilateral::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabl
         points[i] = glm::vec3 (corners[(size_t) i], 0.0f);
 
     for (int i = 0; i < 4; ++i)
-        renderer.drawLine (points[i], points[(i + 1) % 4]);
+        pen.drawLine (points[i], points[(i + 1) % 4]);
 
     for (auto& point : points)
-        renderer.drawPoint (point, 3.0f);
+        pen.drawPoint (point, 3.0f);
 
-    renderer.endHelperDraw();
+    pen.endHelperDraw();
 }
 
 //==============================================================================

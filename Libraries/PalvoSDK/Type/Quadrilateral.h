@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Type/Canvas2dPosition.h"
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
 #include "Zek/Atomic/Boolean.h"
 
 #include <glm/mat3x3.hpp>

@@ -15,12 +15,12 @@ Segment2d::~Segment2d() = default;
 
 Segment2dClass* Segment2d::getStaticClass() noexcept     { return Segment2dClass::getInstance(); }
 
-void Segment2d::drawSegment (GraphicsRenderer& renderer) const
+void Segment2d::drawSegment (HelperPen& pen) const
 {
     const glm::vec3 from (begin.toVec2(), 0.0f), to (end.toVec2(), 0.0f);
-    renderer.drawLine (from, to);
-    renderer.drawPoint (from, 3.0f);
-    renderer.drawPoint (to, 3.0f);
+    pen.drawLine (from, to);
+    pen.drawPoint (from, 3.0f);
+    pen.drawPoint (to, 3.0f);
 }
 
 bool Segment2d::isConvertibleTo (zek::Object& target)
@@ -48,10 +48,12 @@ void Segment2d::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
     if (! enabled)
         return;
 
-    if (renderer.renderWithColor (glm::vec4 (1.0f)))
+    HelperPen pen (renderer);
+
+    if (pen.beginDraw (glm::vec4 (1.0f)))
     {
-        drawSegment (renderer);
-        renderer.endDraw();
+        drawSegment (pen);
+        pen.endDraw();
     }
 }
 

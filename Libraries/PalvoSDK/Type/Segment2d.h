@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Type/Canvas2dPosition.h"
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
 
 namespace palvo
 {
@@ -19,7 +19,7 @@ public:
     Canvas2dPosition begin, end;
 
     /** One line from begin to end, then a point of size 3 at each end (z = 0). */
-    void drawSegment (GraphicsRenderer& renderer) const;
+    void drawSegment (HelperPen& pen) const;
 
     static Segment2dClass* getStaticClass() noexcept;
 

@@ -80,7 +80,7 @@ void VideoOutputDevice::outputFrame (GraphicsRenderer& renderer, Texture* conten
     if (texture == nullptr)
         return;
 
-    if (! handlesGammaConversion() && renderer.getGamma() != gammaValue.getValue())
+    if (! handlesGammaConversion() && renderer.getRenderingGamma().getValue() != gammaValue.getValue())
         texture = convertGamma (renderer, *texture);
 
     sendFrame (renderer, *texture);
@@ -100,7 +100,7 @@ Texture* VideoOutputDevice::convertGamma (GraphicsRenderer& renderer, Texture& t
 
     const auto output = getResolution();
     gammaRenderer.setResolution ((int) output.x, (int) output.y);
-    gammaRenderer.setRenderingGamma (renderer.getGamma());
+    gammaRenderer.setRenderingGamma (renderer.getRenderingGamma().getValue());
 
     if (! gammaRenderer.beginRendering())
         return &texture;
@@ -167,7 +167,7 @@ void DownloadedVideoOutputDevice::sendFrame (GraphicsRenderer& renderer, Texture
 
     const auto delivery = asynchronousDownload.getValue() ? FrameDownloader::Delivery::asynchronous
                                                           : FrameDownloader::Delivery::synchronous;
-    deliverFrames (frameDownloader.encodeAndDownload (&texture, renderer.getGamma(), delivery));
+    deliverFrames (frameDownloader.encodeAndDownload (&texture, renderer.getRenderingGamma().getValue(), delivery));
 }
 
 bool DownloadedVideoOutputDevice::open()

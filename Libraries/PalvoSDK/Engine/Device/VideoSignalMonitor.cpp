@@ -7,7 +7,7 @@
 #include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/StaticClass.h"
@@ -66,7 +66,7 @@ Texture* VideoSignalMonitor::selectSignalTexture (Texture* content)
     signalTexture.setTexture (chosen, DecoratorTexture::ImportHelpers::no);
 
     if (content != nullptr)
-        signalTexture.addHelpersOf (*content);
+        signalTexture.addHelpersOf (content);
 
     return &signalTexture;
 }

@@ -122,7 +122,7 @@ void RenderCompoGraphicsOutputCallback::sendTextureToOutputs (GraphicsRenderer& 
         if (generator != nullptr)
             writeFrameMetadata (device, frameNumber, projection, view);
 
-        target.setGamma (gamma);
+        target.setRenderingGamma (graphics::GammaValue (gamma));
         device.outputFrame (target, texture, width, height);
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Graphics/Output/GraphicsOutputCallback.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <memory>

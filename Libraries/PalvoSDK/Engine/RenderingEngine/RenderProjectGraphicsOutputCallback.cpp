@@ -38,7 +38,7 @@ void RenderProjectGraphicsOutputCallback::render (graphics::GraphicsContext& con
     if (renderer == nullptr)
         renderer = ConcreteGraphicsRenderer::create (context, false);
 
-    renderer->getGraphicsContext().clearColor ({ 0.0f, 0.0f, 0.0f, 1.0f });
+    renderer->getGraphicsContext()->clearColor ({ 0.0f, 0.0f, 0.0f, 1.0f });
     sendPipelineToOutputs (*renderer);
 }
 
@@ -66,7 +66,7 @@ void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphic
     zek::Object* pipeline = shownProject != nullptr ? &shownProject->pipeline : nullptr;
     auto* owner = engine.get();
     const auto flushStrategy = owner != nullptr ? (int) owner->configuration.general.flushStrategy.getValue() : (int) FlushStrategy::none;
-    auto& context = target.getGraphicsContext();
+    auto& context = *target.getGraphicsContext();
 
     forEachOpenVideoOutput (owner, [&] (VideoOutputDevice& device)
     {
@@ -77,7 +77,7 @@ void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphic
         if (rasterizer != nullptr && isActive (*rasterizer))
         {
             texture = dynamic_cast<Texture*> (pipelineRenderer->getRasterizerTexture (*rasterizer));
-            target.setGamma (2.2);
+            target.setRenderingGamma (graphics::GammaValue (2.2));
         }
 
         if (flushStrategy == FlushStrategy::beforeGraphicsOutput)

@@ -14,7 +14,7 @@
 #include "Graphics/Type/PixelComponents.h"
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/RenderTargetType.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Tests/JournalGraphicsContext.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Graphics/ElementProfileRecord.h"
 #include "PalvoSDK/Graphics/FitResolution.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/IntervalStatistics.h"
 #include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
@@ -207,12 +207,12 @@ TEST (PalvoSDKGraphicsRenderer, KeepsItsContextAndGammaAndRefusesHelpers)
     graphics::test::InertGraphicsContext context;
     auto renderer = ConcreteGraphicsRenderer::create (context, true);
     ASSERT_NE (renderer, nullptr);
-    EXPECT_EQ (&renderer->getGraphicsContext(), &context);
-    EXPECT_TRUE (renderer->wantsHelpers());
-    EXPECT_DOUBLE_EQ (renderer->getGamma(), 2.2);
-    renderer->setGamma (1.0);
-    EXPECT_DOUBLE_EQ (renderer->getGamma(), 1.0);
-    EXPECT_FALSE (renderer->beginHelperDraw (glm::vec4 (1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_EQ (renderer->getGraphicsContext(), &context);
+    EXPECT_TRUE (renderer->areHelpersEnabled());
+    EXPECT_DOUBLE_EQ (renderer->getRenderingGamma().getValue(), 2.2);
+    renderer->setRenderingGamma (graphics::GammaValue (1.0));
+    EXPECT_DOUBLE_EQ (renderer->getRenderingGamma().getValue(), 1.0);
+    EXPECT_FALSE (renderer->beginDrawWithColor (glm::vec4 (1.0f, 0.0f, 0.0f, 1.0f))) << "colour draws come with the draw path";
 }
 
 } // namespace

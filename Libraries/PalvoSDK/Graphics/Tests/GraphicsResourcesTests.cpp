@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/DefaultPglslImpl.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Graphics/PixelDecoder/BlendFieldsDeinterlacedTexture.h"
 #include "PalvoSDK/Graphics/PixelDecoder/DecoderTextureSet.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
@@ -380,7 +381,7 @@ TEST_F (PalvoSDKGraphicsResourcesTest, OnlyPixelsShownUnmovedAreFoundBehindDecor
 TEST_F (PalvoSDKGraphicsResourcesClassTest, HelpersAreCopiedOnlyWhileTheRenderingServiceRecordsThem)
 {
     auto content = std::make_unique<UniformTexture>();
-    auto element = std::make_unique<UniformTexture> (1.0, 0.0, 0.0, 1.0);     // any object can be a helper
+    auto element = std::make_unique<Element>();
     HelpersTexture signal;
     UniformTexture black (0.0, 0.0, 0.0, 1.0);
 
@@ -399,10 +400,11 @@ TEST_F (PalvoSDKGraphicsResourcesClassTest, HelpersAreCopiedOnlyWhileTheRenderin
     EXPECT_EQ (content->getHelpers().front().getElement(), element.get());
 
     signal.setTexture (&black, DecoratorTexture::ImportHelpers::no);
-    signal.addHelpersOf (*content);
+    signal.addHelpersOf (content.get());
     ASSERT_EQ (signal.getHelpers().size(), 1u);
     EXPECT_EQ (signal.texture.get(), &black);
-    signal.addHelpersOf (signal);
+    signal.addHelpersOf (&signal);
+    signal.addHelpersOf (nullptr);
     EXPECT_EQ (signal.getHelpers().size(), 1u) << "its own helpers are not doubled";
 
     // Setting the decorated texture starts a new list; importing takes the input's.
@@ -412,15 +414,15 @@ TEST_F (PalvoSDKGraphicsResourcesClassTest, HelpersAreCopiedOnlyWhileTheRenderin
     EXPECT_TRUE (signal.getHelpers().empty());
 
     rendering.setHelpersEnabled (false);
-    signal.addHelpersOf (*content);
+    signal.addHelpersOf (content.get());
     EXPECT_TRUE (signal.getHelpers().empty());
 
-    // A record outlives its element and reads null; a renderer that draws helpers takes them.
+    // A record goes with its element, in every host that copied it.
     rendering.setHelpersEnabled (true);
-    signal.addHelpersOf (*content);
+    signal.addHelpersOf (content.get());
     element.reset();
-    ASSERT_EQ (signal.getHelpers().size(), 1u);
-    EXPECT_EQ (signal.getHelpers().front().getElement(), nullptr);
+    EXPECT_TRUE (signal.getHelpers().empty());
+    EXPECT_TRUE (content->getHelpers().empty());
 
     // The signal texture's pointer empties when the texture it decorates goes.
     signal.setTexture (content.get(), DecoratorTexture::ImportHelpers::no);
@@ -434,7 +436,8 @@ TEST_F (PalvoSDKGraphicsResourcesTest, ARendererThatDrawsHelpersTakesThoseOfTheT
     const zek::Service::ScopedCurrent current (&rendering);
     rendering.setHelpersEnabled (true);
 
-    UniformTexture content, element;
+    UniformTexture content;
+    Element element;
     content.addHelper (element);
 
     auto drawing = ConcreteGraphicsRenderer::create (*context, true);

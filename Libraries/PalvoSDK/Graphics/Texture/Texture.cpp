@@ -9,18 +9,18 @@ namespace palvo
 Texture::Texture() = default;
 Texture::~Texture() = default;
 
-void Texture::addHelper (zek::Object& element)
+void Texture::addHelper (Element& element)
 {
     if (areHelpersRecordedOnThisThread())
-        helpers.emplace_back (element, glm::mat4 (1.0f));
+        helpers.add (HelperRecord (element, HelperState()));
 }
 
-void Texture::addHelpersOf (const Texture& other)
+void Texture::addHelpersOf (HelpersHost* other)
 {
-    if (&other == this || ! areHelpersRecordedOnThisThread())
+    if (other == nullptr || other == this || ! areHelpersRecordedOnThisThread())
         return;
 
-    helpers.insert (helpers.end(), other.helpers.begin(), other.helpers.end());
+    helpers.appendFrom (other->getHelpers());
 }
 
 void Texture::clearHelpers()
@@ -44,7 +44,7 @@ void DecoratorTexture::setTexture (Texture* input, ImportHelpers importHelpers)
     clearHelpers();
 
     if (input != nullptr && importHelpers == ImportHelpers::yes)
-        addHelpersOf (*input);
+        addHelpersOf (input);
 }
 
 PALVO_DEFINE_STATIC_CLASS (Texture)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "PalvoSDK/Graphics/HelperRecord.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Standard/PixelSize.h"
 
@@ -13,29 +14,30 @@ namespace palvo
     (in its shader snippet), reading other textures through its "WeakPointer(Texture)" variables.
     Abstract ("Object"); its class carries "creatableInteractively" = false.
 
-    A texture also carries the helpers of the elements drawn into it, so that whoever shows the
-    texture can draw them over it: addHelper and addHelpersOf record only while the rendering
-    service of the calling thread records helpers, and are ignored silently otherwise.
+    A texture also carries the helpers of the elements drawn into it (it is a helpers host), so
+    that whoever shows the texture can draw them over it: addHelper and addHelpersOf record only
+    while the rendering service of the calling thread records helpers, and are ignored silently
+    otherwise.
 
     The shader snippets, the lookup-cost model and the helpers' matrix stack come with the full
     graphics resources; this form holds what the devices and outputs need. Rendering thread.
 */
-class Texture : public zek::Object
+class Texture : public zek::Object, public HelpersHost
 {
 public:
     Texture();
     ~Texture() override;
 
-    /** Records element as a helper drawn over this texture (identity window), when helpers are
-        being recorded on the calling thread. */
-    void addHelper (zek::Object& element);
+    /** Records element as a helper drawn over this texture (its state: the identity window, outside
+        the camera), when helpers are being recorded on the calling thread. */
+    void addHelper (Element& element) override;
     /** Appends other's helper records, in order and unchanged, when helpers are being recorded on
-        the calling thread. Nothing when other is this texture. */
-    void addHelpersOf (const Texture& other);
+        the calling thread. Nothing when other is null or this texture. */
+    void addHelpersOf (HelpersHost* other) override;
     /** Forgets the helpers recorded so far. */
-    void clearHelpers();
-    /** The helpers recorded over this texture (their elements may have gone since). */
-    const HelpersVector& getHelpers() const noexcept    { return helpers; }
+    void clearHelpers() override;
+    /** The helpers recorded over this texture (a record goes with its element). */
+    const HelpersVector& getHelpers() const override    { return helpers; }
 
     static zek::Class* getStaticClass() noexcept;
 

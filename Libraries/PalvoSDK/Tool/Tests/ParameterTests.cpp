@@ -72,18 +72,18 @@ TEST_F (PalvoSDKParameterTest, A3dVectorValueIsDrawnAsOnePointInTheColourLabel)
 
     // An unset (black) label draws in white; the components go to single precision.
     helpers.renderBuiltinHelpers (renderer, true);
-    EXPECT_EQ (renderer.calls.joinIntoString ("\n"), "helper 1 1 1 1\npoint " + juce::String (0.1f) + " -2 3.5 5\nendHelper");
+    EXPECT_EQ (renderer.calls.joinIntoString ("\n"), "blend 2\ncolour 1 1 1 1\npoint " + juce::String (0.1f) + " -2 3.5 5\nend\npop blend");
 
     renderer.calls.clear();
     parameter->colorLabel.setRGB (1.0, 0.5, 0.0);
     helpers.renderBuiltinHelpers (renderer, true);
-    EXPECT_EQ (renderer.calls[0], "helper 1 0.5 0 1");
+    EXPECT_EQ (renderer.calls[1], "colour 1 0.5 0 1");
 
     // A renderer that draws no helpers gets no point and no end.
     renderer.calls.clear();
     renderer.accept = false;
     helpers.renderBuiltinHelpers (renderer, true);
-    EXPECT_EQ (renderer.calls.joinIntoString ("\n"), "helper 1 0.5 0 1");
+    EXPECT_EQ (renderer.calls.joinIntoString ("\n"), "blend 2\ncolour 1 0.5 0 1\npop blend");
 
     // Other values draw nothing.
     std::unique_ptr<zek::Object> percentage (zek::findClass ("Parameter(Percentage)")->createObject());

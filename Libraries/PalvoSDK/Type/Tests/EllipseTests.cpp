@@ -76,14 +76,6 @@ protected:
     std::unique_ptr<EllipseHolder> holder;
 };
 
-/** Records the matrices pushed around the drawing. */
-class HostRecordingRenderer : public RecordingRenderer, public HelpersHost
-{
-public:
-    void pushMatrix (const glm::mat4& m) override   { calls.add ("push " + juce::String (m[0][0]) + " " + juce::String (m[3][1])); }
-    void popMatrix() override                       { calls.add ("pop"); }
-};
-
 TEST_F (MediaEllipseTest, MatrixMapsTheUnitCircleOntoTheEllipseAndAMatrix3dTakesItsInverse)
 {
     auto& ellipse = holder->shape;
@@ -138,21 +130,17 @@ TEST_F (MediaEllipseTest, WithoutACanvasOrASizeNothingIsConvertedOrDrawn)
 
 TEST_F (MediaEllipseTest, HelperIsTheWhiteOutlineExceptUnderAGradientMask)
 {
-    HostRecordingRenderer host;
-    holder->shape.renderBuiltinHelpers (host, true);
-    EXPECT_EQ (host.calls.joinIntoString (", "),
-               "helper 1 1 1 1, push " + juce::String (500.0f / 1920.0f) + " 0.5, arc, pop, endHelper");
-
     RecordingRenderer renderer;
     holder->shape.renderBuiltinHelpers (renderer, false);
     EXPECT_TRUE (renderer.calls.isEmpty());
     holder->shape.renderBuiltinHelpers (renderer, true);
-    EXPECT_EQ (renderer.calls.joinIntoString (", "), "helper 1 1 1 1, arc, endHelper");
+    EXPECT_EQ (renderer.calls.joinIntoString (", "),
+               "blend 2, colour 1 1 1 1, push window " + juce::String (500.0f / 1920.0f) + " 0.5, arc, pop window, end, pop blend");
 
     renderer.calls.clear();
     renderer.accept = false;
     holder->shape.renderBuiltinHelpers (renderer, true);
-    EXPECT_EQ (renderer.calls.joinIntoString (", "), "helper 1 1 1 1");
+    EXPECT_EQ (renderer.calls.joinIntoString (", "), "blend 2, colour 1 1 1 1, pop blend") << "a refused draw pops its blending mode";
 
     GradientTextureMask mask;
     mask.setParent (&element);

@@ -132,10 +132,10 @@ TEST_F (MediaQuadrilateralTest, HelperDrawsTheClosedOutlineAndCorners)
     RecordingRenderer renderer;
     quadrilateral.renderBuiltinHelpers (renderer, true);
     EXPECT_EQ (renderer.calls.joinIntoString ("\n"),
-               "helper 1 1 1 1\n"
+               "blend 2\ncolour 1 1 1 1\n"
                "line 0 0 0 1 0 0\nline 1 0 0 1 1 0\nline 1 1 0 0 1 0\nline 0 1 0 0 0 0\n"
                "point 0 0 0 3\npoint 1 0 0 3\npoint 1 1 0 3\npoint 0 1 0 3\n"
-               "endHelper");
+               "end\npop blend");
 
     renderer.calls.clear();
     quadrilateral.renderBuiltinHelpers (renderer, false);

@@ -136,12 +136,12 @@ TEST_F (MediaSpacePositionTest, SegmentFillsTwoMatrixColumnsAndDrawsInHelperMode
 
     segment->renderBuiltinHelpers (renderer, true);
     EXPECT_EQ (renderer.calls.joinIntoString ("|"),
-               "helper 1 1 1 1|line 1 2 3 -4 0.5 6|point 1 2 3 3|point -4 0.5 6 3|endHelper");
+               "blend 2|colour 1 1 1 1|line 1 2 3 -4 0.5 6|point 1 2 3 3|point -4 0.5 6 3|end|pop blend");
 
     renderer.calls.clear();
     renderer.accept = false;
     segment->renderBuiltinHelpers (renderer, true);
-    EXPECT_EQ (renderer.calls.joinIntoString ("|"), "helper 1 1 1 1");
+    EXPECT_EQ (renderer.calls.joinIntoString ("|"), "blend 2|colour 1 1 1 1|pop blend");
 }
 
 } // namespace

@@ -45,7 +45,7 @@ public:
 
     std::vector<Frame> frames;
 
-    void sendFrame (GraphicsRenderer& renderer, Texture& texture) override   { frames.push_back ({ &texture, renderer.getGamma() }); }
+    void sendFrame (GraphicsRenderer& renderer, Texture& texture) override   { frames.push_back ({ &texture, renderer.getRenderingGamma().getValue() }); }
 };
 
 /** A read-back output in RGBA: it lists the buffer counts delivered and counts its flushes; it can
@@ -229,7 +229,7 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnotherOutputGammaRendersThePictureOnceMo
     UniformTexture content;
 
     // 2.2 and 2.2: the fitted content goes as it is, with no pass.
-    renderer.setGamma (2.2);
+    renderer.setRenderingGamma (graphics::GammaValue (2.2));
     device.outputFrame (renderer, &content, 1280.0f, 720.0f);
     ASSERT_EQ (device.frames.size(), 1u);
     EXPECT_EQ (device.frames[0].texture, &device.getFitTexture());
@@ -238,7 +238,7 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnotherOutputGammaRendersThePictureOnceMo
 
     // 1.0 against 2.2: one pass in the gamma renderer at the output's size, drawn through the
     // calling renderer, and its texture sent.
-    renderer.setGamma (1.0);
+    renderer.setRenderingGamma (graphics::GammaValue (1.0));
     device.outputFrame (renderer, &content, 1280.0f, 720.0f);
     EXPECT_EQ (context.take(), "create Video Output Test (In Rendering Gamma) 1280x720 1 targets, bind, "
                                "clear colour and depth 0 0, unbind");
@@ -354,7 +354,7 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AReadBackOutputConfiguresItsDownloaderAnd
     EXPECT_EQ (device.getFrameDownloader().getOwner(), &device);
 
     UniformTexture content;
-    renderer.setGamma (2.2);
+    renderer.setRenderingGamma (graphics::GammaValue (2.2));
     device.outputFrame (renderer, &content, 640.0f, 360.0f);
 
     // It converts gamma while reading back: no pass of its own.

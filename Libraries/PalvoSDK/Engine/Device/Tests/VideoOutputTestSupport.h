@@ -5,7 +5,8 @@
 
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Tests/JournalGraphicsContext.h"
-#include "PalvoSDK/Type/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 
 #include <memory>
 #include <vector>
@@ -17,9 +18,10 @@ using test::FakePixels;
 using test::FakeFrameBuffer;
 using test::JournalContext;
 
-/** A renderer that draws nothing and lists each texture it is asked to draw, with the opacity and
-    the gamma it had then. */
-class ListingRenderer : public GraphicsRenderer
+/** A renderer that draws nothing and lists each texture it is asked to draw (a draw begun with its
+    texture colorizer, which it refuses), with the opacity and the gamma it had then. Its rendering
+    gamma can be set. */
+class ListingRenderer : public DummyGraphicsRenderer
 {
 public:
     struct Draw
@@ -30,14 +32,15 @@ public:
 
     std::vector<Draw> draws;
 
-    bool renderWithColor (const glm::vec4&) override            { return false; }
-    void endDraw() override {}
-    bool beginHelperDraw (const glm::vec4&) override            { return false; }
-    void endHelperDraw() override {}
-    void drawLine (const glm::vec3&, const glm::vec3&) override {}
-    void drawPoint (const glm::vec3&, float) override {}
-    void drawArc (const glm::vec3&, const glm::vec3&, const glm::vec3&, float, float) override {}
-    void renderTexture (Texture* texture, double opacity) override  { draws.push_back ({ texture, opacity, getGamma() }); }
+    void setRenderingGamma (const graphics::GammaValue& gamma) override    { renderingGamma.setValue (gamma.getValue()); }
+
+    bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader*) override
+    {
+        if (auto* colorizer = dynamic_cast<TextureFragmentColorShader*> (shader))
+            draws.push_back ({ colorizer->texture.get(), colorizer->opacity.getValue(), renderingGamma.getValue() });
+
+        return false;
+    }
 };
 
 } // namespace palvo::videooutputtest

@@ -9,7 +9,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 
@@ -66,7 +66,7 @@ TEST_F (PalvoSDKVideoSignalMonitorTest, EachModeChoosesItsTextureAndReplacements
 {
     VideoSignalMonitor monitor;     // made with new: no test pattern, no engine needed
     UniformTexture content (0.2, 0.4, 0.6, 1.0);
-    zek::Object overlay;
+    Element overlay;
     content.addHelper (overlay);
     ASSERT_EQ (content.getHelpers().size(), 1u) << "the service records helpers";
 

@@ -486,7 +486,7 @@ TEST_F (PalvoSDKRenderingEngineCallbacksTest, OnARealContextAnOffWindowLeavesThe
     EXPECT_EQ (viewport(), (graphics::GraphicsRectangle { 0, 0, 1280, 720 }));
     ASSERT_EQ (output.sent.size(), 1u);
     ASSERT_NE (callback.compoCallback.getRenderer(), nullptr);
-    EXPECT_EQ (&callback.compoCallback.getRenderer()->getGraphicsContext(), &gl);
+    EXPECT_EQ (callback.compoCallback.getRenderer()->getGraphicsContext(), &gl);
     EXPECT_EQ (firstPixel(), "0 0 0 255");     // cleared to opaque black
     EXPECT_EQ (api.GetError(), (GLenum) GL_NO_ERROR);
 

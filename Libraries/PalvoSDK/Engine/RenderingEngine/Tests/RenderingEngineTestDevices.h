@@ -63,7 +63,7 @@ public:
         const auto& unplaced = getFitTransform().matrix.getMatrix();
         const auto width = (int) std::lround (resolution.width.getValue() / (double) unplaced[0][0]);
         const auto height = (int) std::lround (resolution.height.getValue() / (double) unplaced[1][1]);
-        sent.push_back ({ content == &getTransparentTexture() ? nullptr : content, width, height, renderer.getGamma() });
+        sent.push_back ({ content == &getTransparentTexture() ? nullptr : content, width, height, renderer.getRenderingGamma().getValue() });
 
         if (flushesAtOutput != nullptr)
             flushesSeen = *flushesAtOutput;
