@@ -9,9 +9,11 @@
 #include "PalvoSDK/Graphics/ColorFragmentOutputAttributes.h"
 #include "PalvoSDK/Graphics/Colorizer3d.h"
 #include "PalvoSDK/Graphics/CustomShaderDynamicVariableVector.h"
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FragmentAttributes.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
 #include "PalvoSDK/Graphics/PixelDecoder/PalvoSDKGraphicsPixelDecoderLibrary.h"
@@ -37,6 +39,8 @@ namespace
     const zek::LibraryRegistration graphicsRegistrations[] =
     {
         zek::registerClass<BlendingModeClass>                       ("BlendingMode"),
+        zek::registerClass<GraphicsRendererClass>                   ("GraphicsRenderer"),
+        zek::registerClass<DummyGraphicsRendererClass>              ("DummyGraphicsRenderer"),
         zek::registerClass<UpdateShaderSourceCodeMessageClass>      ("UpdateShaderSourceCodeMessage"),
         zek::registerClass<CustomShaderDynamicVariableVectorClass>  ("CustomShaderDynamicVariableVector"),
         zek::registerClass<Transform2dClass>                        ("Transform2d"),

@@ -6,8 +6,10 @@
 #include "PalvoSDK/Graphics/ColorFragmentOutputAttributes.h"
 #include "PalvoSDK/Graphics/Colorizer3d.h"
 #include "PalvoSDK/Graphics/CustomShaderDynamicVariableVector.h"
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FragmentAttributes.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
@@ -36,6 +38,8 @@ struct GraphicsLibraryRow
 const GraphicsLibraryRow graphicsLibraryRows[] =
 {
     { "BlendingMode",                       "Enumeration",                  false },
+    { "GraphicsRenderer",                   "Object",                       true },
+    { "DummyGraphicsRenderer",              "GraphicsRenderer",             false },
     { "UpdateShaderSourceCodeMessage",      "Message",                      false },
     { "CustomShaderDynamicVariableVector",  "DynamicVariableVector",        false },
     { "Transform2d",                        "Element",                      true },
@@ -65,6 +69,8 @@ std::vector<std::pair<const char*, zek::Class* (*)()>> graphicsLibraryStaticClas
 {
     return {
         { "BlendingMode",                       &BlendingMode::getStaticClass },
+        { "GraphicsRenderer",                   &GraphicsRenderer::getStaticClass },
+        { "DummyGraphicsRenderer",              &DummyGraphicsRenderer::getStaticClass },
         { "UpdateShaderSourceCodeMessage",      &UpdateShaderSourceCodeMessage::getStaticClass },
         { "CustomShaderDynamicVariableVector",  &CustomShaderDynamicVariableVector::getStaticClass },
         { "Transform2d",                        &Transform2d::getStaticClass },
@@ -128,6 +134,10 @@ TEST_F (PalvoSDKGraphicsLibraryTest, ClassesCreatedByNameHoldTheirStartValues)
     auto transform = create ("Homogeneous2dTransform");
     ASSERT_NE (transform, nullptr);
     EXPECT_EQ (static_cast<Homogeneous2dTransform&> (*transform).matrix.getMatrix(), glm::mat3 (1.0f));
+
+    auto renderer = create ("DummyGraphicsRenderer");
+    ASSERT_NE (dynamic_cast<DummyGraphicsRenderer*> (renderer.get()), nullptr);
+    EXPECT_EQ (static_cast<DummyGraphicsRenderer&> (*renderer).getRenderingGamma().getValue(), 2.2);
 
     auto colorizer = create ("UniformColorizer");
     ASSERT_NE (colorizer, nullptr);
