@@ -37,7 +37,7 @@ void GraphicsStandardResources::release (graphics::GraphicsContext& context)
 PALVO_DEFINE_STATIC_CLASS (GraphicsStandardResources)
 
 GraphicsStandardResourcesClass::GraphicsStandardResourcesClass()
-    : CppClassOf ({ "Object", false, {} })
+    : CppClassOf ({ "Object", true, {} })
 {
 }
 

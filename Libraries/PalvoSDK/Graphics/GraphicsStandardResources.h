@@ -39,14 +39,15 @@ private:
     graphics::GraphicsContext* boundContext = nullptr;
 };
 
-/** The meta-class "GraphicsStandardResources" (base "Object"). It carries the engine's shared shader
-    includes, each as the class attribute "shaderInclude" + name (its text) and "shaderInclude" + name
-    + "Origin" (its path in the source tree), which any snippet includes as name + ".pglsl", in this
-    order: "Common" (constants, luminance, straight-alpha blends, wrap modes, feathering, sRGB and
-    gamma conversion; the rendering service's common source), "Random" (hashes and pseudo-random
-    values), "NoiseCommon" (the building blocks of gradient noises), "HSL" (hue, saturation,
-    lightness), "CreateReferential" (an orthonormal frame around a direction), "MatrixUtilities"
-    (translation, rotation and scale matrices for row vectors) and "QuaternionUtilities". */
+/** The meta-class "GraphicsStandardResources" (base "Object", abstract: each rendering service makes
+    its own, never by name). It carries the engine's shared shader includes, each as the class
+    attribute "shaderInclude" + name (its text) and "shaderInclude" + name + "Origin" (its path in the
+    source tree), which any snippet includes as name + ".pglsl", in this order: "Common" (constants,
+    luminance, straight-alpha blends, wrap modes, feathering, sRGB and gamma conversion; the
+    rendering service's common source), "Random" (hashes and pseudo-random values), "NoiseCommon"
+    (the building blocks of gradient noises), "HSL" (hue, saturation, lightness), "CreateReferential"
+    (an orthonormal frame around a direction), "MatrixUtilities" (translation, rotation and scale
+    matrices for row vectors) and "QuaternionUtilities". */
 class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
 {
 public:

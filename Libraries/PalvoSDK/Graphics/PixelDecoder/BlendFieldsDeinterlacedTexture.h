@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Graphics/Texture/Texture.h"
+#include "Zek/Atomic/Boolean.h"
 
 namespace palvo
 {
