@@ -89,31 +89,35 @@ namespace
         ("<?><?>" inside an element). False when one has no end. */
     bool removeProcessingInstructions (juce::String& text)
     {
-        if (! text.contains ("<?"))
-            return true;
-
-        juce::String kept;
-
-        for (int from = 0;;)
+        // What is left around a removed instruction may join into a new "<" + "?" (JUCE's reader
+        // loops for ever on some of those): passes go on until none is left. Each pass removes at
+        // least four characters, so they end.
+        while (text.contains ("<?"))
         {
-            const auto start = text.indexOf (from, "<?");
+            juce::String kept;
 
-            if (start < 0)
+            for (int from = 0;;)
             {
-                kept << text.substring (from);
-                break;
+                const auto start = text.indexOf (from, "<?");
+
+                if (start < 0)
+                {
+                    kept << text.substring (from);
+                    break;
+                }
+
+                const auto end = text.indexOf (start + 2, "?>");
+
+                if (end < 0)
+                    return false;
+
+                kept << text.substring (from, start);
+                from = end + 2;
             }
 
-            const auto end = text.indexOf (start + 2, "?>");
-
-            if (end < 0)
-                return false;
-
-            kept << text.substring (from, start);
-            from = end + 2;
+            text = kept;
         }
 
-        text = kept;
         return true;
     }
 

@@ -663,6 +663,10 @@ TEST_F (SdkDataFileTest, SvgTextBecomesADrawingWhosePathsCanBeCollected)
     // ones in an element); the declaration of a usual file goes with them.
     reported.clear();
     EXPECT_EQ (SvgContent::createDrawableFromXml (context, "<svg><g><?><?>x</g></svg>") == nullptr, false);
+    // Removing one may join what is around it into another ("<" then "??>" after "<??>").
+    EXPECT_EQ (SvgContent::createDrawableFromXml (context, "<s><<??>??>/"), nullptr);
+    EXPECT_EQ (reported.size(), 1) << "a text that is no drawing is reported";
+    reported.clear();
     EXPECT_NE (SvgContent::createDrawableFromXml (context, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
                                                            "<rect width=\"2\" height=\"2\"/></svg>"), nullptr);
     EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString ("\n");
