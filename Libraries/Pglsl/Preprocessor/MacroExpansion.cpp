@@ -2,6 +2,7 @@
 #include "Pglsl/Syntax/Lexer.h"
 
 #include <algorithm>
+#include <map>
 
 namespace pglsl
 {
@@ -49,6 +50,20 @@ bool readArguments (Next&& next, std::vector<std::string>& arguments)
         }
         current += static_cast<char> (c);
     }
+}
+
+// Whether a character (-1: none, at an end of the text) lets a name next to it be a whole word.
+bool isBoundary (int c)
+{
+    return c < 0 || ! isMacroWordCharacter (static_cast<char> (c));
+}
+
+// The end of the run of name characters that holds position i.
+std::size_t runEndFrom (std::string_view text, std::size_t i)
+{
+    while (i < text.size() && isMacroNameCharacter (text[i]))
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -113,9 +128,13 @@ void MacroExpander::setSymbols (const SymbolTable& table)
     countedCalls.clear();
     std::fill (std::begin (firstCharacters), std::end (firstCharacters), false);
     longestName = 0;
+    // Entries are made in name order, the order in which passes of search and replace take the names:
+    // of two overlapping occurrences, the one of the lower index wins.
     for (const auto& [name, symbol] : visible)
     {
-        if (symbol == nullptr || ! symbol->defined || name.empty())
+        // A name the preprocessor's grammar cannot make (other characters than letters, digits and '_')
+        // never stands as a whole word in source text.
+        if (symbol == nullptr || ! symbol->defined || name.empty() || ! std::all_of (name.begin(), name.end(), isMacroNameCharacter))
             continue;
         byName.emplace (std::string_view (symbol->name), static_cast<int> (entries.size()));
         entries.push_back ({});
@@ -127,25 +146,111 @@ void MacroExpander::setSymbols (const SymbolTable& table)
         firstCharacters[static_cast<unsigned char> (name[0])] = true;
         longestName = std::max (longestName, name.size());
     }
+    nameLengths.assign (longestName + 1, false);
+    for (const auto& entry : entries)
+        nameLengths[entry.symbol->name.size()] = true;
 
+    // Every occurrence counts, whichever wins where they overlap, with the text's ends taken as
+    // boundaries (which lets the most names be whole): a call that may be made is found.
+    std::vector<NameMatch> named;
     for (auto& entry : entries)
     {
         const std::string_view text (entry.replacement);
         for (std::size_t i = 0; i < text.size() && ! entry.namesCalls;)
         {
-            if (! isMacroWordCharacter (text[i]))
+            if (! isMacroNameCharacter (text[i]))
             {
                 ++i;
                 continue;
             }
-            std::size_t j = i + 1;
-            while (j < text.size() && isMacroWordCharacter (text[j]))
-                ++j;
-            const int found = find (text.substr (i, j - i));
-            entry.namesCalls = found >= 0 && entries[static_cast<std::size_t> (found)].symbol->functionLike;
+            const std::size_t j = runEndFrom (text, i);
+            named.clear();
+            candidatesInRun (text, i, j, -1, -1, named);
+            for (const auto& match : named)
+                entry.namesCalls = entry.namesCalls || entries[static_cast<std::size_t> (match.index)].symbol->functionLike;
             i = j;
         }
     }
+}
+
+void MacroExpander::candidatesInRun (std::string_view text, std::size_t runBegin, std::size_t runEnd, int before, int after,
+                                     std::vector<NameMatch>& found)
+{
+    auto charBefore = [&] (std::size_t p) { return p > runBegin ? static_cast<unsigned char> (text[p - 1]) : before; };
+    auto charAfter = [&] (std::size_t p) { return p < text.size() ? static_cast<unsigned char> (text[p]) : after; };
+
+    // A name is whole where it begins after a boundary and ends before one; inside a run the only
+    // boundaries are underscores, so only those (and the run's end) can end a name.
+    for (std::size_t s = runBegin; s < runEnd; ++s)
+    {
+        if (! firstCharacters[static_cast<unsigned char> (text[s])] || ! isBoundary (charBefore (s)))
+            continue;
+        const std::size_t last = std::min (runEnd, s + longestName);
+        for (std::size_t e = s + 1; e <= last;)
+        {
+            const std::size_t work = 1 + (nameLengths[e - s] ? e - s : 0);
+            if (matchWorkLeft < work)
+            {
+                overLimit = true;
+                return;
+            }
+            matchWorkLeft -= work;
+            if (nameLengths[e - s] && isBoundary (charAfter (e)))
+                if (const auto named = byName.find (text.substr (s, e - s)); named != byName.end())
+                    found.push_back ({ s, e, named->second });
+            if (e == last)
+                break;
+            const auto underscore = text.substr (0, last).find ('_', e + 1);
+            e = underscore != std::string_view::npos ? underscore : last;
+        }
+    }
+}
+
+MacroExpander::NameMatch MacroExpander::firstMatchInRun (std::string_view text, std::size_t runBegin, std::size_t runEnd,
+                                                         int before, int after, int pivot, bool* ambiguous)
+{
+    if (ambiguous != nullptr)
+        *ambiguous = false;
+    const auto run = text.substr (runBegin, runEnd - runBegin);
+    if (run.find ('_') == std::string_view::npos)
+    {
+        // One word: the common case, one look-up.
+        NameMatch match;
+        if (isBoundary (before) && isBoundary (runEnd < text.size() ? static_cast<unsigned char> (text[runEnd]) : after))
+            if ((match.index = find (run)) >= 0)
+                match = { runBegin, runEnd, match.index };
+        return match;
+    }
+
+    candidates.clear();
+    candidatesInRun (text, runBegin, runEnd, before, after, candidates);
+    if (candidates.size() <= 1)
+        return candidates.empty() ? NameMatch() : candidates.front();
+
+    // The passes take the names in order, each from left to right: an occurrence is replaced when none
+    // overlapping it was replaced before it.
+    const auto turn = [pivot, count = entries.size()] (int index)
+    {
+        return index > pivot ? static_cast<std::size_t> (index) : static_cast<std::size_t> (index) + count;
+    };
+    std::sort (candidates.begin(), candidates.end(), [&turn] (const NameMatch& a, const NameMatch& b)
+               { return a.index != b.index ? turn (a.index) < turn (b.index) : a.begin < b.begin; });
+    std::map<std::size_t, std::size_t> taken;  // begin to end, disjoint
+    NameMatch first;
+    for (const auto& candidate : candidates)
+    {
+        const auto following = taken.lower_bound (candidate.end);
+        if (following != taken.begin() && std::prev (following)->second > candidate.begin)
+        {
+            if (ambiguous != nullptr)
+                *ambiguous = true;
+            continue;
+        }
+        taken.emplace (candidate.begin, candidate.end);
+        if (first.index < 0 || candidate.begin < first.begin)
+            first = candidate;
+    }
+    return first;
 }
 
 int MacroExpander::find (std::string_view word) const
@@ -179,24 +284,34 @@ std::size_t MacroExpander::leastExpansion (int index, int depth)
     const std::string_view text (entry.replacement);
     const std::size_t size = text.size();
     std::size_t i = 0;
+    std::size_t afterMatch = std::string_view::npos;
     while (i < size)
     {
-        if (! isMacroWordCharacter (text[i]))
+        if (! isMacroNameCharacter (text[i]))
         {
             bytes += bytes < countCeiling ? 1 : 0;
             ++i;
             continue;
         }
-        std::size_t j = i + 1;
-        while (j < size && isMacroWordCharacter (text[j]))
-            ++j;
-        const int found = find (text.substr (i, j - i));
+        // A name beginning right where an expansion ends ('_' then) is whole or not by what that
+        // expansion writes last: the count stops there.
+        if (i == afterMatch)
+            break;
+        const std::size_t runEnd = runEndFrom (text, i);
+        const auto match = firstMatchInRun (text, i, runEnd, i > 0 ? static_cast<unsigned char> (text[i - 1]) : -1, -1, index);
+        if (overLimit)
+            break;
+        const int found = match.index;
         if (found < 0)
         {
-            bytes += std::min (j - i, countCeiling - bytes);
-            i = j;
+            bytes += std::min (runEnd - i, countCeiling - bytes);
+            i = runEnd;
             continue;
         }
+        bytes += std::min (match.begin - i, countCeiling - bytes);
+        i = match.begin;
+        const std::size_t j = match.end;
+        afterMatch = j;
         auto& named = entries[static_cast<std::size_t> (found)];
         if (named.symbol->functionLike || named.leastInProgress)
             break;
@@ -286,7 +401,7 @@ bool MacroExpander::passesRoom (int index, std::string_view text, bool gluedAtEn
     auto& entry = entries[static_cast<std::size_t> (index)];
     ++entry.counting;
     count.stack.push_back (index);
-    const auto least = countText (text, nullptr, nullptr, gluedAtEnd, count, 0);
+    const auto least = countText (text, nullptr, nullptr, gluedAtEnd, count, 0, index, false);
     --entry.counting;
     countStepsLeft -= steps - count.steps;
 
@@ -297,7 +412,8 @@ bool MacroExpander::passesRoom (int index, std::string_view text, bool gluedAtEn
 }
 
 MacroExpander::Least MacroExpander::countText (std::string_view text, const std::vector<std::string>* names,
-                                               const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth)
+                                               const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth,
+                                               int pivot, bool ambiguityStops)
 {
     Least least;
     auto add = [&least] (std::size_t bytes) { least.bytes += std::min (bytes, countCeiling - least.bytes); };
@@ -315,9 +431,10 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
 
     const std::size_t size = text.size();
     std::size_t i = 0;
+    std::size_t afterMatch = std::string_view::npos;  // where the last expansion counted ends
     while (i < size)
     {
-        if (! isMacroWordCharacter (text[i]))
+        if (! isMacroNameCharacter (text[i]))
         {
             // Blanks are not counted: those that begin an argument are dropped where it is read.
             if (! Lexer::isWhiteSpace (static_cast<unsigned char> (text[i])))
@@ -328,35 +445,63 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
         if (least.bytes > count.limit || count.steps == 0)
             return stop();
         --count.steps;
+        // A name beginning right where an expansion ends is whole or not by what that expansion writes
+        // last.
+        if (i == afterMatch)
+            return stop();
 
-        std::size_t j = i + 1;
-        while (j < size && isMacroWordCharacter (text[j]))
-            ++j;
-        const auto word = text.substr (i, j - i);
+        const std::size_t runEnd = runEndFrom (text, i);
+        const auto run = text.substr (i, runEnd - i);
         // A name at the end may be glued to a word after the text, and then is no name.
-        const bool mayBeGlued = j == size && gluedAtEnd;
+        const bool mayBeGlued = runEnd == size && gluedAtEnd;
 
-        if (const int p = parameterOf (word); p >= 0)
+        if (run.find ('_') == std::string_view::npos)
         {
-            // The argument was counted where it was written; here, deeper, more macros may be hidden.
-            const auto& value = (*values)[static_cast<std::size_t> (p)];
-            if (mayBeGlued || ! value.usesKept || anyStopped (value.uses))
-                return stop();
-            addUses (least, value.uses, true);
-            add (value.bytes);
-            if (! value.complete)
-                return stop();
-            i = j;
-            continue;
+            if (const int p = parameterOf (run); p >= 0)
+            {
+                // The argument was counted where it was written; here, deeper, more macros may be hidden.
+                const auto& value = (*values)[static_cast<std::size_t> (p)];
+                if (mayBeGlued || ! value.usesKept || anyStopped (value.uses))
+                    return stop();
+                addUses (least, value.uses, true);
+                add (value.bytes);
+                if (! value.complete)
+                    return stop();
+                i = runEnd;
+                continue;
+            }
+        }
+        else if (names != nullptr)
+        {
+            // An argument put in next to an underscore makes names with the text around it.
+            for (std::size_t w = 0; w < run.size();)
+            {
+                std::size_t e = w;
+                while (e < run.size() && isMacroWordCharacter (run[e]))
+                    ++e;
+                if (e > w && parameterOf (run.substr (w, e - w)) >= 0)
+                    return stop();
+                w = e + 1;
+            }
         }
 
-        const int found = find (word);
+        // An argument's count is reused where its text lands in other replacements, where other names
+        // may win the overlaps.
+        bool ambiguous = false;
+        const auto match = firstMatchInRun (text, i, runEnd, i > 0 ? static_cast<unsigned char> (text[i - 1]) : -1, -1, pivot, &ambiguous);
+        if (overLimit || (ambiguous && ambiguityStops))
+            return stop();
+        const int found = match.index;
         if (found < 0)
         {
-            add (j - i);
-            i = j;
+            add (runEnd - i);
+            i = runEnd;
             continue;
         }
+        add (match.begin - i);
+        i = match.begin;
+        const std::size_t j = match.end;
+        afterMatch = j;
         auto& named = entries[static_cast<std::size_t> (found)];
         if (named.hidden > 0 || named.counting > 0 || mayBeGlued)
             return stop();
@@ -434,8 +579,8 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
             if (! closed)
                 return stop();
         }
-        // The output of the call is followed by the text after it: a word glued to it is uncertain.
-        if (end < size && isMacroWordCharacter (text[end]))
+        // The output of the call is followed by the text after it: a name glued to it is uncertain.
+        if (end < size && isMacroNameCharacter (text[end]))
             return stop();
 
         const auto& parameters = named.symbol->parameters;
@@ -448,7 +593,7 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
             for (const auto argument : arguments)
             {
                 ArgumentValue value;
-                const auto counted = countText (argument, names, values, false, count, depth + 1);
+                const auto counted = countText (argument, names, values, false, count, depth + 1, found, true);
                 value.bytes = counted.bytes;
                 value.complete = counted.complete;
                 value.usesKept = counted.usesKept;
@@ -519,6 +664,7 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
         if (! inner.complete)
             return stop();
         i = end;
+        afterMatch = end;
     }
     return least;
 }
@@ -554,7 +700,7 @@ MacroExpander::Least MacroExpander::countCall (int index, const std::vector<Argu
     ++entry.counting;
     count.stack.push_back (index);
     const auto least = countText (entry.replacement, values != nullptr ? &entry.symbol->parameters : nullptr, values, gluedAtEnd,
-                                  count, depth + 1);
+                                  count, depth + 1, index, false);
     count.stack.pop_back();
     --entry.counting;
     count.known.emplace (std::move (key), least);
@@ -694,32 +840,30 @@ bool MacroExpander::expand (std::string_view text, std::string& out)
             continue;
         }
 
-        int found = -1;
-        std::size_t i = start;
-        std::size_t wordEnd = start;
-        while (i < size)
+        NameMatch match;
+        for (std::size_t r = start; r < size && match.index < 0;)
         {
-            if (! isMacroWordCharacter (view[i]))
+            if (! isMacroNameCharacter (view[r]))
             {
-                ++i;
+                ++r;
                 continue;
             }
-            std::size_t j = i + 1;
-            while (j < size && isMacroWordCharacter (view[j]))
-                ++j;
+            const std::size_t runEnd = runEndFrom (view, r);
 
-            // A word is whole when the characters around it, as the text now stands, are no word
+            // A name is whole when the characters around it, as the text now stands, are no word
             // characters: at a frame's edge they are those of the output before it or the text after it.
-            const bool gluedBefore = i == start && ! (top == 0 && start == 0) && ! out.empty() && isMacroWordCharacter (out.back());
-            const bool gluedAfter = j == size && top > 0 && isMacroWordCharacter (static_cast<char> (std::max (0, peekBelow (top))));
-            if (! gluedBefore && ! gluedAfter && (found = find (view.substr (i, j - i))) >= 0)
-            {
-                wordEnd = j;
-                break;
-            }
-            i = j;
+            const int before = r > start ? static_cast<unsigned char> (view[r - 1])
+                                         : (top == 0 && start == 0) || out.empty() ? -1 : static_cast<unsigned char> (out.back());
+            const int after = runEnd == size && top > 0 ? peekBelow (top) : -1;
+            match = firstMatchInRun (view, r, runEnd, before, after, frames[top].symbol);
+            r = runEnd;
         }
+        if (overLimit)
+            break;
 
+        const int found = match.index;
+        const std::size_t i = found >= 0 ? match.begin : size;
+        const std::size_t wordEnd = match.end;
         if (! append (out, view.substr (start, i - start)))
             break;
         if (found < 0)

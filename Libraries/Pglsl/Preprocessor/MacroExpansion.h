@@ -35,6 +35,13 @@ inline bool isMacroWordCharacter (char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+/** True for the characters macro names are made of: the word characters and '_'. A name holding '_' is
+    several words, so it is whole where it begins and ends at boundaries, even inside a longer name. */
+inline bool isMacroNameCharacter (char c)
+{
+    return isMacroWordCharacter (c) || c == '_';
+}
+
 /** Expands the defined macros of a symbol table in text runs, in one left-to-right scan: a replacement is
     scanned again where it stands, with the text after it, so it gives what repeated whole-word search and
     replace passes give; a macro met again inside its own replacement stays as written (reported once per
@@ -150,7 +157,7 @@ private:
         list that does not close in the text), so the count never exceeds what the expansion writes. */
     bool passesRoom (int index, std::string_view text, bool gluedAtEnd);
     Least countText (std::string_view text, const std::vector<std::string>* names, const std::vector<ArgumentValue>* values,
-                     bool gluedAtEnd, Count& count, int depth);
+                     bool gluedAtEnd, Count& count, int depth, int pivot, bool ambiguityStops);
     Least countCall (int index, const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth);
     bool anyStopped (const std::vector<int>& indices) const;
     static void addUses (Least& least, const std::vector<int>& uses, bool kept);
@@ -158,6 +165,29 @@ private:
     static constexpr std::size_t maxStepsPerExpander = 1u << 24;
     static constexpr std::size_t maxValueWords = 16;
     static constexpr std::size_t maxKnownCounts = 4096;
+
+    /** A macro occurrence in a text: [begin, end) holds the name of entries[index]. */
+    struct NameMatch
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        int index = -1;
+    };
+
+    /** Every whole-word occurrence of a macro name inside the run [runBegin, runEnd) of name characters of
+        the text, appended to found. 'before' is the character before runBegin (-1 for none), 'after' the
+        one after the text's end (-1 for none). Names lie inside one run, as they hold name characters only. */
+    void candidatesInRun (std::string_view text, std::size_t runBegin, std::size_t runEnd, int before, int after,
+                          std::vector<NameMatch>& found);
+
+    /** The occurrence in the run that the passes of search and replace take first among those that
+        overlap it: in a pass the names are replaced in name order, so where occurrences overlap, the one
+        whose name is replaced first wins, and of two of one name the leftmost; the leftmost winner is
+        returned (index -1 when the run holds none). A replacement made by the macro 'pivot' (-1 for the
+        caller's text) is met first by the names after it in the pass under way, then by all from the first
+        in the next pass. 'ambiguous', when given, tells whether occurrences overlapped. */
+    NameMatch firstMatchInRun (std::string_view text, std::size_t runBegin, std::size_t runEnd, int before, int after,
+                               int pivot, bool* ambiguous = nullptr);
 
     int find (std::string_view word) const;
     bool anyHidden (const std::vector<int>& indices) const;
@@ -179,6 +209,10 @@ private:
     std::vector<Entry> entries;
     bool firstCharacters[256] = {};
     std::size_t longestName = 0;
+    std::vector<bool> nameLengths;                  ///< by length: some name has it
+    std::vector<NameMatch> candidates;              ///< scratch of firstMatchInRun
+    static constexpr std::size_t maxMatchWork = std::size_t (1) << 30;
+    std::size_t matchWorkLeft = maxMatchWork;       ///< name characters that look-ups inside runs may still hash
     std::vector<Frame> frames;
 };
 

@@ -134,6 +134,22 @@ TEST (PreprocessorVisitor, ExpandsMacrosInText)
         { "#define A A\n", "A", "A" },
         { "#define A B\n#define B A\n", "A B", "A B" },
         { "#define E\n", "x E y", "x  y" },
+        // Names holding underscores are whole words too, and so are the words between underscores.
+        { "#define M_PI 3.1\n", "float k = M_PI;", "float k = 3.1;" },
+        { "#define PI 3\n", "M_PI x_PI_y PI_ MPI", "M_3 x_3_y 3_ MPI" },
+        { "#define FOO 1\n", "FOO_BAR _FOO_ FOOBAR", "1_BAR _1_ FOOBAR" },
+        { "#define FOO_ 1\n#define _FOO 2\n", "FOO_ _FOO a_FOO FOO__ __FOO FOO_x", "1 2 a_FOO 1_ _2 FOO_x" },
+        { "#define __X__ 5\n", "__X__ a__X__ __X__b", "5 a__X__ __X__b" },
+        { "", "__VERSION__ __FILE___x", "150 0_x" },
+        // Where occurrences overlap, the name that comes first in name order is replaced first.
+        { "#define M 1\n#define M_PI 3.1\n", "M_PI", "1_PI" },
+        { "#define M_PI 3\n#define PI 4\n", "M_PI X_PI", "3 X_4" },
+        { "#define X_PI 1\n#define PI 4\n", "X_PI", "X_4" },
+        { "#define A_B 1\n#define B_C 2\n", "A_B_C Z_B_C", "1_C Z_2" },
+        // Underscores in function-like macros' names and parameters, and next to their arguments.
+        { "#define MAX_OF(a_1, b_1) a_1 > b_1 ? a_1 : b_1\n", "MAX_OF(x_y, 2)", "x_y > 2 ? x_y : 2" },
+        { "#define CAT(x) pre_x x_post x\n", "CAT(a) CAT(a_b)", "pre_a a_post a pre_a_b a_b_post a_b" },
+        { "#define F(x) [x]\n#define F_G 9\n", "F_G(1) G_F(2)_F", "[ x ]_G(1) G_[ 2 ]_[ x ]" },
     };
     for (const auto& c : cases)
     {
@@ -145,6 +161,7 @@ TEST (PreprocessorVisitor, ExpandsMacrosInText)
     }
 
     EXPECT_TRUE (contains (translate ("#define A B\n#define B A\nA\n").log, "warning: recursive macro 'A'!\n"));
+    EXPECT_TRUE (contains (translate ("#define A_ A_ x\nA_\n").log, "warning: recursive macro 'A_'!\n"));
 }
 
 // The expansion as repeated passes of whole-word search and replace, one macro after another in name
@@ -193,40 +210,76 @@ TEST (PreprocessorVisitor, OneScanExpansionAgreesWithRepeatedPasses)
     std::mt19937 random (20261215);
     auto pick = [&] (std::size_t count) { return static_cast<std::size_t> (random() % count); };
 
-    for (int round = 0; round < 200; ++round)
+    // Names that overlap where underscores join them, so that name order decides which one is replaced.
+    // Bodies are bracketed: a replacement never makes a new name with the text around it. A name that
+    // begins or ends with '_' meets no letter or digit on that side, so it is whole from the start.
+    const char* const namePool[] = { "A", "B", "M", "PI", "A_B", "B_A", "M_PI", "X_PI", "A__B", "PI_2", "_U", "_U_A", "V_", "B_V_" };
+    const char* const fillers[] = { "x_A", "A_x", "PI_x", "M_PI_2", "__A", "q__", "gl_B", "B_2", "A_B_A", "x" };
+    const char* const joins[] = { " ", "_", "__", " + ", ";\n" };
+
+    for (int round = 0; round < 400; ++round)
     {
         SCOPED_TRACE (round);
         // Macros that use only those defined before them, so that no expansion refers back to itself.
-        std::vector<std::string> names;
-        std::vector<int> arities;
-        std::string source;
+        // A body may name a macro only when every name whole inside that one is defined before the body's.
+        std::vector<std::string> allNames;
         const int macroCount = 1 + static_cast<int> (pick (12));
         for (int m = 0; m < macroCount; ++m)
         {
-            const std::string name = std::string (1, static_cast<char> ('A' + pick (26))) + std::to_string (m);
+            std::string name = pick (3) == 0 ? std::string (1, static_cast<char> ('A' + pick (26))) + "_" + std::to_string (m)
+                                             : namePool[pick (std::size (namePool))];
+            if (std::find (allNames.begin(), allNames.end(), name) != allNames.end())
+                name = "N" + std::to_string (m);
+            allNames.push_back (name);
+        }
+        auto usable = [&] (std::size_t used, std::size_t user)
+        {
+            for (std::size_t other = used + 1; other < allNames.size(); ++other)
+                for (auto at = allNames[used].find (allNames[other]); at != std::string::npos; at = allNames[used].find (allNames[other], at + 1))
+                {
+                    const auto end = at + allNames[other].size();
+                    if ((at == 0 || ! isMacroWordCharacter (allNames[used][at - 1]))
+                        && (end == allNames[used].size() || ! isMacroWordCharacter (allNames[used][end])) && other >= user)
+                        return false;
+                }
+            return true;
+        };
+
+        std::vector<std::string> names;
+        std::vector<int> arities;
+        std::string source;
+        for (int m = 0; m < macroCount; ++m)
+        {
+            const std::string name = allNames[static_cast<std::size_t> (m)];
             const int arity = pick (3) == 0 ? static_cast<int> (1 + pick (2)) : 0;
-            std::string body;
+            const std::string parameterNames[] = { pick (2) == 0 ? "p0" : "p_0", pick (2) == 0 ? "p1" : "p_1" };
+            std::string body = "[";
             const int bodyWords = static_cast<int> (pick (4));
             for (int w = 0; w < bodyWords; ++w)
             {
-                const auto choice = pick (4);
-                if (choice == 0 && ! names.empty())
+                const auto choice = pick (5);
+                if (choice == 0 && ! names.empty() && usable (names.size() - 1, names.size()))
                 {
                     const auto used = pick (names.size());
+                    if (! usable (used, names.size()))
+                        continue;
                     body += " " + names[used];
                     if (arities[used] > 0)
                         body += arities[used] == 1 ? "(v)" : "(v, 2)";
                 }
                 else if (choice == 1 && arity > 0)
-                    body += " p" + std::to_string (pick (static_cast<std::size_t> (arity)));
+                    body += std::string (pick (2) == 0 ? " " : " pre_") + parameterNames[pick (static_cast<std::size_t> (arity))];
+                else if (choice == 2)
+                    body += " +";
                 else
-                    body += choice == 2 ? " +" : " v" + std::to_string (w);
+                    body += choice == 3 ? " v" + std::to_string (w) : " v_" + std::to_string (w);
             }
+            body += " ]";
             source += "#define " + name;
             if (arity == 1)
-                source += "(p0)";
+                source += "(" + parameterNames[0] + ")";
             else if (arity == 2)
-                source += "(p0, p1)";
+                source += "(" + parameterNames[0] + ", " + parameterNames[1] + ")";
             source += body + "\n";
             names.push_back (name);
             arities.push_back (arity);
@@ -236,14 +289,20 @@ TEST (PreprocessorVisitor, OneScanExpansionAgreesWithRepeatedPasses)
         for (int w = 0; w < 30; ++w)
         {
             const auto used = pick (names.size());
-            text += names[used];
-            // A function-like name without arguments is followed by ';': were it followed by a macro whose
-            // replacement begins with '(', the passes would give it those arguments or not by name order.
-            if (arities[used] > 0 && pick (4) != 0)
-                text += arities[used] == 1 ? "( x * 2 )" : "(y, (1, 2))";
-            else if (arities[used] > 0)
-                text += ";";
-            text += pick (3) == 0 ? ";\n" : " ";
+            if (pick (4) == 0)
+                text += fillers[pick (std::size (fillers))];
+            else
+            {
+                text += names[used];
+                // A function-like name without arguments is followed by ';': were it followed by a macro
+                // whose replacement begins with '(', the passes would give it those arguments or not by
+                // name order.
+                if (arities[used] > 0 && pick (4) != 0)
+                    text += arities[used] == 1 ? "( x_1 * 2 )" : "(y, (1, 2))";
+                else if (arities[used] > 0)
+                    text += ";";
+            }
+            text += joins[pick (std::size (joins))];
         }
 
         SymbolTable table;
