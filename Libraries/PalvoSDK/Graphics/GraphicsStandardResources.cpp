@@ -8,8 +8,10 @@
 #include "HSL.pglsl.h"
 #include "MatrixUtilities.pglsl.h"
 #include "NoiseCommon.pglsl.h"
+#include "PBRUtilities.pglsl.h"
 #include "QuaternionUtilities.pglsl.h"
 #include "Random.pglsl.h"
+#include "SdfUtilities.pglsl.h"
 
 namespace palvo
 {
@@ -57,6 +59,8 @@ void GraphicsStandardResourcesClass::declareAttributes (zek::ExecutionContext& c
         { "CreateReferential", CreateReferentialPglslSource, CreateReferentialPglslOrigin },
         { "MatrixUtilities", MatrixUtilitiesPglslSource, MatrixUtilitiesPglslOrigin },
         { "QuaternionUtilities", QuaternionUtilitiesPglslSource, QuaternionUtilitiesPglslOrigin },
+        { "PBRUtilities", PBRUtilitiesPglslSource, PBRUtilitiesPglslOrigin },
+        { "SdfUtilities", SdfUtilitiesPglslSource, SdfUtilitiesPglslOrigin },
     };
 
     for (auto& include : includes)

@@ -47,7 +47,9 @@ private:
     rendering service's common source), "Random" (hashes and pseudo-random values), "NoiseCommon"
     (the building blocks of gradient noises), "HSL" (hue, saturation, lightness), "CreateReferential"
     (an orthonormal frame around a direction), "MatrixUtilities" (translation, rotation and scale
-    matrices for row vectors) and "QuaternionUtilities". */
+    matrices for row vectors), "QuaternionUtilities", "PBRUtilities" (the sampling and shadowing terms
+    of image-based lighting) and "SdfUtilities" (distances to segments and Bézier curves, with the
+    signs of inside tests). */
 class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
 {
 public:

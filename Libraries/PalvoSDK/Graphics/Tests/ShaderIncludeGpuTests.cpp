@@ -2,21 +2,8 @@
 // llvmpipe (EGL surfaceless): each include is named by a test shader that writes what one of its
 // functions answers into a float target, read back and checked against a processor reference.
 
-#include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
-#include "PalvoSDK/Tests/PglslTestClassOf.h"
-#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
-
-#include "Graphics/Context/FragmentShader.h"
-#include "Graphics/Context/VertexShader.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
-#include "Graphics/OpenGL/Tests/ReportCollector.h"
-#include "Zek/Atomic/Integer.h"
-#include "Zek/Atomic/Real.h"
-#include "Zek/Core/ClassRegistry.h"
+#include "PalvoSDK/Graphics/Tests/ShaderIncludeGpuFixture.h"
 
 #include <glm/glm.hpp>
 
@@ -31,37 +18,12 @@ namespace palvo
 namespace
 {
 
+using test::shaderIncludeGpuProbeSource;
+using test::ShaderIncludeGpuProbe;
+using test::ShaderIncludeGpuProbeClassOf;
+using test::ShaderIncludeGpuPixel;
+
 //==============================================================================
-// A vertex stage over the frame; each probe takes its operation number, four integers and twelve
-// floats, and writes one four-component answer into every pixel.
-const char* const shaderIncludeGpuStages = R"(
-struct VertexInput { vec3 position; };
-struct VertexOutput { vec4 position; vec2 uv; };
-struct FragmentInput { vec2 uv; };
-struct FragmentOutput { vec4 color; };
-)";
-
-const char* const shaderIncludeGpuVertexSource = R"(#include "ShaderIncludeGpuStages.pglsl"
-struct ShaderIncludeGpuVertex
-{
-  VertexOutput pglslMain(VertexInput v) { return VertexOutput(vec4(v.position, 1.0), v.position.xy * 0.5 + 0.5); }
-};
-)";
-
-/** The source of a probe named name that includes include and answers with body (which reads op,
-    n0 to n3, x0 to x11 and the vectors a, b, c made of x0 to x11). */
-std::string shaderIncludeGpuProbeSource (const std::string& name, const std::string& include, const std::string& body)
-{
-    return "#include \"ShaderIncludeGpuStages.pglsl\"\n#include \"" + include + "\"\n"
-           "struct " + name + "\n{\n"
-           "  int op; int n0; int n1; int n2; int n3;\n"
-           "  float x0; float x1; float x2; float x3; float x4; float x5; float x6; float x7; float x8; float x9; float x10; float x11;\n"
-           "  FragmentOutput pglslMain(FragmentInput f)\n  {\n"
-           "    vec4 a = vec4(x0, x1, x2, x3);\n    vec4 b = vec4(x4, x5, x6, x7);\n    vec4 c = vec4(x8, x9, x10, x11);\n"
-           "    uvec4 u = uvec4(uint(n0), uint(n1), uint(n2), uint(n3));\n"
-           + body + "\n    return FragmentOutput(vec4(-12345.0));\n  }\n};\n";
-}
-
 // Unsigned results go out as their low and high 16 bits, which a float holds exactly.
 const std::string shaderIncludeGpuCommonSource = shaderIncludeGpuProbeSource ("ShaderIncludeGpuCommon", "Common.pglsl", R"(
     mat4 m = mat4(1.0, 2.0, 0.0, 0.5, 0.0, 1.0, 3.0, 0.0, 0.0, 0.0, 1.0, 0.25, 0.0, 0.0, 0.0, 1.0);
@@ -128,48 +90,6 @@ const std::string shaderIncludeGpuQuaternionSource = shaderIncludeGpuProbeSource
     if (op == 6) return FragmentOutput(vec4(quaternionRotateVector(quaternionFromLookRotation(m[0], m[1]), v), 0.0));
     if (op == 7) return FragmentOutput(vec4(quaternionRotateVector(a, b.xyz), 0.0));)");
 
-class ShaderIncludeGpuStagesClass : public test::PglslTestClassOf<zek::Object, ShaderIncludeGpuStagesClass>
-{ public: ShaderIncludeGpuStagesClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludeShaderIncludeGpuStages", shaderIncludeGpuStages) {} };
-
-class ShaderIncludeGpuVertex : public graphics::VertexShader {};
-
-class ShaderIncludeGpuVertexClass : public test::PglslTestClassOf<ShaderIncludeGpuVertex, ShaderIncludeGpuVertexClass>
-{ public: ShaderIncludeGpuVertexClass() : PglslTestClassOf ({ "Object", false }, "shaderSourceCode", shaderIncludeGpuVertexSource) {} };
-
-/** A fragment stage with the inputs every probe reads. */
-class ShaderIncludeGpuProbe : public graphics::FragmentShader
-{
-public:
-    ShaderIncludeGpuProbe()
-    {
-        for (auto* variable : { &op, &n0, &n1, &n2, &n3 })
-            variable->setParent (this);
-        for (auto* variable : { &x0, &x1, &x2, &x3, &x4, &x5, &x6, &x7, &x8, &x9, &x10, &x11 })
-            variable->setParent (this);
-    }
-
-    zek::Integer op, n0, n1, n2, n3;
-    zek::Real x0, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11;
-};
-
-template <class ObjectType, class Self>
-class ShaderIncludeGpuProbeClassOf : public test::PglslTestClassOf<ObjectType, Self>
-{
-public:
-    explicit ShaderIncludeGpuProbeClassOf (const std::string& source)
-        : test::PglslTestClassOf<ObjectType, Self> ({ "Object", false, {},
-                                                      { ZEK_VARIABLE (ObjectType, op, "Integer", false), ZEK_VARIABLE (ObjectType, n0, "Integer", false),
-                                                        ZEK_VARIABLE (ObjectType, n1, "Integer", false), ZEK_VARIABLE (ObjectType, n2, "Integer", false),
-                                                        ZEK_VARIABLE (ObjectType, n3, "Integer", false),
-                                                        ZEK_VARIABLE (ObjectType, x0, "Real", false), ZEK_VARIABLE (ObjectType, x1, "Real", false),
-                                                        ZEK_VARIABLE (ObjectType, x2, "Real", false), ZEK_VARIABLE (ObjectType, x3, "Real", false),
-                                                        ZEK_VARIABLE (ObjectType, x4, "Real", false), ZEK_VARIABLE (ObjectType, x5, "Real", false),
-                                                        ZEK_VARIABLE (ObjectType, x6, "Real", false), ZEK_VARIABLE (ObjectType, x7, "Real", false),
-                                                        ZEK_VARIABLE (ObjectType, x8, "Real", false), ZEK_VARIABLE (ObjectType, x9, "Real", false),
-                                                        ZEK_VARIABLE (ObjectType, x10, "Real", false), ZEK_VARIABLE (ObjectType, x11, "Real", false) } },
-                                                    "shaderSourceCode", source.c_str()) {}
-};
-
 class ShaderIncludeGpuCommon : public ShaderIncludeGpuProbe {};
 class ShaderIncludeGpuRandom : public ShaderIncludeGpuProbe {};
 class ShaderIncludeGpuNoise : public ShaderIncludeGpuProbe {};
@@ -192,8 +112,6 @@ class ShaderIncludeGpuMatrixClass : public ShaderIncludeGpuProbeClassOf<ShaderIn
 { public: ShaderIncludeGpuMatrixClass() : ShaderIncludeGpuProbeClassOf (shaderIncludeGpuMatrixSource) {} };
 class ShaderIncludeGpuQuaternionClass : public ShaderIncludeGpuProbeClassOf<ShaderIncludeGpuQuaternion, ShaderIncludeGpuQuaternionClass>
 { public: ShaderIncludeGpuQuaternionClass() : ShaderIncludeGpuProbeClassOf (shaderIncludeGpuQuaternionSource) {} };
-
-using ShaderIncludeGpuPixel = std::array<float, 4>;
 
 //==============================================================================
 // Processor references, written from the definitions of the include functions.
@@ -322,105 +240,21 @@ glm::mat3 shaderIncludeRefRotation (glm::vec3 axis, float angle)
 }
 
 //==============================================================================
-/** The SDK with the probes' classes, and a graphics context of its own on EGL surfaceless, current
-    on the test's thread, whose programs get "Common.pglsl" first as the engine's do. */
-class PalvoSDKShaderIncludeGpuTest : public test::SdkObjectModelTest
+/** The probes of the includes of this file. */
+class PalvoSDKShaderIncludeGpuTest : public test::ShaderIncludeGpuFixture
 {
 protected:
-    void SetUp() override
+    PalvoSDKShaderIncludeGpuTest()
+        : ShaderIncludeGpuFixture ("ShaderIncludeGpuTests",
+                                   { zek::registerClass<ShaderIncludeGpuCommonClass> ("ShaderIncludeGpuCommon"),
+                                     zek::registerClass<ShaderIncludeGpuRandomClass> ("ShaderIncludeGpuRandom"),
+                                     zek::registerClass<ShaderIncludeGpuNoiseClass> ("ShaderIncludeGpuNoise"),
+                                     zek::registerClass<ShaderIncludeGpuHslClass> ("ShaderIncludeGpuHsl"),
+                                     zek::registerClass<ShaderIncludeGpuReferentialClass> ("ShaderIncludeGpuReferential"),
+                                     zek::registerClass<ShaderIncludeGpuMatrixClass> ("ShaderIncludeGpuMatrix"),
+                                     zek::registerClass<ShaderIncludeGpuQuaternionClass> ("ShaderIncludeGpuQuaternion") })
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("ShaderIncludeGpuTests", std::vector<zek::LibraryRegistration>
-        {
-            zek::registerClass<ShaderIncludeGpuStagesClass> ("ShaderIncludeGpuStages"),
-            zek::registerClass<ShaderIncludeGpuVertexClass> ("ShaderIncludeGpuVertex"),
-            zek::registerClass<ShaderIncludeGpuCommonClass> ("ShaderIncludeGpuCommon"),
-            zek::registerClass<ShaderIncludeGpuRandomClass> ("ShaderIncludeGpuRandom"),
-            zek::registerClass<ShaderIncludeGpuNoiseClass> ("ShaderIncludeGpuNoise"),
-            zek::registerClass<ShaderIncludeGpuHslClass> ("ShaderIncludeGpuHsl"),
-            zek::registerClass<ShaderIncludeGpuReferentialClass> ("ShaderIncludeGpuReferential"),
-            zek::registerClass<ShaderIncludeGpuMatrixClass> ("ShaderIncludeGpuMatrix"),
-            zek::registerClass<ShaderIncludeGpuQuaternionClass> ("ShaderIncludeGpuQuaternion"),
-        });
-
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("ShaderIncludeGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        vertex = make<ShaderIncludeGpuVertex> ("ShaderIncludeGpuVertex");
-        ASSERT_NE (vertex, nullptr);
     }
-
-    void TearDown() override
-    {
-        probes.clear();
-        vertex.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
-    }
-
-    /** The probe of that class, made once per test. */
-    ShaderIncludeGpuProbe& probe (const char* className)
-    {
-        for (auto& made : probes)
-            if (made->getClass()->getName() == className)
-                return *made;
-
-        probes.push_back (make<ShaderIncludeGpuProbe> (className));
-        EXPECT_NE (probes.back(), nullptr) << className;
-        return *probes.back();
-    }
-
-    /** What the probe of className answers for op with those floats and integers (the others zero);
-        nothing, with the compiler's errors reported as a failure, when it could not be drawn. */
-    std::optional<ShaderIncludeGpuPixel> run (const char* className, int op, std::initializer_list<float> floats,
-                                              std::initializer_list<juce::int64> integers = {})
-    {
-        auto& stage = probe (className);
-        stage.op.setValue (op);
-        zek::Integer* ints[] = { &stage.n0, &stage.n1, &stage.n2, &stage.n3 };
-        zek::Real* reals[] = { &stage.x0, &stage.x1, &stage.x2, &stage.x3, &stage.x4, &stage.x5,
-                               &stage.x6, &stage.x7, &stage.x8, &stage.x9, &stage.x10, &stage.x11 };
-        jassert (floats.size() <= std::size (reals) && integers.size() <= std::size (ints));
-
-        for (size_t i = 0; i < std::size (reals); ++i)
-            reals[i]->setValue (i < floats.size() ? (double) floats.begin()[i] : 0.0);
-        for (size_t i = 0; i < std::size (ints); ++i)
-            ints[i]->setValue (i < integers.size() ? integers.begin()[i] : 0);
-
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        std::optional<ShaderIncludeGpuPixel> pixel;
-        graphics::test::drawFullFrameTriangle (gl, 2, 2, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (vertex.get(), nullptr, &stage, nullptr, nullptr); },
-                                               [&]
-                                               {
-                                                   ShaderIncludeGpuPixel read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   pixel = read;
-                                               });
-        EXPECT_TRUE (pixel.has_value()) << className << " op " << op << ": " << reports.errors.joinIntoString ("\n");
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-        return pixel;
-    }
-
-    /** Each component within tolerance of expected, relative past 1. */
-    static void expectNear (const std::optional<ShaderIncludeGpuPixel>& drawn, glm::vec4 expected, float tolerance = 1.0e-5f)
-    {
-        ASSERT_TRUE (drawn.has_value());
-
-        for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR ((*drawn)[(size_t) i], expected[i], tolerance * std::max (1.0f, std::abs (expected[i]))) << "component " << i;
-    }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
-    std::unique_ptr<ShaderIncludeGpuVertex> vertex;
-    std::vector<std::unique_ptr<ShaderIncludeGpuProbe>> probes;
 };
 
 using PalvoSDKShaderIncludeClassTest = test::SdkObjectModelTest;
@@ -432,7 +266,8 @@ TEST_F (PalvoSDKShaderIncludeClassTest, TheResourcesCarryEachIncludeWithItsOrigi
     ASSERT_NE (cls, nullptr);
     EXPECT_EQ (zek::findClass ("GraphicsStandardResources"), cls);
 
-    const juce::StringArray names { "Common", "Random", "NoiseCommon", "HSL", "CreateReferential", "MatrixUtilities", "QuaternionUtilities" };
+    const juce::StringArray names { "Common", "Random", "NoiseCommon", "HSL", "CreateReferential", "MatrixUtilities", "QuaternionUtilities",
+                                    "PBRUtilities", "SdfUtilities" };
     juce::StringArray expectedAttributes;
 
     for (auto& name : names)
