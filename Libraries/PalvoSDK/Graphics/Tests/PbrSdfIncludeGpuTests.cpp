@@ -256,6 +256,16 @@ TEST_F (PalvoSDKPbrSdfIncludeGpuTest, SegmentsGiveTheirDistanceTheUnclampedEdgeP
         EXPECT_NEAR (drawn.z, c.distance * c.distance, 1.0e-4f);
     }
 
+    // One edge, from (0, 1) down to (0, -1): it crosses the ray that runs from p towards negative x
+    // only when p lies on its right; never beyond its ends.
+    struct EdgeSide { glm::vec2 p; float sign; };
+    const EdgeSide sides[] = { { { 0.5f, 0.0f }, -1.0f }, { { -0.5f, 0.0f }, 1.0f }, { { 0.5f, 1.5f }, 1.0f }, { { 0.5f, -1.5f }, 1.0f } };
+    for (auto& side : sides)
+    {
+        SCOPED_TRACE (juce::String (side.p.x) + " " + juce::String (side.p.y));
+        EXPECT_EQ (pbrSdfVector (run ("PbrSdfGpuSdf", 0, { side.p.x, side.p.y, 0.0f, 1.0f, 0.0f, -1.0f })).w, side.sign);
+    }
+
     // The edges of a square around the origin: the product of their signs is -1 inside, +1 outside.
     const glm::vec2 square[] = { { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } };
     struct Inside { glm::vec2 p; float product; };
