@@ -67,7 +67,10 @@ struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
         if (! isValid())
             return;
 
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (folderName, "");
+        // Test programs run side by side: a name of this process's own keeps another from taking the
+        // same folder between the check and the creation, and deleting it under this one.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile (folderName + "-" + juce::Uuid().toString());
         folder.createDirectory();
         context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
         context->getShaderEngine().setDumpFolder (folder);

@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         GLBufferLayerTest::SetUp();
-        dumpFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("PglslDumps", "");
+        dumpFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("PglslDumps-" + juce::Uuid().toString());
         ASSERT_TRUE (dumpFolder.createDirectory().wasOk());
         reports = std::make_unique<test::ReportCollector>();
         library = std::make_unique<pglsl::SourceLibrary> (zek::getCurrentExecutionContext());

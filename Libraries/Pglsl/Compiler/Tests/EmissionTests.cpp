@@ -14,7 +14,7 @@ using Stages = std::vector<std::pair<std::string, std::string>>;
 /** glslangValidator -l over the stage files; its exit code and output. */
 std::pair<int, std::string> validate (const std::string& programName, const Stages& stages)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("PglslEmission", "");
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("PglslEmission-" + juce::Uuid().toString());
     folder.createDirectory();
     juce::StringArray command { "glslangValidator", "-l" };
     for (const auto& [extension, text] : stages)
