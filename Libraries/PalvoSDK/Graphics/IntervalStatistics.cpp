@@ -2,6 +2,7 @@
 
 #include "Zek/Standard/VectorBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,18 +11,15 @@ namespace palvo
 
 BoundedSumWindow::BoundedSumWindow (size_t initialCapacity) : capacity (initialCapacity) {}
 
-void BoundedSumWindow::dropOldest()
+void BoundedSumWindow::resumIfDue()
 {
-    sum -= values.front();
-    values.pop_front();
-
     // Once per turn the sum is taken afresh, so that rounding does not pile up over long runs.
     if (++dropsSinceResum >= juce::jmax ((size_t) 1, capacity))
     {
         dropsSinceResum = 0;
         sum = 0.0;
 
-        for (auto value : values)
+        for (auto value : ring)
             sum += value;
     }
 }
@@ -34,29 +32,67 @@ void BoundedSumWindow::push (double value)
         return;
     }
 
-    while (values.size() >= capacity)
-        dropOldest();
+    if (ring.size() < capacity)
+    {
+        // Below the capacity the ring is in order (oldest first), so the value goes at the end.
+        ring.push_back (value);
+        sum += value;
+        return;
+    }
 
-    values.push_back (value);
-    sum += value;
+    sum += value - ring[oldest];
+    ring[oldest] = value;
+
+    if (++oldest == ring.size())
+        oldest = 0;
+
+    resumIfDue();
 }
 
 void BoundedSumWindow::clear()
 {
-    values.clear();
+    ring.clear();
+    oldest = 0;
     sum = 0.0;
     dropsSinceResum = 0;
+}
+
+void BoundedSumWindow::putInOrder()
+{
+    std::rotate (ring.begin(), ring.begin() + (std::ptrdiff_t) oldest, ring.end());
+    oldest = 0;
 }
 
 void BoundedSumWindow::setCapacity (size_t newCapacity)
 {
     capacity = newCapacity;
+    putInOrder();
 
-    while (values.size() > capacity)
-        dropOldest();
-
-    if (values.empty())
+    if (ring.size() > capacity)
+    {
+        ring.erase (ring.begin(), ring.begin() + (std::ptrdiff_t) (ring.size() - capacity));
+        ring.shrink_to_fit();
         sum = 0.0;
+        dropsSinceResum = 0;
+
+        for (auto value : ring)
+            sum += value;
+    }
+}
+
+std::vector<double> BoundedSumWindow::getValues() const
+{
+    std::vector<double> values (ring.begin() + (std::ptrdiff_t) oldest, ring.end());
+    values.insert (values.end(), ring.begin(), ring.begin() + (std::ptrdiff_t) oldest);
+    return values;
+}
+
+double BoundedSumWindow::getNewest() const noexcept
+{
+    if (ring.empty())
+        return 0.0;
+
+    return ring[oldest == 0 ? ring.size() - 1 : oldest - 1];
 }
 
 //==============================================================================
@@ -177,18 +213,27 @@ RateWindow::RateWindow (size_t initialCapacity) : capacity (juce::jmax ((size_t)
 
 void RateWindow::push (double t)
 {
-    timestamps.push_back (t);
+    if (ring.size() < capacity)
+    {
+        ring.push_back (t);
+        return;
+    }
 
-    if (timestamps.size() > capacity)
-        timestamps.pop_front();
+    ring[oldest] = t;
+
+    if (++oldest == ring.size())
+        oldest = 0;
 }
 
 double RateWindow::getRate() const noexcept
 {
-    if (timestamps.size() < 2)
+    const auto count = ring.size();
+
+    if (count < 2)
         return 0.0;
 
-    const auto meanInterval = juce::jmax (timestamps.back() - timestamps.front(), 0.0) / (double) (timestamps.size() - 1);
+    const auto newest = ring[oldest == 0 ? count - 1 : oldest - 1];
+    const auto meanInterval = juce::jmax (newest - ring[oldest], 0.0) / (double) (count - 1);
     return meanInterval != 0.0 ? 1.0 / meanInterval : 0.0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <deque>
+#include <vector>
 
 namespace zek { class Float32Buffer; }
 
@@ -19,7 +20,8 @@ namespace palvo
 /**
     A first-in first-out window of doubles with a capacity and a running sum. Pushing a value first
     drops the oldest values while the window holds capacity values or more, then appends it; a
-    capacity of 0 keeps the window empty and its sum 0.
+    capacity of 0 keeps the window empty and its sum 0. The values sit in a ring that grows with
+    them up to the capacity, so a window holds no more memory than its values need.
 */
 class BoundedSumWindow
 {
@@ -34,21 +36,25 @@ public:
     void setCapacity (size_t newCapacity);
 
     size_t getCapacity() const noexcept                     { return capacity; }
-    size_t getNumValues() const noexcept                    { return values.size(); }
-    bool isEmpty() const noexcept                           { return values.empty(); }
+    size_t getNumValues() const noexcept                    { return ring.size(); }
+    bool isEmpty() const noexcept                           { return ring.empty(); }
     double getSum() const noexcept                          { return sum; }
     /** sum / number of values; 0 when empty. */
-    double getMean() const noexcept                         { return values.empty() ? 0.0 : sum / (double) values.size(); }
+    double getMean() const noexcept                         { return ring.empty() ? 0.0 : sum / (double) ring.size(); }
     /** The values held, oldest first. */
-    const std::deque<double>& getValues() const noexcept    { return values; }
+    std::vector<double> getValues() const;
+    /** The latest value pushed; 0 when empty. */
+    double getNewest() const noexcept;
 
 private:
     size_t capacity;
-    std::deque<double> values;
+    std::vector<double> ring;       // oldest at `oldest`, newest just before it once full
+    size_t oldest = 0;
     double sum = 0.0;
     size_t dropsSinceResum = 0;
 
-    void dropOldest();
+    void putInOrder();
+    void resumIfDue();
 };
 
 //==============================================================================
@@ -166,7 +172,7 @@ private:
 
 //==============================================================================
 /**
-    The latest timestamps of a stream of events (at most a capacity of them, oldest first), which
+    The latest timestamps of a stream of events (at most a capacity of them), which
     give the rate of the events: 1 / their mean spacing, per unit of the timestamps.
 */
 class RateWindow
@@ -178,17 +184,18 @@ public:
     /** Appends t; the oldest goes once the window holds more than its capacity. */
     void push (double t);
     /** Forgets every timestamp. */
-    void clear() noexcept                                   { timestamps.clear(); }
+    void clear() noexcept                                   { ring.clear(); oldest = 0; }
     /** 1 / the mean spacing max (newest - oldest, 0) / (number - 1); 0 with fewer than two
         timestamps or no spacing. */
     double getRate() const noexcept;
 
     size_t getCapacity() const noexcept                     { return capacity; }
-    const std::deque<double>& getTimestamps() const noexcept { return timestamps; }
+    size_t getNumTimestamps() const noexcept                { return ring.size(); }
 
 private:
     size_t capacity;
-    std::deque<double> timestamps;
+    std::vector<double> ring;       // grows up to the capacity, then the oldest is overwritten
+    size_t oldest = 0;
 };
 
 //==============================================================================

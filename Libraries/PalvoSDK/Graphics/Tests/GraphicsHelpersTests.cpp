@@ -104,7 +104,7 @@ TEST (PalvoSDKGraphicsIntervalStatistics, BoundedSumWindowKeepsItsCapacityAndRun
     EXPECT_EQ (window.getNumValues(), 3u);
     EXPECT_DOUBLE_EQ (window.getSum(), 9.0);
     EXPECT_DOUBLE_EQ (window.getMean(), 3.0);
-    EXPECT_EQ (std::vector<double> (window.getValues().begin(), window.getValues().end()), (std::vector<double> { 2.0, 3.0, 4.0 }));
+    EXPECT_EQ (window.getValues(), (std::vector<double> { 2.0, 3.0, 4.0 }));
 
     // A smaller capacity drops the oldest at once; a larger one lets the window grow.
     window.setCapacity (2);
@@ -114,6 +114,8 @@ TEST (PalvoSDKGraphicsIntervalStatistics, BoundedSumWindowKeepsItsCapacityAndRun
     window.push (6.0);
     EXPECT_EQ (window.getNumValues(), 4u);
     EXPECT_DOUBLE_EQ (window.getSum(), 18.0);
+    EXPECT_EQ (window.getValues(), (std::vector<double> { 3.0, 4.0, 5.0, 6.0 }));
+    EXPECT_EQ (window.getNewest(), 6.0);
 
     // Capacity 0 empties the window and keeps it empty.
     window.setCapacity (0);

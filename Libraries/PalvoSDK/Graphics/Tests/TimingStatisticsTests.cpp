@@ -60,7 +60,7 @@ TEST (PalvoSDKGraphicsTimingStatistics, IntervalsOfSteadyTimestampsHaveTheirSpac
 
     // A timestamp earlier than the last adds an interval of 0; the mean falls, the deviation rises.
     statistics.addTime (1100.0);
-    EXPECT_EQ (statistics.getIntervals().getValues().back(), 0.0);
+    EXPECT_EQ (statistics.getIntervals().getNewest(), 0.0);
     EXPECT_DOUBLE_EQ (statistics.getMeanAndDeviation().mean, 9.5);
     EXPECT_NEAR (statistics.getMeanAndDeviation().deviation, std::sqrt (95.0 - 9.5 * 9.5), 1e-9);
 
@@ -74,7 +74,7 @@ TEST (PalvoSDKGraphicsTimingStatistics, IntervalsOfSteadyTimestampsHaveTheirSpac
     // A timestamp of 0 is a timestamp: the next interval is measured from it.
     statistics.addTime (0.0);
     statistics.addTime (40.0);
-    EXPECT_EQ (statistics.getIntervals().getValues().back(), 40.0);
+    EXPECT_EQ (statistics.getIntervals().getNewest(), 40.0);
 }
 
 TEST (PalvoSDKGraphicsTimingStatistics, DeviationIsZeroForVariancesUpToTheDoubleEpsilon)
@@ -229,7 +229,7 @@ TEST (PalvoSDKGraphicsTimingStatistics, ARateWindowGivesTheInverseOfTheMeanSpaci
             window.push (t);
 
         EXPECT_DOUBLE_EQ (window.getRate(), c.rate);
-        EXPECT_LE (window.getTimestamps().size(), juce::jmax ((size_t) 1, c.capacity));
+        EXPECT_LE (window.getNumTimestamps(), juce::jmax ((size_t) 1, c.capacity));
     }
 
     RateWindow window (2);
