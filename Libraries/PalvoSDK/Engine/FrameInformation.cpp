@@ -28,24 +28,6 @@ FrameInformation::FrameInformation()
 FrameInformation::~FrameInformation() = default;
 
 //==============================================================================
-void FrameInformation::RateWindow::add (double stamp)
-{
-    stamps.push_back (stamp);
-
-    while (stamps.size() > rateWindowCapacity)
-        stamps.pop_front();
-}
-
-double FrameInformation::RateWindow::getRate() const
-{
-    if (stamps.size() < 2)
-        return 0.0;
-
-    const auto spacing = juce::jmax (stamps.back() - stamps.front(), 0.0) / (double) (stamps.size() - 1);
-    return spacing > 0.0 ? 1.0 / spacing : 0.0;
-}
-
-//==============================================================================
 double FrameInformation::getRequestedFrameDuration() const
 {
     const auto frameRate = getRequestedFrameRate (this);
@@ -97,10 +79,10 @@ void FrameInformation::computeFrameTime (graphics::GraphicsContext*, bool useImp
     deltaTime.setValue (lastInputTime / 1000.0 - previous);
     time.setValue (lastInputTime / 1000.0);
 
-    outputRateWindow.add (lastInputTime);
+    outputRateWindow.push (lastInputTime);
     rate.setValue (outputRateWindow.getRate() * 1000.0);
 
-    inputRateWindow.add ((double) lastInputTimeNanoseconds / 1.0e6);
+    inputRateWindow.push ((double) lastInputTimeNanoseconds / 1.0e6);
     imperfectRate.setValue (inputRateWindow.getRate() * 1000.0);
 
     number.setValue (number.getValue() + 1);
@@ -116,8 +98,7 @@ void FrameInformation::updateRateCurve()
     while (deltaHistory.size() > historySize)
         deltaHistory.pop_front();
 
-    std::vector<float> samples (deltaHistory.begin(), deltaHistory.end());
-    rateCurve.setSamples (samples.data(), samples.size());
+    copyHistoryToCurve (deltaHistory, rateCurve.values);
 }
 
 std::pair<double, double> FrameInformation::synchronize (juce::int64 frameNumber, double inputTime, double inputDelta,
@@ -171,7 +152,7 @@ void FrameInformation::setFixedFrame (int frameNumber, double frameRate)
     lastInputTime = time.getValue() * 1000.0;
     clockSync.setValue (true);
 
-    outputRateWindow.stamps.clear();
+    outputRateWindow.clear();
     deltaHistory.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Graphics/IntervalStatistics.h"
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "Zek/Atomic/Boolean.h"
@@ -108,19 +109,10 @@ protected:
     virtual void appendToLog (const juce::String& piece);
 
 private:
-    /** The last stamps (milliseconds), at most a capacity of them, oldest first. */
-    struct RateWindow
-    {
-        std::deque<double> stamps;
-
-        void add (double stamp);
-        /** 1 / the mean spacing of the stamps (0 with fewer than two, or no spacing). */
-        double getRate() const;
-    };
-
     double lastInputTime = 0.0;
     juce::uint64 lastInputTimeNanoseconds = 0;
-    RateWindow outputRateWindow, inputRateWindow;
+    /** The last output and input times in milliseconds. */
+    RateWindow outputRateWindow { rateWindowCapacity }, inputRateWindow { rateWindowCapacity };
     std::deque<double> deltaHistory;
     bool hasReference = false;
     juce::int64 referenceFrameNumber = 0;

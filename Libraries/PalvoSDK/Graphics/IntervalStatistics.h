@@ -2,84 +2,207 @@
 
 #include <juce_core/juce_core.h>
 #include <deque>
+#include <vector>
+
+namespace zek { class Float32Buffer; }
+
+/*  Small value types that measure how regular repeated events are: windows of samples with a
+    running sum, the mean and deviation of a window pair, interval statistics of timestamps, a
+    stopwatch that reports unusually long measurements, and a window of timestamps that gives a
+    rate. Times are doubles in the caller's unit (milliseconds of the high-resolution counter for
+    the stopwatch and the engine's rates). Each object is used by one thread at a time (or under its
+    owner's lock); the mean and the deviation cost a constant time whatever the capacity. */
 
 namespace palvo
 {
 
 //==============================================================================
 /**
-    A first-in first-out window of doubles with a capacity and a running sum. Adding a value first
+    A first-in first-out window of doubles with a capacity and a running sum. Pushing a value first
     drops the oldest values while the window holds capacity values or more, then appends it; a
-    capacity of 0 keeps the window empty. Used by one thread at a time.
+    capacity of 0 keeps the window empty and its sum 0. The values sit in a ring that grows with
+    them up to the capacity, so a window holds no more memory than its values need.
 */
-class SlidingSum
+class BoundedSumWindow
 {
 public:
-    explicit SlidingSum (int capacity = 100);
+    explicit BoundedSumWindow (size_t capacity = 100);
 
-    void add (double value);
+    /** Appends value, dropping the oldest first so that at most capacity values are held. */
+    void push (double value);
     /** Empties the window; the sum becomes 0. */
     void clear();
-    /** A new capacity (below 0 counts as 0); the oldest values beyond it are dropped at once. */
-    void setCapacity (int newCapacity);
+    /** A new capacity; the oldest values beyond it are dropped at once. */
+    void setCapacity (size_t newCapacity);
 
-    int getCapacity() const noexcept                { return capacity; }
-    int getNumValues() const noexcept               { return (int) values.size(); }
-    bool isEmpty() const noexcept                   { return values.empty(); }
-    double getSum() const noexcept                  { return sum; }
+    size_t getCapacity() const noexcept                     { return capacity; }
+    size_t getNumValues() const noexcept                    { return ring.size(); }
+    bool isEmpty() const noexcept                           { return ring.empty(); }
+    double getSum() const noexcept                          { return sum; }
     /** sum / number of values; 0 when empty. */
-    double getMean() const noexcept                 { return values.empty() ? 0.0 : sum / (double) values.size(); }
-    const std::deque<double>& getValues() const noexcept    { return values; }
+    double getMean() const noexcept                         { return ring.empty() ? 0.0 : sum / (double) ring.size(); }
+    /** The values held, oldest first. */
+    std::vector<double> getValues() const;
+    /** The latest value pushed; 0 when empty. */
+    double getNewest() const noexcept;
 
 private:
-    int capacity;
-    std::deque<double> values;
+    size_t capacity;
+    std::vector<double> ring;       // oldest at `oldest`, newest just before it once full
+    size_t oldest = 0;
     double sum = 0.0;
-    int dropsSinceResum = 0;
+    size_t dropsSinceResum = 0;
 
-    void dropOldest();
+    void putInOrder();
+    void resumIfDue();
 };
 
 //==============================================================================
+/** The mean of a window of samples and their standard deviation. */
+struct MeanAndDeviation
+{
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+/** The mean of values (0 when empty) and the deviation sqrt (mean of squares - mean²), where squares
+    holds the squares of the same samples; a variance up to the double-precision epsilon (2^-52),
+    rounding errors below 0 included, gives a deviation of exactly 0. */
+MeanAndDeviation getMeanAndDeviation (const BoundedSumWindow& values, const BoundedSumWindow& squares) noexcept;
+
+//==============================================================================
 /**
-    Statistics of the intervals between samples (events, frames, messages): a window of intervals
-    and a window of their squares (capacity 100 each at construction), a count of samples and the
-    time of the last sample, in seconds. Adding a sample at t stores t − last (never below 0) when a
-    last sample exists, else 0. Copies carry everything, capacities included. Used by one thread at
-    a time (or under its owner's lock).
+    Statistics of the intervals between timestamps (events, frames, messages): a window of
+    intervals and a window of their squares, the number of timestamps and the latest one. Adding a
+    timestamp t stores t - last (never below 0) when a timestamp came before, else 0. A timestamp of
+    0 counts as one: the next interval is measured from it. Copies carry everything, capacities
+    included.
 */
 class IntervalStatistics
 {
 public:
-    static constexpr int defaultCapacity = 100;
+    /** The capacity of the windows of a default-constructed statistics. */
+    static constexpr size_t defaultCapacity = 100;
 
-    IntervalStatistics();
+    /** Whether reset also forgets the number of timestamps. */
+    enum class ResetCount { no, yes };
 
-    /** Notes a sample at time t (seconds): the interval to the last one and its square go into the
-        windows, the count grows by one and t becomes the last sample. */
-    void addSample (double t);
-    /** Empties both windows and forgets the last sample; the count stays. */
-    void reset();
-    /** reset, and the count back to 0. */
-    void fullReset();
+    explicit IntervalStatistics (size_t capacity = defaultCapacity);
+
+    /** Notes a timestamp: the interval to the latest one and its square go into the windows, the
+        count grows by one and t becomes the latest timestamp. */
+    void addTime (double t);
+    /** Empties both windows and forgets the latest timestamp; the count goes back to 0 only with
+        ResetCount::yes. */
+    void reset (ResetCount resetCount = ResetCount::no);
     /** The capacity of both windows. */
-    void setCapacity (int newCapacity);
+    void setCapacity (size_t newCapacity);
 
-    /** The interval the next sample at t would add: t − last (never below 0), 0 without a last one. */
+    /** The interval the next timestamp t would add: t - last (never below 0), 0 without a last one. */
     double getIntervalTo (double t) const noexcept;
+    /** The mean interval of the window and its standard deviation. */
+    MeanAndDeviation getMeanAndDeviation() const noexcept     { return palvo::getMeanAndDeviation (intervals, squaredIntervals); }
 
-    juce::uint64 getCount() const noexcept                  { return count; }
-    bool hasLastSample() const noexcept                     { return hasLast; }
-    /** The time of the last sample in seconds; 0 when none. */
-    double getLastSampleTime() const noexcept               { return hasLast ? lastTime : 0.0; }
-    const SlidingSum& getIntervals() const noexcept         { return intervals; }
-    const SlidingSum& getSquaredIntervals() const noexcept  { return squaredIntervals; }
+    /** The timestamps added since the last reset with ResetCount::yes. */
+    juce::int64 getCount() const noexcept                       { return count; }
+    bool hasLastSample() const noexcept                         { return hasLast; }
+    /** The latest timestamp; 0 when none. */
+    double getLastSampleTime() const noexcept                   { return hasLast ? lastTime : 0.0; }
+    const BoundedSumWindow& getIntervals() const noexcept       { return intervals; }
+    const BoundedSumWindow& getSquaredIntervals() const noexcept { return squaredIntervals; }
 
 private:
-    SlidingSum intervals, squaredIntervals;
-    juce::uint64 count = 0;
+    BoundedSumWindow intervals, squaredIntervals;
+    juce::int64 count = 0;
     double lastTime = 0.0;
     bool hasLast = false;
 };
+
+//==============================================================================
+/**
+    A stopwatch that keeps the statistics of its measurements (milliseconds of the high-resolution
+    counter) and reports, once it is warmed up, a measurement longer than both its minimum threshold
+    and the mean plus deviationFactor deviations (the windows already holding it): one line to the debugger output (standard error on
+    Linux), name + "(" + count + ") " + duration + " " + mean + " " + deviation, the numbers with six
+    decimals. Used by one thread at a time.
+*/
+class PerformanceTimer
+{
+public:
+    /** name is printed in reports; no report comes before warmUpCount measurements; durations up to
+        minimumThreshold are never reported; the windows keep the latest capacity durations. */
+    PerformanceTimer (const juce::String& name, juce::int64 warmUpCount, double minimumThreshold,
+                      double deviationFactor, size_t capacity = 100);
+    virtual ~PerformanceTimer() = default;
+
+    /** Starts a measurement now (a running one starts again). */
+    void start();
+    /** Ends the running measurement: its duration goes into the windows and becomes the last
+        duration. False, with nothing changed, when none runs or the clock went back before its start. */
+    bool stop();
+    /** stop, then counts the measurement and reports it when it is unusually long (see the class).
+        False exactly when stop is. */
+    bool stopAndCheck();
+
+    bool isRunning() const noexcept                         { return running; }
+    double getLastDuration() const noexcept                 { return lastDuration; }
+    juce::int64 getCount() const noexcept                   { return count; }
+    const juce::String& getName() const noexcept            { return name; }
+    /** The mean duration of the windows and its standard deviation. */
+    MeanAndDeviation getMeanAndDeviation() const noexcept   { return palvo::getMeanAndDeviation (durations, squares); }
+    const BoundedSumWindow& getDurations() const noexcept   { return durations; }
+
+protected:
+    /** The clock: juce::Time::getMillisecondCounterHiRes(). */
+    virtual double getTimeNow() const;
+    /** Writes a report line to the debugger output. */
+    virtual void writeReport (const juce::String& line);
+
+private:
+    BoundedSumWindow durations, squares;
+    double startTime = 0.0;
+    bool running = false;
+    double lastDuration = 0.0;
+    juce::int64 count = 0;
+    juce::String name;
+    juce::int64 warmUpCount;
+    double minimumThreshold;
+    double deviationFactor;
+};
+
+//==============================================================================
+/**
+    The latest timestamps of a stream of events (at most a capacity of them), which
+    give the rate of the events: 1 / their mean spacing, per unit of the timestamps.
+*/
+class RateWindow
+{
+public:
+    /** A capacity of 0 counts as 1. */
+    explicit RateWindow (size_t capacity);
+
+    /** Appends t; the oldest goes once the window holds more than its capacity. */
+    void push (double t);
+    /** Forgets every timestamp. */
+    void clear() noexcept                                   { ring.clear(); oldest = 0; }
+    /** 1 / the mean spacing max (newest - oldest, 0) / (number - 1); 0 with fewer than two
+        timestamps or no spacing. */
+    double getRate() const noexcept;
+
+    size_t getCapacity() const noexcept                     { return capacity; }
+    size_t getNumTimestamps() const noexcept                { return ring.size(); }
+
+private:
+    size_t capacity;
+    std::vector<double> ring;       // grows up to the capacity, then the oldest is overwritten
+    size_t oldest = 0;
+};
+
+//==============================================================================
+/** Makes curve hold history as floats: resized when the lengths differ (new values 0), then each
+    value that differs stored (a NaN on either side counts as differing). Signals one change of the
+    curve when anything changed, none otherwise. When the curve cannot take that many values it is
+    left as it was. */
+void copyHistoryToCurve (const std::deque<double>& history, zek::Float32Buffer& curve);
 
 } // namespace palvo

@@ -77,7 +77,7 @@ CountAndRate::CountAndRate()
 
 void CountAndRate::update (const IntervalStatistics& statistics)
 {
-    const auto events = juce::jmin ((juce::uint64) std::numeric_limits<juce::int32>::max(), statistics.getCount());
+    const auto events = juce::jmin ((juce::int64) std::numeric_limits<juce::int32>::max(), statistics.getCount());
     count.setValue ((juce::int32) events, zek::Notify::yes);
 
     const auto m = statistics.getIntervals().getMean();

@@ -583,7 +583,7 @@ void ControlDevice::pushEvents (const ControllerIdentifier* const* identifiers, 
         while (! queue.intervalHistory.empty() && (juce::int64) queue.intervalHistory.size() > queue.historyCapacity)
             queue.intervalHistory.pop_front();
 
-        queue.statistics.addSample (t);
+        queue.statistics.addTime (t);
         queue.numPending.store ((int) queue.events.size(), std::memory_order_relaxed);
     }
 
@@ -620,7 +620,7 @@ void ControlDevice::update (FrameInformation& frame)
             queue.statistics.reset();
 
         queue.snapshot = queue.statistics;
-        queue.statistics.setCapacity (messageHistorySize.getValue());
+        queue.statistics.setCapacity ((size_t) juce::jmax ((juce::int64) 0, (juce::int64) messageHistorySize.getValue()));
         snapshot = queue.snapshot;
 
         // The input thread reads the sizes from here, never from the variables.

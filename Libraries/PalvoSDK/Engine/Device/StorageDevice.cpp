@@ -418,7 +418,7 @@ void StorageDevice::update (FrameInformation& frame)
     if (! (seconds > 0.0))
         return;
 
-    readingRateWindow.add ((double) (buffered + direct) / seconds);
+    readingRateWindow.push ((double) (buffered + direct) / seconds);
     readingRate.setValue ((juce::uint64) readingRateWindow.getMean());
 
     if (maximumReadingRate.getValue() < readingRate.getValue())

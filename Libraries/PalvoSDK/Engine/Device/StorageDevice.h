@@ -104,9 +104,9 @@ public:
     zek::MemorySize write;
 
     /** The frames the reading rate of a device made for a volume averages (findOrCreateStorageDevice). */
-    static constexpr int volumeReadingRateWindow = 20;
+    static constexpr size_t volumeReadingRateWindow = 20;
     /** The frames the reading rate of a device made by class name averages. */
-    static constexpr int classReadingRateWindow = 100;
+    static constexpr size_t classReadingRateWindow = 100;
 
     /** Queues the writing of state to file (State text syntax, safe saving with temporary files in
         temporaryFolder, buffers in the ".bin" companion) on the device's service, without waiting.
@@ -147,7 +147,7 @@ public:
     /** The reader thread while the device is open, else null. Any thread. */
     std::shared_ptr<StorageReaderThread> getReaderThread() const;
     /** The reading-rate window: its capacity and the per-frame rates it holds. Rendering thread. */
-    const SlidingSum& getReadingRateWindow() const noexcept    { return readingRateWindow; }
+    const BoundedSumWindow& getReadingRateWindow() const noexcept    { return readingRateWindow; }
 
     /** How long closing waits for the service to finish its queued saves, and for the reader thread
         to end. */
@@ -170,7 +170,7 @@ protected:
     void close() override;
 
 private:
-    SlidingSum readingRateWindow { classReadingRateWindow };
+    BoundedSumWindow readingRateWindow { classReadingRateWindow };
     std::unique_ptr<StorageDeviceService> service;
     mutable juce::CriticalSection readerThreadLock;     // guards the pointer only, never held while calling the thread
     std::shared_ptr<StorageReaderThread> readerThread;

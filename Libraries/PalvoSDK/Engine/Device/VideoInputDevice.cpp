@@ -20,7 +20,7 @@ void VideoInputDevice::notifyFrameReceived()
 {
     const auto t = getFrameArrivalTime();
     const std::lock_guard<std::mutex> lock (statisticsLock);
-    frameStatistics.addSample (t);
+    frameStatistics.addTime (t);
 }
 
 double VideoInputDevice::getFrameArrivalTime() const
@@ -45,7 +45,7 @@ void VideoInputDevice::update (FrameInformation& frame)
             frameStatistics.reset();
 
         snapshot = frameStatistics;
-        frameStatistics.setCapacity (frameHistorySize.getValue());
+        frameStatistics.setCapacity ((size_t) juce::jmax ((juce::int64) 0, (juce::int64) frameHistorySize.getValue()));
     }
 
     frameCountAndRate.update (snapshot);
@@ -58,7 +58,7 @@ void VideoInputDevice::close()
     Device::close();
 
     const std::lock_guard<std::mutex> lock (statisticsLock);
-    frameStatistics.fullReset();
+    frameStatistics.reset (IntervalStatistics::ResetCount::yes);
 }
 
 //==============================================================================

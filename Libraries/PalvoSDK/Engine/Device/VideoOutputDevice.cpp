@@ -25,7 +25,7 @@ VideoOutputDevice::VideoOutputDevice()
 
     fitTexture.maskTexture.set (&fullMaskTexture, false);
     fitTexture.transform.set (&fitTransform, false);
-    fitTexture.wrapModes.setAll (frameWrapModes::transparent);
+    fitTexture.wrapModes.setAll (FrameWrapMode::transparent);
 }
 
 VideoOutputDevice::~VideoOutputDevice() = default;
@@ -65,7 +65,7 @@ ModifyPositionTexture& VideoOutputDevice::fitContent (Texture* content, float co
 
     fitTexture.maskTexture.set (&fullMaskTexture, true);
     fitTexture.transform.set (&fitTransform, true);
-    fitTexture.wrapModes.setAll (frameWrapModes::transparent);
+    fitTexture.wrapModes.setAll (FrameWrapMode::transparent);
     return fitTexture;
 }
 

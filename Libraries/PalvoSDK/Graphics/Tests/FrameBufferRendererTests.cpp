@@ -4,7 +4,6 @@
 
 #include "PalvoSDK/Graphics/FitMatrix.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
-#include "PalvoSDK/Graphics/FrameWrapModes.h"
 #include "PalvoSDK/Engine/RenderingGlobals.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
@@ -87,25 +86,6 @@ TEST (PalvoSDKGraphicsFitMatrix, The2dPartKeepsTheXYAndWRowsAndColumns)
     // A translation in x and y stays a 2D translation.
     const auto placed = matrix4dToMatrix3d (computeFitMatrix (100, 100, 200, 100, fitModes::fitInside, 1, 0));
     EXPECT_FLOAT_EQ ((placed * glm::vec3 (1.0f, 1.0f, 1.0f)).x, 1.0f);
-}
-
-TEST (PalvoSDKGraphicsFitMatrix, WrapModesStartTransparentAndAreSetOneSideOrAllAtOnce)
-{
-    FrameWrapModes modes;
-    EXPECT_EQ (modes.get (FrameWrapModes::top), frameWrapModes::transparent);
-    modes.set (FrameWrapModes::left, frameWrapModes::mirroredRepeat);
-    EXPECT_EQ (modes.get (FrameWrapModes::left), 4);
-    EXPECT_EQ (modes.get (FrameWrapModes::right), frameWrapModes::transparent);
-    modes.setAll (frameWrapModes::blurredEdge);
-
-    for (auto side : { FrameWrapModes::left, FrameWrapModes::right, FrameWrapModes::bottom, FrameWrapModes::top })
-        EXPECT_EQ (modes.get (side), 6);
-
-    FrameWrapModes edge;
-    edge.setAll (frameWrapModes::edge);
-    EXPECT_NE (modes, edge);
-    edge.setAll (frameWrapModes::blurredEdge);
-    EXPECT_EQ (modes, edge);
 }
 
 //==============================================================================

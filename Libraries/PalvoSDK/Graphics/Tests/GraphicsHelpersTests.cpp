@@ -48,25 +48,25 @@ TEST (PalvoSDKGraphicsFitResolution, ScalesDownByTheTightestLimitAndRoundsHalves
 TEST (PalvoSDKGraphicsIntervalStatistics, StoresClampedIntervalsAndSquaresInWindowsOfAHundred)
 {
     IntervalStatistics statistics;
-    EXPECT_EQ (statistics.getCount(), 0u);
+    EXPECT_EQ (statistics.getCount(), 0);
     EXPECT_FALSE (statistics.hasLastSample());
 
-    statistics.addSample (10.0);     // first: 0
-    statistics.addSample (13.0);     // 3
-    statistics.addSample (12.0);     // backwards: 0
-    statistics.addSample (14.0);     // 2
+    statistics.addTime (10.0);     // first: 0
+    statistics.addTime (13.0);     // 3
+    statistics.addTime (12.0);     // backwards: 0
+    statistics.addTime (14.0);     // 2
 
-    EXPECT_EQ (statistics.getCount(), 4u);
-    EXPECT_EQ (statistics.getIntervals().getNumValues(), 4);
+    EXPECT_EQ (statistics.getCount(), 4);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), 4u);
     EXPECT_DOUBLE_EQ (statistics.getIntervals().getSum(), 5.0);
     EXPECT_DOUBLE_EQ (statistics.getSquaredIntervals().getSum(), 13.0);
     EXPECT_DOUBLE_EQ (statistics.getLastSampleTime(), 14.0);
 
     // A full window drops its oldest samples; the count goes on.
     for (int i = 1; i <= 150; ++i)
-        statistics.addSample (14.0 + i * 0.5);
+        statistics.addTime (14.0 + i * 0.5);
 
-    EXPECT_EQ (statistics.getCount(), 154u);
+    EXPECT_EQ (statistics.getCount(), 154);
     EXPECT_EQ (statistics.getIntervals().getNumValues(), IntervalStatistics::defaultCapacity);
     EXPECT_EQ (statistics.getSquaredIntervals().getNumValues(), IntervalStatistics::defaultCapacity);
     EXPECT_NEAR (statistics.getIntervals().getSum(), 50.0, 1e-9);
@@ -74,8 +74,8 @@ TEST (PalvoSDKGraphicsIntervalStatistics, StoresClampedIntervalsAndSquaresInWind
 
     // A copy carries the windows, their capacity, the count and the last sample.
     auto copy = statistics;
-    copy.addSample (90.0);
-    EXPECT_EQ (copy.getCount(), 155u);
+    copy.addTime (90.0);
+    EXPECT_EQ (copy.getCount(), 155);
     EXPECT_EQ (copy.getIntervals().getNumValues(), IntervalStatistics::defaultCapacity);
     EXPECT_NEAR (copy.getIntervals().getSum(), 49.5 + 1.0, 1e-9);
 
@@ -83,47 +83,49 @@ TEST (PalvoSDKGraphicsIntervalStatistics, StoresClampedIntervalsAndSquaresInWind
     statistics.reset();
     EXPECT_FALSE (statistics.hasLastSample());
     EXPECT_EQ (statistics.getLastSampleTime(), 0.0);
-    statistics.addSample (100.0);
-    EXPECT_EQ (statistics.getCount(), 155u);
-    EXPECT_EQ (statistics.getIntervals().getNumValues(), 1);
+    statistics.addTime (100.0);
+    EXPECT_EQ (statistics.getCount(), 155);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), 1u);
     EXPECT_DOUBLE_EQ (statistics.getIntervals().getSum(), 0.0);
 
-    statistics.fullReset();
-    EXPECT_EQ (statistics.getCount(), 0u);
-    EXPECT_EQ (statistics.getIntervals().getNumValues(), 0);
+    statistics.reset (IntervalStatistics::ResetCount::yes);
+    EXPECT_EQ (statistics.getCount(), 0);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), 0u);
 }
 
-TEST (PalvoSDKGraphicsIntervalStatistics, SlidingSumKeepsItsCapacityAndRunningSum)
+TEST (PalvoSDKGraphicsIntervalStatistics, BoundedSumWindowKeepsItsCapacityAndRunningSum)
 {
-    SlidingSum window (3);
+    BoundedSumWindow window (3);
     EXPECT_EQ (window.getMean(), 0.0);
 
     for (auto value : { 1.0, 2.0, 3.0, 4.0 })
-        window.add (value);
+        window.push (value);
 
-    EXPECT_EQ (window.getNumValues(), 3);
+    EXPECT_EQ (window.getNumValues(), 3u);
     EXPECT_DOUBLE_EQ (window.getSum(), 9.0);
     EXPECT_DOUBLE_EQ (window.getMean(), 3.0);
-    EXPECT_EQ (std::vector<double> (window.getValues().begin(), window.getValues().end()), (std::vector<double> { 2.0, 3.0, 4.0 }));
+    EXPECT_EQ (window.getValues(), (std::vector<double> { 2.0, 3.0, 4.0 }));
 
     // A smaller capacity drops the oldest at once; a larger one lets the window grow.
     window.setCapacity (2);
     EXPECT_DOUBLE_EQ (window.getSum(), 7.0);
     window.setCapacity (4);
-    window.add (5.0);
-    window.add (6.0);
-    EXPECT_EQ (window.getNumValues(), 4);
+    window.push (5.0);
+    window.push (6.0);
+    EXPECT_EQ (window.getNumValues(), 4u);
     EXPECT_DOUBLE_EQ (window.getSum(), 18.0);
+    EXPECT_EQ (window.getValues(), (std::vector<double> { 3.0, 4.0, 5.0, 6.0 }));
+    EXPECT_EQ (window.getNewest(), 6.0);
 
     // Capacity 0 empties the window and keeps it empty.
     window.setCapacity (0);
-    window.add (7.0);
+    window.push (7.0);
     EXPECT_TRUE (window.isEmpty());
     EXPECT_EQ (window.getSum(), 0.0);
     EXPECT_EQ (window.getMean(), 0.0);
 
     window.setCapacity (5);
-    window.add (1.5);
+    window.push (1.5);
     window.clear();
     EXPECT_TRUE (window.isEmpty());
     EXPECT_EQ (window.getSum(), 0.0);

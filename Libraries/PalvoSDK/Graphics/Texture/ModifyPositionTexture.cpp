@@ -10,6 +10,7 @@ ModifyPositionTexture::ModifyPositionTexture()
     inputTexture.setParent (this);
     maskTexture.setParent (this);
     transform.setParent (this);
+    wrapModes.setParent (this);
 }
 
 bool ModifyPositionTexture::showsInputUnmoved()

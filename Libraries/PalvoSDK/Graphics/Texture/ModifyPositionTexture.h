@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Graphics/FrameWrapModes.h"
+#include "PalvoSDK/Graphics/WrapMode/FrameWrapModes.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
 
@@ -14,8 +14,8 @@ namespace palvo
     first); video outputs fit their content to the output's resolution through one. Its resolution
     is its input's.
 
-    The wrap modes are a plain member until the wrap-mode module gives them their reflected class;
-    the snippet comes with the full graphics resources. Rendering thread.
+    The wrap modes are a child object, not yet a declared variable; the snippet comes with the full
+    graphics resources. Rendering thread.
 */
 class ModifyPositionTexture : public Texture
 {

@@ -1,10 +1,32 @@
 #include "PalvoSDK/Graphics/WrapMode/PalvoSDKGraphicsWrapModeLibrary.h"
 
+#include "PalvoSDK/Graphics/WrapMode/CoordinateWrapModes.h"
+#include "PalvoSDK/Graphics/WrapMode/FrameWrapMode.h"
+#include "PalvoSDK/Graphics/WrapMode/FrameWrapModes.h"
+
 namespace palvo
 {
 
-// The module's classes join this library as they are built; until then it registers nothing.
-PalvoSDKGraphicsWrapModeLibrary::PalvoSDKGraphicsWrapModeLibrary() = default;
-PalvoSDKGraphicsWrapModeLibrary::~PalvoSDKGraphicsWrapModeLibrary() = default;
+namespace
+{
+    /** In registration order, the enumeration before the settings built on it; removal walks it
+        backwards. */
+    const zek::LibraryRegistration wrapModeRegistrations[] =
+    {
+        zek::registerClass<FrameWrapModeClass>          ("FrameWrapMode"),
+        zek::registerClass<FrameWrapModesClass>         ("FrameWrapModes"),
+        zek::registerClass<CoordinateWrapModesClass>    ("CoordinateWrapModes"),
+    };
+}
+
+PalvoSDKGraphicsWrapModeLibrary::PalvoSDKGraphicsWrapModeLibrary()
+{
+    addRegistrations (wrapModeRegistrations);
+}
+
+PalvoSDKGraphicsWrapModeLibrary::~PalvoSDKGraphicsWrapModeLibrary()
+{
+    removeRegistrations (wrapModeRegistrations);
+}
 
 } // namespace palvo

@@ -6,8 +6,8 @@ namespace palvo
 {
 
 //==============================================================================
-/** The sub-library "WrapMode" of the Graphics library: the frame and coordinate wrap modes. Its destructor removes
-    what it registered in the reverse order. */
+/** The sub-library "WrapMode" of the Graphics library: registers FrameWrapMode, FrameWrapModes and
+    CoordinateWrapModes, in that order; its destructor removes them in the reverse order. */
 class PalvoSDKGraphicsWrapModeLibrary : public zek::Library
 {
 public:

@@ -110,7 +110,7 @@ TEST_F (PalvoSDKFramePerSecondTest, CountAndRateFollowTheEventIntervals)
     EXPECT_EQ (figures.variance.getValue(), 0.0);
 
     // The first event has no interval before it: its 0 gives no rate.
-    statistics.addSample (10.0);
+    statistics.addTime (10.0);
     figures.update (statistics);
     EXPECT_EQ (figures.count.getValue(), 1);
     EXPECT_EQ (figures.rate.getValue(), 0.0);
@@ -118,7 +118,7 @@ TEST_F (PalvoSDKFramePerSecondTest, CountAndRateFollowTheEventIntervals)
 
     // Intervals 0, 0.5, 0.5, 1: mean 0.5, so 2 events a second; mean square 0.375, variance 0.125.
     for (auto time : { 10.5, 11.0, 12.0 })
-        statistics.addSample (time);
+        statistics.addTime (time);
 
     figures.update (statistics);
     EXPECT_EQ (figures.count.getValue(), 4);
@@ -126,11 +126,11 @@ TEST_F (PalvoSDKFramePerSecondTest, CountAndRateFollowTheEventIntervals)
     EXPECT_DOUBLE_EQ (figures.variance.getValue(), 0.125);
 
     // The count is every event; the rate only the window's latest intervals (steady 0.1 s here).
-    for (int n = 1; n <= IntervalStatistics::defaultCapacity; ++n)
-        statistics.addSample (12.0 + 0.1 * n);
+    for (int n = 1; n <= (int) IntervalStatistics::defaultCapacity; ++n)
+        statistics.addTime (12.0 + 0.1 * n);
 
     figures.update (statistics);
-    EXPECT_EQ (figures.count.getValue(), 4 + IntervalStatistics::defaultCapacity);
+    EXPECT_EQ (figures.count.getValue(), 4 + (int) IntervalStatistics::defaultCapacity);
     EXPECT_NEAR (figures.rate.getValue(), 10.0, 1e-9);
     EXPECT_NEAR (figures.variance.getValue(), 0.0, 1e-9);
 }

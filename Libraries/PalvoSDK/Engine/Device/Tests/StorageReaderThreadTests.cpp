@@ -267,7 +267,7 @@ TEST_F (StorageReaderThreadTest, FramesAddTheBytesReadToTheTotalsAndAverageTheir
     runFrame (device, 0.0);
     EXPECT_EQ (device.bufferedRead.getValue(), 300u);
     EXPECT_EQ (device.directAccessRead.getValue(), 200u);
-    EXPECT_EQ (device.getReadingRateWindow().getNumValues(), 0) << "a frame of no time gives no rate";
+    EXPECT_EQ (device.getReadingRateWindow().getNumValues(), 0u) << "a frame of no time gives no rate";
     EXPECT_EQ (device.readingRate.getValue(), 0u);
 
     reader.reportDirectRead (1000);
@@ -345,7 +345,7 @@ TEST_F (StorageReaderThreadTest, TheResetOnTheRenderingThreadStartsTheFiguresAga
     EXPECT_EQ (device.bufferedRead.getValue(), 0u);
     EXPECT_EQ (device.readingRate.getValue(), 0u);
     EXPECT_EQ (device.maximumReadingRate.getValue(), 0u);
-    EXPECT_EQ (device.getReadingRateWindow().getNumValues(), 0);
+    EXPECT_EQ (device.getReadingRateWindow().getNumValues(), 0u);
     EXPECT_EQ (device.diskUsage.getBound(), usedBound) << "the disk usage is asked again";
     EXPECT_EQ (device.numReaders.getValue(), 1);
 

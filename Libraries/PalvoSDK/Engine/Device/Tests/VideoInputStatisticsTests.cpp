@@ -63,7 +63,7 @@ TEST_F (PalvoSDKVideoInputStatisticsTest, FramesAtFortyMillisecondsGiveTwentyFiv
     EXPECT_EQ (input.frameCountAndRate.count.getValue(), 20);
     EXPECT_NEAR (input.frameCountAndRate.rate.getValue(), 25.0, 1e-6) << "the first (zero) interval has left the window";
     EXPECT_NEAR (input.frameCountAndRate.variance.getValue(), 0.0, 1e-9);
-    EXPECT_EQ (input.getFrameStatistics().getIntervals().getNumValues(), 8);
+    EXPECT_EQ (input.getFrameStatistics().getIntervals().getNumValues(), 8u);
 
     // Uneven intervals show in the variance: 20 ms and 60 ms alternating average 40 ms.
     auto t = 100.76;
@@ -110,7 +110,7 @@ TEST_F (PalvoSDKVideoInputStatisticsTest, CloseEmptiesTheSizeAndTheFigures)
     EXPECT_EQ (input.size.width.getNumChanges(), widthChanges + 1) << "with change notification";
 
     const auto statistics = input.getFrameStatistics();
-    EXPECT_EQ (statistics.getCount(), 0u);
+    EXPECT_EQ (statistics.getCount(), 0);
     EXPECT_FALSE (statistics.hasLastSample());
     EXPECT_TRUE (statistics.getIntervals().isEmpty());
 

@@ -191,8 +191,7 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, TheContentIsPlacedByFitModeAndPositionInT
     EXPECT_EQ (fitted.maskTexture.get(), &device.getFullMaskTexture());
     EXPECT_EQ (fitted.transform.get(), &device.getFitTransform());
 
-    for (auto side : { FrameWrapModes::left, FrameWrapModes::right, FrameWrapModes::bottom, FrameWrapModes::top })
-        EXPECT_EQ (fitted.wrapModes.get (side), frameWrapModes::transparent);
+    EXPECT_TRUE (fitted.wrapModes.isAllTransparent());
 
     // As a canvas: the output's resolution, no physical size.
     device.resolution.setSize (1280, 720);
