@@ -79,13 +79,16 @@ float BoundingSphere::merge (const BoundingSphere& other) noexcept
         return radius;
     }
 
-    // Neither holds the other, so h > 0: the new sphere spans the two far points along the centres' line.
+    // Neither holds the other, so h > 0: the new sphere spans the two far points along the centres'
+    // line, this - ra D and other + rb D with D = offset / h. They lie h + ra + rb apart on that line,
+    // so the new radius is half of it and the centre moves from this one's by (radius - ra) along D,
+    // offset × (1/2 + (rb - ra) / 2h). (rb - ra) / h is taken as (rb - ra) h / h², so that the
+    // division waits only for h², beside the square root, not after it: merges into one sphere
+    // follow each other, and this path is their latency.
     const auto h = std::sqrt (h2);
-    const auto direction = offset / h;
-    const auto farOther = other.centre + other.radius * direction;
-    const auto farThis = centre - radius * direction;
-    centre = (farThis + farOther) * 0.5f;
-    radius = glm::distance (farOther, farThis) * 0.5f;
+    const auto q = (other.radius - radius) / h2;
+    centre += offset * (0.5f + 0.5f * q * h);
+    radius = (h + radius + other.radius) * 0.5f;
     return radius;
 }
 

@@ -117,28 +117,6 @@ glm::vec3 point2dToPoint3d (const glm::vec2& point) noexcept
 }
 
 //==============================================================================
-glm::vec3 transformPoint3d (const glm::vec3& point, const glm::mat4& matrix) noexcept
-{
-    const auto r = matrix * glm::vec4 (point, 1.0f);
-    return glm::vec3 (r) / r.w;
-}
-
-glm::vec2 transformPoint2d (const glm::vec2& point, const glm::mat4& matrix) noexcept
-{
-    const auto r = matrix * glm::vec4 (point, 0.0f, 1.0f);
-    return glm::vec2 (r) / r.w;
-}
-
-glm::vec3 transformDirection3d (const glm::vec3& direction, const glm::mat4& matrix) noexcept
-{
-    return glm::vec3 (matrix * glm::vec4 (direction, 0.0f));
-}
-
-glm::vec2 transformDirection2d (const glm::vec2& direction, const glm::mat4& matrix) noexcept
-{
-    return glm::vec2 (matrix * glm::vec4 (direction, 0.0f, 0.0f));
-}
-
 glm::vec2 transformDirection2dBy3x3 (const glm::vec2& direction, const glm::mat3& matrix) noexcept
 {
     return { matrix[0][0] * direction.x + matrix[1][0] * direction.y,

@@ -86,14 +86,34 @@ glm::vec3 point2dToPoint3d (const glm::vec2& point) noexcept;
 //==============================================================================
 // Transforms and matrix shapes
 
+// The four transforms by a 4 × 4 matrix are inline: bounds and meshes call them once per corner or
+// vertex, where a call would cost as much as the product itself.
+
 /** M · (x, y, z, 1) with the perspective divide. */
-glm::vec3 transformPoint3d (const glm::vec3& point, const glm::mat4& matrix) noexcept;
+inline glm::vec3 transformPoint3d (const glm::vec3& point, const glm::mat4& matrix) noexcept
+{
+    const auto r = matrix * glm::vec4 (point, 1.0f);
+    return glm::vec3 (r) / r.w;
+}
+
 /** M · (x, y, 0, 1) with the perspective divide; x and y kept. */
-glm::vec2 transformPoint2d (const glm::vec2& point, const glm::mat4& matrix) noexcept;
+inline glm::vec2 transformPoint2d (const glm::vec2& point, const glm::mat4& matrix) noexcept
+{
+    const auto r = matrix * glm::vec4 (point, 0.0f, 1.0f);
+    return glm::vec2 (r) / r.w;
+}
+
 /** M · (x, y, z, 0), no divide. */
-glm::vec3 transformDirection3d (const glm::vec3& direction, const glm::mat4& matrix) noexcept;
+inline glm::vec3 transformDirection3d (const glm::vec3& direction, const glm::mat4& matrix) noexcept
+{
+    return glm::vec3 (matrix * glm::vec4 (direction, 0.0f));
+}
+
 /** M · (x, y, 0, 0), no divide; x and y kept. */
-glm::vec2 transformDirection2d (const glm::vec2& direction, const glm::mat4& matrix) noexcept;
+inline glm::vec2 transformDirection2d (const glm::vec2& direction, const glm::mat4& matrix) noexcept
+{
+    return glm::vec2 (matrix * glm::vec4 (direction, 0.0f, 0.0f));
+}
 /** (m0 x + m3 y, m1 x + m4 y). */
 glm::vec2 transformDirection2dBy3x3 (const glm::vec2& direction, const glm::mat3& matrix) noexcept;
 /** ((m0 x + m3 y + m6) / w, (m1 x + m4 y + m7) / w) with w = m2 x + m5 y + m8. */
