@@ -68,6 +68,7 @@ TEST (PalvoSDKBoundingVolumesBox2d, ClipsBySpanningBoxesAxisByAxis)
         { "spans x: y clipped", Box2d::fromCorners ({ -1, 1 }, { 5, 3 }), Box2d::fromCorners ({ 0, 1 }, { 4, 3 }) },
         { "spans y: x clipped", Box2d::fromCorners ({ 1, -1 }, { 3, 5 }), Box2d::fromCorners ({ 1, 0 }, { 3, 4 }) },
         { "spans neither: unchanged", Box2d::fromCorners ({ 1, 1 }, { 3, 3 }), box },
+        { "reaches past one side only: unchanged", Box2d::fromCorners ({ 1, 1 }, { 5, 3 }), box },
         // After y is clipped to [1, 3] the other covers the new y range, so x is clipped too (to itself).
         { "spans x, then the new y", Box2d::fromCorners ({ 0, 1 }, { 4, 3 }), Box2d::fromCorners ({ 0, 1 }, { 4, 3 }) },
     };

@@ -118,6 +118,7 @@ TEST (PalvoSDKGeometryHelpers, SizesAndPairsConvert)
     EXPECT_FALSE (isNonZeroSize ({ 1.0f, 0.0f }));
 
     EXPECT_TRUE (isInUnitSquare ({ 0.0f, 1.0f }));
+    EXPECT_TRUE (isInUnitSquare ({ 1.0f, 0.0f }));
     EXPECT_FALSE (isInUnitSquare ({ 1.0001f, 0.5f }));
     EXPECT_FALSE (isInUnitSquare ({ 0.5f, -0.0001f }));
 
@@ -225,6 +226,7 @@ TEST (PalvoSDKGeometryHelpers, SegmentsIntersectCrossingOrTouching)
         { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, false, true },     // collinear, apart
         { { 0, 0 }, { 2, 2 }, { 0, 2 }, { 2, 0 }, true, false },     // proper crossing
         { { 0, 0 }, { 2, 0 }, { 1, 0 }, { 1, 1 }, true, true },      // a T
+        { { 0, 0 }, { 2, 0 }, { 2, -1 }, { 2, 1 }, true, true },     // the first ends on the second
         { { 0, 0 }, { 2, 0 }, { 3, -1 }, { 3, 1 }, false, false },   // the line crosses, the segment not
     };
 
