@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
@@ -76,6 +77,19 @@ struct GeometrySnippetGpuProbe
       BaseGeometryAttributes info;
       geometry.computeSurfaceInfo(a, info);
       return vec4(info.position.y, length(info.normal) + length(info.tangent) + length(info.bitangent) + length(info.texCoord), info.color.x, info.color.w);
+    }
+
+    if (op >= 20 && op <= 22)
+    {
+      VertexAttributes vertex;
+      vertex.position = a;
+      vertex.normal = b;
+      vertex.tangent = c;
+      vertex.bitangent = d;
+      vertex.scale = vec3(y0, y1, y2);
+      vertex.rotation = vec3(y3, y4, y5);
+      mat3 frame = computeVertexReferential(vertex, int(y6));
+      return vec4(frame[op - 20], 0.0);
     }
 
     GeometryAttributes ga;
@@ -304,6 +318,79 @@ struct GeometrySnippetRefSlab
 using GeometrySnippetGpuPixel = glm::vec4;
 
 //==============================================================================
+// The matrix helpers of the shared includes and the vertex referential, on the processor: vectors
+// multiply matrices from the left, as in the snippets.
+glm::vec3 geometrySnippetRefDirection (const glm::mat4& m, glm::vec3 d)    { return glm::vec3 (glm::vec4 (d, 0.0f) * m); }
+
+glm::vec3 geometrySnippetRefPoint (const glm::mat4& m, glm::vec3 p)
+{
+    const auto h = glm::vec4 (p, 1.0f) * m;
+    return glm::vec3 (h) / h.w;
+}
+
+glm::mat4 geometrySnippetRefRotation (glm::vec3 axis, float angle)
+{
+    axis = glm::normalize (axis);
+    const float s = std::sin (angle), c = std::cos (angle), oc = 1.0f - c;
+    return glm::mat4 (oc * axis.x * axis.x + c, oc * axis.x * axis.y - axis.z * s, oc * axis.z * axis.x + axis.y * s, 0.0f,
+                      oc * axis.x * axis.y + axis.z * s, oc * axis.y * axis.y + c, oc * axis.y * axis.z - axis.x * s, 0.0f,
+                      oc * axis.z * axis.x - axis.y * s, oc * axis.y * axis.z + axis.x * s, oc * axis.z * axis.z + c, 0.0f,
+                      0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+glm::mat4 geometrySnippetRefEuler (glm::vec3 r)
+{
+    const float ch = std::cos (r.y), sh = std::sin (r.y), ca = std::cos (r.z), sa = std::sin (r.z), cb = std::cos (r.x), sb = std::sin (r.x);
+    return glm::mat4 (glm::vec4 (ch * ca, sh * sb - ch * sa * cb, ch * sa * sb + sh * cb, 0.0f),
+                      glm::vec4 (sa, ca * cb, -ca * sb, 0.0f),
+                      glm::vec4 (-sh * ca, sh * sa * cb + ch * sb, -sh * sa * sb + ch * cb, 0.0f),
+                      glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+struct GeometrySnippetRefVertex
+{
+    glm::vec3 position, normal, tangent, bitangent, scale, rotation;
+};
+
+struct GeometrySnippetRefGlobals
+{
+    glm::mat4 model { 1.0f }, inverseModel { 1.0f }, inverseView { 1.0f }, inverseModelView { 1.0f };
+};
+
+glm::mat3 geometrySnippetRefReferential (const GeometrySnippetRefVertex& v, int referential, const GeometrySnippetRefGlobals& g)
+{
+    const glm::vec3 ex (1.0f, 0.0f, 0.0f), ey (0.0f, 1.0f, 0.0f), ez (0.0f, 0.0f, 1.0f);
+    auto axesOf = [&] (const glm::mat4& m) { return std::array<glm::vec3, 3> { glm::normalize (geometrySnippetRefDirection (m, ex)),
+                                                                                 glm::normalize (geometrySnippetRefDirection (m, ey)),
+                                                                                 glm::normalize (geometrySnippetRefDirection (m, ez)) }; };
+    std::array<glm::vec3, 3> axes;
+
+    if (referential == 0)
+        axes = { glm::normalize (v.tangent), glm::normalize (v.normal), glm::normalize (v.bitangent) };
+    else if (referential == 1)
+        axes = axesOf (g.inverseModel);
+    else if (referential == 3)
+    {
+        const auto camera = geometrySnippetRefPoint (g.inverseView, glm::vec3 (0.0f));
+        const auto dir = glm::normalize (camera - geometrySnippetRefPoint (g.model, v.position));
+        const float phi = std::atan2 (dir.x, dir.z), theta = std::asin (dir.y);
+        const glm::vec3 axis (-std::cos (phi), 0.0f, std::sin (phi));
+        axes = axesOf (geometrySnippetRefRotation (ey, phi) * geometrySnippetRefRotation (axis, theta) * g.inverseModel);
+    }
+    else
+        axes = axesOf (g.inverseModelView);
+
+    const auto r = glm::transpose (glm::mat4 (glm::vec4 (axes[0], 0.0f), glm::vec4 (axes[1], 0.0f), glm::vec4 (axes[2], 0.0f),
+                                              glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f)));
+    glm::mat4 scale (1.0f);
+    scale[0][0] = v.scale.x;
+    scale[1][1] = v.scale.y;
+    scale[2][2] = v.scale.z;
+    const auto m = scale * geometrySnippetRefEuler (v.rotation) * r;
+    return glm::mat3 (geometrySnippetRefDirection (m, ex), geometrySnippetRefDirection (m, ey), geometrySnippetRefDirection (m, ez));
+}
+
+//==============================================================================
 class GeometrySnippetGpuTest : public test::SdkObjectModelTest
 {
 protected:
@@ -323,6 +410,8 @@ protected:
         gpu = std::make_unique<test::ShaderTestGraphicsContext> ("GeometrySnippetGpu", "Common.pglsl");
         ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
         probe = make<GeometrySnippetGpuProbe> ("GeometrySnippetGpuProbe");
+        globals = make<GraphicsRendererGlobals> ("GraphicsRendererGlobals");
+        ASSERT_NE (globals, nullptr);
         fragment = make<GeometrySnippetGpuFragment> ("GeometrySnippetGpuFragment");
         plain = make<GeometrySnippetGpuPlain> ("GeometrySnippetGpuPlain");
         slab = make<GeometrySnippetGpuSlab> ("GeometrySnippetGpuSlab");
@@ -335,6 +424,7 @@ protected:
         plain.reset();
         fragment.reset();
         probe.reset();
+        globals.reset();
         gpu.reset();
         classes.reset();
     }
@@ -368,7 +458,7 @@ protected:
 
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
-        auto pixel = drawPoint (gl, vertexId, [&] { return gpu->context->useProgram (probe.get(), nullptr, fragment.get(), nullptr, nullptr); });
+        auto pixel = drawPoint (gl, vertexId, [&] { return gpu->context->useProgram (probe.get(), nullptr, fragment.get(), nullptr, globals.get()); });
         EXPECT_TRUE (pixel.has_value()) << "op " << op << ": " << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return pixel;
@@ -437,6 +527,7 @@ protected:
     std::unique_ptr<enginetest::ScopedTestClasses> classes;
     std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<GeometrySnippetGpuProbe> probe;
+    std::unique_ptr<GraphicsRendererGlobals> globals;
     std::unique_ptr<GeometrySnippetGpuFragment> fragment;
     std::unique_ptr<GeometrySnippetGpuPlain> plain;
     std::unique_ptr<GeometrySnippetGpuSlab> slab;
@@ -580,6 +671,48 @@ TEST_F (GeometrySnippetGpuTest, MissingFramesAreBuiltFromVelocityOrSeed)
     EXPECT_NE (fromVertex2->w, fromVertex5->w);
     EXPECT_EQ (fromVertex2->w, fromVertex2Again->w);
     EXPECT_NEAR (glm::length (glm::vec3 (*fromVertex5)), 1.0f, 1.0e-5f);
+}
+
+TEST_F (GeometrySnippetGpuTest, VertexReferentialsFollowTheFrameTheWorldOrTheCamera)
+{
+    GeometrySnippetRefGlobals g;
+    g.model = glm::mat4 (1.0f, 0.0f, 0.0f, 0.5f,  0.0f, 1.0f, 0.0f, -1.0f,  0.0f, 0.0f, 1.0f, 0.25f,  0.0f, 0.0f, 0.0f, 1.0f);
+    g.inverseModel = glm::mat4 (geometrySnippetRefRotation ({ 0.0f, 0.0f, 1.0f }, 0.5f)) * 2.0f;
+    g.inverseModel[3][3] = 1.0f;
+    g.inverseView = glm::mat4 (1.0f, 0.0f, 0.0f, 3.0f,  0.0f, 1.0f, 0.0f, 2.0f,  0.0f, 0.0f, 1.0f, -4.0f,  0.0f, 0.0f, 0.0f, 1.0f);
+    g.inverseModelView = geometrySnippetRefRotation ({ 1.0f, 1.0f, 0.0f }, 0.7f);
+    globals->model.setMatrix (g.model);
+    globals->inverseModel.setMatrix (g.inverseModel);
+    globals->inverseView.setMatrix (g.inverseView);
+    globals->inverseModelView.setMatrix (g.inverseModelView);
+
+    const GeometrySnippetRefVertex vertex { { 0.5f, 1.0f, -2.0f }, { 0.0f, 2.0f, 0.0f }, { 3.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 0.5f },
+                                            { 2.0f, 3.0f, 4.0f }, { 0.1f, 0.2f, 0.3f } };
+
+    // Referential 0 with no scale or rotation is the vertex's own frame, normalised.
+    {
+        auto plainVertex = vertex;
+        plainVertex.scale = glm::vec3 (1.0f);
+        plainVertex.rotation = glm::vec3 (0.0f);
+        const auto expected = geometrySnippetRefReferential (plainVertex, 0, g);
+        EXPECT_NEAR (glm::length (expected[0] - glm::vec3 (1.0f, 0.0f, 0.0f)), 0.0f, 1.0e-6f);
+        for (int column = 0; column < 3; ++column)
+            expectNear (run (*plain, 20 + column, { 0.5f, 1.0f, -2.0f,  0.0f, 2.0f, 0.0f,  3.0f, 0.0f, 0.0f,  0.0f, 0.0f, 0.5f,
+                                                    1.0f, 1.0f, 1.0f,  0.0f, 0.0f, 0.0f,  0.0f }),
+                        glm::vec4 (expected[column], 0.0f), 1.0e-5f);
+    }
+
+    // The camera-facing frame goes through the graphics card's own atan and asin, which are looser.
+    for (int referential : { 0, 1, 2, 3, 7 })
+    {
+        SCOPED_TRACE ("referential " + std::to_string (referential));
+        const auto expected = geometrySnippetRefReferential (vertex, referential, g);
+
+        for (int column = 0; column < 3; ++column)
+            expectNear (run (*plain, 20 + column, { 0.5f, 1.0f, -2.0f,  0.0f, 2.0f, 0.0f,  3.0f, 0.0f, 0.0f,  0.0f, 0.0f, 0.5f,
+                                                    2.0f, 3.0f, 4.0f,  0.1f, 0.2f, 0.3f,  (float) referential }),
+                        glm::vec4 (expected[column], 0.0f), referential == 3 ? 2.0e-3f : 1.0e-4f);
+    }
 }
 
 } // namespace
