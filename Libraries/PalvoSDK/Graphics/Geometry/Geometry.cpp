@@ -108,16 +108,16 @@ bool Geometry::drawTriangles (GraphicsRenderer& renderer, int side)
 
     switch (side)
     {
-        case bothSides:
+        case SurfaceSide::both:
             // Back faces first (front ones culled), then the front faces in the draw below.
             setCulling (graphics::CullingMode::front);
             draw (renderer, graphics::GeometryType::triangles, 1);
             setCulling (graphics::CullingMode::back);
             break;
 
-        case backSide:   setCulling (graphics::CullingMode::front); break;
-        case frontSide:  setCulling (graphics::CullingMode::back); break;
-        default:         break;
+        case SurfaceSide::back:  setCulling (graphics::CullingMode::front); break;
+        case SurfaceSide::front: setCulling (graphics::CullingMode::back); break;
+        default:                 break;
     }
 
     const bool drawn = draw (renderer, graphics::GeometryType::triangles, 1);

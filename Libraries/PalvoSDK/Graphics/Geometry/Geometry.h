@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/GeneratedLibraryUnit.h"
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "Zek/Core/Object.h"
 
 #include <glm/mat4x4.hpp>
@@ -43,8 +44,8 @@ class GraphicsRenderer;
 class Geometry : public zek::Object
 {
 public:
-    /** How drawTriangles culls faces (SurfaceSide values). */
-    enum Side : int { frontSide = 0, backSide = 1, bothSides = 2 };
+    /** The sides drawTriangles takes, by their SurfaceSide values. */
+    enum Side : int { frontSide = SurfaceSide::front, backSide = SurfaceSide::back, bothSides = SurfaceSide::both };
 
     Geometry();
     ~Geometry() override;

@@ -11,6 +11,7 @@
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryRequirement.h"
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
@@ -288,21 +289,21 @@ TEST_F (GeometryBaseTest, RenderFollowsTheDrawProtocolAndCullingSequence)
     };
 
     const Case cases[] = {
-        { "both sides: back faces first, then front faces", graphics::GeometryType::triangles, Geometry::bothSides, true, true,
+        { "both sides: back faces first, then front faces", graphics::GeometryType::triangles, SurfaceSide::both, true, true,
           "prepare 3, begin, cull 2, draw 3 x1, cull 1, draw 3 x1, cull 0, end" },
-        { "front side culls back faces", graphics::GeometryType::triangles, Geometry::frontSide, true, true,
+        { "front side culls back faces", graphics::GeometryType::triangles, SurfaceSide::front, true, true,
           "prepare 3, begin, cull 1, draw 3 x1, cull 0, end" },
-        { "back side culls front faces", graphics::GeometryType::triangles, Geometry::backSide, true, true,
+        { "back side culls front faces", graphics::GeometryType::triangles, SurfaceSide::back, true, true,
           "prepare 3, begin, cull 2, draw 3 x1, cull 0, end" },
         { "an unknown side leaves culling alone, then switches it off", graphics::GeometryType::triangles, 7, true, true,
           "prepare 3, begin, draw 3 x1, cull 0, end" },
-        { "lines ignore the side and the culling", graphics::GeometryType::lines, Geometry::bothSides, true, true,
+        { "lines ignore the side and the culling", graphics::GeometryType::lines, SurfaceSide::both, true, true,
           "prepare 1, begin, draw 1 x1, end" },
-        { "points", graphics::GeometryType::points, Geometry::frontSide, true, true,
+        { "points", graphics::GeometryType::points, SurfaceSide::front, true, true,
           "prepare 0, begin, draw 0 x1, end" },
-        { "a geometry that cannot be prepared is not drawn", graphics::GeometryType::triangles, Geometry::bothSides, false, true,
+        { "a geometry that cannot be prepared is not drawn", graphics::GeometryType::triangles, SurfaceSide::both, false, true,
           "prepare 3" },
-        { "a refused draw is not closed", graphics::GeometryType::triangles, Geometry::bothSides, true, false,
+        { "a refused draw is not closed", graphics::GeometryType::triangles, SurfaceSide::both, true, false,
           "prepare 3, begin" },
     };
 
@@ -327,14 +328,14 @@ TEST_F (GeometryBaseTest, DrawTrianglesAnswersWhatTheLastDrawDid)
     GeometryBaseProbe geometry (&journal);
 
     geometry.drawResult = false;
-    EXPECT_FALSE (geometry.drawTriangles (renderer, Geometry::bothSides));
+    EXPECT_FALSE (geometry.drawTriangles (renderer, SurfaceSide::both));
     geometry.drawResult = true;
-    EXPECT_TRUE (geometry.drawTriangles (renderer, Geometry::frontSide));
+    EXPECT_TRUE (geometry.drawTriangles (renderer, SurfaceSide::front));
 
     // A renderer without a context still gets the draws, with no culling to set.
     journal.clear();
     renderer.withContext = false;
-    EXPECT_TRUE (geometry.drawTriangles (renderer, Geometry::bothSides));
+    EXPECT_TRUE (geometry.drawTriangles (renderer, SurfaceSide::both));
     EXPECT_EQ (journal.joinIntoString (", "), "draw 3 x1, draw 3 x1");
 }
 
@@ -379,10 +380,10 @@ TEST_F (GeometryBaseTest, DummyGeometryHasNothingButStillOpensAndClosesTheDraw)
     juce::StringArray journal;
     GeometryBaseJournalRenderer renderer (journal);
     EXPECT_FALSE (dummy.draw (renderer, graphics::GeometryType::triangles, 1));
-    EXPECT_FALSE (dummy.drawTriangles (renderer, Geometry::frontSide));
+    EXPECT_FALSE (dummy.drawTriangles (renderer, SurfaceSide::front));
 
     journal.clear();
-    dummy.render (renderer, nullptr, nullptr, graphics::GeometryType::triangles, Geometry::bothSides);
+    dummy.render (renderer, nullptr, nullptr, graphics::GeometryType::triangles, SurfaceSide::both);
     EXPECT_EQ (journal.joinIntoString (", "), "begin, cull 2, cull 1, cull 0, end");
 
     // Whatever is required of it, it fails.
