@@ -22,8 +22,9 @@ namespace palvo
     flag and no other; a change of any other variable leaves the flags alone. The renderer
     recomputes the read-only matrices from the flags and clears them.
 
-    Only window, projection, view, model, numGroups, currentGroup and numRenderingInstances have the
-    globals object as parent, so only their changes reach variableChanged. Rendering thread.
+    The constructor makes the globals object the parent of window, projection, view, model,
+    numGroups, currentGroup and numRenderingInstances only; whatever else reaches variableChanged
+    leaves the flags alone. Rendering thread.
 */
 class GraphicsRendererGlobals : public zek::Object
 {

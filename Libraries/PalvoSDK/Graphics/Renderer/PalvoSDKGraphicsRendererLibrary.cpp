@@ -3,6 +3,9 @@
 #include "PalvoSDK/Graphics/Renderer/BaseGeometryAttributes.h"
 #include "PalvoSDK/Graphics/Renderer/GeometryAttributes.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererVertexShader.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithGSVertexShader.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithoutGSVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/VertexToFragmentAttributes.h"
 
@@ -15,11 +18,14 @@ namespace
         base before the stages that derive from it. Removal walks it backwards. */
     const zek::LibraryRegistration rendererRegistrations[] =
     {
-        zek::registerClass<BaseGeometryAttributesClass>       ("BaseGeometryAttributes"),
-        zek::registerClass<GeometryAttributesClass>           ("GeometryAttributes"),
-        zek::registerClass<VertexToFragmentAttributesClass>   ("VertexToFragmentAttributes"),
-        zek::registerClass<GraphicsRendererGlobalsClass>      ("GraphicsRendererGlobals"),
-        zek::registerClass<Simple2dVertexShaderClass>         ("Simple2dVertexShader"),
+        zek::registerClass<BaseGeometryAttributesClass>                  ("BaseGeometryAttributes"),
+        zek::registerClass<GeometryAttributesClass>                      ("GeometryAttributes"),
+        zek::registerClass<VertexToFragmentAttributesClass>              ("VertexToFragmentAttributes"),
+        zek::registerClass<GraphicsRendererGlobalsClass>                 ("GraphicsRendererGlobals"),
+        zek::registerClass<GraphicsRendererVertexShaderClass>            ("GraphicsRendererVertexShader"),
+        zek::registerClass<GraphicsRendererWithoutGSVertexShaderClass>   ("GraphicsRendererWithoutGSVertexShader"),
+        zek::registerClass<GraphicsRendererWithGSVertexShaderClass>      ("GraphicsRendererWithGSVertexShader"),
+        zek::registerClass<Simple2dVertexShaderClass>                    ("Simple2dVertexShader"),
     };
 }
 

@@ -5,6 +5,10 @@
 #include "PalvoSDK/Graphics/Renderer/BaseGeometryAttributes.h"
 #include "PalvoSDK/Graphics/Renderer/GeometryAttributes.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithGSVertexShader.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithoutGSVertexShader.h"
+#include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/VertexModifier.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/VertexToFragmentAttributes.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -37,6 +41,9 @@ const RendererLibraryRow rendererLibraryRows[] =
     { "GeometryAttributes",          "Object",       false, "GEOMETRY_ATTRIBUTES_PGLSL_",             &GeometryAttributes::getStaticClass },
     { "VertexToFragmentAttributes",  "Object",       false, "VERTEX_TO_FRAGMENT_ATTRIBUTES_PGLSL_",   &VertexToFragmentAttributes::getStaticClass },
     { "GraphicsRendererGlobals",     "Object",       false, "GEOMETRY_UNIFORMS_PGLSL_",               &GraphicsRendererGlobals::getStaticClass },
+    { "GraphicsRendererVertexShader",          "VertexShader",                 true,  "GRAPHICS_RENDERER_VERTEX_SHADER_PGLSL_",            &GraphicsRendererVertexShader::getStaticClass },
+    { "GraphicsRendererWithoutGSVertexShader", "GraphicsRendererVertexShader", false, "GRAPHICS_RENDERER_WITHOUT_GS_VERTEX_SHADER_PGLSL_", &GraphicsRendererWithoutGSVertexShader::getStaticClass },
+    { "GraphicsRendererWithGSVertexShader",    "GraphicsRendererVertexShader", false, "GRAPHICS_RENDERER_WITH_GS_VERTEX_SHADER_PGLSL_",    &GraphicsRendererWithGSVertexShader::getStaticClass },
     { "Simple2dVertexShader",        "VertexShader", false, "SIMPLE_2D_VERTEX_SHADER_PGLSL_",         &Simple2dVertexShader::getStaticClass },
 };
 
@@ -68,7 +75,7 @@ TEST_F (PalvoSDKRendererLibraryTest, TheLibraryRegistersItsClassesInTableOrderEa
         const auto source = cls->getStringAttribute ("shaderSourceCode", {});
         EXPECT_EQ (source, juce::File (origin).loadFileAsString());
         EXPECT_TRUE (source.startsWith ("#ifndef " + juce::String (row.guard) + "\n#define " + row.guard + "\n")) << source.substring (0, 80);
-        EXPECT_TRUE (source.contains ("struct " + juce::String (row.name) + "\n"));
+        EXPECT_TRUE (source.contains ("struct " + juce::String (row.name) + "\n") || source.contains ("struct " + juce::String (row.name) + " : "));
         EXPECT_EQ (cls->getAttributeNameAt (0), "shaderSourceCode");
         EXPECT_EQ (cls->getAttributeNameAt (1), "shaderSourceCodeOrigin");
     }
@@ -281,6 +288,50 @@ TEST_F (PalvoSDKRendererLibraryTest, OnlyTheFourMatricesAndTheCountersHaveTheGlo
         ASSERT_NE (variable, nullptr) << declaration.name;
         EXPECT_EQ (variable->getParent() == &globals, linked.contains (declaration.name)) << declaration.name;
     }
+}
+
+//==============================================================================
+TEST_F (PalvoSDKRendererLibraryTest, TheVertexStagesNameTheGeometryAndTheModifiersWithoutOwningThemTheBaseMakingNone)
+{
+    auto* base = GraphicsRendererVertexShader::getStaticClass();
+    ASSERT_NE (base, nullptr);
+    EXPECT_EQ (base->createObject(), nullptr);
+    EXPECT_EQ (create ("GraphicsRendererVertexShader"), nullptr);
+
+    // Both variables are declared by the base and inherited, in this order, by the two stages.
+    for (auto* name : { "GraphicsRendererVertexShader", "GraphicsRendererWithoutGSVertexShader", "GraphicsRendererWithGSVertexShader" })
+    {
+        SCOPED_TRACE (name);
+        auto* cls = zek::findClass (name);
+        ASSERT_NE (cls, nullptr);
+        ASSERT_EQ (cls->getNumVariables(), 2);
+        EXPECT_EQ (cls->getVariableDeclarationAt (0)->getName(), "geometry");
+        EXPECT_EQ (cls->getVariableDeclarationAt (0)->getDeclaredClass(), zek::findClass ("WeakPointer(Geometry)"));
+        EXPECT_EQ (cls->getVariableDeclarationAt (1)->getName(), "vertexModifiers");
+        EXPECT_EQ (cls->getVariableDeclarationAt (1)->getDeclaredClass(), zek::findClass ("Selection(VertexModifier)"));
+
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_FALSE (cls->getVariableDeclarationAt (i)->isReadOnly());
+            EXPECT_FALSE (cls->getVariableDeclarationAt (i)->hasAttribute ("default"));
+        }
+    }
+
+    auto made = create ("GraphicsRendererWithoutGSVertexShader");
+    auto* stage = dynamic_cast<GraphicsRendererWithoutGSVertexShader*> (made.get());
+    ASSERT_NE (stage, nullptr);
+    EXPECT_EQ (stage->findVariable ("geometry"), &stage->geometry);
+    EXPECT_EQ (stage->findVariable ("vertexModifiers"), &stage->vertexModifiers);
+    EXPECT_FALSE (stage->geometry.isSet());
+    EXPECT_EQ (stage->vertexModifiers.size(), 0);
+    EXPECT_NE (dynamic_cast<GraphicsRendererWithGSVertexShader*> (create ("GraphicsRendererWithGSVertexShader").get()), nullptr);
+
+    // The renderer points the stage at the geometry drawn, which stays its owner's.
+    auto geometry = create ("DummyGeometry");
+    ASSERT_NE (dynamic_cast<Geometry*> (geometry.get()), nullptr);
+    stage->geometry.set (static_cast<Geometry*> (geometry.get()), false);
+    EXPECT_EQ (stage->geometry.get(), geometry.get());
+    stage->geometry.set (nullptr, false);
 }
 
 } // namespace
