@@ -25,7 +25,8 @@ public:
     BoundingSphere() noexcept = default;
     BoundingSphere (const glm::vec3& centre, float radius) noexcept;
 
-    /** The sphere whose centre is box's centre and whose radius is half its diagonal. */
+    /** The sphere whose centre is box's centre and whose radius is half its diagonal; an empty
+        sphere for an empty box. */
     static BoundingSphere fromBox (const Box3d& box) noexcept;
     /** An empty sphere (radius FLT_MAX), for merging into. */
     static BoundingSphere empty() noexcept  { return { {}, emptyRadius }; }
@@ -33,17 +34,19 @@ public:
     /** Grows the radius to reach point; the centre does not move. Returns the distance from the
         centre to point. */
     float addPoint (const glm::vec3& point) noexcept;
-    /** addPoint of box's eight corners. */
+    /** addPoint of box's eight corners; nothing for an empty box. */
     void addBoxCorners (const Box3d& box) noexcept;
     /** Unless empty: the centre through matrix with the perspective divide, the radius times the
         largest of the matrix's first three diagonal elements. */
     void transform (const glm::mat4& matrix) noexcept;
     /** Becomes the smallest sphere that holds both this and other (either one when it holds the
-        other); an empty other changes nothing, an empty this becomes other. Returns the new radius. */
+        other); an empty other changes nothing, an empty this becomes other. Returns the new
+        radius, or emptyRadius when other is empty. */
     float merge (const BoundingSphere& other) noexcept;
     /** merge of a copy of other transformed by matrix. */
     float mergeTransformed (const glm::mat4& matrix, const BoundingSphere& other) noexcept;
-    /** Whether the line through segment's ends passes within the radius of the centre. */
+    /** Whether the line through segment's ends passes within the radius of the centre; for a
+        segment of no length, whether its point lies within the radius. */
     bool intersectsLine (const FloatSegment3d& segment) const noexcept;
 
     bool isEmpty() const noexcept   { return radius == emptyRadius; }

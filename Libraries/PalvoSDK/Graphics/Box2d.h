@@ -36,14 +36,14 @@ public:
 
     /** Grows the box to hold point: the component-wise minimum and maximum. */
     void addPoint (const glm::vec2& point) noexcept;
-    /** addPoint of other's minimum and maximum. */
+    /** addPoint of other's minimum and maximum; nothing for an empty other. */
     void addBox (const Box2d& other) noexcept;
     /** addPoint of other's four corners, each through matrix as a point of the plane z = 0 with
-        the perspective divide (transformPoint2d). */
+        the perspective divide (transformPoint2d); nothing for an empty other. */
     void addTransformedBox (const glm::mat4& matrix, const Box2d& other) noexcept;
     /** addPoint of the x and y of point through matrix with the perspective divide (transformPoint3d). */
     void addProjectedPoint (const glm::mat4& matrix, const glm::vec3& point) noexcept;
-    /** addProjectedPoint of box's eight corners. */
+    /** addProjectedPoint of box's eight corners; nothing for an empty box. */
     void addProjectedBox (const glm::mat4& matrix, const Box3d& box) noexcept;
 
     /** Keeps the part inside other: the maximum of the minimums, the minimum of the maximums. The

@@ -29,17 +29,21 @@ public:
     /** A 2D box with z = 0 on both corners. */
     explicit Box3d (const Box2d& box) noexcept;
 
-    /** The box around sphere's centre with half-size sqrt (3) × radius on each axis. */
+    /** The box around sphere's centre with half-size sqrt (3) × radius on each axis; an empty box
+        for an empty sphere. */
     static Box3d fromBoundingSphere (const BoundingSphere& sphere) noexcept;
 
     /** Grows the box to hold point. */
     void addPoint (const glm::vec3& point) noexcept;
     /** addPoint of both: given another box's minimum and maximum, adds that box. */
     void addPoints (const glm::vec3& first, const glm::vec3& second) noexcept;
+    /** Grows the box to hold other; nothing for an empty other (whose corners, added as points,
+        would make this box all of space). */
+    void addBox (const Box3d& other) noexcept;
     /** Becomes the box of its eight corners through matrix with the perspective divide
         (transformPoint3d). An empty box stays empty. */
     void transform (const glm::mat4& matrix) noexcept;
-    /** Adds a copy of other transformed by matrix. */
+    /** Adds (addBox) a copy of other transformed by matrix. */
     void addTransformedBox (const glm::mat4& matrix, const Box3d& other) noexcept;
 
     /** Whether the minimum lies above the maximum on an axis (nothing was added). */

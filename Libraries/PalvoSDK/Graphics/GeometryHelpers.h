@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvoSDK/Type/Homography.h"
+
 #include <juce_core/juce_core.h>
 
 #include <glm/mat3x3.hpp>
@@ -37,8 +39,7 @@ using Quad2d = std::array<glm::vec2, 4>;
 //==============================================================================
 // Sizes and fitting
 
-/** Both components differ from 0 (a NaN counts as non-zero). */
-bool isNonZeroSize (const glm::vec2& size) noexcept;
+// isNonZeroSize (both components differ from 0) comes with the media value types (Homography.h).
 /** 0 <= x <= 1 and 0 <= y <= 1. */
 bool isInUnitSquare (const glm::vec2& point) noexcept;
 
@@ -98,9 +99,8 @@ glm::vec2 transformDirection2dBy3x3 (const glm::vec2& direction, const glm::mat3
 /** ((m0 x + m3 y + m6) / w, (m1 x + m4 y + m7) / w) with w = m2 x + m5 y + m8. */
 glm::vec2 transformPoint2dBy3x3 (const glm::vec2& point, const glm::mat3& matrix) noexcept;
 
-/** The 4 × 4 form of a 2D transform: columns (m0, m1, 0, m2), (m3, m4, 0, m5), (0, 0, 1, 0),
-    (m6, m7, 0, m8). */
-glm::mat4 matrix3dToMatrix4d (const glm::mat3& matrix) noexcept;
+// matrix3dToMatrix4d, the 4 × 4 form of a 2D transform (columns (m0, m1, 0, m2), (m3, m4, 0, m5),
+// (0, 0, 1, 0), (m6, m7, 0, m8)), comes with the media value types (Homography.h).
 /** The x, y and w rows and columns of a 4 × 4 matrix as a 3 × 3 matrix: the 2D transform it makes
     of a plane at z = 0 (the inverse of matrix3dToMatrix4d). */
 glm::mat3 matrix4dToMatrix3d (const glm::mat4& matrix);
