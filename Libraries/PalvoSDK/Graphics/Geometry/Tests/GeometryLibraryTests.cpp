@@ -124,6 +124,10 @@ TEST_F (PalvoSDKGeometryLibraryTest, EachClassAnswersTheSnippetBesideItOrItsBase
     }
 
     EXPECT_TRUE (VertexModifier::getStaticClass()->getStringAttribute ("shaderSourceCode", {}).contains ("#include \"VertexAttributes.pglsl\""));
+
+    // The geometry base's "creatableInteractively" reaches the classes below it that declare none.
+    for (auto* name : { "DummyGeometry", "RenderedGeometry", "LinesRenderedGeometry" })
+        EXPECT_FALSE (zek::findClass (name)->getBooleanAttribute ("creatableInteractively", true)) << name;
     EXPECT_TRUE (Transform2dVertexModifier::getStaticClass()->getStringAttribute ("shaderSourceCode", {}).contains ("#include \"Transform2d.pglsl\""));
 }
 

@@ -500,6 +500,18 @@ TEST_F (PalvoSDKVertexModifierGpuTest, ATransform2dModifierMovesXAndYThroughItsT
     }
 }
 
+TEST_F (PalvoSDKVertexModifierGpuTest, ATransform2dModifierWithoutTransformIsRefusedWithAReport)
+{
+    Transform2dVertexModifier empty;
+    probe->modifier.set (&empty, false);
+    probe->instances.setValue (1);
+
+    graphics::test::ReportCollector reports;
+    EXPECT_FALSE (gpu->context->useProgram (probe.get(), nullptr, write.get(), nullptr, &globals));
+    EXPECT_TRUE (reports.errors.joinIntoString ("\n").contains ("Null pointer Transform2dVertexModifier::transform"))
+        << reports.errors.joinIntoString ("\n");
+}
+
 TEST_F (PalvoSDKVertexModifierGpuTest, InstanceModifiersStoreTheInstanceNumberAndPlaceEachInstanceByItsOwnRows)
 {
     StoreInstanceIdVertexModifier store;
