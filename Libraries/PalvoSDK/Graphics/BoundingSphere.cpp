@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace palvo
 {
@@ -62,19 +63,24 @@ float BoundingSphere::merge (const BoundingSphere& other) noexcept
         return radius;
     }
 
+    // Whether one sphere holds the other (ra >= rb + h, or the reverse) is decided on squares, so
+    // that merging a sphere that lies inside, the common case of a bound that has settled, takes
+    // no square root.
     const auto offset = other.centre - centre;
-    const auto h = glm::length (offset);
+    const auto h2 = glm::dot (offset, offset);
+    const auto difference = radius - other.radius;
 
-    if (radius >= other.radius + h)
+    if (difference >= 0.0f && difference * difference >= h2)
         return radius;
 
-    if (other.radius >= radius + h)
+    if (difference <= 0.0f && difference * difference >= h2)
     {
         *this = other;
         return radius;
     }
 
     // Neither holds the other, so h > 0: the new sphere spans the two far points along the centres' line.
+    const auto h = std::sqrt (h2);
     const auto direction = offset / h;
     const auto farOther = other.centre + other.radius * direction;
     const auto farThis = centre - radius * direction;

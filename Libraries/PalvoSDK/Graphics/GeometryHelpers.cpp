@@ -226,7 +226,11 @@ bool isPointInTriangle (const glm::vec2& t0, const glm::vec2& t1, const glm::vec
     const auto e0 = edgeFunction (p, t1, t2);
     const auto e1 = edgeFunction (p, t0, t1);
     const auto e2 = edgeFunction (p, t2, t0);
-    return (e0 < 0.0f && e1 < 0.0f && e2 < 0.0f) || (e0 >= 0.0f && e1 >= 0.0f && e2 >= 0.0f);
+
+    // A point on an edge (a value of 0) belongs to the triangle in either winding: taken as
+    // "non-negative" only, it would fall out of every clockwise triangle along its edges, and the
+    // centre of a clockwise square, on the diagonal between its two triangles, out of the square.
+    return (e0 <= 0.0f && e1 <= 0.0f && e2 <= 0.0f) || (e0 >= 0.0f && e1 >= 0.0f && e2 >= 0.0f);
 }
 
 bool isPointInQuad (const Quad2d& quad, const glm::vec2& p) noexcept

@@ -124,7 +124,7 @@ bool hasAxisAlignedRotation (const glm::mat4& matrix) noexcept;
 float cross2d (const glm::vec2& a, const glm::vec2& b) noexcept;
 /** (a.y - b.y)(p.x - b.x) - (p.y - b.y)(a.x - b.x). */
 float edgeFunction (const glm::vec2& p, const glm::vec2& a, const glm::vec2& b) noexcept;
-/** The edge functions of p against (t1, t2), (t0, t1) and (t2, t0) are all negative or all
+/** The edge functions of p against (t1, t2), (t0, t1) and (t2, t0) are all non-positive or all
     non-negative: inside or on the border, in either winding. */
 bool isPointInTriangle (const glm::vec2& t0, const glm::vec2& t1, const glm::vec2& t2, const glm::vec2& p) noexcept;
 /** p in the triangle (q0, q1, q2) or in (q2, q3, q0). */
