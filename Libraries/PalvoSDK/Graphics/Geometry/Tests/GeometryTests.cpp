@@ -20,6 +20,7 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Network/SuccessStatus.h"
 
+#include <optional>
 #include <set>
 
 namespace palvo
@@ -46,6 +47,11 @@ public:
     graphics::GraphicsContext* getGraphicsContext() const override  { return withContext ? const_cast<GeometryBaseCullingContext*> (&context) : nullptr; }
     bool beginDraw (FragmentColorShader*, graphics::GeometryShader*) override   { journal.add ("begin"); return acceptDraws; }
     void endDraw() override                                         { journal.add ("end"); }
+    void drawLine (const glm::vec3& from, const glm::vec3& to) override
+    {
+        auto text = [] (const glm::vec3& p) { return juce::String (p.x) + " " + juce::String (p.y) + " " + juce::String (p.z); };
+        journal.add ("line " + text (from) + " to " + text (to));
+    }
 
     juce::StringArray& journal;
     GeometryBaseCullingContext context;
@@ -76,8 +82,10 @@ public:
     juce::int64 getNumPoints() override     { return 0; }
     juce::int64 getNumLines() override      { return 0; }
     juce::int64 getNumTriangles() override  { return 0; }
+    Box3d getBoundingBox() override         { return box.has_value() ? *box : Geometry::getBoundingBox(); }
 
     juce::StringArray* journal;
+    std::optional<Box3d> box;
     std::set<juce::int32> properties;
     bool prepared = true;
     bool drawResult = true;
@@ -143,14 +151,6 @@ protected:
     void SetUp() override
     {
         std::vector<zek::LibraryRegistration> rows;
-
-        // The Geometry library registers the module's own classes; where this build does not yet,
-        // the test does.
-        if (zek::findClass ("Geometry") == nullptr)
-            rows = { zek::registerClass<VertexAttributesClass> ("VertexAttributes"),
-                     zek::registerClass<GeometryPropertyClass> ("GeometryProperty"),
-                     zek::registerClass<GeometryClass> ("Geometry"),
-                     zek::registerClass<DummyGeometryClass> ("DummyGeometry") };
 
         for (auto row : { zek::registerClass<GeometryBaseProbeClass> ("GeometryBaseProbeMeshGeometry"),
                           zek::registerClass<GeometryBaseWrapperClass> ("GeometryBaseWrapperGeometry"),
@@ -336,6 +336,33 @@ TEST_F (GeometryBaseTest, DrawTrianglesAnswersWhatTheLastDrawDid)
     renderer.withContext = false;
     EXPECT_TRUE (geometry.drawTriangles (renderer, Geometry::bothSides));
     EXPECT_EQ (journal.joinIntoString (", "), "draw 3 x1, draw 3 x1");
+}
+
+TEST_F (GeometryBaseTest, BoundingBoxIsDrawnFromTheOverriddenBox)
+{
+    juce::StringArray journal;
+    GeometryBaseJournalRenderer renderer (journal);
+    GeometryBaseProbe geometry;
+    geometry.box = Box3d (glm::vec3 (0.0f), glm::vec3 (1.0f, 2.0f, 4.0f));
+
+    geometry.drawBoundingBox (renderer, glm::vec4 (1.0f), false);
+    ASSERT_EQ (journal.size(), 14) << journal.joinIntoString (", ");
+    EXPECT_EQ (journal[0], "begin");
+    EXPECT_EQ (journal[1], "line 1 2 4 to 1 2 0");
+    EXPECT_EQ (journal[13], "end");
+
+    // Corner marks: both ends of every edge, 15 % of it long.
+    journal.clear();
+    geometry.drawBoundingBox (renderer, glm::vec4 (1.0f), true);
+    ASSERT_EQ (journal.size(), 26) << journal.joinIntoString (", ");
+    EXPECT_EQ (journal[1], "line 1 2 4 to 1 2 3.4");
+
+    // The base box is the point at the origin.
+    journal.clear();
+    GeometryBaseProbe plain;
+    plain.drawBoundingBox (renderer, glm::vec4 (1.0f), false);
+    ASSERT_EQ (journal.size(), 14);
+    EXPECT_EQ (journal[1], "line 0 0 0 to 0 0 0");
 }
 
 TEST_F (GeometryBaseTest, DummyGeometryHasNothingButStillOpensAndClosesTheDraw)
