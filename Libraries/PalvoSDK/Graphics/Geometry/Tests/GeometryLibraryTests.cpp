@@ -124,6 +124,10 @@ TEST_F (PalvoSDKGeometryLibraryTest, EachClassAnswersTheSnippetBesideItOrItsBase
     }
 
     EXPECT_TRUE (VertexModifier::getStaticClass()->getStringAttribute ("shaderSourceCode", {}).contains ("#include \"VertexAttributes.pglsl\""));
+
+    // The geometry base's "creatableInteractively" reaches the classes below it that declare none.
+    for (auto* name : { "DummyGeometry", "RenderedGeometry", "LinesRenderedGeometry" })
+        EXPECT_FALSE (zek::findClass (name)->getBooleanAttribute ("creatableInteractively", true)) << name;
     EXPECT_TRUE (Transform2dVertexModifier::getStaticClass()->getStringAttribute ("shaderSourceCode", {}).contains ("#include \"Transform2d.pglsl\""));
 }
 
@@ -160,11 +164,25 @@ TEST_F (PalvoSDKGeometryLibraryTest, ModifiersCreatedByNameHoldTheirStartValuesA
     for (auto* name : { "SphericalToCartesianVertexModifier", "StoreInstanceIdVertexModifier" })
         EXPECT_EQ (zek::findClass (name)->getNumVariables(), 0) << name;
 
-    // Made directly, a modifier points at the transform it is given, without owning it.
+    // Made directly, a modifier is its variables' parent too, and points at the transform it is
+    // given without owning it.
     Homogeneous2dTransform placed;
     Transform2dVertexModifier direct (&placed);
     EXPECT_EQ (direct.transform.get(), &placed);
-    EXPECT_EQ (HomogeneousVertexModifier (glm::mat4 (2.0f)).matrix.getMatrix(), glm::mat4 (2.0f));
+    EXPECT_EQ (direct.transform.getParent(), &direct);
+
+    HomogeneousVertexModifier doubling (glm::mat4 (2.0f));
+    EXPECT_EQ (doubling.matrix.getMatrix(), glm::mat4 (2.0f));
+    EXPECT_EQ (doubling.matrix.getParent(), &doubling);
+
+    HomogeneousVertexModifier plain;
+    RenderToUVVertexModifier uv;
+    PlaceInstanceVertexModifier instances;
+    Transform2dVertexModifier empty;
+    EXPECT_EQ (plain.matrix.getParent(), &plain);
+    EXPECT_EQ (uv.halfPixelFix.getParent(), &uv);
+    EXPECT_EQ (instances.matrices.getParent(), &instances);
+    EXPECT_EQ (empty.transform.getParent(), &empty);
 }
 
 TEST_F (PalvoSDKGeometryLibraryTest, RenderedGeometriesDeclareTheirInternalBufferVariablesAfterTheGeometrysNone)
