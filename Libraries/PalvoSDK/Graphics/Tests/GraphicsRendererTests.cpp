@@ -3,6 +3,7 @@
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/HitTestable.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
@@ -226,6 +227,33 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, HelpersAreRecordedWithTheStateAnd
     auto silent = ConcreteGraphicsRenderer::create (context, false);
     silent->addHelper (*third);
     EXPECT_TRUE (silent->getHelpers().empty()) << "helpers off: nothing recorded";
+}
+
+/** An element that can be picked on screen. */
+class RendererInterfaceHitTestableElement : public Element, public HitTestable
+{
+public:
+    bool hasBoundingSphere() const override     { return true; }
+};
+
+TEST_F (PalvoSDKGraphicsRendererInterfaceTest, ARecordKeepsTheHitTestableSideOfItsElementAndCopiesKeepIt)
+{
+    RendererInterfaceHitTestableElement pickable;
+    Element plain;
+
+    renderer->addHelper (plain);
+    renderer->addHelper (pickable);
+    ASSERT_EQ (renderer->getHelpers().size(), 2u);
+    EXPECT_EQ (renderer->getHelpers()[0].getHitTestable(), nullptr);
+    EXPECT_EQ (renderer->getHelpers()[1].getHitTestable(), static_cast<HitTestable*> (&pickable));
+    EXPECT_TRUE (renderer->getHelpers()[1].getHitTestable()->hasBoundingSphere());
+
+    auto other = ConcreteGraphicsRenderer::create (context, true);
+    other->addHelpersOf (renderer.get());
+    ASSERT_EQ (other->getHelpers().size(), 2u);
+    EXPECT_EQ (other->getHelpers()[1].getHitTestable(), static_cast<HitTestable*> (&pickable));
+    renderer->clearHelpers();
+    other->clearHelpers();
 }
 
 TEST_F (PalvoSDKGraphicsRendererInterfaceTest, HelpersOfAnotherHostAreRebasedOnTheCurrentState)
