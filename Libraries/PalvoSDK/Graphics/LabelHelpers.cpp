@@ -4,6 +4,7 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Type/Font.h"
 #include "PalvoSDK/Type/ImageResolution.h"
@@ -39,7 +40,7 @@ namespace
 
 Element* createLabelTextGenerator (zek::ObjectSharedPointer& holder, zek::ObjectSpaceBase& space, Engine* engine, int size)
 {
-    auto* cls = zek::findClass (labelTextGeneratorClassName);
+    auto* cls = zek::findClass (pluginClassNames::textTextureGenerator);
     auto* made = (cls != nullptr && size > 0 && size <= maxLabelTextSize) ? cls->createObject (nullptr) : nullptr;
     auto* generator = dynamic_cast<Element*> (made);
 

@@ -20,14 +20,11 @@ class GraphicsRenderer;
 
 //==============================================================================
 /*  Text labels beside helpers (null layers, point locators, trackers). The text is drawn by the
-    texture generator registered under the class name "TextTextureGenerator", which an extension
-    library provides: without it no generator is made and labels draw nothing. The generator is read
-    through its named variables: "text" (String), "textColor" (ColorWithAlpha), "outline" (Boolean),
-    "resolution" (an image resolution), and its first Font and Justification variables. Rendering
-    thread. */
-
-/** The class name under which the label text generator is looked up. */
-inline constexpr const char* labelTextGeneratorClassName = "TextTextureGenerator";
+    texture generator registered under the class name "TextTextureGenerator"
+    (pluginClassNames::textTextureGenerator), which an extension library provides: without it no
+    generator is made and labels draw nothing. The generator is read through its named variables:
+    "text" (String), "textColor" (ColorWithAlpha), "outline" (Boolean), "resolution" (an image
+    resolution), and its first Font and Justification variables. Rendering thread. */
 
 /** Makes a new label text generator of the class named "TextTextureGenerator" and stores it in holder
     (the previous one is released): (20 × size) by size pixels, its Font of that size, outlined, its

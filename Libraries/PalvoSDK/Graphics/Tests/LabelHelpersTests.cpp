@@ -5,6 +5,7 @@
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Type/Canvas.h"
@@ -137,7 +138,7 @@ protected:
     {
         classes = std::make_unique<enginetest::ScopedTestClasses> ("LabelHelpersTests", std::vector<zek::LibraryRegistration>
         {
-            zek::registerClass<LabelHelpersTestGeneratorClass> (labelTextGeneratorClassName),
+            zek::registerClass<LabelHelpersTestGeneratorClass> (pluginClassNames::textTextureGenerator),
         });
         layerservices::generateTexture.install (&labelHelpersTestGenerate);
     }
