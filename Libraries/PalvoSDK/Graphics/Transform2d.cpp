@@ -1,6 +1,6 @@
 #include "PalvoSDK/Graphics/Transform2d.h"
 
-#include "PalvoSDK/Graphics/FitMatrix.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Homography.h"
 #include "Zek/Core/State.h"

@@ -6,7 +6,7 @@
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Graphics/FitMatrix.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 

@@ -57,7 +57,7 @@ void RenderingEngineGraphicsOutputCallback::render (graphics::GraphicsContext& c
     // Drawn all the same: the window is as large as the operator made it.
     const auto fitted = fitToOutputLimits (width, height);
 
-    if ((fitted.width != width || fitted.height != height) && ! outputLimitWarned.exchange (true))
+    if ((fitted.x != width || fitted.y != height) && ! outputLimitWarned.exchange (true))
         zek::getCurrentExecutionContext().warning (getProgramName() + " limits Output to " + juce::String (maxOutputSide)
                                                    + "x" + juce::String (maxOutputSide));
 }

@@ -3,7 +3,7 @@
 #include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Graphics/FitResolution.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 
 #include <glm/glm.hpp>
 
@@ -14,10 +14,10 @@ namespace palvo
 constexpr int maxOutputSide = 32768;
 constexpr juce::int64 maxOutputPixels = juce::int64 (1) << 30;
 
-/** width x height scaled down, keeping its shape, to the output limits (fitResolution). */
-inline PixelSize fitToOutputLimits (int width, int height) noexcept
+/** width x height scaled down, keeping its shape, to the output limits (fitSizeWithinLimits). */
+inline glm::ivec2 fitToOutputLimits (int width, int height) noexcept
 {
-    return fitResolution (width, height, maxOutputSide, maxOutputSide, maxOutputPixels);
+    return fitSizeWithinLimits ({ width, height }, { maxOutputSide, maxOutputSide }, maxOutputPixels);
 }
 
 /** Calls fn (VideoOutputDevice&) for each device of engine, in order, that is a video output,

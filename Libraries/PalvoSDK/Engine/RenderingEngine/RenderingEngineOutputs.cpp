@@ -218,10 +218,10 @@ void DeviceReconciliation::fitMainWindowToVideoOutputs()
     const auto size = fitToOutputLimits (all.width, all.height);
     auto& bounds = window->bounds;
 
-    if (size.width > 0 && size.height > 0)
+    if (size.x > 0 && size.y > 0)
     {
         const zek::VolatileTransactionScope scope (bounds);
-        writeRectangle (bounds, { all.x, all.y, size.width, size.height });
+        writeRectangle (bounds, { all.x, all.y, size.x, size.y });
     }
     else
     {
@@ -270,10 +270,10 @@ void RenderingEngine::configureGraphicsWindows()
         auto b = readRectangle (c->bounds);
         const auto fitted = fitToOutputLimits (b.width, b.height);
 
-        if (fitted.width != b.width || fitted.height != b.height)
+        if (fitted.x != b.width || fitted.y != b.height)
         {
-            b.width = fitted.width;
-            b.height = fitted.height;
+            b.width = fitted.x;
+            b.height = fitted.y;
             const zek::VolatileTransactionScope scope (c->bounds);
             writeRectangle (c->bounds, b);
         }

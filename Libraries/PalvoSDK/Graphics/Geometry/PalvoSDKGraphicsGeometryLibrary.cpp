@@ -1,10 +1,67 @@
 #include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
 
+#include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/RenderToUVVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/RenderedGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/SdfJoiner.h"
+#include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
+#include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
+#include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
+#include "PalvoSDK/Graphics/Geometry/VertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/Wireframe.h"
+
 namespace palvo
 {
 
-// The module's classes join this library as they are built; until then it registers nothing.
-PalvoSDKGraphicsGeometryLibrary::PalvoSDKGraphicsGeometryLibrary() = default;
-PalvoSDKGraphicsGeometryLibrary::~PalvoSDKGraphicsGeometryLibrary() = default;
+namespace
+{
+    /** In registration order, each base before the classes that derive from it; removal walks it
+        backwards. The module's mesh, parametric, decorator and group geometries and the signed-distance
+        options take their places (marked below) as they are built: the order of the whole table is
+        fixed, a class never moves. */
+    const zek::LibraryRegistration geometryRegistrations[] =
+    {
+        zek::registerClass<VertexAttributesClass>                   ("VertexAttributes"),
+        zek::registerClass<VertexModifierClass>                     ("VertexModifier"),
+        zek::registerClass<HomogeneousVertexModifierClass>          ("HomogeneousVertexModifier"),
+        zek::registerClass<Transform2dVertexModifierClass>          ("Transform2dVertexModifier"),
+        zek::registerClass<SphericalToCartesianVertexModifierClass> ("SphericalToCartesianVertexModifier"),
+        zek::registerClass<RenderToUVVertexModifierClass>           ("RenderToUVVertexModifier"),
+        zek::registerClass<StoreInstanceIdVertexModifierClass>      ("StoreInstanceIdVertexModifier"),
+        zek::registerClass<PlaceInstanceVertexModifierClass>        ("PlaceInstanceVertexModifier"),
+        zek::registerClass<GeometryPropertyClass>                   ("GeometryProperty"),
+        zek::registerClass<SurfaceSideClass>                        ("SurfaceSide"),
+        zek::registerClass<GeometryClass>                           ("Geometry"),
+        zek::registerClass<DummyGeometryClass>                      ("DummyGeometry"),
+        // Here: GroupGeometry, SelectionGroupGeometry, GeometryPrimitive, BufferArrayGeometry,
+        // OwnedBufferArrayGeometry, ParametricGeometry, DecoratorGeometry, VertexModifiedGeometry,
+        // HomogeneousTransformGeometry.
+        zek::registerClass<RenderedGeometryClass>                   ("RenderedGeometry"),
+        zek::registerClass<PointsRenderedGeometryClass>             ("PointsRenderedGeometry"),
+        zek::registerClass<LinesRenderedGeometryClass>              ("LinesRenderedGeometry"),
+        zek::registerClass<WireframeClass>                          ("Wireframe"),
+        // Here: PlaneGeometry, BaseSphereGeometry, SphereGeometry.
+        zek::registerClass<SdfMergerClass>                          ("SdfMerger"),
+        zek::registerClass<SdfJoinerClass>                          ("SdfJoiner"),
+        // Here: SdfJoinerOptions, SdfJoinOptions, SdfMergeOptions.
+    };
+}
+
+PalvoSDKGraphicsGeometryLibrary::PalvoSDKGraphicsGeometryLibrary()
+{
+    addRegistrations (geometryRegistrations);
+}
+
+PalvoSDKGraphicsGeometryLibrary::~PalvoSDKGraphicsGeometryLibrary()
+{
+    removeRegistrations (geometryRegistrations);
+}
 
 } // namespace palvo

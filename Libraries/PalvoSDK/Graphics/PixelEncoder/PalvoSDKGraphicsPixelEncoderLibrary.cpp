@@ -1,10 +1,28 @@
 #include "PalvoSDK/Graphics/PixelEncoder/PalvoSDKGraphicsPixelEncoderLibrary.h"
 
+#include "PalvoSDK/Graphics/PixelEncoder/EncoderVertexToFragmentAttributes.h"
+
 namespace palvo
 {
 
-// The module's classes join this library as they are built; until then it registers nothing.
-PalvoSDKGraphicsPixelEncoderLibrary::PalvoSDKGraphicsPixelEncoderLibrary() = default;
-PalvoSDKGraphicsPixelEncoderLibrary::~PalvoSDKGraphicsPixelEncoderLibrary() = default;
+namespace
+{
+    /** In registration order: the full-frame varyings first; the encoder fragment shaders join the
+        table after them as they are built. Removal walks it backwards. */
+    const zek::LibraryRegistration pixelEncoderRegistrations[] =
+    {
+        zek::registerClass<EncoderVertexToFragmentAttributesClass> ("EncoderVertexToFragmentAttributes"),
+    };
+}
+
+PalvoSDKGraphicsPixelEncoderLibrary::PalvoSDKGraphicsPixelEncoderLibrary()
+{
+    addRegistrations (pixelEncoderRegistrations);
+}
+
+PalvoSDKGraphicsPixelEncoderLibrary::~PalvoSDKGraphicsPixelEncoderLibrary()
+{
+    removeRegistrations (pixelEncoderRegistrations);
+}
 
 } // namespace palvo

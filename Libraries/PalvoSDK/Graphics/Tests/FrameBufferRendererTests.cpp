@@ -2,7 +2,7 @@
 // the wrap modes of a frame's sides, and the frame-buffer renderer's passes over a context that
 // records what it is asked.
 
-#include "PalvoSDK/Graphics/FitMatrix.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/FrameWrapModes.h"
 #include "PalvoSDK/Engine/RenderingGlobals.h"

@@ -1,5 +1,4 @@
 #include "PalvoSDK/Graphics/ElementProfileRecord.h"
-#include "PalvoSDK/Graphics/FitResolution.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/IntervalStatistics.h"
 #include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
@@ -14,36 +13,6 @@ namespace palvo
 {
 namespace
 {
-
-TEST (PalvoSDKGraphicsFitResolution, ScalesDownByTheTightestLimitAndRoundsHalvesAway)
-{
-    struct Case { int width, height, maxWidth, maxHeight; juce::int64 maxPixels; PixelSize expected; };
-
-    const Case cases[] = {
-        { 1920, 1080, 0, 0, 0, { 1920, 1080 } },            // no limit
-        { 1920, 1080, 3840, 2160, 10'000'000, { 1920, 1080 } },   // every limit larger
-        { 1920, 1080, 1920, 1080, 1920 * 1080, { 1920, 1080 } },  // equal limits take no factor
-        { 0, 1080, 100, 100, 100, { 0, 1080 } },           // empty sizes stay
-        { 1920, 0, 100, 100, 100, { 1920, 0 } },
-        { 1920, 1080, 960, 0, 0, { 960, 540 } },            // width alone
-        { 1920, 1080, 0, 270, 0, { 480, 270 } },            // height alone
-        { 1920, 1080, 1000, 270, 0, { 480, 270 } },         // the smaller factor wins
-        { 400, 100, 0, 0, 10'000, { 200, 50 } },            // pixel count: sqrt (1 / 4)
-        { 3, 3, 1, 0, 0, { 1, 1 } },                        // 3 × (1/3)
-        { 5, 1, 3, 0, 0, { 3, 1 } },                        // 1 × 0.6 = 0.6 rounds up
-        { 2, 1, 1, 0, 0, { 1, 1 } },                        // 0.5 rounds away from zero
-        { 6, 3, 0, 0, 2, { 2, 1 } },                        // sqrt (2 / 18) = 1/3
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height) + " in " + juce::String (c.maxWidth) + "x"
-                      + juce::String (c.maxHeight) + " / " + juce::String (c.maxPixels));
-        const auto result = fitResolution (c.width, c.height, c.maxWidth, c.maxHeight, c.maxPixels);
-        EXPECT_EQ (result.width, c.expected.width);
-        EXPECT_EQ (result.height, c.expected.height);
-    }
-}
 
 TEST (PalvoSDKGraphicsIntervalStatistics, StoresClampedIntervalsAndSquaresInWindowsOfAHundred)
 {

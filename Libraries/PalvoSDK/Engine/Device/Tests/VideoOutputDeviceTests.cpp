@@ -13,7 +13,7 @@
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
-#include "PalvoSDK/Graphics/FitMatrix.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
 #include <algorithm>
