@@ -23,6 +23,9 @@ namespace pluginClassNames
     constexpr const char* imageSequenceAVFileExporter = "ImageSequenceAVFileExporter";
     /** The proxy of a control device of another machine, which universe device selectors accept. */
     constexpr const char* remoteControlDevice = "RemoteControlDevice";
+    /** The texture generator that renders a text ("text", "textColor", "outline", a Font, a
+        Justification, a "resolution"): helpers draw their labels with it. */
+    constexpr const char* textTextureGenerator = "TextTextureGenerator";
 
     /** The kernel a buffer shape's convolution parameters take when they are given a window width
         without one. */

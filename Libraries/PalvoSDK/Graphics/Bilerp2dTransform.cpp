@@ -170,20 +170,13 @@ void Bilerp2dTransform::variableChanged (zek::Object& variable, zek::Object& cha
 PALVO_DEFINE_STATIC_CLASS (Bilerp2dTransform)
 
 Bilerp2dTransformClass::Bilerp2dTransformClass()
-    : CppClassOf ({ "Transform2d", false, {},
+    : ShaderClassOf (PALVO_SHADER_SOURCE (Bilerp2dTransform), { "Transform2d", false, { { "creatableInteractively", "false" } },
                     { ZEK_VARIABLE (Bilerp2dTransform, a, "Vector2d", false),
                       ZEK_VARIABLE (Bilerp2dTransform, b, "Vector2d", false),
                       ZEK_VARIABLE (Bilerp2dTransform, c, "Vector2d", false),
                       ZEK_VARIABLE (Bilerp2dTransform, d, "Vector2d", false),
                       ZEK_VARIABLE (Bilerp2dTransform, parameters, "Matrix4d", true) } })
 {
-}
-
-void Bilerp2dTransformClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (Bilerp2dTransformPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (Bilerp2dTransformPglslOrigin)));
-    declareAttribute (context, "creatableInteractively", "false");
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "Graphics/Type/Matrix4d.h"
 #include "Graphics/Type/Vector2d.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
@@ -58,11 +59,10 @@ private:
 };
 
 /** The meta-class "Bilerp2dTransform": base "Transform2d", `a`, `b`, `c`, `d`, read-only `parameters`. */
-class Bilerp2dTransformClass : public zek::CppClassOf<Bilerp2dTransform, Bilerp2dTransformClass>
+class Bilerp2dTransformClass : public ShaderClassOf<Bilerp2dTransform, Bilerp2dTransformClass>
 {
 public:
     Bilerp2dTransformClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

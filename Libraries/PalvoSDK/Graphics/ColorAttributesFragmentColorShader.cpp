@@ -13,15 +13,8 @@ ColorAttributesFragmentColorShader::ColorAttributesFragmentColorShader() = defau
 PALVO_DEFINE_STATIC_CLASS (ColorAttributesFragmentColorShader)
 
 ColorAttributesFragmentColorShaderClass::ColorAttributesFragmentColorShaderClass()
-    : CppClassOf ({ "FragmentColorShader", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ColorAttributesFragmentColorShader), { "FragmentColorShader", false, { { "creatableInteractively", "false" } } })
 {
-}
-
-void ColorAttributesFragmentColorShaderClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (ColorAttributesFragmentColorShaderPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (ColorAttributesFragmentColorShaderPglslOrigin)));
-    declareAttribute (context, "creatableInteractively", "false");
 }
 
 } // namespace palvo

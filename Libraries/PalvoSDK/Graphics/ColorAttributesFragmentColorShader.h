@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 
 namespace palvo
@@ -20,11 +21,10 @@ public:
 
 /** The meta-class "ColorAttributesFragmentColorShader": base "FragmentColorShader". */
 class ColorAttributesFragmentColorShaderClass
-    : public zek::CppClassOf<ColorAttributesFragmentColorShader, ColorAttributesFragmentColorShaderClass>
+    : public ShaderClassOf<ColorAttributesFragmentColorShader, ColorAttributesFragmentColorShaderClass>
 {
 public:
     ColorAttributesFragmentColorShaderClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

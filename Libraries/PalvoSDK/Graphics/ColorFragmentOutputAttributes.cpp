@@ -12,13 +12,9 @@ ColorFragmentOutputAttributes::ColorFragmentOutputAttributes() = default;
 
 PALVO_DEFINE_STATIC_CLASS (ColorFragmentOutputAttributes)
 
-ColorFragmentOutputAttributesClass::ColorFragmentOutputAttributesClass() : CppClassOf ({ "Object", false }) {}
-
-void ColorFragmentOutputAttributesClass::declareAttributes (zek::ExecutionContext& context)
+ColorFragmentOutputAttributesClass::ColorFragmentOutputAttributesClass()
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ColorFragmentOutputAttributes), { "Object", false }, ShaderSourcePlace::afterOtherAttributes)
 {
-    CppClassOf::declareAttributes (context);
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (ColorFragmentOutputAttributesPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (ColorFragmentOutputAttributesPglslOrigin)));
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/Object.h"
 
@@ -21,11 +22,10 @@ public:
 };
 
 /** The meta-class "ColorFragmentOutputAttributes": base "Object", no variables, the snippet. */
-class ColorFragmentOutputAttributesClass : public zek::CppClassOf<ColorFragmentOutputAttributes, ColorFragmentOutputAttributesClass>
+class ColorFragmentOutputAttributesClass : public ShaderClassOf<ColorFragmentOutputAttributes, ColorFragmentOutputAttributesClass>
 {
 public:
     ColorFragmentOutputAttributesClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

@@ -12,14 +12,10 @@ Colorizer3d::Colorizer3d() = default;
 
 PALVO_DEFINE_STATIC_CLASS (Colorizer3d)
 
-Colorizer3dClass::Colorizer3dClass() : CppClassOf ({ "FragmentColorShader", true }) {}
-
-void Colorizer3dClass::declareAttributes (zek::ExecutionContext& context)
+Colorizer3dClass::Colorizer3dClass()
+    : ShaderClassOf (PALVO_SHADER_SOURCE (Colorizer3d),
+                     { "FragmentColorShader", true, { { "nameForFriendlyNames", "\"3dColorizer\"" }, { "friendlyName", "\"3D Colorizer\"" } } })
 {
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (Colorizer3dPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (Colorizer3dPglslOrigin)));
-    declareAttribute (context, "nameForFriendlyNames", "\"3dColorizer\"");
-    declareAttribute (context, "friendlyName", "\"3D Colorizer\"");
 }
 
 } // namespace palvo

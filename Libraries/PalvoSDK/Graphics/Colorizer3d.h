@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 
 namespace palvo
@@ -21,11 +22,10 @@ public:
 };
 
 /** The meta-class "Colorizer3d": abstract, base "FragmentColorShader". */
-class Colorizer3dClass : public zek::CppClassOf<Colorizer3d, Colorizer3dClass>
+class Colorizer3dClass : public ShaderClassOf<Colorizer3d, Colorizer3dClass>
 {
 public:
     Colorizer3dClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

@@ -12,13 +12,9 @@ FragmentAttributes::FragmentAttributes() = default;
 
 PALVO_DEFINE_STATIC_CLASS (FragmentAttributes)
 
-FragmentAttributesClass::FragmentAttributesClass() : CppClassOf ({ "Object", false }) {}
-
-void FragmentAttributesClass::declareAttributes (zek::ExecutionContext& context)
+FragmentAttributesClass::FragmentAttributesClass()
+    : ShaderClassOf (PALVO_SHADER_SOURCE (FragmentAttributes), { "Object", false }, ShaderSourcePlace::afterOtherAttributes)
 {
-    CppClassOf::declareAttributes (context);
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (FragmentAttributesPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (FragmentAttributesPglslOrigin)));
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/Object.h"
 
@@ -23,11 +24,10 @@ public:
 };
 
 /** The meta-class "FragmentAttributes": base "Object", no variables, the snippet. */
-class FragmentAttributesClass : public zek::CppClassOf<FragmentAttributes, FragmentAttributesClass>
+class FragmentAttributesClass : public ShaderClassOf<FragmentAttributes, FragmentAttributesClass>
 {
 public:
     FragmentAttributesClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

@@ -29,15 +29,8 @@ void FragmentColorShader::accept (FragmentColorShaderVisitor& visitor)
 PALVO_DEFINE_STATIC_CLASS (FragmentColorShader)
 
 FragmentColorShaderClass::FragmentColorShaderClass()
-    : CppClassOf ({ "Element", true, { { "nameForFriendlyNames", "\"Colorizer\"" } } })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (FragmentColorShader), { "Element", true, { { "nameForFriendlyNames", "\"Colorizer\"" } } }, ShaderSourcePlace::afterOtherAttributes)
 {
-}
-
-void FragmentColorShaderClass::declareAttributes (zek::ExecutionContext& context)
-{
-    CppClassOf::declareAttributes (context);
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (FragmentColorShaderPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (FragmentColorShaderPglslOrigin)));
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "Graphics/Type/RenderingGammaProvider.h"
 #include "PalvoSDK/Element/Element.h"
 
@@ -47,11 +48,10 @@ public:
 };
 
 /** The meta-class "FragmentColorShader": abstract, base "Element". */
-class FragmentColorShaderClass : public zek::CppClassOf<FragmentColorShader, FragmentColorShaderClass>
+class FragmentColorShaderClass : public ShaderClassOf<FragmentColorShader, FragmentColorShaderClass>
 {
 public:
     FragmentColorShaderClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

@@ -1,10 +1,17 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 
 #include "PalvoSDK/Graphics/ColorAttributesFragmentColorShader.h"
+#include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
+#include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
+
+#include "Graphics/Type/GeometryType.h"
 
 #include <glm/geometric.hpp>
 
@@ -77,6 +84,77 @@ void GraphicsRenderer::renderTexture (Texture* texture, double opacity)
 {
     renderQuad (getTextureColorizer (texture, opacity));
     addHelpersOf (texture);
+}
+
+void GraphicsRenderer::renderTransformedTexture (Texture* texture, Transform2d* transform, double opacity)
+{
+    if (beginDraw (&getTextureColorizer (texture, opacity), nullptr))
+    {
+        drawTransformedQuad (transform);
+        endDraw();
+    }
+
+    if (transform != nullptr)
+    {
+        pushWindowMatrix (transform->getMatrix());
+        addHelpersOf (texture);
+        popWindowMatrix();
+    }
+    else
+    {
+        addHelpersOf (texture);
+    }
+}
+
+void GraphicsRenderer::drawTransformedQuad (Transform2d* transform)
+{
+    if (transform == nullptr)
+    {
+        drawQuad();
+        return;
+    }
+
+    if (dynamic_cast<Homogeneous2dTransform*> (transform) != nullptr)
+    {
+        pushWindowMatrix (transform->getMatrix());
+        drawQuad();
+        popWindowMatrix();
+        return;
+    }
+
+    // Any other transform moves the vertices of a fine grid: without the standard grid (the
+    // resources do not build their meshes yet) nothing is drawn.
+    auto* resources = getStandardResources();
+    auto* grid = resources != nullptr ? resources->getGrid100() : nullptr;
+
+    if (grid == nullptr)
+        return;
+
+    auto& modifier = resources->getTransform2dVertexModifier();
+    modifier.transform.set (transform, true);
+    pushVertexModifier (modifier);
+    grid->draw (*this, graphics::GeometryType::triangles, 1);
+    popVertexModifier();
+}
+
+void GraphicsRenderer::renderGeometry (FragmentColorShader& shader, Geometry& geometry, juce::int64 geometryType,
+                                       graphics::GeometryShader* geometryShader, int side)
+{
+    geometry.render (*this, &shader, geometryShader, geometryType, side);
+}
+
+void GraphicsRenderer::renderTexturedGeometry (Texture* texture, Geometry& geometry, juce::int64 geometryType, double opacity)
+{
+    juce::String error;
+
+    if (! geometry.prepareDraw (*this, geometryType, false, error))
+        return;
+
+    if (beginDraw (&getTextureColorizer (texture, opacity), nullptr))
+    {
+        geometry.draw (*this, geometryType, 1);
+        endDraw();
+    }
 }
 
 void GraphicsRenderer::pushVertexModifiers (const std::vector<VertexModifier*>& modifiers)

@@ -201,6 +201,23 @@ public:
         re-based here (addHelpersOf). */
     void renderTexture (Texture* texture, double opacity);
 
+    /** renderQuad with the texture colorizer through transform (drawTransformedQuad), then the
+        texture's helpers re-based here under the transform's matrix. texture and transform may be
+        null. */
+    void renderTransformedTexture (Texture* texture, Transform2d* transform, double opacity);
+    /** The unit quad through transform, inside an open draw: a Homogeneous2dTransform as a window
+        matrix, any other through the standard 2D-transform vertex modifier on the standard 100 × 100
+        grid (nothing while the standard resources have no grid), none as the plain quad. */
+    void drawTransformedQuad (Transform2d* transform);
+    /** geometry.render with this renderer: the geometry prepares, begins with shader and
+        geometryShader (may be null), draws in geometryType (a GeometryType value) with its side (a
+        SurfaceSide value, for triangles), and ends. */
+    void renderGeometry (FragmentColorShader& shader, Geometry& geometry, juce::int64 geometryType,
+                         graphics::GeometryShader* geometryShader, int side);
+    /** When geometry prepares for geometryType and beginDraw accepts the texture colorizer (texture
+        may be null), one instance of geometry, then endDraw. */
+    void renderTexturedGeometry (Texture* texture, Geometry& geometry, juce::int64 geometryType, double opacity);
+
     /** pushVertexModifier for each modifier, in order. */
     void pushVertexModifiers (const std::vector<VertexModifier*>& modifiers);
     /** popVertexModifier count times. */

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
+#include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/State.h"
 
@@ -16,7 +17,11 @@
 namespace palvo
 {
 
-GraphicsStandardResources::GraphicsStandardResources() = default;
+GraphicsStandardResources::GraphicsStandardResources()
+    : transform2dVertexModifier (std::make_unique<Transform2dVertexModifier>())
+{
+    transform2dVertexModifier->setParent (this);
+}
 
 GraphicsStandardResources::~GraphicsStandardResources()
 {

@@ -3,6 +3,8 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/Object.h"
 
+#include <memory>
+
 namespace graphics
 {
 class GraphicsContext;
@@ -11,12 +13,15 @@ class GraphicsContext;
 namespace palvo
 {
 
+class Geometry;
+class Transform2dVertexModifier;
+
 //==============================================================================
 /**
     The standard textures, meshes and blending techniques of one graphics context. The rendering
     service makes one per context, initialises it once the context exists and releases it before the
-    context goes. It holds nothing yet: initialising and releasing only record which context it is
-    bound to. Used on the rendering thread.
+    context goes. So far it holds the 2D-transform vertex modifier; initialising and releasing only
+    record which context it is bound to. Used on the rendering thread.
 */
 class GraphicsStandardResources : public zek::Object
 {
@@ -33,10 +38,18 @@ public:
     /** The context the resources were initialised on and not yet released from, or null. */
     graphics::GraphicsContext* getContext() const noexcept    { return boundContext; }
 
+    /** The vertex modifier that moves vertices through a 2D transform (its defaults: no transform),
+        whose parent is the resources. Renderers point it at a transform for one draw. */
+    Transform2dVertexModifier& getTransform2dVertexModifier() noexcept    { return *transform2dVertexModifier; }
+    /** The unit square as a lattice of 100 × 100 cells, drawn as triangles. None until the resources
+        build their meshes: null, and what draws it draws nothing meanwhile. */
+    Geometry* getGrid100() const noexcept                                   { return nullptr; }
+
     static zek::Class* getStaticClass() noexcept;
 
 private:
     graphics::GraphicsContext* boundContext = nullptr;
+    std::unique_ptr<Transform2dVertexModifier> transform2dVertexModifier;
 };
 
 /** The meta-class "GraphicsStandardResources" (base "Object", abstract: each rendering service makes

@@ -1,5 +1,8 @@
 #include "PalvoSDK/Graphics/HelperRecord.h"
 
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Graphics/HitTestable.h"
+
 namespace palvo
 {
 
@@ -9,10 +12,9 @@ glm::mat4 HelperState::getCombinedMatrix() const noexcept
 }
 
 HelperRecord::HelperRecord (Element& helperElement, const HelperState& drawingState)
-    : element (&helperElement), state (drawingState), combinedMatrix (drawingState.getCombinedMatrix())
+    : element (&helperElement), state (drawingState), combinedMatrix (drawingState.getCombinedMatrix()),
+      hitTestable (dynamic_cast<HitTestable*> (&helperElement))
 {
-    // The hit-testable side of an element is found here once hit testing exists; until then every
-    // record is picked by its element alone.
 }
 
 void HelperRecord::setState (const HelperState& newState) noexcept

@@ -18,17 +18,10 @@ TextureFragmentColorShader::TextureFragmentColorShader()
 PALVO_DEFINE_STATIC_CLASS (TextureFragmentColorShader)
 
 TextureFragmentColorShaderClass::TextureFragmentColorShaderClass()
-    : CppClassOf ({ "FragmentColorShader", false, {},
+    : ShaderClassOf (PALVO_SHADER_SOURCE (TextureFragmentColorShader), { "FragmentColorShader", false, { { "creatableInteractively", "false" } },
                     { ZEK_VARIABLE (TextureFragmentColorShader, texture, "WeakPointer(Texture)", false),
                       ZEK_VARIABLE (TextureFragmentColorShader, opacity, "PositiveReal", false, { { "default", "1.0" } }) } })
 {
-}
-
-void TextureFragmentColorShaderClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (TextureFragmentColorShaderPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (TextureFragmentColorShaderPglslOrigin)));
-    declareAttribute (context, "creatableInteractively", "false");
 }
 
 } // namespace palvo

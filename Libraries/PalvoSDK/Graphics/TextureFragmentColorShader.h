@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "Zek/Atomic/Real.h"
@@ -27,11 +28,10 @@ public:
 };
 
 /** The meta-class "TextureFragmentColorShader": base "FragmentColorShader", `texture`, `opacity`. */
-class TextureFragmentColorShaderClass : public zek::CppClassOf<TextureFragmentColorShader, TextureFragmentColorShaderClass>
+class TextureFragmentColorShaderClass : public ShaderClassOf<TextureFragmentColorShader, TextureFragmentColorShaderClass>
 {
 public:
     TextureFragmentColorShaderClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

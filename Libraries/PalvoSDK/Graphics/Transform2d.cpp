@@ -181,27 +181,15 @@ PALVO_DEFINE_STATIC_CLASS (Transform2d)
 PALVO_DEFINE_STATIC_CLASS (Homogeneous2dTransform)
 
 Transform2dClass::Transform2dClass()
-    : CppClassOf ({ "Element", true })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (Transform2d), { "Element", true, { { "nameForFriendlyNames", "\"2dTransform\"" } } })
 {
-}
-
-void Transform2dClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (Transform2dPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (Transform2dPglslOrigin)));
-    declareAttribute (context, "nameForFriendlyNames", "\"2dTransform\"");
 }
 
 Homogeneous2dTransformClass::Homogeneous2dTransformClass()
-    : CppClassOf ({ "Transform2d", false, {}, { ZEK_VARIABLE (Homogeneous2dTransform, matrix, "Matrix3d", false) } })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (Homogeneous2dTransform),
+                     { "Transform2d", false, { { "creatableInteractively", "false" } },
+                       { ZEK_VARIABLE (Homogeneous2dTransform, matrix, "Matrix3d", false) } })
 {
-}
-
-void Homogeneous2dTransformClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (Homogeneous2dTransformPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (Homogeneous2dTransformPglslOrigin)));
-    declareAttribute (context, "creatableInteractively", "false");
 }
 
 } // namespace palvo

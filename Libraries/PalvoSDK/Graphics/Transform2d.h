@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/Matrix3d.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -98,19 +99,17 @@ public:
 
 //==============================================================================
 /** The meta-class "Transform2d": abstract, base "Element". */
-class Transform2dClass : public zek::CppClassOf<Transform2d, Transform2dClass>
+class Transform2dClass : public ShaderClassOf<Transform2d, Transform2dClass>
 {
 public:
     Transform2dClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 /** The meta-class "Homogeneous2dTransform": base "Transform2d", `matrix`. */
-class Homogeneous2dTransformClass : public zek::CppClassOf<Homogeneous2dTransform, Homogeneous2dTransformClass>
+class Homogeneous2dTransformClass : public ShaderClassOf<Homogeneous2dTransform, Homogeneous2dTransformClass>
 {
 public:
     Homogeneous2dTransformClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

@@ -16,17 +16,10 @@ UniformColorizer::UniformColorizer()
 PALVO_DEFINE_STATIC_CLASS (UniformColorizer)
 
 UniformColorizerClass::UniformColorizerClass()
-    : CppClassOf ({ "FragmentColorShader", false, {},
+    : ShaderClassOf (PALVO_SHADER_SOURCE (UniformColorizer), { "FragmentColorShader", false, { { "mainValue", "\"color\"" } },
                     { ZEK_VARIABLE (UniformColorizer, color, "ColorWithAlpha", false,
                                     { { "default", "{red=0., green=0., blue=0., alpha=1.}" } }) } })
 {
-}
-
-void UniformColorizerClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (UniformColorizerPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (UniformColorizerPglslOrigin)));
-    declareAttribute (context, "mainValue", "\"color\"");
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
@@ -25,11 +26,10 @@ public:
 
 /** The meta-class "UniformColorizer": base "FragmentColorShader", `color` (default opaque black),
     "mainValue" "color". */
-class UniformColorizerClass : public zek::CppClassOf<UniformColorizer, UniformColorizerClass>
+class UniformColorizerClass : public ShaderClassOf<UniformColorizer, UniformColorizerClass>
 {
 public:
     UniformColorizerClass();
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

@@ -39,17 +39,13 @@ PALVO_DEFINE_STATIC_CLASS (NoiseFunction)
 PALVO_DEFINE_STATIC_CLASS (ProcessedNoiseFunction)
 
 //==============================================================================
-NoiseFunctionClass::NoiseFunctionClass() : CppClassOf ({ "Element", true }) {}
-
-void NoiseFunctionClass::declareAttributes (zek::ExecutionContext& context)
+NoiseFunctionClass::NoiseFunctionClass()
+    : ShaderClassOf (PALVO_SHADER_SOURCE (NoiseFunction), { "Element", true }, ShaderSourcePlace::afterOtherAttributes)
 {
-    CppClassOf::declareAttributes (context);
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (NoiseFunctionPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (NoiseFunctionPglslOrigin)));
 }
 
 ProcessedNoiseFunctionClass::ProcessedNoiseFunctionClass()
-    : CppClassOf ({ "NoiseFunction", false, { { "creatableInteractively", "false" } },
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ProcessedNoiseFunction), { "NoiseFunction", false, { { "creatableInteractively", "false" } },
                     { ZEK_VARIABLE (ProcessedNoiseFunction, function, "OwnedPointer(NoiseFunction)", false),
                       ZEK_VARIABLE (ProcessedNoiseFunction, scale, "Size3d(PositiveReal)", false, { { "default", "{linked=true}" } }),
                       ZEK_VARIABLE (ProcessedNoiseFunction, anchor, "Anchor3d", false, { { "default", "{x=0.5, y=0.5, z=0.5}" } }),
@@ -60,15 +56,8 @@ ProcessedNoiseFunctionClass::ProcessedNoiseFunctionClass()
                       ZEK_VARIABLE (ProcessedNoiseFunction, absolute, "Boolean", false),
                       ZEK_VARIABLE (ProcessedNoiseFunction, brightness, "SignedPercentage", false),
                       ZEK_VARIABLE (ProcessedNoiseFunction, contrast, "SignedPercentage", false),
-                      ZEK_VARIABLE (ProcessedNoiseFunction, gamma, "SignedPercentage", false) } })
+                      ZEK_VARIABLE (ProcessedNoiseFunction, gamma, "SignedPercentage", false) } }, ShaderSourcePlace::afterOtherAttributes)
 {
-}
-
-void ProcessedNoiseFunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    CppClassOf::declareAttributes (context);
-    declareAttribute ("shaderSourceCode", zek::makeState (juce::String (ProcessedNoiseFunctionPglslSource)));
-    declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (ProcessedNoiseFunctionPglslOrigin)));
 }
 
 } // namespace palvo

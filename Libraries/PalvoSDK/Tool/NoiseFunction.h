@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Type/Size3d.h"
 #include "Graphics/Type/Vector3d.h"
 #include "Zek/Atomic/Percentage.h"
@@ -62,22 +63,20 @@ public:
 };
 
 //==============================================================================
-/** The meta-class "NoiseFunction" (base "Element", abstract). */
-class NoiseFunctionClass : public zek::CppClassOf<NoiseFunction, NoiseFunctionClass>
+/** The meta-class "NoiseFunction" (base "Element", abstract), carrying its snippet after its other
+    attributes. */
+class NoiseFunctionClass : public ShaderClassOf<NoiseFunction, NoiseFunctionClass>
 {
 public:
     NoiseFunctionClass();
-    /** The shader source, its origin and its include, as texts (not parsed). */
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
-/** The meta-class "ProcessedNoiseFunction" (base "NoiseFunction", not creatable interactively). */
-class ProcessedNoiseFunctionClass : public zek::CppClassOf<ProcessedNoiseFunction, ProcessedNoiseFunctionClass>
+/** The meta-class "ProcessedNoiseFunction" (base "NoiseFunction", not creatable interactively),
+    carrying its snippet after its other attributes. */
+class ProcessedNoiseFunctionClass : public ShaderClassOf<ProcessedNoiseFunction, ProcessedNoiseFunctionClass>
 {
 public:
     ProcessedNoiseFunctionClass();
-    /** The shader source and its origin, as texts (not parsed). */
-    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

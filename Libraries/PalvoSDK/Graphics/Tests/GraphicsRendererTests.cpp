@@ -1,9 +1,15 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Graphics/Bilerp2dTransform.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/HitTestable.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
+#include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Type/Tests/RecordingGraphicsRenderer.h"
@@ -164,6 +170,120 @@ TEST (PalvoSDKGraphicsRendererDrawings, DashedLineAlternatesDashesAndGapsAndStop
 }
 
 //==============================================================================
+/** Journals the draws of transformed quads, textures and geometries, one line per call. */
+class RendererInterfaceDrawJournal : public mediatest::RecordingRenderer
+{
+public:
+    void drawQuad() override                                { calls.add ("quad"); }
+    void pushVertexModifier (VertexModifier& m) override    { calls.add ("push modifier " + m.getClassName()); }
+    void popVertexModifier() override                       { calls.add ("pop modifier"); }
+    void pushWindowMatrix (const glm::mat4& m) override     { calls.add ("push window at " + text (m[3][0], m[3][1])); }
+    void addHelpersOf (HelpersHost* host) override          { calls.add (host != nullptr ? "helpers of texture" : "helpers of none"); }
+
+    bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader* geometryShader) override
+    {
+        if (auto* colorizer = dynamic_cast<TextureFragmentColorShader*> (shader))
+        {
+            calls.add ("begin texture " + juce::String (colorizer->opacity.getValue()) + (geometryShader != nullptr ? " with stage" : ""));
+            return accept;
+        }
+
+        return RecordingRenderer::beginDraw (shader, geometryShader);
+    }
+};
+
+/** A geometry that journals its preparation and its draws on the renderer's journal. */
+class RendererInterfaceJournalGeometry : public DummyGeometry
+{
+public:
+    explicit RendererInterfaceJournalGeometry (RendererInterfaceDrawJournal& j) : journal (j) {}
+
+    bool prepares = true;
+
+    bool prepareDraw (GraphicsRenderer&, juce::int64 type, bool flag, juce::String& error) override
+    {
+        journal.calls.add ("prepare " + juce::String (type) + (flag ? " flagged" : "") + (error.isEmpty() ? "" : " with error"));
+        return prepares;
+    }
+
+    bool draw (GraphicsRenderer&, juce::int64 type, juce::int64 instances) override
+    {
+        journal.calls.add ("geometry " + juce::String (type) + " x" + juce::String (instances));
+        return true;
+    }
+
+private:
+    RendererInterfaceDrawJournal& journal;
+};
+
+TEST (PalvoSDKGraphicsRendererDrawings, ATransformedQuadIsAWindowMatrixForAHomogeneousTransformAndAPlainQuadWithoutOne)
+{
+    RendererInterfaceDrawJournal journal;
+    journal.drawTransformedQuad (nullptr);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "quad");
+
+    Homogeneous2dTransform translation (glm::mat3 (glm::vec3 (1.0f, 0.0f, 0.0f), glm::vec3 (0.0f, 1.0f, 0.0f), glm::vec3 (0.5f, 0.25f, 1.0f)));
+    journal.calls.clear();
+    journal.drawTransformedQuad (&translation);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "push window at 0.5 0.25 | quad | pop window");
+
+    // Any other transform needs the standard grid, which the resources do not build yet: nothing
+    // is drawn, and the standard modifier is left alone.
+    Bilerp2dTransform bilerp ({ 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f });
+    journal.calls.clear();
+    journal.drawTransformedQuad (&bilerp);
+    EXPECT_TRUE (journal.calls.isEmpty()) << journal.calls.joinIntoString (" | ");
+    ASSERT_NE (journal.getStandardResources(), nullptr);
+    EXPECT_EQ (journal.getStandardResources()->getGrid100(), nullptr);
+    EXPECT_EQ (journal.getStandardResources()->getTransform2dVertexModifier().transform.get(), nullptr);
+}
+
+TEST (PalvoSDKGraphicsRendererDrawings, ATransformedTextureDrawsThroughItsTransformAndRebasesTheTexturesHelpersUnderIt)
+{
+    Homogeneous2dTransform translation (glm::mat3 (glm::vec3 (1.0f, 0.0f, 0.0f), glm::vec3 (0.0f, 1.0f, 0.0f), glm::vec3 (0.5f, 0.0f, 1.0f)));
+    HelpersTexture texture;
+
+    RendererInterfaceDrawJournal journal;
+    journal.renderTransformedTexture (&texture, &translation, -2.0);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "),
+               "begin texture 0 | push window at 0.5 0 | quad | pop window | end | push window at 0.5 0 | helpers of texture | pop window");
+
+    // A refused draw still hands the helpers over; without a transform they are not moved.
+    journal.calls.clear();
+    journal.accept = false;
+    journal.renderTransformedTexture (&texture, nullptr, 0.5);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "begin texture 0.5 | helpers of texture");
+}
+
+TEST (PalvoSDKGraphicsRendererDrawings, GeometriesAreDrawnOnlyWhenTheyPrepareAndTheDrawIsAccepted)
+{
+    RendererInterfaceDrawJournal journal;
+    RendererInterfaceJournalGeometry geometry (journal);
+    HelpersTexture texture;
+
+    journal.renderTexturedGeometry (&texture, geometry, 1, 0.25);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "prepare 1 | begin texture 0.25 | geometry 1 x1 | end");
+
+    journal.calls.clear();
+    journal.accept = false;
+    journal.renderTexturedGeometry (&texture, geometry, 1, 1.0);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "prepare 1 | begin texture 1");
+
+    journal.calls.clear();
+    journal.accept = true;
+    geometry.prepares = false;
+    journal.renderTexturedGeometry (&texture, geometry, 1, 1.0);
+    journal.renderGeometry (journal.getUniformColorizer ({ 1.0f, 0.0f, 0.0f, 1.0f }), geometry, 0, nullptr, Geometry::bothSides);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "prepare 1 | prepare 0") << "an unprepared geometry is not begun";
+
+    // renderGeometry hands the whole protocol to the geometry, with the shader given.
+    journal.calls.clear();
+    geometry.prepares = true;
+    journal.renderGeometry (journal.getUniformColorizer ({ 1.0f, 0.0f, 0.0f, 1.0f }), geometry, 0, nullptr, Geometry::bothSides);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "prepare 0 | colour 1 0 0 1 | geometry 0 x1 | end");
+}
+
+//==============================================================================
 TEST (PalvoSDKGraphicsRendererHelpers, CombinedMatrixGoesThroughTheCameraOnlyInsideIt)
 {
     HelperState state;
@@ -226,6 +346,33 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, HelpersAreRecordedWithTheStateAnd
     auto silent = ConcreteGraphicsRenderer::create (context, false);
     silent->addHelper (*third);
     EXPECT_TRUE (silent->getHelpers().empty()) << "helpers off: nothing recorded";
+}
+
+/** An element that can be picked on screen. */
+class RendererInterfaceHitTestableElement : public Element, public HitTestable
+{
+public:
+    bool hasBoundingSphere() const override     { return true; }
+};
+
+TEST_F (PalvoSDKGraphicsRendererInterfaceTest, ARecordKeepsTheHitTestableSideOfItsElementAndCopiesKeepIt)
+{
+    RendererInterfaceHitTestableElement pickable;
+    Element plain;
+
+    renderer->addHelper (plain);
+    renderer->addHelper (pickable);
+    ASSERT_EQ (renderer->getHelpers().size(), 2u);
+    EXPECT_EQ (renderer->getHelpers()[0].getHitTestable(), nullptr);
+    ASSERT_EQ (renderer->getHelpers()[1].getHitTestable(), static_cast<HitTestable*> (&pickable));
+    EXPECT_TRUE (renderer->getHelpers()[1].getHitTestable()->hasBoundingSphere());
+
+    auto other = ConcreteGraphicsRenderer::create (context, true);
+    other->addHelpersOf (renderer.get());
+    ASSERT_EQ (other->getHelpers().size(), 2u);
+    EXPECT_EQ (other->getHelpers()[1].getHitTestable(), static_cast<HitTestable*> (&pickable));
+    renderer->clearHelpers();
+    other->clearHelpers();
 }
 
 TEST_F (PalvoSDKGraphicsRendererInterfaceTest, HelpersOfAnotherHostAreRebasedOnTheCurrentState)
