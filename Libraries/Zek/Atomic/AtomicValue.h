@@ -18,6 +18,21 @@ inline void copyClassToSameType (const Object& source, Object& target)
         source.copyClassTo (target);
 }
 
+/** The target of a copy from source as a T, or null when it is none; when it is of source's own
+    compiled type, source's class goes to it (copyClassToSameType). That case, nearly every copy, is
+    told by the types' identities alone, without a search of the target's bases. */
+template <typename T>
+T* copyTargetOf (const T& source, Object& target)
+{
+    if (typeid (target) == typeid (source))
+    {
+        source.copyClassTo (target);
+        return static_cast<T*> (&target);
+    }
+
+    return dynamic_cast<T*> (&target);
+}
+
 /** The setter of a value class: stores newValue in field (a member of owner) when it differs, then
     signals owner's changed() when notify is yes. */
 template <typename T>

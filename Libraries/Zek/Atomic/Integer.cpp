@@ -175,12 +175,11 @@ bool Integer::copyTo (Object& target) const
     if (&target == this)
         return true;
 
-    auto* other = dynamic_cast<Integer*> (&target);
+    auto* other = copyTargetOf (*this, target);
 
     if (other == nullptr)
         return false;
 
-    copyClassToSameType (*this, target);
     other->setValue (value, Notify::yes);
     return true;
 }

@@ -69,12 +69,11 @@ bool Real::copyTo (Object& target) const
     if (&target == this)
         return true;
 
-    auto* other = dynamic_cast<Real*> (&target);
+    auto* other = copyTargetOf (*this, target);
 
     if (other == nullptr)
         return false;
 
-    copyClassToSameType (*this, target);
     other->Real::setValue (value, Notify::yes);
     return true;
 }
