@@ -21,8 +21,12 @@ void StringObject::setValue (const juce::String& newValue, Notify notify)
 juce::String StringObject::getClassName() const
 {
     // The compiled name of this class is not the name it is registered under.
+    // One shared text, so that class look-ups by this name find it by its address (never
+    // destroyed: objects are still asked for their class while statics are torn down).
+    static const auto* const registeredName = new juce::String ("String");
+
     const auto name = Object::getClassName();
-    return name == "StringObject" ? juce::String ("String") : name;
+    return name == "StringObject" ? *registeredName : name;
 }
 
 bool StringObject::copyTo (Object& target) const
@@ -30,12 +34,11 @@ bool StringObject::copyTo (Object& target) const
     if (&target == this)
         return true;
 
-    auto* text = dynamic_cast<StringObject*> (&target);
+    auto* text = copyTargetOf (*this, target);
 
     if (text == nullptr)
         return false;
 
-    copyClassToSameType (*this, target);
     text->setValue (value, Notify::yes);
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ProcessSingleton.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateArena.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zek
 {
@@ -71,7 +73,35 @@ juce::CriticalSection& ClassRegistry::getModelLock() noexcept
     return lock;
 }
 
-ClassRegistry::ClassRegistry()
+namespace
+{
+    std::atomic<juce::uint64> lastRegistrySerial { 0 };
+
+    /** The last answers of findClass on one thread, by the address of the text's characters: objects
+        that compute their class ask with their type's name, one shared string per type, so that the
+        address alone finds the answer without hashing or comparing the text. An entry holds a
+        reference to its text, which keeps those characters alive and unchanged (a shared string is
+        never written in place): another text at that address has the same characters. An answer
+        counts only for the registry and generation it was found in. */
+    struct RecentFind
+    {
+        juce::uint64 registrySerial = 0;
+        juce::uint64 generation = 0;
+        juce::String text;
+        Class* cls = nullptr;
+    };
+
+    constexpr int recentFindBits = 8;
+    thread_local std::array<RecentFind, (size_t) 1 << recentFindBits> recentFinds;
+
+    RecentFind& recentFindSlot (const juce::String& text) noexcept
+    {
+        const auto address = (juce::uint64) (juce::pointer_sized_uint) text.getCharPointer().getAddress();
+        return recentFinds[codec::fibonacciSlot (address, recentFindBits)];
+    }
+}
+
+ClassRegistry::ClassRegistry() : serial (++lastRegistrySerial)
 {
     // Built before the registry, so it is destroyed after it whatever happens at exit.
     getModelLock();
@@ -218,6 +248,20 @@ Class* ClassRegistry::findClass (const juce::String& text, juce::String& error)
     // Read before resolving: an answer is kept only when nothing changed meanwhile, so that a class
     // removed while this lookup ran is never kept for later ones.
     const auto seen = getGeneration();
+    auto& recent = recentFindSlot (text);
+
+    if (recent.generation == seen && recent.registrySerial == serial
+         && recent.text.getCharPointer().getAddress() == text.getCharPointer().getAddress())
+        return recent.cls;
+
+    // Only answers the table keeps (found, not qualified) are kept here as well.
+    const auto keepRecent = [&] (Class* cls)
+    {
+        recent.registrySerial = serial;
+        recent.generation = seen;
+        recent.text = text;
+        recent.cls = cls;
+    };
 
     {
         const std::lock_guard<std::mutex> sl (foundTextsLock);
@@ -232,7 +276,10 @@ Class* ClassRegistry::findClass (const juce::String& text, juce::String& error)
             const auto found = foundTexts.find (text);
 
             if (found != foundTexts.end())
+            {
+                keepRecent (found->second);
                 return found->second;
+            }
         }
     }
 
@@ -251,6 +298,7 @@ Class* ClassRegistry::findClass (const juce::String& text, juce::String& error)
                 foundTexts.clear();
 
             foundTexts.emplace (text, cls);
+            keepRecent (cls);
         }
     }
 

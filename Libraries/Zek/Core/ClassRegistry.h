@@ -165,6 +165,9 @@ private:
     std::atomic<int> numExpressionsFromInput { 0 };
 
     std::atomic<juce::uint64> generation { 0 };
+    // Tells this registry from any made before it at the same address, for the answers each thread
+    // keeps of its own (see findClass).
+    const juce::uint64 serial;
     // Leaf lock: the texts findClass resolved, valid for foundTextsGeneration only.
     std::mutex foundTextsLock;
     std::unordered_map<juce::String, Class*> foundTexts;

@@ -6,10 +6,12 @@
 #include "Zek/Core/ObjectSpaceBase.h"
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/ServiceInterface.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/View.h"
 #include "Zek/Core/native/TypeName.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <string>
 #include <typeinfo>
@@ -626,6 +628,28 @@ juce::String getTypeClassName (const std::type_info& type)
     if (mangled == nullptr)
         return computeTypeClassName (mangled);
 
+    // Each thread first asks the few types it met last, without taking the shared table's lock.
+    struct RecentTypeName
+    {
+        const char* mangled = nullptr;
+        std::string mangledBytes;
+        juce::String className;
+    };
+
+    constexpr int recentTypeNameBits = 7;
+    thread_local std::array<RecentTypeName, (size_t) 1 << recentTypeNameBits> recentTypeNames;
+    auto& recent = recentTypeNames[codec::fibonacciSlot ((juce::uint64) (juce::pointer_sized_uint) mangled, recentTypeNameBits)];
+
+    if (recent.mangled == mangled && recent.mangledBytes == mangled)
+        return recent.className;
+
+    const auto keepRecent = [&] (const juce::String& className)
+    {
+        recent.mangled = mangled;
+        recent.mangledBytes = mangled;
+        recent.className = className;
+    };
+
     auto& cache = typeClassNameCache();
 
     {
@@ -633,7 +657,10 @@ juce::String getTypeClassName (const std::type_info& type)
         auto found = cache.entries.find (mangled);
 
         if (found != cache.entries.end() && found->second.mangled == mangled)
+        {
+            keepRecent (found->second.className);
             return found->second.className;
+        }
     }
 
     // Demangled outside the lock; two threads may both do it and store the same name.
@@ -642,7 +669,10 @@ juce::String getTypeClassName (const std::type_info& type)
     const std::lock_guard<std::mutex> sl (cache.lock);
 
     if (cache.entries.size() < TypeClassNameCache::maxEntries || cache.entries.count (mangled) != 0)
+    {
         cache.entries[mangled] = { mangled, className };
+        keepRecent (cache.entries[mangled].className);
+    }
 
     return className;
 }

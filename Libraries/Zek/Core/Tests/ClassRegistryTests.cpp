@@ -284,6 +284,46 @@ TEST_F (CoreClassRegistry, EveryChangeThatCanGiveATextAnotherClassMovesTheGenera
     EXPECT_EQ (model.find ("TestCircle"), nullptr);
 }
 
+// Objects ask with one shared text per type, and each thread keeps its last answers by the text's
+// address: the same text object must still follow every change, and a registry made afresh (its
+// generation counting from the start again) must never get the classes of the one before.
+TEST_F (CoreClassRegistry, TheSameTextObjectFollowsEveryChange)
+{
+    const juce::String circleName ("TestCircle");
+    auto* circle = model.find (circleName);
+    ASSERT_NE (circle, nullptr);
+    EXPECT_EQ (model.find (circleName), circle);
+
+    model.library().removeClass (circle);
+    EXPECT_EQ (model.find (circleName), nullptr);
+    EXPECT_EQ (model.lastError, "Could not find class \"TestCircle\"");
+
+    // Taken over by another library, then given back.
+    auto overriding = std::make_unique<OverridingLibrary>();
+    overriding->declare();
+    auto* overridden = model.find (circleName);
+    EXPECT_NE (overridden, nullptr);
+    EXPECT_EQ (overridden, model.find ("TestCircle"));
+
+    overriding.reset();
+    EXPECT_EQ (model.find (circleName), nullptr);
+}
+
+TEST (CoreClassRegistryRecentAnswers, ANewRegistryNeverAnswersWithTheClassesOfAnEarlierOne)
+{
+    const juce::String squareName ("TestSquare");
+
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        SCOPED_TRACE (turn);
+        ScopedRegistryTestModel model;
+        auto* square = model.find (squareName);
+        ASSERT_NE (square, nullptr);
+        EXPECT_EQ (square, model.find (juce::String ("TestSquare")));
+        EXPECT_EQ (square->getClassExpressionText(), "TestSquare");
+    }
+}
+
 TEST_F (CoreClassRegistry, AGeneratorThatNeedsItsOwnClassFailsInsteadOfRecursing)
 {
     class SelfReferencingGenerator : public ClassGenerator
