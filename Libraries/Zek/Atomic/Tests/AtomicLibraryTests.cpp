@@ -262,6 +262,39 @@ TEST_F (AtomicLibraryTest, EveryAtomicValueRoundTripsThroughTextAndBinary)
 }
 
 //==============================================================================
+// Compiled types that no class is registered under: their class is only what they are given.
+class AtomicCopyClassReal : public Real {};
+class AtomicCopyClassInteger : public Integer {};
+class AtomicCopyClassText : public StringObject {};
+
+/** A copy from a Source given a class gives that class to a fresh Source, which has none of its own,
+    but not to a Base (another compiled type), which keeps the one of its type. */
+template <typename Source, typename Base>
+void expectTheCopyGivesItsClassToItsOwnTypeOnly (const char* baseClassName)
+{
+    SCOPED_TRACE (baseClassName);
+    auto* marker = findClass ("Void");
+    ASSERT_NE (marker, nullptr);
+
+    Source source, sameType;
+    Base base;
+    source.setClass (marker);
+
+    EXPECT_TRUE (source.copyTo (sameType));
+    EXPECT_EQ (sameType.getClass(), marker);
+
+    EXPECT_TRUE (source.copyTo (base));
+    EXPECT_EQ (base.getClass(), findClass (baseClassName));
+}
+
+TEST_F (AtomicLibraryTest, ACopyGivesItsClassToAValueOfItsOwnCompiledTypeOnly)
+{
+    expectTheCopyGivesItsClassToItsOwnTypeOnly<AtomicCopyClassReal, Real> ("Real");
+    expectTheCopyGivesItsClassToItsOwnTypeOnly<AtomicCopyClassInteger, Integer> ("Integer");
+    expectTheCopyGivesItsClassToItsOwnTypeOnly<AtomicCopyClassText, StringObject> ("String");
+}
+
+//==============================================================================
 TEST (AtomicLibraryRemoval, EveryHandleIsNullAndEveryNameForgottenAfterRemoval)
 {
     for (auto& row : atomicRows)
