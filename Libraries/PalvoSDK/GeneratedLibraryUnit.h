@@ -30,8 +30,8 @@ struct ShaderSource
     string States. */
 inline void declareShaderSource (zek::Class& cls, const ShaderSource& source)
 {
-    cls.declareAttribute ("shaderSourceCode", zek::makeState (juce::String (source.code)));
-    cls.declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (source.origin)));
+    cls.declareAttribute ("shaderSourceCode", zek::makeState (juce::String::fromUTF8 (source.code)));
+    cls.declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String::fromUTF8 (source.origin)));
 }
 
 /** Where a class's shader attributes come among its other class attributes. */
