@@ -7,7 +7,10 @@
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/RenderToUVVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/RenderedGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/SdfJoinOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfJoiner.h"
+#include "PalvoSDK/Graphics/Geometry/SdfJoinerOptions.h"
+#include "PalvoSDK/Graphics/Geometry/SdfMergeOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
@@ -50,7 +53,9 @@ namespace
         // Here: PlaneGeometry, BaseSphereGeometry, SphereGeometry.
         zek::registerClass<SdfMergerClass>                          ("SdfMerger"),
         zek::registerClass<SdfJoinerClass>                          ("SdfJoiner"),
-        // Here: SdfJoinerOptions, SdfJoinOptions, SdfMergeOptions.
+        zek::registerClass<SdfJoinerOptionsClass>                   ("SdfJoinerOptions"),
+        zek::registerClass<SdfJoinOptionsClass>                     ("SdfJoinOptions"),
+        zek::registerClass<SdfMergeOptionsClass>                    ("SdfMergeOptions"),
     };
 }
 

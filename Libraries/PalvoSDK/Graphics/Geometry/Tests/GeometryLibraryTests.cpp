@@ -5,7 +5,10 @@
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/RenderToUVVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/RenderedGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/SdfJoinOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfJoiner.h"
+#include "PalvoSDK/Graphics/Geometry/SdfJoinerOptions.h"
+#include "PalvoSDK/Graphics/Geometry/SdfMergeOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
@@ -54,6 +57,9 @@ const GeometryLibraryRow geometryLibraryRows[] =
     { "Wireframe",                          "Enumeration",      false, nullptr,                              &Wireframe::getStaticClass },
     { "SdfMerger",                          "Enumeration",      false, nullptr,                              &SdfMerger::getStaticClass },
     { "SdfJoiner",                          "Enumeration",      false, nullptr,                              &SdfJoiner::getStaticClass },
+    { "SdfJoinerOptions",                   "Optional",         true,  nullptr,                              &SdfJoinerOptions::getStaticClass },
+    { "SdfJoinOptions",                     "Object",           false, "SdfJoinOptions",                     &SdfJoinOptions::getStaticClass },
+    { "SdfMergeOptions",                    "SdfJoinOptions",   false, "SdfMergeOptions",                    &SdfMergeOptions::getStaticClass },
 };
 
 using PalvoSDKGeometryLibraryTest = test::SdkObjectModelTest;
