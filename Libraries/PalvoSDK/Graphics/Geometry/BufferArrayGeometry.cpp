@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "BufferArrayGeometry.pglsl.h"
 
@@ -99,6 +100,18 @@ BufferType& BufferArrayGeometry::getOrCreateAttribute (zek::OwnedPointer<BufferT
 
     auto* buffer = new BufferType();
     buffer->getLayout().name.setValue (name, zek::Notify::no);
+
+    // An attribute that arrives after the first vertices starts with a neutral value for each of
+    // them (zeros, opaque white for colours): element i stays the attribute of vertex i.
+    if (numVertices != 0)
+    {
+        buffer->setNumElements (numVertices, false);
+
+        if constexpr (std::is_same_v<BufferType, graphics::Vector4Buffer>)
+            if (buffer->getNumElements() == numVertices)
+                std::fill_n (buffer->getElements(), numVertices, glm::vec4 (1.0f));
+    }
+
     attribute.set (buffer, true);
     bufferArray.append (new zek::BufferWithLayout (buffer, buffer->getLayout()), true);
     return *buffer;
@@ -844,10 +857,19 @@ void BufferArrayGeometry::computeBounds()
         sum += glm::dvec3 (position);
     }
 
-    // The box onto the unit cube; a flat or empty box gives infinite scales, as the shaders expect
-    // nothing else of it.
-    const auto extents = boundingBox.maximum - boundingBox.minimum;
-    const auto toUnitCube = glm::scale (glm::mat4 (1.0f), 1.0f / extents) * glm::translate (glm::mat4 (1.0f), -boundingBox.minimum);
+    // The box onto the unit cube. A flat or empty box gives infinite scales on its flat axes: the
+    // shaders expect nothing else of it.
+    // Written entry by entry: a product with the scale would spread a flat axis's infinity to the
+    // other axes as 0 × infinity.
+    const auto scale = 1.0f / (boundingBox.maximum - boundingBox.minimum);
+    glm::mat4 toUnitCube (1.0f);
+
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        toUnitCube[axis][axis] = scale[axis];
+        toUnitCube[3][axis] = -boundingBox.minimum[axis] * scale[axis];
+    }
+
     positionToUvwMatrix.setMatrix (toUnitCube);
 
     if (numCounted != 0)
