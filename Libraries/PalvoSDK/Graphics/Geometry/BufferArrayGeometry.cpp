@@ -838,6 +838,12 @@ void BufferArrayGeometry::computeBounds()
 
     const auto* p = positions.get();
     const auto numPositionElements = p != nullptr ? p->getNumElements() : 0;
+
+    // Only vertices that have a position count (a restart marker in a points list has none).
+    counted.erase (std::remove_if (counted.begin(), counted.end(),
+                                   [numPositionElements] (juce::uint32 index) { return index >= numPositionElements; }),
+                   counted.end());
+
     const bool everyVertex = counted.empty();
     const auto numCounted = everyVertex ? numPositionElements : (juce::uint64) counted.size();
 
@@ -845,7 +851,7 @@ void BufferArrayGeometry::computeBounds()
     // (the extrapolated ends of polylines).
     auto countedPosition = [&] (juce::uint64 k)
     {
-        return everyVertex ? (*p)[k] : elementOr (p, counted[(size_t) k], glm::vec3 (0.0f));
+        return (*p)[everyVertex ? k : counted[(size_t) k]];
     };
 
     glm::dvec3 sum (0.0);
@@ -894,8 +900,24 @@ void BufferArrayGeometry::computeSamplingTriangles()
     std::vector<juce::uint32> triangles;
     collectTriangleIndices (triangles);
 
-    const auto numTrianglesFound = triangles.size() / 3;
+    // A triangle that names no vertex (a restart marker in a plain list, an index past the
+    // positions) has nothing to sample, and the shader would read outside the positions: it is left
+    // out of the table.
     const auto* p = positions.get();
+    const auto numPositionElements = p != nullptr ? p->getNumElements() : 0;
+    size_t kept = 0;
+
+    for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
+    {
+        if (triangles[t] < numPositionElements && triangles[t + 1] < numPositionElements && triangles[t + 2] < numPositionElements)
+        {
+            std::copy_n (triangles.begin() + (std::ptrdiff_t) t, 3, triangles.begin() + (std::ptrdiff_t) kept);
+            kept += 3;
+        }
+    }
+
+    triangles.resize (kept);
+    const auto numTrianglesFound = triangles.size() / 3;
 
     std::vector<double> weights (numTrianglesFound);
     double total = 0.0;

@@ -760,6 +760,8 @@ TEST_F (BufferArrayGeometryTest, TheSamplingTableGivesEachTriangleSlotsInProport
         { "weights 3 and 1", { { 0, 0, 0 }, { 3, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 1 }, { 0, 1, 1 } },
           { 0, 1, 2, 3, 4, 5 }, { 0, 0, 0, 0, 0, 0, 0, 0, 1, 1 } },
         { "no triangle", { { 0, 0, 0 } }, {}, {} },
+        // A triangle with a restart marker or an index past the positions has nothing to sample.
+        { "triangles naming no vertex", { { 0, 0, 0 }, { 2, 0, 0 }, { 0, 5, 0 } }, { 0, 1, 2, bufferArrayR, 0, 1, 0, 1, 3 }, { 0, 0, 0, 0, 0 } },
     };
 
     for (auto& c : cases)
