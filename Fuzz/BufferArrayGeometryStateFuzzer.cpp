@@ -1,7 +1,7 @@
 // Loads arbitrary bytes, read as a binary State (a saved document, a peer's message), into a mesh
 // (an owned buffer-array geometry), then uses it as the renderer and the scene would: counts, basic
 // indices, draws through a renderer that checks every index it is given, bounds, the sampling table,
-// positions along the lines, a copy through a matrix and polylines built on the copy. The counts in
+// positions along the lines, a plain copy, a copy through a matrix and polylines built on it. The counts in
 // the State are the sender's word: whatever it says, every index a draw or a table hands out names a
 // vertex that arrived, and every attribute holds an element for every vertex.
 //
@@ -186,6 +186,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     palvo::OwnedBufferArrayGeometry mesh;
     zek::loadObjectFromState (mesh, context, state, false);
     useMesh (mesh);
+
+    // A copy of the loaded mesh keeps the same promises, and holds buffers of its own.
+    palvo::OwnedBufferArrayGeometry duplicate;
+    mesh.copyTo (duplicate);
+
+    // (A buffer whose class and compiled type differ may copy into another shape: then only the
+    // promises of useMesh hold.)
+    if ((mesh.positions.get() != nullptr && duplicate.getNumVertices() != mesh.getNumVertices())
+         || (duplicate.positions.get() != nullptr && duplicate.positions.get() == mesh.positions.get()))
+        std::abort();
+
+    useMesh (duplicate);
 
     // A copy through a projective matrix, with polylines over its first vertices, keeps the same promises.
     palvo::OwnedBufferArrayGeometry copy;

@@ -6,6 +6,7 @@
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 
 #include <glm/geometric.hpp>
@@ -317,43 +318,30 @@ void BufferArrayGeometry::invalidate()
 //==============================================================================
 bool BufferArrayGeometry::load (zek::ObjectImporter& importer)
 {
-    if (! Geometry::load (importer))
-        return false;
-
-    // The attributes are found again by their layout names; one the array does not hold is gone.
-    for (auto* attribute : std::initializer_list<zek::ObjectOwnedPointer*> { &positions, &texCoords, &colors,
-                                                                             &normals, &tangents, &bitangents })
-        attribute->set (nullptr, false);
-
-    auto adopt = [] (auto& attribute, zek::Buffer* buffer)
-    {
-        using BufferType = std::remove_pointer_t<decltype (attribute.get())>;
-        attribute.set (dynamic_cast<BufferType*> (buffer), false);
-    };
-
-    for (auto* element : bufferArray.getElements())
-    {
-        auto* entry = dynamic_cast<zek::BufferWithLayout*> (element);
-
-        if (entry == nullptr)
-            continue;
-
-        const auto& name = entry->layout.name.getValue();
-        auto* buffer = entry->buffer.get();
-
-        if (name == "position")         adopt (positions, buffer);
-        else if (name == "texCoord")    adopt (texCoords, buffer);
-        else if (name == "normal")      adopt (normals, buffer);
-        else if (name == "tangent")     adopt (tangents, buffer);
-        else if (name == "bitangent")   adopt (bitangents, buffer);
-        else if (name == "color")       adopt (colors, buffer);
-    }
-
+    const bool loaded = Geometry::load (importer);
     const auto context = importer.getContextName ("BufferArrayGeometry");
+
+    // A load that failed half-way still leaves a consistent mesh behind: whatever it read is
+    // checked as a whole load would be, and the failure is still answered.
+    settleFromBufferArray ([&] (bool isError, const juce::String& message)
+    {
+        if (isError)
+            importer.reportError (context, message);
+        else
+            importer.reportWarning (context, message);
+    });
+
+    return loaded;
+}
+
+void BufferArrayGeometry::settleFromBufferArray (const std::function<void (bool, const juce::String&)>& report)
+{
+    adoptAttributesFromBufferArray();
+
     const auto numPositionElements = positions.get() != nullptr ? positions->getNumElements() : 0;
 
     if (numPositionElements > maxBufferArrayVertices)
-        importer.reportError (context, "Too many vertices (" + juce::String (numPositionElements) + "), only the first "
+        report (true, "Too many vertices (" + juce::String (numPositionElements) + "), only the first "
                                            + juce::String (maxBufferArrayVertices) + " are used");
 
     numVertices = (juce::uint32) std::min (numPositionElements, maxBufferArrayVertices);
@@ -364,7 +352,7 @@ bool BufferArrayGeometry::load (zek::ObjectImporter& importer)
     {
         if (attribute != nullptr && attribute->getNumElements() < numVertices)
         {
-            importer.reportWarning (context, juce::String ("The attribute \"") + name + "\" has "
+            report (false, juce::String ("The attribute \"") + name + "\" has "
                                                  + juce::String (attribute->getNumElements()) + " elements for "
                                                  + juce::String (numVertices) + " vertices: padded with zeros");
             attribute->setNumElements (numVertices, true);
@@ -404,7 +392,7 @@ bool BufferArrayGeometry::load (zek::ObjectImporter& importer)
 
         if (problem.isNotEmpty())
         {
-            importer.reportError (context, "Primitive " + juce::String (i + 1) + " " + problem + ": dropped");
+            report (true, "Primitive " + juce::String (i + 1) + " " + problem + ": dropped");
             primitives.removeAt (i, true);
         }
     }
@@ -412,6 +400,97 @@ bool BufferArrayGeometry::load (zek::ObjectImporter& importer)
     currentStrip = currentAdjacencyStrip = nullptr;
     currentRunStart = -1;
     invalidate();
+}
+
+void BufferArrayGeometry::adoptAttributesFromBufferArray()
+{
+    // The attributes are found again by their layout names; one the array does not hold is gone.
+    for (auto* attribute : std::initializer_list<zek::ObjectOwnedPointer*> { &positions, &texCoords, &colors,
+                                                                             &normals, &tangents, &bitangents })
+        attribute->set (nullptr, false);
+
+    auto adopt = [] (auto& attribute, zek::Buffer* buffer)
+    {
+        using BufferType = std::remove_pointer_t<decltype (attribute.get())>;
+        attribute.set (dynamic_cast<BufferType*> (buffer), false);
+    };
+
+    for (auto* element : bufferArray.getElements())
+    {
+        auto* entry = dynamic_cast<zek::BufferWithLayout*> (element);
+
+        if (entry == nullptr)
+            continue;
+
+        const auto& name = entry->layout.name.getValue();
+        auto* buffer = entry->buffer.get();
+
+        if (name == "position")         adopt (positions, buffer);
+        else if (name == "texCoord")    adopt (texCoords, buffer);
+        else if (name == "normal")      adopt (normals, buffer);
+        else if (name == "tangent")     adopt (tangents, buffer);
+        else if (name == "bitangent")   adopt (bitangents, buffer);
+        else if (name == "color")       adopt (colors, buffer);
+    }
+
+}
+
+bool BufferArrayGeometry::copyTo (zek::Object& target) const
+{
+    if (! Geometry::copyTo (target))
+        return false;
+
+    auto* mesh = dynamic_cast<BufferArrayGeometry*> (&target);
+
+    if (mesh == nullptr || mesh == this)
+        return true;
+
+    // The generic copy shares the array's buffers (shared pointers) and knows nothing of the
+    // native members: the copy gets buffers of its own, so that writing to it never changes this mesh.
+    mesh->bufferArray.clear (true);
+
+    for (auto* element : bufferArray.getElements())
+    {
+        if (auto* entry = dynamic_cast<zek::BufferWithLayout*> (element))
+        {
+            auto* buffer = entry->buffer.get() != nullptr ? dynamic_cast<zek::Buffer*> (entry->buffer->clone (nullptr)) : nullptr;
+            mesh->bufferArray.append (new zek::BufferWithLayout (buffer, entry->layout), true);
+        }
+    }
+
+    mesh->primitives.clear (true);
+
+    for (auto* element : primitives.getElements())
+    {
+        if (auto* primitive = dynamic_cast<GeometryPrimitive*> (element))
+        {
+            auto* copy = new GeometryPrimitive();
+            primitive->copyTo (*copy);
+            mesh->primitives.append (copy, true);
+        }
+    }
+
+    // The copy is checked as a loaded mesh is (a buffer whose class and type differ may copy into
+    // another shape); what it finds is reported to the current context.
+    mesh->settleFromBufferArray ([] (bool isError, const juce::String& message)
+    {
+        auto& context = zek::getCurrentExecutionContext();
+
+        if (isError)
+            context.error ("BufferArrayGeometry: " + message);
+        else
+            context.warning ("BufferArrayGeometry: " + message);
+    });
+
+    mesh->samplingTrianglesDirty = true;
+
+    // The mapping describes these vertices: only a copy that has them all takes it.
+    const auto* mapping = vertexToPositionIndices.getElements();
+
+    if (mesh->numVertices == numVertices)
+        mesh->setVertexToPositionIndices (mapping != nullptr ? std::vector<juce::uint32> (mapping, mapping + vertexToPositionIndices.getNumElements())
+                                                             : std::vector<juce::uint32>(),
+                                          numPositions);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,8 +93,13 @@ public:
         names (an entry whose buffer has another class leaves its attribute empty), numVertices is the
         position count, and every primitive holding an index at or past numVertices (restart markers
         apart) is dropped with an error reported to the importer. False when the object-model load
-        fails. */
+        fails; the mesh is made consistent (as above) with whatever was read all the same. */
     bool load (zek::ObjectImporter& importer) override;
+    /** The generic copy, then, into another buffer-array geometry, the mesh itself: a buffer array of
+        copies of this one's buffers (never shared with this mesh), copies of the primitives, the
+        vertex count and the vertex-to-position mapping; the target's derived data is recomputed when
+        next asked. */
+    bool copyTo (zek::Object& target) const override;
 
     //==============================================================================
     // Attributes: created on first call (and appended to bufferArray), never null. One created
@@ -254,6 +260,14 @@ private:
     void finishClosedRun();
     void appendRestartMarkers();
     void recountIfDirty();
+    /** Points each attribute at the entry of bufferArray that carries its name (null when none, or
+        when that entry's buffer has another class). */
+    void adoptAttributesFromBufferArray();
+    /** After bufferArray and primitives were filled from outside (a load, a copy): adopts the
+        attributes, sets numVertices from the positions, pads shorter attributes (reported as
+        warnings), drops primitives that name missing vertices (reported as errors), ends any
+        polyline and invalidates. */
+    void settleFromBufferArray (const std::function<void (bool isError, const juce::String& message)>& report);
 
     JUCE_DECLARE_NON_COPYABLE (BufferArrayGeometry)
 };

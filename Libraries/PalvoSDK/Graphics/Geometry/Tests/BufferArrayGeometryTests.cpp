@@ -701,6 +701,62 @@ TEST_F (BufferArrayGeometryTest, PrimitivesPointingPastTheVerticesAreDroppedAndN
     EXPECT_EQ (loaded.getNumPoints(), 2);
 }
 
+TEST_F (BufferArrayGeometryTest, ALoadThatFailsHalfWayStillLeavesAConsistentMesh)
+{
+    OwnedBufferArrayGeometry source;
+    addBufferArrayRowOfVertices (source, 2);
+    source.addPrimitive ("Past", graphics::PrimitiveType::lines, 0);
+    source.addIndex (0);
+    source.addIndex (5);
+
+    // An unnamed entry among named ones fails the object-model load after the mesh was read.
+    auto state = zek::Object::exportState (source, true, true);
+    ASSERT_NE (state, nullptr);
+    state->addUnnamedVariable (zek::makeState (juce::String ("stray")));
+
+    OwnedBufferArrayGeometry loaded;
+    graphics::test::ReportCollector reports (context);
+    EXPECT_FALSE (reload (state, loaded));
+    EXPECT_EQ (loaded.getNumVertices(), loaded.positions.get() != nullptr ? loaded.positions->getNumElements() : 0u);
+    EXPECT_EQ (loaded.primitives.getNumElements(), 0);
+
+    BufferArrayJournalRenderer renderer;
+    loaded.draw (renderer, graphics::GeometryType::lines, 1);
+    EXPECT_FALSE (renderer.journal.joinIntoString (" ").contains ("elements"));
+}
+
+TEST_F (BufferArrayGeometryTest, ACopiedMeshHasBuffersOfItsOwn)
+{
+    OwnedBufferArrayGeometry source;
+    addBufferArrayRowOfVertices (source, 3);
+    source.addPrimitive ("Fan", graphics::PrimitiveType::triangleFan, 0);
+    for (auto i : { 0u, 1u, 2u })
+        source.addIndex (i);
+    source.setVertexToPositionIndices ({ 0, 1, 1 }, 2);
+
+    OwnedBufferArrayGeometry copy;
+    ASSERT_TRUE (source.copyTo (copy));
+    EXPECT_EQ (copy.getNumVertices(), 3u);
+    EXPECT_EQ (copy.getNumTriangles(), 1);
+    EXPECT_EQ (bufferArrayLayoutNames (copy), bufferArrayLayoutNames (source));
+    ASSERT_NE (copy.positions.get(), nullptr);
+    EXPECT_NE (copy.positions.get(), source.positions.get());
+    EXPECT_EQ (dynamic_cast<zek::BufferWithLayout*> (copy.bufferArray.getElement (0))->buffer.get(), copy.positions.get());
+    EXPECT_NE (copy.primitives.getTypedElement (0), source.primitives.getTypedElement (0));
+    EXPECT_EQ (bufferArrayIndicesOf (*copy.primitives.getTypedElement (0)), BufferArrayIndices ({ 0, 1, 2 }));
+    juce::int64 count = 0;
+    ASSERT_NE (copy.getVertexToPositionIndices (count), nullptr);
+    EXPECT_EQ (count, 2);
+
+    // Writing to the copy leaves the source as it was.
+    (*copy.positions.get())[0] = glm::vec3 (5.0f);
+    copy.addVertex ({ 7, 7, 7 }, {}, {});
+    expectBufferArrayVec3 ((*source.positions.get())[0], { 0, 0, 0 });
+    EXPECT_EQ (source.getNumVertices(), 3u);
+    EXPECT_EQ (source.positions->getNumElements(), 3u);
+    expectBufferArrayVec3 (copy.getBoundingBox().maximum, { 7, 7, 7 });
+}
+
 //==============================================================================
 TEST_F (BufferArrayGeometryTest, BoundsCountThePointsPrimitivesElseEveryVertex)
 {
