@@ -1,7 +1,9 @@
 #include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
 
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
@@ -43,9 +45,11 @@ namespace
         zek::registerClass<SurfaceSideClass>                        ("SurfaceSide"),
         zek::registerClass<GeometryClass>                           ("Geometry"),
         zek::registerClass<DummyGeometryClass>                      ("DummyGeometry"),
-        // Here: GroupGeometry, SelectionGroupGeometry, GeometryPrimitive, BufferArrayGeometry,
-        // OwnedBufferArrayGeometry, ParametricGeometry, DecoratorGeometry, VertexModifiedGeometry,
-        // HomogeneousTransformGeometry.
+        // Here: GroupGeometry, SelectionGroupGeometry.
+        zek::registerClass<GeometryPrimitiveClass>                  ("GeometryPrimitive"),
+        zek::registerClass<BufferArrayGeometryClass>                ("BufferArrayGeometry"),
+        zek::registerClass<OwnedBufferArrayGeometryClass>           ("OwnedBufferArrayGeometry"),
+        // Here: ParametricGeometry, DecoratorGeometry, VertexModifiedGeometry, HomogeneousTransformGeometry.
         zek::registerClass<RenderedGeometryClass>                   ("RenderedGeometry"),
         zek::registerClass<PointsRenderedGeometryClass>             ("PointsRenderedGeometry"),
         zek::registerClass<LinesRenderedGeometryClass>              ("LinesRenderedGeometry"),
