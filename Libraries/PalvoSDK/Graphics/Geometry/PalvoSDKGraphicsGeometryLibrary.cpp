@@ -1,8 +1,10 @@
 #include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
 
 #include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/ParametricGeometry.h"
@@ -44,8 +46,10 @@ namespace
         zek::registerClass<SurfaceSideClass>                        ("SurfaceSide"),
         zek::registerClass<GeometryClass>                           ("Geometry"),
         zek::registerClass<DummyGeometryClass>                      ("DummyGeometry"),
-        // Here: GroupGeometry, SelectionGroupGeometry, GeometryPrimitive, BufferArrayGeometry,
-        // OwnedBufferArrayGeometry.
+        // Here: GroupGeometry, SelectionGroupGeometry.
+        zek::registerClass<GeometryPrimitiveClass>                  ("GeometryPrimitive"),
+        zek::registerClass<BufferArrayGeometryClass>                ("BufferArrayGeometry"),
+        zek::registerClass<OwnedBufferArrayGeometryClass>           ("OwnedBufferArrayGeometry"),
         zek::registerClass<ParametricGeometryClass>                 ("ParametricGeometry"),
         // Here: DecoratorGeometry, VertexModifiedGeometry, HomogeneousTransformGeometry.
         zek::registerClass<RenderedGeometryClass>                   ("RenderedGeometry"),

@@ -1,6 +1,8 @@
 #include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/ParametricGeometry.h"
@@ -52,6 +54,9 @@ const GeometryLibraryRow geometryLibraryRows[] =
     { "SurfaceSide",                        "Enumeration",      false, nullptr,                              &SurfaceSide::getStaticClass },
     { "Geometry",                           "Object",           true,  "Geometry",                           &Geometry::getStaticClass },
     { "DummyGeometry",                      "Geometry",         false, "Geometry",                           &DummyGeometry::getStaticClass },
+    { "GeometryPrimitive",                  "NameableObject",   false, nullptr,                              &GeometryPrimitive::getStaticClass },
+    { "BufferArrayGeometry",                "Geometry",         true,  "BufferArrayGeometry",                &BufferArrayGeometry::getStaticClass },
+    { "OwnedBufferArrayGeometry",           "BufferArrayGeometry", false, "BufferArrayGeometry",          &OwnedBufferArrayGeometry::getStaticClass },
     { "ParametricGeometry",                 "BufferArrayGeometry", true, "BufferArrayGeometry",            &ParametricGeometry::getStaticClass },
     { "RenderedGeometry",                   "Geometry",         true,  "RenderedGeometry",                   &RenderedGeometry::getStaticClass },
     { "PointsRenderedGeometry",             "RenderedGeometry", true,  "PointsRenderedGeometry",             &PointsRenderedGeometry::getStaticClass },
