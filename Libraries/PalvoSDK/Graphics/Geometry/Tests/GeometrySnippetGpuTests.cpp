@@ -784,6 +784,8 @@ TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
 {
     auto sphere = make<SphereGeometry> ("SphereGeometry");
     ASSERT_NE (sphere, nullptr);
+    // Its snippet reads the mesh's buffers, which the first query generates (as preloading does).
+    sphere->updateSamplingData (nullptr);
 
     // A long segment: the first meeting within it, from either end.
     expectNear (run (*sphere, 0, { 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, -5.0f }), { 1.0f, 0.0f, 0.0f, 1.0f });
@@ -808,6 +810,16 @@ TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
     expectNear (run (*sphere, 7, { 2.0f, 0.0f, 0.0f }), { 0.0f, 0.0f, -2.0f * pi, 0.5f }, 1.0e-4f);
     expectNear (run (*sphere, 8, { 2.0f, 0.0f, 0.0f }), { 0.0f, -pi, 0.0f, 4.0f }, 1.0e-4f);
     expectNear (run (*sphere, 6, { 0.5f, 0.0f, -0.5f }), { std::sqrt (0.5f), 0.0f, -std::sqrt (0.5f), 0.875f }, 1.0e-4f);
+    // Samples come from the mesh's sampling table: points of its triangles, just inside the sphere.
+    for (float seed : { 0.125f, 0.5f, 0.875f })
+    {
+        const auto sample = run (*sphere, 9, { seed });
+        ASSERT_TRUE (sample.has_value());
+        EXPECT_EQ ((*sample)[0], 1.0f);
+        const auto radius = glm::length (glm::vec3 ((*sample)[1], (*sample)[2], (*sample)[3]));
+        EXPECT_TRUE (radius > 0.99f && radius <= 1.0001f) << radius;
+    }
+
     // At the north pole the texture's v is 0.
     EXPECT_NEAR ((*run (*sphere, 7, { 0.0f, 3.0f, 0.0f }))[3], 0.0f, 1.0e-4f);
 }

@@ -60,8 +60,12 @@ ParametricGeometryPrimitiveShape parametricGeometryShapeOf (const GeometryPrimit
     return shape;
 }
 
-std::vector<ParametricGeometryPrimitiveShape> parametricGeometryShapesOf (const BufferArrayGeometry& geometry)
+/** The primitives of geometry, regenerated first when it is parametric (as any query does). */
+std::vector<ParametricGeometryPrimitiveShape> parametricGeometryShapesOf (BufferArrayGeometry& geometry)
 {
+    if (auto* parametric = dynamic_cast<ParametricGeometry*> (&geometry))
+        parametric->regenerateIfNeeded();
+
     std::vector<ParametricGeometryPrimitiveShape> shapes;
 
     for (auto* element : geometry.primitives.getElements())
@@ -71,7 +75,7 @@ std::vector<ParametricGeometryPrimitiveShape> parametricGeometryShapesOf (const 
 }
 
 /** The first primitive named name of type type, or nothing. */
-std::optional<ParametricGeometryPrimitiveShape> parametricGeometryFind (const BufferArrayGeometry& geometry, const juce::String& name,
+std::optional<ParametricGeometryPrimitiveShape> parametricGeometryFind (BufferArrayGeometry& geometry, const juce::String& name,
                                                                         juce::int64 type)
 {
     for (auto& shape : parametricGeometryShapesOf (geometry))
@@ -125,7 +129,10 @@ TEST_F (ParametricGeometryTest, PlaneAndSphereDeclareTheirParametersInOrder)
         const bool isPlane = juce::String (className) == "PlaneGeometry";
         auto* cls = zek::findClass (className);
         ASSERT_NE (cls, nullptr);
-        ASSERT_EQ (cls->getNumVariables(), 4);
+        // After the buffer-array geometry's.
+        const int first = BufferArrayGeometry::getStaticClass()->getNumVariables();
+        EXPECT_EQ (cls->getNumInheritedVariables(), first);
+        ASSERT_EQ (cls->getNumVariables(), first + 4);
 
         const std::pair<const char*, const char*> expected[] =
         {
@@ -137,7 +144,7 @@ TEST_F (ParametricGeometryTest, PlaneAndSphereDeclareTheirParametersInOrder)
 
         for (int i = 0; i < 4; ++i)
         {
-            auto* declaration = cls->getVariableDeclarationAt (i);
+            auto* declaration = cls->getVariableDeclarationAt (first + i);
             ASSERT_NE (declaration, nullptr);
             EXPECT_EQ (declaration->getName(), expected[i].first);
             EXPECT_EQ (declaration->getDeclaredClass(), zek::findClass (expected[i].second)) << expected[i].first;
@@ -207,12 +214,12 @@ TEST_F (ParametricGeometryTest, TheDefaultPlaneIsAnElevenByElevenGridWithItsStri
     {
         SCOPED_TRACE (juce::String (r) + ", " + juce::String (c));
         const auto index = (juce::uint64) (r * 11 + c);
-        parametricGeometryExpectNear ((*plane->positions)[index], { (float) c / 10.0f - 0.5f, 0.0f, (float) r / 10.0f - 0.5f });
-        EXPECT_NEAR ((*plane->texCoords)[index].x, (float) c / 10.0f, 1.0e-6f);
-        EXPECT_NEAR ((*plane->texCoords)[index].y, (float) r / 10.0f, 1.0e-6f);
-        parametricGeometryExpectNear ((*plane->normals)[index], { 0.0f, 1.0f, 0.0f });
-        parametricGeometryExpectNear ((*plane->tangents)[index], { 1.0f, 0.0f, 0.0f });
-        parametricGeometryExpectNear ((*plane->bitangents)[index], { 0.0f, 0.0f, 1.0f });
+        parametricGeometryExpectNear ((*plane->positions.get())[index], { (float) c / 10.0f - 0.5f, 0.0f, (float) r / 10.0f - 0.5f });
+        EXPECT_NEAR ((*plane->texCoords.get())[index].x, (float) c / 10.0f, 1.0e-6f);
+        EXPECT_NEAR ((*plane->texCoords.get())[index].y, (float) r / 10.0f, 1.0e-6f);
+        parametricGeometryExpectNear ((*plane->normals.get())[index], { 0.0f, 1.0f, 0.0f });
+        parametricGeometryExpectNear ((*plane->tangents.get())[index], { 1.0f, 0.0f, 0.0f });
+        parametricGeometryExpectNear ((*plane->bitangents.get())[index], { 0.0f, 0.0f, 1.0f });
     }
 
     // Its bounds are fixed; the mesh's own, from its points primitive alone, agree with them (the
@@ -220,7 +227,7 @@ TEST_F (ParametricGeometryTest, TheDefaultPlaneIsAnElevenByElevenGridWithItsStri
     EXPECT_EQ (plane->getBoundingBox(), Box3d ({ -0.5f, 0.0f, -0.5f }, { 0.5f, 0.0f, 0.5f }));
     EXPECT_EQ (plane->getBoundingSphere(), BoundingSphere ({ 0.0f, 0.0f, 0.0f }, std::sqrt (2.0f) / 2.0f));
     EXPECT_EQ (plane->BufferArrayGeometry::getBoundingBox(), Box3d ({ -0.5f, 0.0f, -0.5f }, { 0.5f, 0.0f, 0.5f }));
-    parametricGeometryExpectNear (plane->BufferArrayGeometry::getBoundingSphere().getCentre(), { 0.0f, 0.0f, 0.0f });
+    parametricGeometryExpectNear (plane->BufferArrayGeometry::getBoundingSphere().centre, { 0.0f, 0.0f, 0.0f });
 
     // Both declared defaults hold, and a second query generates nothing more.
     EXPECT_EQ (plane->precision.x.getValue(), 10);
@@ -428,17 +435,17 @@ TEST_F (ParametricGeometryTest, TheDefaultSphereIsALatitudeLongitudeGridWithEach
         const float theta = (float) i * pi / 49.0f, phi = (float) j * 2.0f * pi / 80.0f + pi;
         const glm::vec3 expected (std::sin (phi) * std::sin (theta), std::cos (theta), std::cos (phi) * std::sin (theta));
         const glm::vec3 direction (std::cos (phi), 0.0f, -std::sin (phi));
-        parametricGeometryExpectNear ((*sphere->positions)[index], expected);
-        parametricGeometryExpectNear ((*sphere->normals)[index], expected);
-        EXPECT_NEAR ((*sphere->texCoords)[index].x, (float) j / 80.0f, 1.0e-6f);
-        EXPECT_NEAR ((*sphere->texCoords)[index].y, (float) i / 49.0f, 1.0e-6f);
-        parametricGeometryExpectNear ((*sphere->tangents)[index], std::max (2.0f * pi * std::sin (theta), 0.001f) * direction, 1.0e-4f);
-        parametricGeometryExpectNear ((*sphere->bitangents)[index], pi * glm::cross (direction, expected), 1.0e-4f);
+        parametricGeometryExpectNear ((*sphere->positions.get())[index], expected);
+        parametricGeometryExpectNear ((*sphere->normals.get())[index], expected);
+        EXPECT_NEAR ((*sphere->texCoords.get())[index].x, (float) j / 80.0f, 1.0e-6f);
+        EXPECT_NEAR ((*sphere->texCoords.get())[index].y, (float) i / 49.0f, 1.0e-6f);
+        parametricGeometryExpectNear ((*sphere->tangents.get())[index], std::max (2.0f * pi * std::sin (theta), 0.001f) * direction, 1.0e-4f);
+        parametricGeometryExpectNear ((*sphere->bitangents.get())[index], pi * glm::cross (direction, expected), 1.0e-4f);
     }
 
     // The seam's columns meet; the first row is the north pole.
-    parametricGeometryExpectNear ((*sphere->positions)[10 * 81], (*sphere->positions)[10 * 81 + 80]);
-    parametricGeometryExpectNear ((*sphere->positions)[7], { 0.0f, 1.0f, 0.0f });
+    parametricGeometryExpectNear ((*sphere->positions.get())[10 * 81], (*sphere->positions.get())[10 * 81 + 80]);
+    parametricGeometryExpectNear ((*sphere->positions.get())[7], { 0.0f, 1.0f, 0.0f });
 
     EXPECT_TRUE (sphere->hasProperty (GeometryProperty::volume));
     EXPECT_TRUE (sphere->hasProperty (GeometryProperty::triangles));
@@ -559,14 +566,14 @@ TEST_F (ParametricGeometryTest, GridRoutinesPlaceOrientAndSliceTheirGrids)
     ASSERT_EQ (mesh->getNumVertices(), 7u);
 
     // U' = 0.5 (2, 0, 0), V' = -1 (0, 4, 0); the normal normalize (V' x U') = (0, 0, 1), flipped.
-    parametricGeometryExpectNear ((*mesh->positions)[1], { 0.0f, -1.0f, 1.0f });
-    parametricGeometryExpectNear ((*mesh->positions)[3], { 2.0f, -1.0f, 1.0f });
-    parametricGeometryExpectNear ((*mesh->positions)[5], { 1.0f, 3.0f, 1.0f });
-    EXPECT_EQ ((*mesh->texCoords)[3], glm::vec2 (1.0f, 1.0f));
-    EXPECT_EQ ((*mesh->texCoords)[6], glm::vec2 (1.0f, 0.0f));
-    parametricGeometryExpectNear ((*mesh->normals)[4], { 0.0f, 0.0f, -1.0f });
-    parametricGeometryExpectNear ((*mesh->tangents)[4], { 1.0f, 0.0f, 0.0f });
-    parametricGeometryExpectNear ((*mesh->bitangents)[4], { 0.0f, -4.0f, 0.0f });
+    parametricGeometryExpectNear ((*mesh->positions.get())[1], { 0.0f, -1.0f, 1.0f });
+    parametricGeometryExpectNear ((*mesh->positions.get())[3], { 2.0f, -1.0f, 1.0f });
+    parametricGeometryExpectNear ((*mesh->positions.get())[5], { 1.0f, 3.0f, 1.0f });
+    EXPECT_EQ ((*mesh->texCoords.get())[3], glm::vec2 (1.0f, 1.0f));
+    EXPECT_EQ ((*mesh->texCoords.get())[6], glm::vec2 (1.0f, 0.0f));
+    parametricGeometryExpectNear ((*mesh->normals.get())[4], { 0.0f, 0.0f, -1.0f });
+    parametricGeometryExpectNear ((*mesh->tangents.get())[4], { 1.0f, 0.0f, 0.0f });
+    parametricGeometryExpectNear ((*mesh->bitangents.get())[4], { 0.0f, -4.0f, 0.0f });
 
     // Flipped strips wind the upper row first; columns 1 and 2 of the three (int (3 x 0.4) = 1).
     mesh->addGridPrimitives (3, 2, first, Wireframe::onlyOnV, 0.4, 1.0, 0.0, 1.0, GridFacing::flipped);
