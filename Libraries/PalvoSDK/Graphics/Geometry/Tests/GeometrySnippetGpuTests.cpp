@@ -778,6 +778,11 @@ TEST_F (GeometrySnippetGpuTest, ThePlaneSnippetAnswersFromTheSquaresEquation)
     }
 
     EXPECT_NE (*first, *second);
+
+    // x comes from the seed and z from the seed + 1: the next seed's x is this seed's z.
+    const auto next = run (*plane, 9, { 1.125f });
+    ASSERT_TRUE (next.has_value());
+    EXPECT_EQ ((*next)[1], (*first)[3]);
 }
 
 TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
