@@ -97,7 +97,9 @@ public:
     bool load (zek::ObjectImporter& importer) override;
 
     //==============================================================================
-    // Attributes: created on first call (and appended to bufferArray), never null.
+    // Attributes: created on first call (and appended to bufferArray), never null. One created
+    // after the first vertices holds a neutral element for each of them (zeros; opaque white for
+    // colours), so that element i is always the attribute of vertex i.
 
     graphics::Vector3Buffer& getPositions();
     graphics::Vector2Buffer& getTexCoords();
