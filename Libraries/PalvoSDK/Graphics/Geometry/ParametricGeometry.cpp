@@ -93,6 +93,11 @@ void ParametricGeometry::clearMesh()
 
 void ParametricGeometry::regenerateIfNeeded()
 {
+    // A query made while the mesh is being generated answers from what is there so far.
+    if (regenerating)
+        return;
+
+    const juce::ScopedValueSetter<bool> generating (regenerating, true);
     const bool vertices = regenerateVertices;
 
     if (vertices)

@@ -87,6 +87,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    bool regenerating = false;
+
     void clearMesh();
 };
 

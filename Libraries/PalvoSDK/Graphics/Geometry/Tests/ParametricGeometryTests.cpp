@@ -94,6 +94,30 @@ void parametricGeometryExpectNear (const glm::vec3& actual, const glm::vec3& exp
 
 using PrimitiveTypes = graphics::PrimitiveType;
 
+/** Two vertices and a points primitive, counting its generations; it asks its own point count
+    while it generates. */
+class ParametricGeometryCountingGenerator : public ParametricGeometry
+{
+public:
+    void generateVertices() override
+    {
+        ++generations;
+        addVertex ({ 0.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, { 0.0f, 0.0f });
+        addVertex ({ 1.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, { 1.0f, 0.0f });
+        pointsWhileGenerating = getNumPoints();
+    }
+
+    void generatePrimitives() override
+    {
+        addPrimitive ("Points", PrimitiveTypes::points, 1);
+        addIndex (1);
+        endPolyline();
+    }
+
+    int generations = 0;
+    juce::int64 pointsWhileGenerating = -1;
+};
+
 class ParametricGeometryTest : public test::SdkObjectModelTest
 {
 protected:
@@ -507,6 +531,30 @@ TEST_F (ParametricGeometryTest, AChangeRegeneratesTheSamplingTableAsWell)
 
     for (juce::uint64 i = 0; i < plane->samplingTriangles.getNumElements(); ++i)
         EXPECT_LT (plane->samplingTriangles[i], 6u);
+}
+
+TEST_F (ParametricGeometryTest, TheMeshIsGeneratedOnceAfterEachInvalidation)
+{
+    ParametricGeometryCountingGenerator geometry;
+    EXPECT_EQ (geometry.generations, 0);
+
+    // Every query generates when needed; a query inside the generation answers from what is there.
+    EXPECT_EQ (geometry.getNumPoints(), 1);
+    EXPECT_EQ (geometry.pointsWhileGenerating, 2);
+    EXPECT_TRUE (geometry.hasProperty (GeometryProperty::points));
+    EXPECT_EQ (geometry.getNumTriangles(), 0);
+    EXPECT_EQ (geometry.generations, 1);
+    EXPECT_EQ (geometry.primitives.getNumElements(), 1);
+
+    // After an invalidation the mesh is emptied and built again, not appended to.
+    geometry.invalidate();
+    EXPECT_EQ (geometry.getNumLines(), 0);
+    EXPECT_EQ (geometry.generations, 2);
+    EXPECT_EQ (geometry.getNumVertices(), 2u);
+    EXPECT_EQ (geometry.positions->getNumElements(), 2u);
+    EXPECT_EQ (geometry.primitives.getNumElements(), 1);
+    EXPECT_EQ (geometry.getNumPoints(), 1);
+    EXPECT_TRUE (geometry.isReady (0));
 }
 
 //==============================================================================
