@@ -6,6 +6,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -93,6 +94,12 @@ void CollisionData::build (BufferArrayGeometry& geometry)
                 continue;
 
             mesh->addTriangle (toBullet (a), toBullet (b), toBullet (c), false);
+
+            for (const auto* corner : { &a, &b, &c })
+            {
+                boundsMin = glm::min (boundsMin, *corner);
+                boundsMax = glm::max (boundsMax, *corner);
+            }
         }
     }
 
@@ -141,8 +148,42 @@ bool CollisionData::castRay (const FloatSegment3d& segment, glm::vec3& position)
 
     const auto direction = vector / length;
     const auto reach = 100.0f * std::max (glm::length (segment.start), 1.0f);
-    const auto rayStart = segment.start - reach * direction;
-    const auto rayEnd = segment.start + reach * direction;
+
+    // The line runs the reach on both sides of the start, but only its stretch across the triangles'
+    // box (a little enlarged, so that a flat mesh keeps a thickness) can meet them. Bullet is given
+    // that stretch: from a point hundreds of units away, single precision would open cracks along the
+    // triangles' shared edges through which a ray slips (about one grazing ray in a thousand).
+    const auto extent = boundsMax - boundsMin;
+    const auto margin = 0.01f * std::max ({ extent.x, extent.y, extent.z }) + 1.0e-4f;
+    auto nearest = -reach, farthest = reach;
+
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const auto low = boundsMin[axis] - margin, high = boundsMax[axis] + margin;
+
+        if (direction[axis] == 0.0f)
+        {
+            if (segment.start[axis] < low || segment.start[axis] > high)
+                return false;
+
+            continue;
+        }
+
+        auto enter = (low - segment.start[axis]) / direction[axis];
+        auto leave = (high - segment.start[axis]) / direction[axis];
+
+        if (enter > leave)
+            std::swap (enter, leave);
+
+        nearest = std::max (nearest, enter);
+        farthest = std::min (farthest, leave);
+    }
+
+    if (! (nearest <= farthest))
+        return false;
+
+    const auto rayStart = segment.start + nearest * direction;
+    const auto rayEnd = segment.start + farthest * direction;
 
     // A start so far out that the reach overflows leaves no line to cast.
     if (! isFinitePoint (rayStart) || ! isFinitePoint (rayEnd))

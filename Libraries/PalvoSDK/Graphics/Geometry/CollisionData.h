@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <limits>
 #include <memory>
 
 class btBvhTriangleMeshShape;
@@ -46,10 +47,10 @@ public:
         out; when none remains, nothing is built either. */
     void build (BufferArrayGeometry& geometry);
 
-    /** Casts the line through segment (start to end), a reach of 100 × max (|start|, 1) on either
-        side of the start, through the built world; on a hit writes the point nearest that line's far
-        end behind the start (the first met from there) into position and returns true. False when
-        nothing is built, nothing is hit, or the segment has no finite direction (start = end). */
+    /** Casts the line through segment (start to end), reaching 100 × max (|start|, 1) on either
+        side of the start, through the built world; on a hit writes the first point hit coming along
+        that line from its far end behind the start, and returns true. False when nothing is built,
+        nothing is hit, or the segment has no finite direction (start = end). */
     bool castRay (const FloatSegment3d& segment, glm::vec3& position) const;
 
     /** Whether the world is complete. */
@@ -76,6 +77,10 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btCollisionWorld> world;
+
+    // The box of the triangles in the mesh; rays are cast only across it.
+    glm::vec3 boundsMin { std::numeric_limits<float>::max() };
+    glm::vec3 boundsMax { std::numeric_limits<float>::lowest() };
 
     JUCE_DECLARE_NON_COPYABLE (CollisionData)
 };
