@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,18 @@ BufferType& BufferArrayGeometry::getOrCreateAttribute (zek::OwnedPointer<BufferT
 
     auto* buffer = new BufferType();
     buffer->getLayout().name.setValue (name, zek::Notify::no);
+
+    // An attribute that arrives after the first vertices starts with a neutral value for each of
+    // them (zeros, opaque white for colours): element i stays the attribute of vertex i.
+    if (numVertices != 0)
+    {
+        buffer->setNumElements (numVertices, false);
+
+        if constexpr (std::is_same_v<BufferType, graphics::Vector4Buffer>)
+            if (buffer->getNumElements() == numVertices)
+                std::fill_n (buffer->getElements(), numVertices, glm::vec4 (1.0f));
+    }
+
     attribute.set (buffer, true);
     bufferArray.append (new zek::BufferWithLayout (buffer, buffer->getLayout()), true);
     return *buffer;
@@ -829,6 +842,12 @@ void BufferArrayGeometry::computeBounds()
 
     const auto* p = positions.get();
     const auto numPositionElements = p != nullptr ? p->getNumElements() : 0;
+
+    // Only vertices that have a position count (a restart marker in a points list has none).
+    counted.erase (std::remove_if (counted.begin(), counted.end(),
+                                   [numPositionElements] (juce::uint32 index) { return index >= numPositionElements; }),
+                   counted.end());
+
     const bool everyVertex = counted.empty();
     const auto numCounted = everyVertex ? numPositionElements : (juce::uint64) counted.size();
 
@@ -836,7 +855,7 @@ void BufferArrayGeometry::computeBounds()
     // (the extrapolated ends of polylines).
     auto countedPosition = [&] (juce::uint64 k)
     {
-        return everyVertex ? (*p)[k] : elementOr (p, counted[(size_t) k], glm::vec3 (0.0f));
+        return (*p)[everyVertex ? k : counted[(size_t) k]];
     };
 
     glm::dvec3 sum (0.0);
@@ -848,10 +867,19 @@ void BufferArrayGeometry::computeBounds()
         sum += glm::dvec3 (position);
     }
 
-    // The box onto the unit cube; a flat or empty box gives infinite scales, as the shaders expect
-    // nothing else of it.
-    const auto extents = boundingBox.maximum - boundingBox.minimum;
-    const auto toUnitCube = glm::scale (glm::mat4 (1.0f), 1.0f / extents) * glm::translate (glm::mat4 (1.0f), -boundingBox.minimum);
+    // The box onto the unit cube. A flat or empty box gives infinite scales on its flat axes: the
+    // shaders expect nothing else of it.
+    // Written entry by entry: a product with the scale would spread a flat axis's infinity to the
+    // other axes as 0 × infinity.
+    const auto scale = 1.0f / (boundingBox.maximum - boundingBox.minimum);
+    glm::mat4 toUnitCube (1.0f);
+
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        toUnitCube[axis][axis] = scale[axis];
+        toUnitCube[3][axis] = -boundingBox.minimum[axis] * scale[axis];
+    }
+
     positionToUvwMatrix.setMatrix (toUnitCube);
 
     if (numCounted != 0)
@@ -876,8 +904,24 @@ void BufferArrayGeometry::computeSamplingTriangles()
     std::vector<juce::uint32> triangles;
     collectTriangleIndices (triangles);
 
-    const auto numTrianglesFound = triangles.size() / 3;
+    // A triangle that names no vertex (a restart marker in a plain list, an index past the
+    // positions) has nothing to sample, and the shader would read outside the positions: it is left
+    // out of the table.
     const auto* p = positions.get();
+    const auto numPositionElements = p != nullptr ? p->getNumElements() : 0;
+    size_t kept = 0;
+
+    for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
+    {
+        if (triangles[t] < numPositionElements && triangles[t + 1] < numPositionElements && triangles[t + 2] < numPositionElements)
+        {
+            std::copy_n (triangles.begin() + (std::ptrdiff_t) t, 3, triangles.begin() + (std::ptrdiff_t) kept);
+            kept += 3;
+        }
+    }
+
+    triangles.resize (kept);
+    const auto numTrianglesFound = triangles.size() / 3;
 
     std::vector<double> weights (numTrianglesFound);
     double total = 0.0;

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/Box3d.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
+#include "PalvoSDK/Graphics/Geometry/GridFacing.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/BufferArray.h"
@@ -103,7 +104,9 @@ public:
     bool load (zek::ObjectImporter& importer) override;
 
     //==============================================================================
-    // Attributes: created on first call (and appended to bufferArray), never null.
+    // Attributes: created on first call (and appended to bufferArray), never null. One created
+    // after the first vertices holds a neutral element for each of them (zeros; opaque white for
+    // colours), so that element i is always the attribute of vertex i.
 
     graphics::Vector3Buffer& getPositions();
     graphics::Vector2Buffer& getTexCoords();
@@ -162,6 +165,15 @@ public:
         primitives with shifted indices; this geometry ends with all six attributes. Into an empty
         geometry, other's vertex-to-position mapping is copied too. */
     void appendTransformed (BufferArrayGeometry& other, const glm::mat4& matrix);
+
+    /** Appends the primitives of a grid of columns x rows vertices whose vertex (r, c) is
+        firstVertex + r columns + c (as addGridVertices makes it), restricted to the columns from
+        int (columns uBegin) to before int (columns uEnd) and the rows from int (rows vBegin) to
+        before int (rows vEnd): the triangle strip "Plane" (one run per pair of rows), the polylines
+        "Horizontal Lines" (wireframe all or onlyOnU, one run per row) and "Vertical Lines"
+        (wireframe all or onlyOnV, one run per column), and the points primitive "Points". */
+    void addGridPrimitives (juce::int32 columns, juce::int32 rows, juce::uint32 firstVertex, juce::int64 wireframe,
+                            double uBegin, double uEnd, double vBegin, double vEnd, GridFacing facing);
 
     /** Sets the vertex-to-position mapping and the number of distinct positions (one change
         notification when the contents differ). Set it after the last vertex: adding one clears it. */

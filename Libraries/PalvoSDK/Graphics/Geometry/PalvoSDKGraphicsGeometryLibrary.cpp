@@ -1,16 +1,20 @@
 #include "PalvoSDK/Graphics/Geometry/PalvoSDKGraphicsGeometryLibrary.h"
 
+#include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/ParametricGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/RenderToUVVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/RenderedGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SdfJoiner.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
+#include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
@@ -46,12 +50,15 @@ namespace
         zek::registerClass<GeometryPrimitiveClass>                  ("GeometryPrimitive"),
         zek::registerClass<BufferArrayGeometryClass>                ("BufferArrayGeometry"),
         zek::registerClass<OwnedBufferArrayGeometryClass>           ("OwnedBufferArrayGeometry"),
-        // Here: ParametricGeometry, DecoratorGeometry, VertexModifiedGeometry, HomogeneousTransformGeometry.
+        zek::registerClass<ParametricGeometryClass>                 ("ParametricGeometry"),
+        // Here: DecoratorGeometry, VertexModifiedGeometry, HomogeneousTransformGeometry.
         zek::registerClass<RenderedGeometryClass>                   ("RenderedGeometry"),
         zek::registerClass<PointsRenderedGeometryClass>             ("PointsRenderedGeometry"),
         zek::registerClass<LinesRenderedGeometryClass>              ("LinesRenderedGeometry"),
         zek::registerClass<WireframeClass>                          ("Wireframe"),
-        // Here: PlaneGeometry, BaseSphereGeometry, SphereGeometry.
+        zek::registerClass<PlaneGeometryClass>                      ("PlaneGeometry"),
+        zek::registerClass<BaseSphereGeometryClass>                 ("BaseSphereGeometry"),
+        zek::registerClass<SphereGeometryClass>                     ("SphereGeometry"),
         zek::registerClass<SdfMergerClass>                          ("SdfMerger"),
         zek::registerClass<SdfJoinerClass>                          ("SdfJoiner"),
         // Here: SdfJoinerOptions, SdfJoinOptions, SdfMergeOptions.

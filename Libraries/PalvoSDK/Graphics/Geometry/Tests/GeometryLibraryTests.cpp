@@ -1,14 +1,18 @@
+#include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/ParametricGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/RenderToUVVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/RenderedGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SdfJoiner.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
+#include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
@@ -53,10 +57,14 @@ const GeometryLibraryRow geometryLibraryRows[] =
     { "GeometryPrimitive",                  "NameableObject",   false, nullptr,                              &GeometryPrimitive::getStaticClass },
     { "BufferArrayGeometry",                "Geometry",         true,  "BufferArrayGeometry",                &BufferArrayGeometry::getStaticClass },
     { "OwnedBufferArrayGeometry",           "BufferArrayGeometry", false, "BufferArrayGeometry",          &OwnedBufferArrayGeometry::getStaticClass },
+    { "ParametricGeometry",                 "BufferArrayGeometry", true, "BufferArrayGeometry",            &ParametricGeometry::getStaticClass },
     { "RenderedGeometry",                   "Geometry",         true,  "RenderedGeometry",                   &RenderedGeometry::getStaticClass },
     { "PointsRenderedGeometry",             "RenderedGeometry", true,  "PointsRenderedGeometry",             &PointsRenderedGeometry::getStaticClass },
     { "LinesRenderedGeometry",              "RenderedGeometry", true,  "RenderedGeometry",                   &LinesRenderedGeometry::getStaticClass },
     { "Wireframe",                          "Enumeration",      false, nullptr,                              &Wireframe::getStaticClass },
+    { "PlaneGeometry",                      "ParametricGeometry", false, "PlaneGeometry",                  &PlaneGeometry::getStaticClass },
+    { "BaseSphereGeometry",                 "ParametricGeometry", true, "BaseSphereGeometry",              &BaseSphereGeometry::getStaticClass },
+    { "SphereGeometry",                     "BaseSphereGeometry", false, "BaseSphereGeometry",             &SphereGeometry::getStaticClass },
     { "SdfMerger",                          "Enumeration",      false, nullptr,                              &SdfMerger::getStaticClass },
     { "SdfJoiner",                          "Enumeration",      false, nullptr,                              &SdfJoiner::getStaticClass },
 };

@@ -7,6 +7,8 @@
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
@@ -77,6 +79,21 @@ struct GeometrySnippetGpuProbe
       BaseGeometryAttributes info;
       geometry.computeSurfaceInfo(a, info);
       return vec4(info.position.y, length(info.normal) + length(info.tangent) + length(info.bitangent) + length(info.texCoord), info.color.x, info.color.w);
+    }
+
+    if (op >= 6 && op <= 8)
+    {
+      BaseGeometryAttributes info;
+      geometry.computeSurfaceInfo(a, info);
+      if (op == 6) return vec4(info.normal, info.texCoord.x);
+      if (op == 7) return vec4(info.tangent, info.texCoord.y);
+      return vec4(info.bitangent, info.color.x + info.color.y + info.color.z + info.color.w);
+    }
+    if (op == 9)
+    {
+      BaseGeometryAttributes sample;
+      bool sampled = geometry.sampleSurfaceInfo(x0, sample);
+      return vec4(sampled ? 1.0 : 0.0, sample.position);
     }
 
     if (op >= 20 && op <= 22)
@@ -713,6 +730,103 @@ TEST_F (GeometrySnippetGpuTest, VertexReferentialsFollowTheFrameTheWorldOrTheCam
                                                     2.0f, 3.0f, 4.0f,  0.1f, 0.2f, 0.3f,  (float) referential }),
                         glm::vec4 (expected[column], 0.0f), referential == 3 ? 2.0e-3f : 1.0e-4f);
     }
+}
+
+//==============================================================================
+TEST_F (GeometrySnippetGpuTest, ThePlaneSnippetAnswersFromTheSquaresEquation)
+{
+    auto plane = make<PlaneGeometry> ("PlaneGeometry");
+    ASSERT_NE (plane, nullptr);
+
+    // Segments whose ends lie strictly on both sides of y = 0, met inside or outside the square.
+    expectNear (run (*plane, 0, { 0.25f, 1.0f, -0.25f, 0.25f, -3.0f, -0.25f }), { 1.0f, 0.25f, 0.0f, -0.25f });
+    expectNear (run (*plane, 1, { 0.25f, -1.0f, 0.0f, 0.25f, 1.0f, 0.0f }), { 1.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (*plane, 0, { 0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f }), { 1.0f, 0.5f, 0.0f, 0.0f });
+    expectMiss (run (*plane, 0, { 0.75f, 1.0f, 0.0f, 0.75f, -1.0f, 0.0f }));
+    // Only the segment counts, and an end on the plane is not across it.
+    expectMiss (run (*plane, 0, { 0.0f, 2.0f, 0.0f, 0.0f, 1.0f, 0.0f }));
+    expectMiss (run (*plane, 0, { 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
+
+    // Contact within EPSILON of the square, with the normal up.
+    expectNear (run (*plane, 2, { 0.5f, 0.0009f, -0.5f }), { 1.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (*plane, 2, { 0.0f, 0.002f, 0.0f }), { 0.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (*plane, 2, { 0.51f, 0.0f, 0.0f }), { 0.0f, 0.0f, 1.0f, 0.0f });
+
+    // The distance to the square, never negative: op 3 also samples (true) and maps vertex 41 to
+    // itself.
+    expectNear (run (*plane, 3, { 0.5f, 41.0f, 0.0f,  0.0f, -2.0f, 0.0f }), { 1.0f, 41.0f, 2.0f, 0.0f });
+    expectNear (run (*plane, 3, { 0.5f, 0.0f, 0.0f,  1.5f, 0.0f, -0.5f }), { 1.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (*plane, 3, { 0.5f, 0.0f, 0.0f,  -3.5f, 4.0f, 4.5f }), { 1.0f, 0.0f, std::sqrt (9.0f + 16.0f + 16.0f), 0.0f });
+
+    // Surface information: the normal faces the side of the position, the texture maps the square.
+    expectNear (run (*plane, 6, { 0.25f, 0.5f, -0.25f }), { 0.0f, 1.0f, 0.0f, 0.75f });
+    expectNear (run (*plane, 6, { 0.25f, -0.5f, -0.25f }), { 0.0f, -1.0f, 0.0f, 0.75f });
+    expectNear (run (*plane, 7, { 0.25f, -0.5f, -0.25f }), { 1.0f, 0.0f, 0.0f, 0.25f });
+    expectNear (run (*plane, 8, { 0.25f, -0.5f, -0.25f }), { 0.0f, 0.0f, 1.0f, 4.0f });
+    expectNear (run (*plane, 5, { 0.25f, -0.5f, -0.25f }), { -0.5f, 1.0f + 1.0f + 1.0f + std::sqrt (0.75f * 0.75f + 0.25f * 0.25f), 1.0f, 1.0f });
+
+    // Samples lie on the square, and differ with the seed.
+    const auto first = run (*plane, 9, { 0.125f });
+    const auto second = run (*plane, 9, { 0.625f });
+    ASSERT_TRUE (first.has_value() && second.has_value());
+
+    for (auto& sample : { *first, *second })
+    {
+        EXPECT_EQ (sample[0], 1.0f);
+        EXPECT_EQ (sample[2], 0.0f);
+        EXPECT_TRUE (sample[1] >= -0.5f && sample[1] <= 0.5f && sample[3] >= -0.5f && sample[3] <= 0.5f) << sample[1] << " " << sample[3];
+    }
+
+    EXPECT_NE (*first, *second);
+
+    // x comes from the seed and z from the seed + 1: the next seed's x is this seed's z.
+    const auto next = run (*plane, 9, { 1.125f });
+    ASSERT_TRUE (next.has_value());
+    EXPECT_EQ ((*next)[1], (*first)[3]);
+}
+
+TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
+{
+    auto sphere = make<SphereGeometry> ("SphereGeometry");
+    ASSERT_NE (sphere, nullptr);
+    // Its snippet reads the mesh's buffers, which the first query generates (as preloading does).
+    sphere->updateSamplingData (nullptr);
+
+    // A long segment: the first meeting within it, from either end.
+    expectNear (run (*sphere, 0, { 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, -5.0f }), { 1.0f, 0.0f, 0.0f, 1.0f });
+    expectNear (run (*sphere, 1, { 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, -5.0f }), { 1.0f, 0.0f, 0.0f, 1.0f });
+    expectNear (run (*sphere, 0, { 0.0f, 0.0f, 0.0f, 0.0f, 3.0f, 0.0f }), { 1.0f, 0.0f, 1.0f, 0.0f });
+    // The line meets the sphere outside the segment, or passes by.
+    expectMiss (run (*sphere, 0, { 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, 3.0f }));
+    expectMiss (run (*sphere, 0, { 0.0f, 2.0f, 5.0f, 0.0f, 2.0f, -5.0f }));
+    // A short segment hits only when it crosses the surface, at the fraction of its radii.
+    expectNear (run (*sphere, 0, { 0.0f, 0.8f, 0.0f, 0.0f, 1.2f, 0.0f }), { 1.0f, 0.0f, 1.0f, 0.0f });
+    expectMiss (run (*sphere, 0, { 0.0f, 0.2f, 0.0f, 0.0f, 0.6f, 0.0f }));
+    expectMiss (run (*sphere, 0, { 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0005f }));
+
+    // The signed distance (op 3's third answer).
+    expectNear (run (*sphere, 3, { 0.5f, 7.0f, 0.0f,  0.0f, 3.0f, 0.0f }), { 1.0f, 7.0f, 2.0f, 0.0f }, 1.0e-5f);
+    EXPECT_NEAR ((*run (*sphere, 3, { 0.5f, 7.0f, 0.0f,  0.3f, 0.0f, 0.4f }))[2], -0.5f, 1.0e-6f);
+
+    // Surface information at the equator facing +x: texture (0.75, 0.5), tangent 2 pi (0, 0, -1),
+    // bitangent pi (T x n).
+    const float pi = 3.14159265358979f;
+    expectNear (run (*sphere, 6, { 2.0f, 0.0f, 0.0f }), { 1.0f, 0.0f, 0.0f, 0.75f }, 1.0e-4f);
+    expectNear (run (*sphere, 7, { 2.0f, 0.0f, 0.0f }), { 0.0f, 0.0f, -2.0f * pi, 0.5f }, 1.0e-4f);
+    expectNear (run (*sphere, 8, { 2.0f, 0.0f, 0.0f }), { 0.0f, -pi, 0.0f, 4.0f }, 1.0e-4f);
+    expectNear (run (*sphere, 6, { 0.5f, 0.0f, -0.5f }), { std::sqrt (0.5f), 0.0f, -std::sqrt (0.5f), 0.875f }, 1.0e-4f);
+    // Samples come from the mesh's sampling table: points of its triangles, just inside the sphere.
+    for (float seed : { 0.125f, 0.5f, 0.875f })
+    {
+        const auto sample = run (*sphere, 9, { seed });
+        ASSERT_TRUE (sample.has_value());
+        EXPECT_EQ ((*sample)[0], 1.0f);
+        const auto radius = glm::length (glm::vec3 ((*sample)[1], (*sample)[2], (*sample)[3]));
+        EXPECT_TRUE (radius > 0.99f && radius <= 1.0001f) << radius;
+    }
+
+    // At the north pole the texture's v is 0.
+    EXPECT_NEAR ((*run (*sphere, 7, { 0.0f, 3.0f, 0.0f }))[3], 0.0f, 1.0e-4f);
 }
 
 } // namespace
