@@ -1,8 +1,9 @@
 // Ray tests of a mesh through its collision world against the plain way:
-// - 10,000 ray tests of the default sphere mesh (81 x 50 vertices, its surface strip of 49 runs,
-//   7,840 triangles) through BufferArrayGeometry::rayHitTest, the world built beforehand, against a
-//   loop that tests every triangle of the same mesh (Moller-Trumbore) along the same line and keeps
-//   the nearest hit; target ratio at most 0.2.
+// - 10,000 ray tests of the default sphere's mesh (81 x 50 vertices, its surface strip of 49 runs,
+//   7,840 triangles) through BufferArrayGeometry::rayHitTest (the mesh's collision world, built
+//   beforehand, not the sphere's own analytic test), against a loop that tests every triangle of
+//   the same mesh (Moller-Trumbore) along the same line and keeps the first hit; target ratio at
+//   most 0.2.
 // - Four ray shapes: lines through the sphere's centre, grazing lines (0.9 to 1.1 from the centre,
 //   half of them missing), lines that miss (1.5 to 3 from the centre), and lines from inside.
 // Each iteration times both, in turn first. "ratio" is the median of the first over the median of
@@ -13,8 +14,7 @@
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
-
-#include "Graphics/Type/PrimitiveType.h"
+#include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,40 +33,12 @@ namespace
 constexpr int meshRayCount = 10000;
 bool meshBenchmarkFailed = false;
 
-/** The default sphere's mesh: 80 longitudes and 50 latitude rows, its surface strip row by row. */
-std::unique_ptr<palvo::BufferArrayGeometry> makeDefaultSphereMesh()
+/** The default sphere, its mesh generated. */
+std::unique_ptr<palvo::SphereGeometry> makeDefaultSphereMesh()
 {
-    constexpr int x = 80, y = 50;
-    constexpr float pi = 3.14159265358979323846f;
-    auto mesh = std::make_unique<palvo::OwnedBufferArrayGeometry>();
-
-    for (int i = 0; i < y; ++i)
-    {
-        const auto theta = (float) i * pi / (float) (y - 1);
-
-        for (int j = 0; j <= x; ++j)
-        {
-            const auto phi = (float) j * 2.0f * pi / (float) x + pi;
-            const glm::vec3 p (std::sin (phi) * std::sin (theta), std::cos (theta), std::cos (phi) * std::sin (theta));
-            mesh->addVertex (p, glm::normalize (p), { (float) j / (float) x, (float) i / (float) (y - 1) });
-        }
-    }
-
-    mesh->addPrimitive ("Sphere surface", graphics::PrimitiveType::triangleStrip, 0);
-
-    for (int i = 0; i + 1 < y; ++i)
-    {
-        for (int j = 0; j <= x; ++j)
-        {
-            mesh->addIndex ((juce::uint32) (i * (x + 1) + j));
-            mesh->addIndex ((juce::uint32) ((i + 1) * (x + 1) + j));
-        }
-
-        mesh->nextPolylineRun();
-    }
-
-    mesh->endPolyline();
-    return mesh;
+    auto sphere = std::make_unique<palvo::SphereGeometry>();
+    sphere->getNumTriangles();
+    return sphere;
 }
 
 enum class RayShape { throughCentre, grazing, missing, fromInside };
