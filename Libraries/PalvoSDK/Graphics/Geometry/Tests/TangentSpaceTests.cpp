@@ -70,8 +70,9 @@ TEST_F (TangentSpaceTest, RefusalsComeInTheirOrderAndChangeNothing)
         std::function<void (BufferArrayGeometry&)> make;
         const char* message;
     } cases[] = {
-        { "an empty bitangent attribute", [] (auto& g) { makeTangentSpaceUnitTriangle (g); g.getBitangents(); }, present },
-        { "an empty tangent attribute", [] (auto& g) { makeTangentSpaceUnitTriangle (g); g.getTangents(); }, present },
+        { "an empty bitangent attribute", [] (auto& g) { makeTangentSpaceUnitTriangle (g); g.getBitangents().clear (false); }, present },
+        { "an empty tangent attribute", [] (auto& g) { makeTangentSpaceUnitTriangle (g); g.getTangents().clear (false); }, present },
+        { "a tangent attribute of zeros", [] (auto& g) { makeTangentSpaceUnitTriangle (g); g.getTangents(); }, present },
         { "a tangent attribute on an empty geometry", [] (auto& g) { g.getTangents(); }, present },
         { "nothing at all", [] (auto&) {}, noPositions },
         { "texture coordinates without positions", [] (auto& g) { g.getTexCoords().append ({ 0, 0 }); }, noPositions },
@@ -107,6 +108,7 @@ TEST_F (TangentSpaceTest, RefusalsComeInTheirOrderAndChangeNothing)
 
         const auto hadTangents = geometry.tangents.get() != nullptr, hadBitangents = geometry.bitangents.get() != nullptr;
         const auto numBuffers = geometry.bufferArray.size();
+        const auto numTangents = geometry.tangents.get() != nullptr ? geometry.tangents->getNumElements() : 0;
         juce::String error;
 
         EXPECT_FALSE (geometry.computeTangentSpace (error));
@@ -116,7 +118,7 @@ TEST_F (TangentSpaceTest, RefusalsComeInTheirOrderAndChangeNothing)
         EXPECT_EQ (geometry.bufferArray.size(), numBuffers);
 
         if (geometry.tangents.get() != nullptr)
-            EXPECT_EQ (geometry.tangents->getNumElements(), 0u);
+            EXPECT_EQ (geometry.tangents->getNumElements(), numTangents);
     }
 }
 
@@ -219,6 +221,7 @@ TEST_F (TangentSpaceTest, TrianglesOutsideTheBuffersAreSkipped)
         { "an index past the mapping", { 0, 1, 2, 0, 3, 9 }, { 0, 1, 2, 3 }, 4, true },
         { "a restart marker in a triangle list", { 0, 1, 2, 0, 3, 0xffffffffu }, { 0, 1, 2, 3 }, 4, true },
         { "a position past the number of positions", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 7 }, 4, true },
+        { "a position past the number of positions, inside the buffer", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 3 }, 3, true },
         { "a position past the position buffer", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 6 }, 8, true },
         { "a vertex without texture coordinates", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 3 }, 4, false },
         { "an incomplete last triple", { 0, 1, 2, 0, 3 }, { 0, 1, 2, 3 }, 4, true },
