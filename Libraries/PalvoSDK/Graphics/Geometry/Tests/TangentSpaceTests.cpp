@@ -224,6 +224,7 @@ TEST_F (TangentSpaceTest, TrianglesOutsideTheBuffersAreSkipped)
         { "a position past the number of positions, inside the buffer", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 3 }, 3, true },
         { "a position past the position buffer", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 6 }, 8, true },
         { "a vertex without texture coordinates", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 3 }, 4, false },
+        { "a vertex without texture coordinates at a shared position", { 0, 1, 2, 0, 1, 3 }, { 0, 1, 2, 0 }, 4, false },
         { "an incomplete last triple", { 0, 1, 2, 0, 3 }, { 0, 1, 2, 3 }, 4, true },
     };
 
