@@ -2,6 +2,8 @@
 
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Type/GeometryType.h"
+#include "PalvoSDK/Graphics/FloatSegment3d.h"
+#include "PalvoSDK/Graphics/Geometry/CollisionData.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
@@ -17,6 +19,8 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "BufferArrayGeometry.pglsl.h"
 
@@ -1187,6 +1191,147 @@ glm::mat4 BufferArrayGeometry::getMatrixAlongLines (double fraction)
     const auto from = glm::dvec3 (elementOr (p, indices[i], glm::vec3 (0.0f)));
     const auto to = glm::dvec3 (elementOr (p, indices[j], glm::vec3 (0.0f)));
     return glm::translate (glm::mat4 (1.0f), glm::vec3 (from + f * (to - from)));
+}
+
+//==============================================================================
+// Ray tests
+
+bool BufferArrayGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& position)
+{
+    if (collisionData == nullptr)
+        collisionData = std::make_unique<CollisionData>();
+
+    if (! collisionData->isBuilt())
+        collisionData->build (*this);
+
+    return collisionData->isBuilt() && collisionData->castRay (segment, position);
+}
+
+//==============================================================================
+// Tangent space
+
+bool BufferArrayGeometry::computeTangentSpace (juce::String& error)
+{
+    if (tangents.get() != nullptr || bitangents.get() != nullptr)
+    {
+        error = "Geometry already have tangents / bitangents informations";
+        return false;
+    }
+
+    if (positions.get() == nullptr || positions->getNumElements() == 0)
+    {
+        error = "Could not generate tangents / bitangents informations: no positions informations";
+        return false;
+    }
+
+    if (texCoords.get() == nullptr || texCoords->getNumElements() == 0)
+    {
+        error = "Could not generate tangents / bitangents informations: no texcoords informations";
+        return false;
+    }
+
+    if (vertexToPositionIndices.getNumElements() == 0 || numPositions == 0)
+    {
+        error = "Could not generate tangents / bitangents informations: no vertexToPositions informations";
+        return false;
+    }
+
+    std::vector<juce::uint32> triangles;
+    collectTriangleIndices (triangles);
+
+    if (triangles.empty())
+    {
+        error = "Could not generate tangents and bitangents, no triangles primitives";
+        return false;
+    }
+
+    const auto numMapped = vertexToPositionIndices.getNumElements();
+    const auto numPositionElements = positions->getNumElements();
+    const auto numTexCoords = texCoords->getNumElements();
+    const auto* mapping = std::as_const (vertexToPositionIndices).getElements();
+    const auto* points = std::as_const (*positions.get()).getElements();
+    const auto* uvs = std::as_const (*texCoords.get()).getElements();
+
+    // Only positions below the element count are ever accumulated, so the sums need no more room
+    // than that, whatever number of positions the mapping claims.
+    const auto numSums = (size_t) std::min (numPositions, numPositionElements);
+    std::vector<glm::vec3> tangentSums (numSums, glm::vec3 (0.0f)), bitangentSums (numSums, glm::vec3 (0.0f));
+    const auto numTriples = triangles.size() / 3;
+
+    for (size_t t = 0; t < numTriples; ++t)
+    {
+        const juce::uint32 i[3] = { triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2] };
+
+        if (i[0] >= numMapped || i[1] >= numMapped || i[2] >= numMapped)
+            continue;
+
+        const juce::uint32 q[3] = { mapping[i[0]], mapping[i[1]], mapping[i[2]] };
+        bool usable = true;
+
+        for (int k = 0; k < 3; ++k)
+            usable = usable && q[k] < numPositionElements && i[k] < numTexCoords && q[k] < numPositions;
+
+        if (! usable)
+            continue;
+
+        const auto edge1 = points[q[1]] - points[q[0]];
+        const auto edge2 = points[q[2]] - points[q[0]];
+        const auto uv1 = uvs[i[1]] - uvs[i[0]];
+        const auto uv2 = uvs[i[2]] - uvs[i[0]];
+        const auto d = uv1.x * uv2.y - uv1.y * uv2.x;
+        // Collinear texture coordinates (d = 0) give the unscaled differences; an undefined d
+        // compares unequal and passes through.
+        const auto r = d != 0.0f ? 1.0f / d : 1.0f;
+        const auto tangent = r * (uv2.y * edge1 - uv1.y * edge2);
+        const auto bitangent = r * (uv1.x * edge2 - uv2.x * edge1);
+
+        for (int k = 0; k < 3; ++k)
+        {
+            tangentSums[q[k]] += tangent;
+            bitangentSums[q[k]] += bitangent;
+        }
+    }
+
+    auto& tangentBuffer = getTangents();
+    auto& bitangentBuffer = getBitangents();
+    tangentBuffer.setNumElements (numPositionElements, false);
+    bitangentBuffer.setNumElements (numPositionElements, false);
+    auto* tangentOut = tangentBuffer.getElements();
+    auto* bitangentOut = bitangentBuffer.getElements();
+
+    if (tangentBuffer.getNumElements() != numPositionElements || bitangentBuffer.getNumElements() != numPositionElements)
+    {
+        error = "Could not generate tangents / bitangents informations: out of memory";
+        return false;
+    }
+
+    for (size_t t = 0; t < numTriples; ++t)
+    {
+        const juce::uint32 i[3] = { triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2] };
+
+        if (i[0] >= numMapped || i[1] >= numMapped || i[2] >= numMapped)
+            continue;
+
+        const juce::uint32 q[3] = { mapping[i[0]], mapping[i[1]], mapping[i[2]] };
+        bool usable = true;
+
+        for (int k = 0; k < 3; ++k)
+            usable = usable && i[k] < numPositionElements && i[k] < numTexCoords && q[k] < numPositions;
+
+        if (! usable)
+            continue;
+
+        for (int k = 0; k < 3; ++k)
+        {
+            // A position past the element count was never accumulated: its sums are zero.
+            tangentOut[i[k]] = q[k] < numSums ? tangentSums[q[k]] : glm::vec3 (0.0f);
+            bitangentOut[i[k]] = q[k] < numSums ? bitangentSums[q[k]] : glm::vec3 (0.0f);
+        }
+    }
+
+    tangentBuffer.changed();
+    bitangentBuffer.changed();
+    return true;
 }
 
 //==============================================================================

@@ -27,6 +27,8 @@ class ObjectImporter;
 namespace palvo
 {
 
+class CollisionData;
+
 //==============================================================================
 /**
     A mesh held as vertex attribute buffers ("position", "texCoord", "normal", "tangent",
@@ -81,6 +83,11 @@ public:
     glm::mat4 getMatrixAlongLines (double fraction) override;
     /** The total length of the first line primitive; 0 without one. */
     double getLinesLength() override;
+    /** Tests the line through segment (local coordinates) against the triangles through a Bullet
+        collision world, built on the first test after a change (CollisionData); on a hit writes the
+        first point the line meets, coming from far behind the segment's start, and returns true.
+        False without triangles. */
+    bool rayHitTest (const FloatSegment3d& segment, glm::vec3& position) override;
 
     /** Marks every derived datum dirty (counts, bounds, line lengths), clears the vertex-to-position
         mapping and deletes the collision data. The sampling table is kept: subclasses whose vertices
@@ -178,6 +185,16 @@ public:
         notification when the contents differ). Set it after the last vertex: adding one clears it. */
     void setVertexToPositionIndices (const std::vector<juce::uint32>& indices, juce::uint64 numPositions);
 
+    /** Gives every vertex the tangent and bitangent of the triangles around its position: per
+        triangle from the positions and texture coordinates, summed per distinct position
+        (vertexToPositionIndices), neither normalised nor orthogonalised; a vertex in no usable
+        triangle gets (0, 0, 0). Creates the "tangent" and "bitangent" attributes and returns true.
+        Refuses, changing nothing, with the reason in error and false: when either attribute already
+        exists (even empty), when positions, texture coordinates or the vertex-to-position mapping
+        are missing or empty, or when no triangle primitive has an index. Triangles naming a vertex
+        or position that the buffers do not hold are skipped. */
+    bool computeTangentSpace (juce::String& error);
+
     //==============================================================================
     // Queries
 
@@ -206,14 +223,6 @@ public:
     /** When lineLengthsDirty and the geometry has lines: the cumulative lengths along the first line
         primitive (one entry per index) and their total. */
     void computeLineLengths();
-
-    //==============================================================================
-    /** The collision structures ray tests build on demand; deleted by invalidate. */
-    class CollisionData
-    {
-    public:
-        virtual ~CollisionData() = default;
-    };
 
     //==============================================================================
     /** One entry per attribute buffer, in creation order; the renderer binds this. Saved and loaded
@@ -246,6 +255,7 @@ public:
     GeometryPrimitive* currentAdjacencyStrip = nullptr;
     juce::int64 currentRunStart = -1;
 
+    /** The collision structures ray tests build on demand; deleted by invalidate. */
     std::unique_ptr<CollisionData> collisionData;
 
     /** Triangle triples, 3 indices a slot (declared "samplingTriangles"). */
