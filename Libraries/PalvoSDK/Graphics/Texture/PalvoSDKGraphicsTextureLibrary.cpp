@@ -1,8 +1,10 @@
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 
+#include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 
 namespace palvo
@@ -11,16 +13,28 @@ namespace palvo
 namespace
 {
     /** In registration order, each base before the classes that derive from it; removal walks it
-        backwards. */
+        backwards. The sampled, generated and decorating textures and the depth and directional maps
+        take their places (marked below) as they are built: the order of the whole table is fixed,
+        a class never moves. */
     const zek::LibraryRegistration textureRegistrations[] =
     {
-        zek::registerClass<TextureClass>                  ("Texture"),
-        zek::registerClass<LeafTextureClass>              ("LeafTexture"),
-        zek::registerClass<DecoratorTextureClass>         ("DecoratorTexture"),
-        zek::registerClass<HelpersTextureClass>           ("HelpersTexture"),
-        zek::registerClass<UniformTextureClass>           ("UniformTexture"),
-        zek::registerClass<Sampler2dTextureClass>         ("Sampler2dTexture"),
-        zek::registerClass<ModifyPositionTextureClass>    ("ModifyPositionTexture"),
+        zek::registerClass<AlphaInterpreterClass>                 ("AlphaInterpreter"),
+        zek::registerClass<IgnoreAlphaInterpreterClass>           ("IgnoreAlphaInterpreter"),
+        zek::registerClass<StraightAlphaInterpreterClass>         ("StraightAlphaInterpreter"),
+        zek::registerClass<PremultipliedAlphaInterpreterClass>    ("PremultipliedAlphaInterpreter"),
+        zek::registerClass<TextureClass>                          ("Texture"),
+        zek::registerClass<LeafTextureClass>                      ("LeafTexture"),
+        zek::registerClass<DecoratorTextureClass>                 ("DecoratorTexture"),
+        zek::registerClass<HelpersTextureClass>                   ("HelpersTexture"),
+        // Here: SingleComponentTexture.
+        zek::registerClass<UniformTextureClass>                   ("UniformTexture"),
+        zek::registerClass<Sampler2dTextureClass>                 ("Sampler2dTexture"),
+        // Here: SamplerRectangleTexture.
+        zek::registerClass<ModifyPositionTextureClass>            ("ModifyPositionTexture"),
+        // Here: HelpersTextureWithOpacity, ApplyMaskTexture, UVTexture, ApplyUVMapTexture,
+        // ExtractedTexture, DepthMap, EmptyDepthMap, Sampler2dDepthMap, DirectionalMap,
+        // SamplerCubeDirectionalMap, Texture3d, Sampler3dTexture, StereoscopicMerger,
+        // BRDFIntegrationMapTexture.
     };
 }
 
