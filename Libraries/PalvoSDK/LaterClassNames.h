@@ -49,11 +49,6 @@ namespace laterClassNames
     /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
         referenced scene file is converted again when a reference to it is instantiated. */
     constexpr const char* scene3dFileGroup3dLayerConverter = "Scene3dFileGroup3dLayerConverter";
-
-    /** The alpha interpreters of the textures: the geometry helpers' class tests name them. */
-    constexpr const char* ignoreAlphaInterpreter = "IgnoreAlphaInterpreter";
-    constexpr const char* premultipliedAlphaInterpreter = "PremultipliedAlphaInterpreter";
-    constexpr const char* straightAlphaInterpreter = "StraightAlphaInterpreter";
 }
 
 } // namespace palvo
