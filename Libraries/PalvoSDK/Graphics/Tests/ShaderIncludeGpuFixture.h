@@ -148,8 +148,11 @@ protected:
     /** The probe of that class, made once per test. */
     ShaderIncludeGpuProbe& probe (const char* className)
     {
+        // By class: a class's name is its friendly form ("Shader Include Probe"), not the registry's.
+        auto* cls = zek::findClass (className);
+
         for (auto& made : probes)
-            if (made->getClass()->getName() == className)
+            if (made->getClass() == cls)
                 return *made;
 
         probes.push_back (make<ShaderIncludeGpuProbe> (className));
