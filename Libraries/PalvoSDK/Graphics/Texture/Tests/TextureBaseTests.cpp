@@ -135,13 +135,8 @@ TEST_F (PalvoSDKTextureLibraryTest, RemovingTheLibraryClearsEveryClassSlot)
 }
 
 //==============================================================================
-/** A leaf that costs what a sampled image does. */
-class TextureBaseCostLeaf : public LeafTexture {};
-
-class TextureBaseCostLeafClass : public zek::CppClassOf<TextureBaseCostLeaf, TextureBaseCostLeafClass>
-{ public: TextureBaseCostLeafClass() : CppClassOf ({ "LeafTexture", false, { { "baseLookupCost", "1.5" } }, {} }) {} };
-
-/** Reads an input and a mask, as a masking texture does. */
+/** Reads an input and a mask, as a masking texture does (the masking texture itself comes with the
+    decorators). */
 class TextureBaseCostMask : public Texture
 {
 public:
@@ -201,7 +196,6 @@ protected:
     void SetUp() override
     {
         classes = std::make_unique<enginetest::ScopedTestClasses> ("TextureBaseTests", std::vector<zek::LibraryRegistration> {
-            zek::registerClass<TextureBaseCostLeafClass> ("TextureBaseCostLeaf"),
             zek::registerClass<TextureBaseCostMaskClass> ("TextureBaseCostMask"),
             zek::registerClass<TextureBaseCostKernelClass> ("TextureBaseCostKernel"),
             zek::registerClass<TextureBaseCostFourTapsClass> ("TextureBaseCostFourTaps") });
@@ -227,8 +221,8 @@ TEST_F (PalvoSDKTextureCostTest, TheCostIsTheDeclaredBaseCostPlusTheInputsTimesT
     auto& uniform = make<UniformTexture> ("UniformTexture");
     EXPECT_DOUBLE_EQ (uniform.computeLookupCost(), 0.1);
 
-    auto& imageA = make<TextureBaseCostLeaf> ("TextureBaseCostLeaf");
-    auto& imageB = make<TextureBaseCostLeaf> ("TextureBaseCostLeaf");
+    auto& imageA = make<Sampler2dTexture> ("Sampler2dTexture");
+    auto& imageB = make<Sampler2dTexture> ("Sampler2dTexture");
     auto& masked = make<TextureBaseCostMask> ("TextureBaseCostMask");
     masked.input.set (&imageA, true);
     masked.mask.set (&imageB, true);
@@ -246,6 +240,14 @@ TEST_F (PalvoSDKTextureCostTest, TheCostIsTheDeclaredBaseCostPlusTheInputsTimesT
     auto& helpers = make<HelpersTexture> ("HelpersTexture");
     helpers.setTexture (&imageA, DecoratorTexture::ImportHelpers::no);
     EXPECT_DOUBLE_EQ (helpers.computeLookupCost(), 2.5);
+
+    // A moving texture reads its input and its mask, not its transform.
+    auto& moved = make<ModifyPositionTexture> ("ModifyPositionTexture");
+    auto& transform = make<Transform2d> ("Homogeneous2dTransform");
+    moved.inputTexture.set (&imageA, true);
+    moved.maskTexture.set (&uniform, true);
+    moved.transform.set (&transform, true);
+    EXPECT_DOUBLE_EQ (moved.computeLookupCost(), 0.7 + 1.5 + 0.1);
 
     // "numLookups" multiplies; a pointer to something else than textures is no input; an integer
     // "baseLookupCost" is not a real: the default 1.
@@ -278,7 +280,7 @@ TEST_F (PalvoSDKTextureCostTest, AWalkThatComesBackToATextureOnItCountsNothingFo
 
     // A loop through both inputs of a mask.
     auto& masked = make<TextureBaseCostMask> ("TextureBaseCostMask");
-    auto& leaf = make<TextureBaseCostLeaf> ("TextureBaseCostLeaf");
+    auto& leaf = make<Sampler2dTexture> ("Sampler2dTexture");
     loopB.setTexture (&masked, DecoratorTexture::ImportHelpers::no);
     masked.input.set (&loopA, true);
     masked.mask.set (&leaf, true);
@@ -287,7 +289,7 @@ TEST_F (PalvoSDKTextureCostTest, AWalkThatComesBackToATextureOnItCountsNothingFo
 
 TEST_F (PalvoSDKTextureCostTest, AChainTooDeepToCompileCostsWithoutExhaustingTheStack)
 {
-    auto& leaf = make<TextureBaseCostLeaf> ("TextureBaseCostLeaf");
+    auto& leaf = make<Sampler2dTexture> ("Sampler2dTexture");
     Texture* below = &leaf;
 
     for (int i = 0; i < 64; ++i)
