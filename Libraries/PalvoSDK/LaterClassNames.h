@@ -54,6 +54,10 @@ namespace laterClassNames
     constexpr const char* ignoreAlphaInterpreter = "IgnoreAlphaInterpreter";
     constexpr const char* premultipliedAlphaInterpreter = "PremultipliedAlphaInterpreter";
     constexpr const char* straightAlphaInterpreter = "StraightAlphaInterpreter";
+
+    /** The two-colour gradient of the functions module: the default gradient of the textures that
+        show one computed component through a gradient. */
+    constexpr const char* bitoneColorFunction = "BitoneColorFunction";
 }
 
 } // namespace palvo

@@ -1,8 +1,16 @@
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 
+#include "PalvoSDK/Graphics/Texture/ApplyMaskTexture.h"
+#include "PalvoSDK/Graphics/Texture/ApplyUVMapTexture.h"
+#include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
+#include "PalvoSDK/Graphics/Texture/ExtractedTexture.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
+#include "PalvoSDK/Graphics/Texture/HelpersTextureWithOpacity.h"
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Graphics/Texture/SingleComponentTexture.h"
+#include "PalvoSDK/Graphics/Texture/StereoscopicMerger.h"
+#include "PalvoSDK/Graphics/Texture/UVTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 
 namespace palvo
@@ -18,9 +26,17 @@ namespace
         zek::registerClass<LeafTextureClass>              ("LeafTexture"),
         zek::registerClass<DecoratorTextureClass>         ("DecoratorTexture"),
         zek::registerClass<HelpersTextureClass>           ("HelpersTexture"),
+        zek::registerClass<SingleComponentTextureClass>   ("SingleComponentTexture"),
         zek::registerClass<UniformTextureClass>           ("UniformTexture"),
         zek::registerClass<Sampler2dTextureClass>         ("Sampler2dTexture"),
         zek::registerClass<ModifyPositionTextureClass>    ("ModifyPositionTexture"),
+        zek::registerClass<HelpersTextureWithOpacityClass> ("HelpersTextureWithOpacity"),
+        zek::registerClass<ApplyMaskTextureClass>         ("ApplyMaskTexture"),
+        zek::registerClass<UVTextureClass>                ("UVTexture"),
+        zek::registerClass<ApplyUVMapTextureClass>        ("ApplyUVMapTexture"),
+        zek::registerClass<ExtractedTextureClass>         ("ExtractedTexture"),
+        zek::registerClass<StereoscopicMergerClass>       ("StereoscopicMerger"),
+        zek::registerClass<BRDFIntegrationMapTextureClass> ("BRDFIntegrationMapTexture"),
     };
 }
 
