@@ -45,17 +45,18 @@ struct TextureChainGpuProbe
 };
 )";
 
-// The derivatives it is read with: dx in red and green, dy in blue and alpha.
+// The derivatives it is read with: du along x in red, dv along y in green; opaque.
 const char* const textureChainGpuDerivativesSource = R"(#include "Texture.pglsl"
 struct TextureChainGpuDerivatives : Texture
 {
-  vec4 compute(mat3 coordinates) { return vec4(coordinates[0].xy, coordinates[1].xy); }
+  vec4 compute(mat3 coordinates) { return vec4(coordinates[0].x, coordinates[1].y, 0.0, 1.0); }
 };
 )";
 
-// Its homogeneous position as it comes, opaque: a UV map that points wherever it is asked.
-const char* const textureChainGpuPositionSource = R"(#include "Texture.pglsl"
-struct TextureChainGpuPosition : Texture
+// Its homogeneous position as it comes, opaque: a UV map that points wherever it is asked, with a
+// resolution of its own.
+const char* const textureChainGpuPositionSource = R"(#include "LeafTexture.pglsl"
+struct TextureChainGpuPosition : LeafTexture
 {
   vec4 compute(mat3 coordinates) { return vec4(coordinates[2], 1.0); }
 };
@@ -112,13 +113,13 @@ public:
         : PglslTestClassOf ({ "Texture", false }, "shaderSourceCode", textureChainGpuDerivativesSource) {}
 };
 
-class TextureChainGpuPosition : public Texture {};
+class TextureChainGpuPosition : public LeafTexture {};
 
 class TextureChainGpuPositionClass : public test::PglslTestClassOf<TextureChainGpuPosition, TextureChainGpuPositionClass>
 {
 public:
     TextureChainGpuPositionClass()
-        : PglslTestClassOf ({ "Texture", false }, "shaderSourceCode", textureChainGpuPositionSource) {}
+        : PglslTestClassOf ({ "LeafTexture", false }, "shaderSourceCode", textureChainGpuPositionSource) {}
 };
 
 class TextureChainGpuBitone : public ColorFunction
@@ -404,24 +405,32 @@ TEST_F (PalvoSDKTextureChainGpuTest, AUVMapReadsTheInputWhereItPointsUnderTheBac
     expectNear (compute (mapped, textureChainAt (0.75f, 0.5f)), { 0.375f, 0.75f, 0.5f, 1.0f });
 }
 
-TEST_F (PalvoSDKTextureChainGpuTest, AUVMapReadsItsInputWithNearZeroDerivativesWithoutFiltering)
+TEST_F (PalvoSDKTextureChainGpuTest, AUVMapTakesTheInputsDerivativesFromItsNeighbouringTexelsUnlessFilteringIsOff)
 {
     auto& background = uniform (0.0f, 0.0f, 0.0f, 0.0f);
     auto& input = object<TextureChainGpuDerivatives> ("TextureChainGpuDerivatives");
-    auto& map = object<UVTexture> ("UVTexture");
+    auto& map = object<TextureChainGpuPosition> ("TextureChainGpuPosition");
+    map.resolution.width.setValue (1000);
+    map.resolution.height.setValue (500);
     auto& mask = uniform (1.0f, 0.0f, 0.0f, 1.0f);
     auto& mapped = object<ApplyUVMapTexture> ("ApplyUVMapTexture");
     mapped.backgroundTexture.set (&background, false);
     mapped.inputTexture.set (&input, false);
     mapped.uvMapTexture.set (&map, false);
     mapped.maskTexture.set (&mask, false);
-    mapped.disableFiltering.setValue (true);
 
-    // dx in red and green, dy in blue and alpha; the alpha (dy.y) is kept by the coverage 1 and the
-    // transparent background.
+    // A continuous map: the differences to the next texel right and below, as the map gives them.
+    expectNear (compute (mapped, textureChainAt (0.4f, 0.6f)), { -0.001f, -0.002f, 0.0f, 1.0f }, 1.0e-3f);
+
+    // Across a seam of the map (neighbours 0.01 or more apart), near-zero derivatives.
+    map.resolution.width.setValue (50);
+    expectNear (compute (mapped, textureChainAt (0.4f, 0.6f)), { 1.0e-9f, -0.002f, 0.0f, 1.0f }, 1.0e-3f);
+
+    mapped.disableFiltering.setValue (true);
+    map.resolution.width.setValue (1000);
     const auto drawn = compute (mapped, textureChainAt (0.4f, 0.6f));
     ASSERT_TRUE (drawn.has_value());
-    const float expected[] = { 1.0e-9f, 0.0f, 0.0f, 1.0e-9f };
+    const float expected[] = { 1.0e-9f, 1.0e-9f, 0.0f, 1.0f };
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR ((*drawn)[i], expected[i], 1.0e-12f) << "component " << i;
 }
