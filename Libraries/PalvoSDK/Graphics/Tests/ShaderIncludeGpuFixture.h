@@ -157,8 +157,11 @@ protected:
     /** The probe of that class, made once per test. */
     ShaderIncludeGpuProbe& probe (const char* className)
     {
+        // By class: a class's name is its friendly form ("Shader Include Probe"), not the registry's.
+        auto* cls = zek::findClass (className);
+
         for (auto& made : probes)
-            if (made->getClassName() == className)
+            if (made->getClass() == cls)
                 return *made;
 
         probes.push_back (make<ShaderIncludeGpuProbe> (className));
