@@ -1,8 +1,12 @@
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 
+#include "PalvoSDK/Graphics/Texture/DepthMap.h"
+#include "PalvoSDK/Graphics/Texture/DirectionalMap.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dDepthMap.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Graphics/Texture/Sampler3dTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 
 namespace palvo
@@ -21,6 +25,12 @@ namespace
         zek::registerClass<UniformTextureClass>           ("UniformTexture"),
         zek::registerClass<Sampler2dTextureClass>         ("Sampler2dTexture"),
         zek::registerClass<ModifyPositionTextureClass>    ("ModifyPositionTexture"),
+        zek::registerClass<DepthMapClass>                 ("DepthMap"),
+        zek::registerClass<EmptyDepthMapClass>            ("EmptyDepthMap"),
+        zek::registerClass<Sampler2dDepthMapClass>        ("Sampler2dDepthMap"),
+        zek::registerClass<DirectionalMapClass>           ("DirectionalMap"),
+        zek::registerClass<Texture3dClass>                ("Texture3d"),
+        zek::registerClass<Sampler3dTextureClass>         ("Sampler3dTexture"),
     };
 }
 
