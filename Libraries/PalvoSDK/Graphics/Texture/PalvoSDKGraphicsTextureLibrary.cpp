@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 
+#include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 #include "PalvoSDK/Graphics/Texture/DepthMap.h"
 #include "PalvoSDK/Graphics/Texture/DirectionalMap.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
@@ -7,6 +8,7 @@
 #include "PalvoSDK/Graphics/Texture/Sampler2dDepthMap.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler3dTexture.h"
+#include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 
 namespace palvo
@@ -15,22 +17,34 @@ namespace palvo
 namespace
 {
     /** In registration order, each base before the classes that derive from it; removal walks it
-        backwards. */
+        backwards. The sampled, generated and decorating textures and the depth and directional maps
+        take their places (marked below) as they are built: the order of the whole table is fixed,
+        a class never moves. */
     const zek::LibraryRegistration textureRegistrations[] =
     {
-        zek::registerClass<TextureClass>                  ("Texture"),
-        zek::registerClass<LeafTextureClass>              ("LeafTexture"),
-        zek::registerClass<DecoratorTextureClass>         ("DecoratorTexture"),
-        zek::registerClass<HelpersTextureClass>           ("HelpersTexture"),
-        zek::registerClass<UniformTextureClass>           ("UniformTexture"),
-        zek::registerClass<Sampler2dTextureClass>         ("Sampler2dTexture"),
-        zek::registerClass<ModifyPositionTextureClass>    ("ModifyPositionTexture"),
-        zek::registerClass<DepthMapClass>                 ("DepthMap"),
-        zek::registerClass<EmptyDepthMapClass>            ("EmptyDepthMap"),
-        zek::registerClass<Sampler2dDepthMapClass>        ("Sampler2dDepthMap"),
-        zek::registerClass<DirectionalMapClass>           ("DirectionalMap"),
-        zek::registerClass<Texture3dClass>                ("Texture3d"),
-        zek::registerClass<Sampler3dTextureClass>         ("Sampler3dTexture"),
+        zek::registerClass<AlphaInterpreterClass>                 ("AlphaInterpreter"),
+        zek::registerClass<IgnoreAlphaInterpreterClass>           ("IgnoreAlphaInterpreter"),
+        zek::registerClass<StraightAlphaInterpreterClass>         ("StraightAlphaInterpreter"),
+        zek::registerClass<PremultipliedAlphaInterpreterClass>    ("PremultipliedAlphaInterpreter"),
+        zek::registerClass<TextureClass>                          ("Texture"),
+        zek::registerClass<LeafTextureClass>                      ("LeafTexture"),
+        zek::registerClass<DecoratorTextureClass>                 ("DecoratorTexture"),
+        zek::registerClass<HelpersTextureClass>                   ("HelpersTexture"),
+        // Here: SingleComponentTexture.
+        zek::registerClass<UniformTextureClass>                   ("UniformTexture"),
+        zek::registerClass<Sampler2dTextureClass>                 ("Sampler2dTexture"),
+        // Here: SamplerRectangleTexture.
+        zek::registerClass<ModifyPositionTextureClass>            ("ModifyPositionTexture"),
+        // Here: HelpersTextureWithOpacity, ApplyMaskTexture, UVTexture, ApplyUVMapTexture,
+        // ExtractedTexture.
+        zek::registerClass<DepthMapClass>                         ("DepthMap"),
+        zek::registerClass<EmptyDepthMapClass>                    ("EmptyDepthMap"),
+        zek::registerClass<Sampler2dDepthMapClass>                ("Sampler2dDepthMap"),
+        zek::registerClass<DirectionalMapClass>                   ("DirectionalMap"),
+        // Here: SamplerCubeDirectionalMap.
+        zek::registerClass<Texture3dClass>                        ("Texture3d"),
+        zek::registerClass<Sampler3dTextureClass>                 ("Sampler3dTexture"),
+        // Here: StereoscopicMerger, BRDFIntegrationMapTexture.
     };
 }
 
