@@ -4,11 +4,15 @@
 #include "PalvoSDK/Graphics/Texture/ApplyMaskTexture.h"
 #include "PalvoSDK/Graphics/Texture/ApplyUVMapTexture.h"
 #include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
+#include "PalvoSDK/Graphics/Texture/DepthMap.h"
+#include "PalvoSDK/Graphics/Texture/DirectionalMap.h"
 #include "PalvoSDK/Graphics/Texture/ExtractedTexture.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTextureWithOpacity.h"
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dDepthMap.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Graphics/Texture/Sampler3dTexture.h"
 #include "PalvoSDK/Graphics/Texture/SingleComponentTexture.h"
 #include "PalvoSDK/Graphics/Texture/StereoscopicMerger.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
@@ -44,8 +48,13 @@ namespace
         zek::registerClass<UVTextureClass>                        ("UVTexture"),
         zek::registerClass<ApplyUVMapTextureClass>                ("ApplyUVMapTexture"),
         zek::registerClass<ExtractedTextureClass>                 ("ExtractedTexture"),
-        // Here: DepthMap, EmptyDepthMap, Sampler2dDepthMap, DirectionalMap, SamplerCubeDirectionalMap,
-        // Texture3d, Sampler3dTexture.
+        zek::registerClass<DepthMapClass>                         ("DepthMap"),
+        zek::registerClass<EmptyDepthMapClass>                    ("EmptyDepthMap"),
+        zek::registerClass<Sampler2dDepthMapClass>                ("Sampler2dDepthMap"),
+        zek::registerClass<DirectionalMapClass>                   ("DirectionalMap"),
+        // Here: SamplerCubeDirectionalMap.
+        zek::registerClass<Texture3dClass>                        ("Texture3d"),
+        zek::registerClass<Sampler3dTextureClass>                 ("Sampler3dTexture"),
         zek::registerClass<StereoscopicMergerClass>               ("StereoscopicMerger"),
         zek::registerClass<BRDFIntegrationMapTextureClass>        ("BRDFIntegrationMapTexture"),
     };
