@@ -49,6 +49,10 @@ namespace laterClassNames
     /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
         referenced scene file is converted again when a reference to it is instantiated. */
     constexpr const char* scene3dFileGroup3dLayerConverter = "Scene3dFileGroup3dLayerConverter";
+
+    /** The two-colour gradient of the functions module: the default gradient of the textures that
+        show one computed component through a gradient. */
+    constexpr const char* bitoneColorFunction = "BitoneColorFunction";
 }
 
 } // namespace palvo
