@@ -167,6 +167,53 @@ struct TextureChainGpuCoordinates
     glm::vec3 position { 0.5f, 0.5f, 1.0f };
 };
 
+/** The split-sum integration in double precision, sample for sample as the snippet takes them
+    (Hammersley points, GGX importance sampling, Smith shadowing with Schlick's terms). */
+glm::dvec2 textureChainRefIntegrateBrdf (double nDotV, double roughness)
+{
+    const auto radicalInverse = [] (juce::uint32 bits)
+    {
+        bits = (bits << 16u) | (bits >> 16u);
+        bits = ((bits & 0x55555555u) << 1u) | ((bits & 0xAAAAAAAAu) >> 1u);
+        bits = ((bits & 0x33333333u) << 2u) | ((bits & 0xCCCCCCCCu) >> 2u);
+        bits = ((bits & 0x0F0F0F0Fu) << 4u) | ((bits & 0xF0F0F0F0u) >> 4u);
+        bits = ((bits & 0x00FF00FFu) << 8u) | ((bits & 0xFF00FF00u) >> 8u);
+        return (double) bits * 2.3283064365386963e-10;
+    };
+    const auto schlick = [roughness] (double cosine)
+    {
+        const double k = roughness * roughness / 2.0;
+        return cosine / (cosine * (1.0 - k) + k);
+    };
+
+    const glm::dvec3 v (std::sqrt (1.0 - nDotV * nDotV), 0.0, nDotV);
+    const double a = roughness * roughness;
+    glm::dvec2 sum (0.0);
+
+    for (juce::uint32 i = 0; i < 1024; ++i)
+    {
+        const double phi = 2.0 * juce::MathConstants<double>::pi * (double) i / 1024.0;
+        const double xiY = radicalInverse (i);
+        const double cosTheta = std::sqrt ((1.0 - xiY) / (1.0 + (a * a - 1.0) * xiY));
+        const double sinTheta = std::sqrt (1.0 - cosTheta * cosTheta);
+        // With the normal along z the sampling frame starts from x: its tangent is (0, -1, 0) and
+        // its bitangent (1, 0, 0).
+        const glm::dvec3 h = glm::normalize (glm::dvec3 (std::sin (phi) * sinTheta, -std::cos (phi) * sinTheta, cosTheta));
+        const glm::dvec3 l = glm::normalize (2.0 * glm::dot (v, h) * h - v);
+        const double nDotL = std::max (l.z, 0.0), nDotH = std::max (h.z, 0.0), vDotH = std::max (glm::dot (v, h), 0.0);
+
+        if (nDotL > 0.0)
+        {
+            const double g = schlick (std::max (v.z, 0.0)) * schlick (nDotL);
+            const double gVis = g * vDotH / (nDotH * nDotV);
+            const double fc = std::pow (1.0 - vDotH, 5.0);
+            sum += glm::dvec2 ((1.0 - fc) * gVis, fc * gVis);
+        }
+    }
+
+    return sum / 1024.0;
+}
+
 TextureChainGpuCoordinates textureChainAt (float u, float v, float w = 1.0f)
 {
     TextureChainGpuCoordinates c;
@@ -288,6 +335,14 @@ TEST_F (PalvoSDKTextureChainGpuTest, TheBRDFIntegrationMapGivesTheSplitSumScaleA
     EXPECT_LT ((*rough)[0], (*smooth)[0]);
     EXPECT_GT ((*rough)[1], (*smooth)[1]);
     EXPECT_LT ((*rough)[0] + (*rough)[1], 1.0f);
+
+    // Inside the table, against the same integration in double precision.
+    for (auto at : { glm::vec2 (0.5f, 0.5f), glm::vec2 (0.25f, 0.8f), glm::vec2 (0.9f, 0.1f), glm::vec2 (0.6f, 0.3f) })
+    {
+        SCOPED_TRACE (testing::Message() << "(" << at.x << ", " << at.y << ")");
+        const auto expected = textureChainRefIntegrateBrdf (at.x, 1.0 - at.y);
+        expectNear (compute (brdf, textureChainAt (at.x, at.y)), { (float) expected.x, (float) expected.y, 0.0f, 1.0f }, 1.0e-3f);
+    }
 }
 
 TEST_F (PalvoSDKTextureChainGpuTest, ASingleComponentIsClampedIntoTheGradientAndMinusOneIsTransparent)
