@@ -8,6 +8,8 @@
 #include "PalvoSDK/Graphics/Texture/Sampler2dDepthMap.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler3dTexture.h"
+#include "PalvoSDK/Graphics/Texture/SamplerCubeDirectionalMap.h"
+#include "PalvoSDK/Graphics/Texture/SamplerRectangleTexture.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 
@@ -33,7 +35,7 @@ namespace
         // Here: SingleComponentTexture.
         zek::registerClass<UniformTextureClass>                   ("UniformTexture"),
         zek::registerClass<Sampler2dTextureClass>                 ("Sampler2dTexture"),
-        // Here: SamplerRectangleTexture.
+        zek::registerClass<SamplerRectangleTextureClass>          ("SamplerRectangleTexture"),
         zek::registerClass<ModifyPositionTextureClass>            ("ModifyPositionTexture"),
         // Here: HelpersTextureWithOpacity, ApplyMaskTexture, UVTexture, ApplyUVMapTexture,
         // ExtractedTexture.
@@ -41,7 +43,7 @@ namespace
         zek::registerClass<EmptyDepthMapClass>                    ("EmptyDepthMap"),
         zek::registerClass<Sampler2dDepthMapClass>                ("Sampler2dDepthMap"),
         zek::registerClass<DirectionalMapClass>                   ("DirectionalMap"),
-        // Here: SamplerCubeDirectionalMap.
+        zek::registerClass<SamplerCubeDirectionalMapClass>        ("SamplerCubeDirectionalMap"),
         zek::registerClass<Texture3dClass>                        ("Texture3d"),
         zek::registerClass<Sampler3dTextureClass>                 ("Sampler3dTexture"),
         // Here: StereoscopicMerger, BRDFIntegrationMapTexture.
