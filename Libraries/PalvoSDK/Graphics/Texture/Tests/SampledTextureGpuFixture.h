@@ -186,8 +186,8 @@ protected:
 
     /** What the probe of className answers for op over subject, with those floats and integers (the
         others zero). */
-    SampledTextureGpuResult draw (const char* className, zek::Object& subject, int op, std::initializer_list<float> floats,
-                                  std::initializer_list<juce::int64> integers = {})
+    SampledTextureGpuResult draw (const char* className, zek::Object& subject, int op, const std::vector<float>& floats,
+                                  const std::vector<juce::int64>& integers = {})
     {
         auto& stage = probe (className);
         stage.subject.set (&subject, false);
@@ -198,9 +198,9 @@ protected:
         jassert (floats.size() <= std::size (reals) && integers.size() <= std::size (ints));
 
         for (size_t i = 0; i < std::size (reals); ++i)
-            reals[i]->setValue (i < floats.size() ? (double) floats.begin()[i] : 0.0);
+            reals[i]->setValue (i < floats.size() ? (double) floats[i] : 0.0);
         for (size_t i = 0; i < std::size (ints); ++i)
-            ints[i]->setValue (i < integers.size() ? integers.begin()[i] : 0);
+            ints[i]->setValue (i < integers.size() ? integers[i] : 0);
 
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
@@ -225,8 +225,8 @@ protected:
     }
 
     /** draw, expecting a pixel and no error. */
-    std::optional<glm::vec4> evaluate (const char* className, zek::Object& subject, int op, std::initializer_list<float> floats,
-                                       std::initializer_list<juce::int64> integers = {})
+    std::optional<glm::vec4> evaluate (const char* className, zek::Object& subject, int op, const std::vector<float>& floats,
+                                       const std::vector<juce::int64>& integers = {})
     {
         auto result = draw (className, subject, op, floats, integers);
         EXPECT_TRUE (result.pixel.has_value()) << className << " op " << op << ": " << result.errors.joinIntoString ("\n");
@@ -294,11 +294,14 @@ protected:
         return *texture;
     }
 
-    /** A cube-map texture of the context from six faces in face order. */
+    /** A cube-map texture of the context from six faces in face order, uploaded (a cube map knows
+        its pixel format once uploaded). */
     graphics::PixelCubeMapBuffer& makeCubeMap (const graphics::CubeMapSources& faces)
     {
         auto texture = gpu->context->createPixelCubeMapBuffer (faces, 0);
         jassert (texture != nullptr);
+        [[maybe_unused]] const auto name = gpu->context->getPixelCubeMapBufferHandle (*texture);
+        jassert (name != 0);
         uploads.push_back (texture);
         return *texture;
     }
