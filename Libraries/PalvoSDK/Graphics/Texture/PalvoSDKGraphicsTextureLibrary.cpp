@@ -1,16 +1,24 @@
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
 
 #include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
+#include "PalvoSDK/Graphics/Texture/ApplyMaskTexture.h"
+#include "PalvoSDK/Graphics/Texture/ApplyUVMapTexture.h"
+#include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
 #include "PalvoSDK/Graphics/Texture/DepthMap.h"
 #include "PalvoSDK/Graphics/Texture/DirectionalMap.h"
+#include "PalvoSDK/Graphics/Texture/ExtractedTexture.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
+#include "PalvoSDK/Graphics/Texture/HelpersTextureWithOpacity.h"
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dDepthMap.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler3dTexture.h"
 #include "PalvoSDK/Graphics/Texture/SamplerCubeDirectionalMap.h"
 #include "PalvoSDK/Graphics/Texture/SamplerRectangleTexture.h"
+#include "PalvoSDK/Graphics/Texture/SingleComponentTexture.h"
+#include "PalvoSDK/Graphics/Texture/StereoscopicMerger.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
+#include "PalvoSDK/Graphics/Texture/UVTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 
 namespace palvo
@@ -32,13 +40,16 @@ namespace
         zek::registerClass<LeafTextureClass>                      ("LeafTexture"),
         zek::registerClass<DecoratorTextureClass>                 ("DecoratorTexture"),
         zek::registerClass<HelpersTextureClass>                   ("HelpersTexture"),
-        // Here: SingleComponentTexture.
+        zek::registerClass<SingleComponentTextureClass>           ("SingleComponentTexture"),
         zek::registerClass<UniformTextureClass>                   ("UniformTexture"),
         zek::registerClass<Sampler2dTextureClass>                 ("Sampler2dTexture"),
         zek::registerClass<SamplerRectangleTextureClass>          ("SamplerRectangleTexture"),
         zek::registerClass<ModifyPositionTextureClass>            ("ModifyPositionTexture"),
-        // Here: HelpersTextureWithOpacity, ApplyMaskTexture, UVTexture, ApplyUVMapTexture,
-        // ExtractedTexture.
+        zek::registerClass<HelpersTextureWithOpacityClass>        ("HelpersTextureWithOpacity"),
+        zek::registerClass<ApplyMaskTextureClass>                 ("ApplyMaskTexture"),
+        zek::registerClass<UVTextureClass>                        ("UVTexture"),
+        zek::registerClass<ApplyUVMapTextureClass>                ("ApplyUVMapTexture"),
+        zek::registerClass<ExtractedTextureClass>                 ("ExtractedTexture"),
         zek::registerClass<DepthMapClass>                         ("DepthMap"),
         zek::registerClass<EmptyDepthMapClass>                    ("EmptyDepthMap"),
         zek::registerClass<Sampler2dDepthMapClass>                ("Sampler2dDepthMap"),
@@ -46,7 +57,8 @@ namespace
         zek::registerClass<SamplerCubeDirectionalMapClass>        ("SamplerCubeDirectionalMap"),
         zek::registerClass<Texture3dClass>                        ("Texture3d"),
         zek::registerClass<Sampler3dTextureClass>                 ("Sampler3dTexture"),
-        // Here: StereoscopicMerger, BRDFIntegrationMapTexture.
+        zek::registerClass<StereoscopicMergerClass>               ("StereoscopicMerger"),
+        zek::registerClass<BRDFIntegrationMapTextureClass>        ("BRDFIntegrationMapTexture"),
     };
 }
 
