@@ -552,9 +552,11 @@ bool ColorGLPixelCubeMapBuffer::upload (GLFunctionTable& table, juce::String& er
 
     if (allocated)
     {
+        // Into the storage just allocated: a whole-image upload of a colour buffer in main memory
+        // only knows the 2D target, and would leave the faces empty.
         for (GLenum face = 0; face < 6; ++face)
             if (auto* source = faces[face].get())
-                uploadColorSource (table, *source, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, false);
+                uploadColorSource (table, *source, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, true);
 
         if (mipmaps)
             GLTextureUpload::generateMipmaps (table, GL_TEXTURE_CUBE_MAP, 0);

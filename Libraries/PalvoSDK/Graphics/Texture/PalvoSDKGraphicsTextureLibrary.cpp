@@ -13,6 +13,8 @@
 #include "PalvoSDK/Graphics/Texture/Sampler2dDepthMap.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler3dTexture.h"
+#include "PalvoSDK/Graphics/Texture/SamplerCubeDirectionalMap.h"
+#include "PalvoSDK/Graphics/Texture/SamplerRectangleTexture.h"
 #include "PalvoSDK/Graphics/Texture/SingleComponentTexture.h"
 #include "PalvoSDK/Graphics/Texture/StereoscopicMerger.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
@@ -41,7 +43,7 @@ namespace
         zek::registerClass<SingleComponentTextureClass>           ("SingleComponentTexture"),
         zek::registerClass<UniformTextureClass>                   ("UniformTexture"),
         zek::registerClass<Sampler2dTextureClass>                 ("Sampler2dTexture"),
-        // Here: SamplerRectangleTexture.
+        zek::registerClass<SamplerRectangleTextureClass>          ("SamplerRectangleTexture"),
         zek::registerClass<ModifyPositionTextureClass>            ("ModifyPositionTexture"),
         zek::registerClass<HelpersTextureWithOpacityClass>        ("HelpersTextureWithOpacity"),
         zek::registerClass<ApplyMaskTextureClass>                 ("ApplyMaskTexture"),
@@ -52,7 +54,7 @@ namespace
         zek::registerClass<EmptyDepthMapClass>                    ("EmptyDepthMap"),
         zek::registerClass<Sampler2dDepthMapClass>                ("Sampler2dDepthMap"),
         zek::registerClass<DirectionalMapClass>                   ("DirectionalMap"),
-        // Here: SamplerCubeDirectionalMap.
+        zek::registerClass<SamplerCubeDirectionalMapClass>        ("SamplerCubeDirectionalMap"),
         zek::registerClass<Texture3dClass>                        ("Texture3d"),
         zek::registerClass<Sampler3dTextureClass>                 ("Sampler3dTexture"),
         zek::registerClass<StereoscopicMergerClass>               ("StereoscopicMerger"),

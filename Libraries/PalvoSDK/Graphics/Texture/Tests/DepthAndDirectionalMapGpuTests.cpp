@@ -19,10 +19,10 @@ class DepthMapGpuProbeClass : public test::SampledTextureGpuProbeClassOf<DepthMa
 {
 public:
     DepthMapGpuProbeClass()
-        : SampledTextureGpuProbeClassOf (test::sampledTextureGpuProbeSource ("DepthMapGpuProbe", "DepthMap.pglsl", "DepthMap input;", R"(
-    if (op == 0) return DepthMapGpuProbeOutput(vec4(input.isEmpty() ? 1.0 : 0.0, input.computeNormalizedDepth(c), input.computeDepth(c), 0.0));
-    if (op == 1) return DepthMapGpuProbeOutput(vec4(input.computePosition(c), 0.0));
-    if (op == 2) return DepthMapGpuProbeOutput(vec4(input.computeNormalFromDepth(c), 0.0));)")) {}
+        : SampledTextureGpuProbeClassOf (test::sampledTextureGpuProbeSource ("DepthMapGpuProbe", "DepthMap.pglsl", "DepthMap subject;", R"(
+    if (op == 0) return DepthMapGpuProbeOutput(vec4(subject.isEmpty() ? 1.0 : 0.0, subject.computeNormalizedDepth(c), subject.computeDepth(c), 0.0));
+    if (op == 1) return DepthMapGpuProbeOutput(vec4(subject.computePosition(c), 0.0));
+    if (op == 2) return DepthMapGpuProbeOutput(vec4(subject.computeNormalFromDepth(c), 0.0));)")) {}
 };
 
 // The 3D texture at uvw = (x0, x1, x2).
@@ -30,8 +30,8 @@ class Texture3dGpuProbeClass : public test::SampledTextureGpuProbeClassOf<Textur
 {
 public:
     Texture3dGpuProbeClass()
-        : SampledTextureGpuProbeClassOf (test::sampledTextureGpuProbeSource ("Texture3dGpuProbe", "Texture3d.pglsl", "Texture3d input;", R"(
-    return Texture3dGpuProbeOutput(input.compute(vec3(x0, x1, x2)));)")) {}
+        : SampledTextureGpuProbeClassOf (test::sampledTextureGpuProbeSource ("Texture3dGpuProbe", "Texture3d.pglsl", "Texture3d subject;", R"(
+    return Texture3dGpuProbeOutput(subject.compute(vec3(x0, x1, x2)));)")) {}
 };
 
 /** The probes of the depth maps and 3D textures. */
@@ -88,6 +88,7 @@ TEST_F (PalvoSDKDepthMapGpuTest, ASampledDepthOfOneHalfIsNormalizedDepthZeroAndI
     // 4 x 4 texels: the upper-left quarter holds 0.5, the lower-right 0.75, the others 0.25.
     auto& target = makeDepthTarget (4, 4, [] (int x, int y) { return x < 2 && y < 2 ? 0.5f : (x >= 2 && y >= 2 ? 0.75f : 0.25f); });
     sampledDepth->setPixelBuffer (&target);
+    filterExactly (sampledDepth->sampler);
     EXPECT_EQ (sampledDepth->resolution.width.getValue(), 4);
     EXPECT_EQ (sampledDepth->resolution.height.getValue(), 4);
 
@@ -121,6 +122,7 @@ TEST_F (PalvoSDKDepthMapGpuTest, ASampled3dTextureReadsItsVolumeAtUvw)
     // 2 x 2 x 2 texels, each holding its own (x, y, z) and an alpha of 0.5.
     auto& texels = makeVolume (2, 2, 2, [] (int x, int y, int z) { return glm::vec4 ((float) x, (float) y, (float) z, 0.5f); });
     volume->setPixelBuffer (&texels);
+    filterExactly (volume->sampler);
     EXPECT_EQ (volume->getPixelBuffer(), &texels);
 
     struct Case { glm::vec3 uvw; glm::vec4 expected; };

@@ -42,9 +42,9 @@ namespace palvo::test
 
 //==============================================================================
 /** The source of a probe named name that includes include, holds `member` (a declaration such as
-    "Texture input;") and answers with body, which reads op, the integers n0 to n3 (as `wrap`, an
-    ivec4), the floats x0 to x11 and `c`, the coordinate matrix with columns (x0, x1, x2),
-    (x3, x4, x5), (x6, x7, x8). */
+    "Texture subject;", bound to the probe's variable `subject`) and answers with body, which reads
+    op, the integers n0 to n3 (as `wrap`, an ivec4), the floats x0 to x11 and `c`, the coordinate
+    matrix with columns (x0, x1, x2), (x3, x4, x5), (x6, x7, x8). */
 inline std::string sampledTextureGpuProbeSource (const std::string& name, const std::string& include,
                                                  const std::string& member, const std::string& body)
 {
@@ -59,20 +59,20 @@ inline std::string sampledTextureGpuProbeSource (const std::string& name, const 
            + body + "\n    return " + name + "Output(vec4(-12345.0));\n  }\n};\n";
 }
 
-/** A fragment stage with the inputs every probe reads: `input`, the object under test. */
+/** A fragment stage with the inputs every probe reads: `subject`, the object under test. */
 class SampledTextureGpuProbe : public graphics::FragmentShader
 {
 public:
     SampledTextureGpuProbe()
     {
-        input.setParent (this);
+        subject.setParent (this);
         for (auto* variable : { &op, &n0, &n1, &n2, &n3 })
             variable->setParent (this);
         for (auto* variable : { &x0, &x1, &x2, &x3, &x4, &x5, &x6, &x7, &x8, &x9, &x10, &x11 })
             variable->setParent (this);
     }
 
-    zek::ObjectWeakPointer input;
+    zek::ObjectWeakPointer subject;
     zek::Integer op, n0, n1, n2, n3;
     zek::Real x0, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11;
 };
@@ -95,7 +95,7 @@ public:
     explicit SampledTextureGpuProbeClassOf (const std::string& text)
         : SampledTextureGpuProbeText (text),
           PglslTestClassOf<Probe, Self> ({ "Object", false, {},
-                                           { ZEK_VARIABLE (Probe, input, "WeakPointer(Object)", false),
+                                           { ZEK_VARIABLE (Probe, subject, "WeakPointer(Object)", false),
                                              ZEK_VARIABLE (Probe, op, "Integer", false), ZEK_VARIABLE (Probe, n0, "Integer", false),
                                              ZEK_VARIABLE (Probe, n1, "Integer", false), ZEK_VARIABLE (Probe, n2, "Integer", false),
                                              ZEK_VARIABLE (Probe, n3, "Integer", false),
@@ -134,6 +134,9 @@ protected:
         classes = std::make_unique<enginetest::ScopedTestClasses> (probeLibraryName, probeRegistrations);
         gpu = std::make_unique<ShaderTestGraphicsContext> ("SampledTextureGpu", "Common.pglsl");
         ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        // llvmpipe reports no video memory: give uploads room, as the surfaceless context does
+        // before the context's initialisation reads the card's figures.
+        gpu->properties.videoRamUsage.setBound (8ull << 30);
         fullFrame = make<Simple2dVertexShader> ("Simple2dVertexShader");
         ASSERT_NE (fullFrame, nullptr);
         globals = std::make_unique<GraphicsRendererGlobals>();
@@ -181,13 +184,13 @@ protected:
         return *probes.back();
     }
 
-    /** What the probe of className answers for op over input, with those floats and integers (the
+    /** What the probe of className answers for op over subject, with those floats and integers (the
         others zero). */
-    SampledTextureGpuResult draw (const char* className, zek::Object& input, int op, std::initializer_list<float> floats,
-                                  std::initializer_list<juce::int64> integers = {})
+    SampledTextureGpuResult draw (const char* className, zek::Object& subject, int op, const std::vector<float>& floats,
+                                  const std::vector<juce::int64>& integers = {})
     {
         auto& stage = probe (className);
-        stage.input.set (&input, false);
+        stage.subject.set (&subject, false);
         stage.op.setValue (op);
         zek::Integer* ints[] = { &stage.n0, &stage.n1, &stage.n2, &stage.n3 };
         zek::Real* reals[] = { &stage.x0, &stage.x1, &stage.x2, &stage.x3, &stage.x4, &stage.x5,
@@ -195,15 +198,22 @@ protected:
         jassert (floats.size() <= std::size (reals) && integers.size() <= std::size (ints));
 
         for (size_t i = 0; i < std::size (reals); ++i)
-            reals[i]->setValue (i < floats.size() ? (double) floats.begin()[i] : 0.0);
+            reals[i]->setValue (i < floats.size() ? (double) floats[i] : 0.0);
         for (size_t i = 0; i < std::size (ints); ++i)
-            ints[i]->setValue (i < integers.size() ? integers.begin()[i] : 0);
+            ints[i]->setValue (i < integers.size() ? integers[i] : 0);
 
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
         SampledTextureGpuResult result;
         graphics::test::drawFullFrameTriangle (gl, 2, 2, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (fullFrame.get(), nullptr, &stage, nullptr, globals.get()); },
+                                               [&]
+                                               {
+                                                   // The frame's target was bound with plain GL calls, which the
+                                                   // context's state cache does not see: it must not believe a
+                                                   // sampled texture is still bound where the target now is.
+                                                   gpu->native->getFunctionTable().resetCache();
+                                                   return gpu->context->useProgram (fullFrame.get(), nullptr, &stage, nullptr, globals.get());
+                                               },
                                                [&]
                                                {
                                                    std::array<float, 4> read {};
@@ -215,10 +225,10 @@ protected:
     }
 
     /** draw, expecting a pixel and no error. */
-    std::optional<glm::vec4> evaluate (const char* className, zek::Object& input, int op, std::initializer_list<float> floats,
-                                       std::initializer_list<juce::int64> integers = {})
+    std::optional<glm::vec4> evaluate (const char* className, zek::Object& subject, int op, const std::vector<float>& floats,
+                                       const std::vector<juce::int64>& integers = {})
     {
-        auto result = draw (className, input, op, floats, integers);
+        auto result = draw (className, subject, op, floats, integers);
         EXPECT_TRUE (result.pixel.has_value()) << className << " op " << op << ": " << result.errors.joinIntoString ("\n");
         EXPECT_TRUE (result.errors.isEmpty()) << result.errors.joinIntoString ("\n");
         return result.pixel;
@@ -231,6 +241,13 @@ protected:
 
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR ((*drawn)[i], expected[i], tolerance) << "component " << i;
+    }
+
+    /** Makes sampler filter exactly: llvmpipe's anisotropic filtering (on by default, 16) blends
+        neighbours into a lookup at a texel's centre, so tests that read exact texels turn it off. */
+    static void filterExactly (graphics::SamplerPixelBuffer& sampler)
+    {
+        sampler.samplingParameters.anisotropy.setValue (1);
     }
 
     //==============================================================================
@@ -277,11 +294,14 @@ protected:
         return *texture;
     }
 
-    /** A cube-map texture of the context from six faces in face order. */
+    /** A cube-map texture of the context from six faces in face order, uploaded (a cube map knows
+        its pixel format once uploaded). */
     graphics::PixelCubeMapBuffer& makeCubeMap (const graphics::CubeMapSources& faces)
     {
         auto texture = gpu->context->createPixelCubeMapBuffer (faces, 0);
         jassert (texture != nullptr);
+        [[maybe_unused]] const auto name = gpu->context->getPixelCubeMapBufferHandle (*texture);
+        jassert (name != 0);
         uploads.push_back (texture);
         return *texture;
     }
