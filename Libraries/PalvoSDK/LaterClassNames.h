@@ -50,10 +50,9 @@ namespace laterClassNames
         referenced scene file is converted again when a reference to it is instantiated. */
     constexpr const char* scene3dFileGroup3dLayerConverter = "Scene3dFileGroup3dLayerConverter";
 
-    /** The alpha interpreters of the textures: the geometry helpers' class tests name them. */
-    constexpr const char* ignoreAlphaInterpreter = "IgnoreAlphaInterpreter";
-    constexpr const char* premultipliedAlphaInterpreter = "PremultipliedAlphaInterpreter";
-    constexpr const char* straightAlphaInterpreter = "StraightAlphaInterpreter";
+    /** The two-colour gradient of the functions module: the default gradient of the textures that
+        show one computed component through a gradient. */
+    constexpr const char* bitoneColorFunction = "BitoneColorFunction";
 }
 
 } // namespace palvo

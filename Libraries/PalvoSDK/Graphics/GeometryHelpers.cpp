@@ -1,7 +1,7 @@
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 
 #include "PalvoSDK/File/FileFormat.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Graphics/Type/IVector2d.h"
 #include "Zek/Atomic/Integer.h"
@@ -685,26 +685,25 @@ FileFormat* castToFileFormat (zek::Object* object) noexcept
     return dynamic_cast<FileFormat*> (object);
 }
 
-static bool inheritsFromClassNamed (const zek::Object& object, const char* className)
+static bool inheritsFromClass (const zek::Object& object, const zek::Class* target)
 {
-    auto* target = zek::findClass (className);
     auto* cls = const_cast<zek::Object&> (object).getClass();
     return target != nullptr && cls != nullptr && cls->inheritsFrom (target);
 }
 
 bool isIgnoreAlphaInterpreter (const zek::Object& object)
 {
-    return inheritsFromClassNamed (object, laterClassNames::ignoreAlphaInterpreter);
+    return inheritsFromClass (object, IgnoreAlphaInterpreter::getStaticClass());
 }
 
 bool isPremultipliedAlphaInterpreter (const zek::Object& object)
 {
-    return inheritsFromClassNamed (object, laterClassNames::premultipliedAlphaInterpreter);
+    return inheritsFromClass (object, PremultipliedAlphaInterpreter::getStaticClass());
 }
 
 bool isStraightAlphaInterpreter (const zek::Object& object)
 {
-    return inheritsFromClassNamed (object, laterClassNames::straightAlphaInterpreter);
+    return inheritsFromClass (object, StraightAlphaInterpreter::getStaticClass());
 }
 
 } // namespace palvo

@@ -244,8 +244,8 @@ glm::vec4 juceColourToFloats (juce::Colour colour) noexcept;
 zek::ObjectWeakPointer* castToObjectWeakPointer (zek::Object* object) noexcept;
 /** object when its class inherits from "FileFormat", else null (null for null). */
 FileFormat* castToFileFormat (zek::Object* object) noexcept;
-/** Whether object's class inherits from "IgnoreAlphaInterpreter"; false while that class is not
-    registered. */
+/** Whether object's class inherits from "IgnoreAlphaInterpreter"; false while the Texture library
+    is not built. */
 bool isIgnoreAlphaInterpreter (const zek::Object& object);
 /** Whether object's class inherits from "PremultipliedAlphaInterpreter". */
 bool isPremultipliedAlphaInterpreter (const zek::Object& object);

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/FileFormat.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Graphics/Type/IVector2d.h"
@@ -445,16 +445,10 @@ TEST (PalvoSDKGeometryHelpers, ColoursBecomeFloats)
 class PalvoSDKGeometryHelpersClassTest : public test::SdkObjectModelTest {};
 
 /** An object whose class derives, by name, from the class given to its meta-class. */
-class GeometryHelpersClassProbeClass : public zek::CppClassOf<zek::Object, GeometryHelpersClassProbeClass>
+class GeometryHelpersClassProbeClass : public zek::CppClassOf<PremultipliedAlphaInterpreter, GeometryHelpersClassProbeClass>
 {
 public:
-    GeometryHelpersClassProbeClass() : CppClassOf ({ laterClassNames::premultipliedAlphaInterpreter, false, {}, {} }) {}
-};
-
-class GeometryHelpersAlphaInterpreterStandInClass : public zek::CppClassOf<zek::Object, GeometryHelpersAlphaInterpreterStandInClass>
-{
-public:
-    GeometryHelpersAlphaInterpreterStandInClass() : CppClassOf ({ "Object", false, {}, {} }) {}
+    GeometryHelpersClassProbeClass() : CppClassOf ({ "PremultipliedAlphaInterpreter", false, {}, {} }) {}
 };
 
 /** A file format of the test's own, loading nothing. */
@@ -484,12 +478,7 @@ TEST_F (PalvoSDKGeometryHelpersClassTest, ReadsPixelSizesAndTestsClassesByInheri
     EXPECT_EQ (castToObjectWeakPointer (&colour), nullptr);
     EXPECT_EQ (castToObjectWeakPointer (nullptr), nullptr);
 
-    // A stand-in for the alpha interpreter's class while the texture module does not register it.
     std::vector<zek::LibraryRegistration> rows;
-
-    if (zek::findClass (laterClassNames::premultipliedAlphaInterpreter) == nullptr)
-        rows.push_back (zek::registerClass<GeometryHelpersAlphaInterpreterStandInClass> (laterClassNames::premultipliedAlphaInterpreter));
-
     rows.push_back (zek::registerClass<GeometryHelpersClassProbeClass> ("GeometryHelpersClassProbe"));
     rows.push_back (zek::registerClass<GeometryHelpersFileFormatClass> ("GeometryHelpersFileFormat"));
 

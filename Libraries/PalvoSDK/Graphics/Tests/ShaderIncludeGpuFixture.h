@@ -85,14 +85,20 @@ public:
     zek::Real x0, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11;
 };
 
-/** The meta-class of a probe whose snippet is source. */
+/** The meta-class of a probe whose snippet is source; a probe class with variables of its own (an
+    object the snippet reads, say) declares them after the common ones with extraVariables. */
 template <class ObjectType, class Self>
 class ShaderIncludeGpuProbeClassOf : public PglslTestClassOf<ObjectType, Self>
 {
 public:
-    explicit ShaderIncludeGpuProbeClassOf (const std::string& source)
-        : PglslTestClassOf<ObjectType, Self> ({ "Object", false, {},
-                                                { ZEK_VARIABLE (ObjectType, op, "Integer", false), ZEK_VARIABLE (ObjectType, n0, "Integer", false),
+    explicit ShaderIncludeGpuProbeClassOf (const std::string& source, std::vector<zek::VariableSpec> extraVariables = {})
+        : PglslTestClassOf<ObjectType, Self> ({ "Object", false, {}, withCommonVariables (std::move (extraVariables)) },
+                                              "shaderSourceCode", source.c_str()) {}
+
+private:
+    static std::vector<zek::VariableSpec> withCommonVariables (std::vector<zek::VariableSpec> extraVariables)
+    {
+        std::vector<zek::VariableSpec> variables { ZEK_VARIABLE (ObjectType, op, "Integer", false), ZEK_VARIABLE (ObjectType, n0, "Integer", false),
                                                   ZEK_VARIABLE (ObjectType, n1, "Integer", false), ZEK_VARIABLE (ObjectType, n2, "Integer", false),
                                                   ZEK_VARIABLE (ObjectType, n3, "Integer", false),
                                                   ZEK_VARIABLE (ObjectType, x0, "Real", false), ZEK_VARIABLE (ObjectType, x1, "Real", false),
@@ -100,8 +106,11 @@ public:
                                                   ZEK_VARIABLE (ObjectType, x4, "Real", false), ZEK_VARIABLE (ObjectType, x5, "Real", false),
                                                   ZEK_VARIABLE (ObjectType, x6, "Real", false), ZEK_VARIABLE (ObjectType, x7, "Real", false),
                                                   ZEK_VARIABLE (ObjectType, x8, "Real", false), ZEK_VARIABLE (ObjectType, x9, "Real", false),
-                                                  ZEK_VARIABLE (ObjectType, x10, "Real", false), ZEK_VARIABLE (ObjectType, x11, "Real", false) } },
-                                              "shaderSourceCode", source.c_str()) {}
+                                                  ZEK_VARIABLE (ObjectType, x10, "Real", false), ZEK_VARIABLE (ObjectType, x11, "Real", false) };
+        for (auto& extra : extraVariables)
+            variables.push_back (std::move (extra));
+        return variables;
+    }
 };
 
 using ShaderIncludeGpuPixel = std::array<float, 4>;
@@ -148,8 +157,11 @@ protected:
     /** The probe of that class, made once per test. */
     ShaderIncludeGpuProbe& probe (const char* className)
     {
+        // By class: a class's name is its friendly form ("Shader Include Probe"), not the registry's.
+        auto* cls = zek::findClass (className);
+
         for (auto& made : probes)
-            if (made->getClass()->getName() == className)
+            if (made->getClass() == cls)
                 return *made;
 
         probes.push_back (make<ShaderIncludeGpuProbe> (className));

@@ -2,15 +2,18 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "HelpersTexture.pglsl.h"
+
 namespace palvo
 {
 
 HelpersTexture::HelpersTexture() = default;
+HelpersTexture::~HelpersTexture() = default;
 
 PALVO_DEFINE_STATIC_CLASS (HelpersTexture)
 
 HelpersTextureClass::HelpersTextureClass()
-    : CppClassOf ({ "DecoratorTexture", false, {}, {} })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (HelpersTexture), { "DecoratorTexture", false, {}, {} })
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 
 namespace palvo
@@ -7,22 +8,24 @@ namespace palvo
 
 //==============================================================================
 /**
-    A decorator that shows the texture it decorates unchanged and carries helpers of its own: the
-    signal of a video output shows black, white or a test pattern under the helpers of its content.
-    Set the decorated texture with setTexture (a weak pointer, notified); copy another texture's
-    helpers onto it with addHelpersOf, which records only while the rendering service of the calling
-    thread records helpers. Rendering thread.
+    A decorator that shows the texture it decorates unchanged and carries helpers of its own:
+    texture generators, texture layers and renderers wrap their output in one, and the signal of a
+    video output shows black, white or a test pattern under the helpers of its content. Set the
+    decorated texture with setTexture (a weak pointer, notified, the helpers forgotten and
+    optionally imported). Its snippet "HelpersTexture.pglsl" returns its input's colour; it costs
+    1.0 plus its input. Rendering thread.
 */
 class HelpersTexture : public DecoratorTexture
 {
 public:
     HelpersTexture();
+    ~HelpersTexture() override;
 
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** The meta-class "HelpersTexture": base "DecoratorTexture". */
-class HelpersTextureClass : public zek::CppClassOf<HelpersTexture, HelpersTextureClass>
+class HelpersTextureClass : public ShaderClassOf<HelpersTexture, HelpersTextureClass>
 { public: HelpersTextureClass(); };
 
 } // namespace palvo

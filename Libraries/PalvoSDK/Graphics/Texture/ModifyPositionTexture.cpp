@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "ModifyPositionTexture.pglsl.h"
+
 namespace palvo
 {
 
@@ -12,6 +14,8 @@ ModifyPositionTexture::ModifyPositionTexture()
     transform.setParent (this);
     wrapModes.setParent (this);
 }
+
+ModifyPositionTexture::~ModifyPositionTexture() = default;
 
 bool ModifyPositionTexture::showsInputUnmoved()
 {
@@ -25,10 +29,12 @@ bool ModifyPositionTexture::showsInputUnmoved()
 PALVO_DEFINE_STATIC_CLASS (ModifyPositionTexture)
 
 ModifyPositionTextureClass::ModifyPositionTextureClass()
-    : CppClassOf ({ "Texture", false, { { "baseLookupCost", "0.7" } },
-                    { ZEK_VARIABLE (ModifyPositionTexture, inputTexture, "WeakPointer(Texture)", false),
-                      ZEK_VARIABLE (ModifyPositionTexture, maskTexture, "WeakPointer(Texture)", false),
-                      ZEK_VARIABLE (ModifyPositionTexture, transform, "WeakPointer(Transform2d)", false) } })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ModifyPositionTexture),
+                     { "Texture", false, { { "baseLookupCost", "0.7" } },
+                       { ZEK_VARIABLE (ModifyPositionTexture, inputTexture, "WeakPointer(Texture)", false),
+                         ZEK_VARIABLE (ModifyPositionTexture, maskTexture, "WeakPointer(Texture)", false),
+                         ZEK_VARIABLE (ModifyPositionTexture, transform, "WeakPointer(Transform2d)", false),
+                         ZEK_VARIABLE (ModifyPositionTexture, wrapModes, "FrameWrapModes", false) } })
 {
 }
 

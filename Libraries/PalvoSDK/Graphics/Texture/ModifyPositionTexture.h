@@ -1,26 +1,27 @@
 #pragma once
 
-#include "PalvoSDK/Graphics/WrapMode/FrameWrapModes.h"
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
+#include "PalvoSDK/Graphics/WrapMode/FrameWrapModes.h"
 
 namespace palvo
 {
 
 //==============================================================================
 /**
-    Reads `inputTexture` at the position moved by `transform`, masked by `maskTexture` (both
-    "WeakPointer(Texture)"), with `wrapModes` outside the input (all four sides transparent at
-    first); video outputs fit their content to the output's resolution through one. Its resolution
-    is its input's.
-
-    The wrap modes are a child object, not yet a declared variable; the snippet comes with the full
-    graphics resources. Rendering thread.
+    Reads `inputTexture` at the position moved by `transform` ("WeakPointer(Transform2d)"), as far
+    as the red of `maskTexture` says (0 in place, 1 fully moved; both textures "WeakPointer(Texture)"),
+    with `wrapModes` ("FrameWrapModes", all four sides transparent) outside the input. Video outputs
+    and leaf texture renderers fit their content to their resolution through one. Snippet
+    "ModifyPositionTexture.pglsl"; its resolution is its input's; "baseLookupCost" 0.7. Every
+    pointer must hold its object before the chain is compiled. Rendering thread.
 */
 class ModifyPositionTexture : public Texture
 {
 public:
     ModifyPositionTexture();
+    ~ModifyPositionTexture() override;
 
     zek::WeakPointer<Texture> inputTexture;
     zek::WeakPointer<Texture> maskTexture;
@@ -34,8 +35,9 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "ModifyPositionTexture": base "Texture", `inputTexture`, `maskTexture`, `transform`. */
-class ModifyPositionTextureClass : public zek::CppClassOf<ModifyPositionTexture, ModifyPositionTextureClass>
+/** The meta-class "ModifyPositionTexture": base "Texture", `inputTexture`, `maskTexture`, `transform`,
+    `wrapModes`. */
+class ModifyPositionTextureClass : public ShaderClassOf<ModifyPositionTexture, ModifyPositionTextureClass>
 { public: ModifyPositionTextureClass(); };
 
 } // namespace palvo

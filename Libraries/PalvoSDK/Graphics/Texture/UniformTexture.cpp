@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "UniformTexture.pglsl.h"
+
 namespace palvo
 {
 
@@ -16,12 +18,15 @@ UniformTexture::UniformTexture (double red, double green, double blue, double al
     color.setParent (this);
 }
 
+UniformTexture::~UniformTexture() = default;
+
 PALVO_DEFINE_STATIC_CLASS (UniformTexture)
 
 UniformTextureClass::UniformTextureClass()
-    : CppClassOf ({ "Texture", false, { { "baseLookupCost", "0.1" } },
-                    { ZEK_VARIABLE (UniformTexture, color, "ColorWithAlpha", false,
-                                    { { "default", "{red=0., green=0., blue=0., alpha=1.}" }, { "oftenAnimated", "true" } }) } })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (UniformTexture),
+                     { "Texture", false, { { "baseLookupCost", "0.1" } },
+                       { ZEK_VARIABLE (UniformTexture, color, "ColorWithAlpha", false,
+                                       { { "default", "{red=0., green=0., blue=0., alpha=1.}" }, { "oftenAnimated", "true" } }) } })
 {
 }
 
