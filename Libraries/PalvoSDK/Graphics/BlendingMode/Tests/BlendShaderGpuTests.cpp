@@ -1,7 +1,8 @@
 // The blending techniques' and blend fragment shaders' snippets drawn on Mesa's llvmpipe (EGL
 // surfaceless): a vertex stage hands the blend shader what the renderer's would, the blend shader
 // asks a test colour shader for the colour, and both outputs are read back from float targets.
-// The native techniques' blending state is checked by drawing with it over a cleared target.
+// The techniques' blending state is checked by drawing with it over a cleared target (the blend
+// shaders' second output, which dual-source blending reads, bound as the engine binds it).
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/BlendingMode/BlendFragmentShader.h"
@@ -591,7 +592,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheCustomShaderReadsThePreviousTargetAtTheFr
 }
 
 //==============================================================================
-TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceNormalAndLinearDodgeTechniquesWriteTheirModesPixels)
+TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceAndNativeTechniquesWriteTheirModesPixelsOverWhatTheTargetHeld)
 {
     struct Case
     {
@@ -612,6 +613,12 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceNormalAndLinearDodgeTechniquesWrit
           { 64.0f * byte, 64.0f * byte, 64.0f * byte, 1.0f }, 1.01f * byte },
         { "linear dodge unclamped", "LinearDodgeBlendingModeTechnique", GL_RGBA32F, { 0.75f, 0.75f, 0.75f, 1.0f }, { 0.5f, 0.5f, 0.5f, 1.0f },
           { 1.25f, 1.25f, 1.25f, 1.0f }, 1.0e-3f },
+        { "multiply over opaque", "MultiplyBlendingModeTechnique", GL_RGBA32F, { 0.8f, 0.8f, 0.8f, 1.0f }, { 0.5f, 0.5f, 0.5f, 1.0f },
+          { 0.4f, 0.4f, 0.4f, 1.0f }, 1.0e-3f },
+        { "multiply over transparent", "MultiplyBlendingModeTechnique", GL_RGBA32F, glm::vec4 (0.0f), { 0.5f, 0.5f, 0.5f, 1.0f },
+          { 0.5f, 0.5f, 0.5f, 1.0f }, 1.0e-3f },
+        { "screen", "ScreenBlendingModeTechnique", GL_RGBA32F, { 0.5f, 0.5f, 0.5f, 1.0f }, { 0.5f, 0.5f, 0.5f, 1.0f },
+          { 0.75f, 0.75f, 0.75f, 1.0f }, 1.0e-3f },
     };
 
     for (auto& c : cases)
