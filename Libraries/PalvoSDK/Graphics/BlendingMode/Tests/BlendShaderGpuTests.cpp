@@ -643,5 +643,35 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceAndNativeTechniquesWriteTheirModes
     }
 }
 
+TEST_F (PalvoSDKBlendShaderGpuTest, DissolvingWritesTheOpaqueColourOrLeavesTheTargetNeverAMix)
+{
+    auto technique = make<BlendingModeTechnique> ("DissolveBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+    technique->apply (*gpu->context, nullptr);
+    auto* shader = technique->getFragmentShader();
+    ASSERT_NE (shader, nullptr);
+    shader->colorShader.set (colour.get(), false);
+    colour->set ({ 0.9f, 0.1f, 0.3f, 0.5f });
+
+    const glm::vec4 held (0.2f, 0.4f, 0.6f, 1.0f);
+    const auto pixels = draw (*shader, 16, 1, GL_RGBA32F, held, [&] { technique->apply (*gpu->context, nullptr); });
+    ASSERT_EQ (pixels.size(), 1u);
+
+    int drawn = 0;
+    for (auto& p : pixels[0])
+    {
+        if (std::abs (p.r - held.r) < 1.0e-5f)
+            expectColour (p, held);
+        else
+        {
+            expectColour (p, { 0.9f, 0.1f, 0.3f, 1.0f });
+            ++drawn;
+        }
+    }
+
+    EXPECT_GT (drawn, 0);
+    EXPECT_LT (drawn, 16 * 16);
+}
+
 } // namespace
 } // namespace palvo
