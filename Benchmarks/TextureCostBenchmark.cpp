@@ -1,7 +1,7 @@
 // The texture lookup-cost walk against the plainest sum of the same numbers:
 // - palvo::Texture::computeLookupCost of the top of a 64-deep chain over a sampled texture, against a
 //   loop over the same textures that reads each class's "baseLookupCost" attribute and adds it up.
-//   Chain shapes: plain decorators; masks whose second input is a uniform texture of their own (two
+//   Chain shapes: helpers textures; masks (ApplyMaskTexture) whose second input is a uniform texture of their own (two
 //   inputs per level); and the masks again with the bottom mask's second input pointing back at the
 //   top of the chain (a loop, which counts nothing). Target ratio at most 8.
 // Each iteration times both, in turn first. "ratio" is the median of the first over the median of
@@ -9,6 +9,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
+#include "PalvoSDK/Graphics/Texture/ApplyMaskTexture.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
@@ -27,36 +28,6 @@ namespace
 constexpr int textureCostDepth = 64;
 constexpr int textureCostWalksPerSample = 64;
 bool textureCostFailed = false;
-
-/** Reads an input and a mask, as a masking texture does, at a cost of its own. */
-class TextureCostBenchmarkMask : public palvo::Texture
-{
-public:
-    TextureCostBenchmarkMask()  { input.setParent (this); mask.setParent (this); }
-    zek::WeakPointer<palvo::Texture> input, mask;
-};
-
-class TextureCostBenchmarkMaskClass : public zek::CppClassOf<TextureCostBenchmarkMask, TextureCostBenchmarkMaskClass>
-{
-public:
-    TextureCostBenchmarkMaskClass()
-        : CppClassOf ({ "Texture", false, { { "baseLookupCost", "0.4" } },
-                        { ZEK_VARIABLE (TextureCostBenchmarkMask, input, "WeakPointer(Texture)", false),
-                          ZEK_VARIABLE (TextureCostBenchmarkMask, mask, "WeakPointer(Texture)", false) } }) {}
-};
-
-const zek::LibraryRegistration textureCostBenchmarkRows[] =
-{
-    zek::registerClass<TextureCostBenchmarkMaskClass> ("TextureCostBenchmarkMask"),
-};
-
-class TextureCostBenchmarkLibrary : public zek::Library
-{
-public:
-    TextureCostBenchmarkLibrary()                   { addRegistrations (textureCostBenchmarkRows); }
-    ~TextureCostBenchmarkLibrary() override         { undeclare(); removeRegistrations (textureCostBenchmarkRows); }
-    juce::String getLibraryName() const override    { return "TextureCostBenchmark"; }
-};
 
 enum class ChainShape { decorators, masks, loopingMasks };
 
@@ -80,7 +51,7 @@ TextureCostChain makeTextureCostChain (ChainShape shape)
 {
     TextureCostChain chain;
     palvo::Texture* below = &chain.add<palvo::Sampler2dTexture> ("Sampler2dTexture");
-    TextureCostBenchmarkMask* bottomMask = nullptr;
+    palvo::ApplyMaskTexture* bottomMask = nullptr;
 
     for (int level = 0; level < textureCostDepth; ++level)
     {
@@ -95,9 +66,9 @@ TextureCostChain makeTextureCostChain (ChainShape shape)
         // The bottom mask of the looping shape reads the top of the chain, set once it exists.
         const bool loopsBack = level == 0 && shape == ChainShape::loopingMasks;
         auto* maskSource = loopsBack ? nullptr : &chain.add<palvo::UniformTexture> ("UniformTexture");
-        auto& mask = chain.add<TextureCostBenchmarkMask> ("TextureCostBenchmarkMask");
-        mask.input.set (below, true);
-        mask.mask.set (maskSource, true);
+        auto& mask = chain.add<palvo::ApplyMaskTexture> ("ApplyMaskTexture");
+        mask.inputTexture.set (below, true);
+        mask.maskTexture.set (maskSource, true);
 
         if (loopsBack)
             bottomMask = &mask;
@@ -106,7 +77,7 @@ TextureCostChain makeTextureCostChain (ChainShape shape)
     }
 
     if (bottomMask != nullptr)
-        bottomMask->mask.set (below, true);
+        bottomMask->maskTexture.set (below, true);
 
     return chain;
 }
@@ -124,7 +95,7 @@ double sumDeclaredCosts (const TextureCostChain& chain)
 
 void lookupCostAgainstAttributeSum (benchmark::State& state, ChainShape shape)
 {
-    BenchmarkSdkObjectModel objectModel (std::make_unique<TextureCostBenchmarkLibrary>());
+    BenchmarkSdkObjectModel objectModel;
     const auto chain = makeTextureCostChain (shape);
     auto* top = chain.top();
     std::vector<double> oursSeconds, referenceSeconds;

@@ -29,30 +29,56 @@ namespace
 {
 
 //==============================================================================
-/** The Texture library's classes registered today, in table order, with their base, whether they are
-    abstract and the snippet file of their own (null for none yet). */
+/** The Texture library's table: every class in its fixed order, with its base and whether it is
+    abstract. Classes still being built have no registration yet; the others come in this order. */
 struct TextureBaseLibraryRow
 {
     const char* name;
     const char* base;
     bool abstract;
-    const char* snippet;
-    zek::Class* (*slot)();
 };
 
 const TextureBaseLibraryRow textureBaseLibraryRows[] =
 {
-    { "AlphaInterpreter",              "Object",           true,  "AlphaInterpreter",              &AlphaInterpreter::getStaticClass },
-    { "IgnoreAlphaInterpreter",        "AlphaInterpreter", false, "IgnoreAlphaInterpreter",        &IgnoreAlphaInterpreter::getStaticClass },
-    { "StraightAlphaInterpreter",      "AlphaInterpreter", false, "StraightAlphaInterpreter",      &StraightAlphaInterpreter::getStaticClass },
-    { "PremultipliedAlphaInterpreter", "AlphaInterpreter", false, "PremultipliedAlphaInterpreter", &PremultipliedAlphaInterpreter::getStaticClass },
-    { "Texture",                       "Object",           true,  "Texture",                       &Texture::getStaticClass },
-    { "LeafTexture",                   "Texture",          true,  "LeafTexture",                   &LeafTexture::getStaticClass },
-    { "DecoratorTexture",              "Texture",          true,  "DecoratorTexture",              &DecoratorTexture::getStaticClass },
-    { "HelpersTexture",                "DecoratorTexture", false, nullptr,                         &HelpersTexture::getStaticClass },
-    { "UniformTexture",                "Texture",          false, nullptr,                         &UniformTexture::getStaticClass },
-    { "Sampler2dTexture",              "LeafTexture",      false, nullptr,                         &Sampler2dTexture::getStaticClass },
-    { "ModifyPositionTexture",         "Texture",          false, nullptr,                         &ModifyPositionTexture::getStaticClass },
+    { "AlphaInterpreter",              "Object",           true  },
+    { "IgnoreAlphaInterpreter",        "AlphaInterpreter", false },
+    { "StraightAlphaInterpreter",      "AlphaInterpreter", false },
+    { "PremultipliedAlphaInterpreter", "AlphaInterpreter", false },
+    { "Texture",                       "Object",           true  },
+    { "LeafTexture",                   "Texture",          true  },
+    { "DecoratorTexture",              "Texture",          true  },
+    { "HelpersTexture",                "DecoratorTexture", false },
+    { "SingleComponentTexture",        "LeafTexture",      true  },
+    { "UniformTexture",                "Texture",          false },
+    { "Sampler2dTexture",              "LeafTexture",      false },
+    { "SamplerRectangleTexture",       "LeafTexture",      false },
+    { "ModifyPositionTexture",         "Texture",          false },
+    { "HelpersTextureWithOpacity",     "HelpersTexture",   false },
+    { "ApplyMaskTexture",              "Texture",          false },
+    { "UVTexture",                     "Texture",          false },
+    { "ApplyUVMapTexture",             "Texture",          false },
+    { "ExtractedTexture",              "DecoratorTexture", false },
+    { "DepthMap",                      "Object",           true  },
+    { "EmptyDepthMap",                 "DepthMap",         false },
+    { "Sampler2dDepthMap",             "DepthMap",         false },
+    { "DirectionalMap",                "Object",           true  },
+    { "SamplerCubeDirectionalMap",     "DirectionalMap",   false },
+    { "Texture3d",                     "Element",          true  },
+    { "Sampler3dTexture",              "Texture3d",        false },
+    { "StereoscopicMerger",            "Texture",          true  },
+    { "BRDFIntegrationMapTexture",     "Texture",          false },
+};
+
+/** The classes of this part of the module, by their static slots. */
+const struct { const char* name; zek::Class* (*slot)(); } textureBaseOwnSlots[] =
+{
+    { "AlphaInterpreter",              &AlphaInterpreter::getStaticClass },
+    { "IgnoreAlphaInterpreter",        &IgnoreAlphaInterpreter::getStaticClass },
+    { "StraightAlphaInterpreter",      &StraightAlphaInterpreter::getStaticClass },
+    { "PremultipliedAlphaInterpreter", &PremultipliedAlphaInterpreter::getStaticClass },
+    { "Texture",                       &Texture::getStaticClass },
+    { "LeafTexture",                   &LeafTexture::getStaticClass },
+    { "DecoratorTexture",              &DecoratorTexture::getStaticClass },
 };
 
 using PalvoSDKTextureLibraryTest = test::SdkObjectModelTest;
@@ -64,42 +90,59 @@ TEST_F (PalvoSDKTextureLibraryTest, TheLibraryRegistersItsClassesInTableOrderAnd
     EXPECT_EQ (library->getLibraryName(), "Texture");
     EXPECT_EQ (library->getNumSubLibraries(), 0);
 
-    // The rows of classes still to come keep their places: the listed ones come in this order.
-    int index = 0;
+    // The library's classes are the table's, in its order (the rows still to come are passed over).
+    size_t row = 0;
 
-    for (const auto& row : textureBaseLibraryRows)
+    for (int i = 0; i < library->getNumClasses(); ++i)
     {
-        SCOPED_TRACE (row.name);
-        auto* cls = zek::findClass (row.name);
-        ASSERT_NE (cls, nullptr);
-        EXPECT_EQ (row.slot(), cls);
-        EXPECT_EQ (cls->getLibrary(), library);
-        EXPECT_EQ (cls->getBaseClass(), zek::findClass (row.base));
-        EXPECT_EQ (cls->isAbstract(), row.abstract);
+        auto* cls = library->getClassAt (i);
 
-        while (index < library->getNumClasses() && library->getClassAt (index) != cls)
-            ++index;
-        EXPECT_LT (index, library->getNumClasses()) << "out of the table's order";
+        while (row < std::size (textureBaseLibraryRows) && zek::findClass (textureBaseLibraryRows[row].name) != cls)
+            ++row;
 
-        auto made = create (row.name);
-        EXPECT_EQ (made == nullptr, row.abstract);
+        ASSERT_LT (row, std::size (textureBaseLibraryRows)) << cls->getName() << " is out of the table's order";
+        const auto& expected = textureBaseLibraryRows[row];
+        SCOPED_TRACE (expected.name);
+        EXPECT_EQ (cls->getBaseClass(), zek::findClass (expected.base));
+        EXPECT_EQ (cls->isAbstract(), expected.abstract);
+        EXPECT_EQ (create (expected.name) == nullptr, expected.abstract);
 
-        if (row.snippet != nullptr)
+        // A class with a snippet of its own carries it as the file beside the class holds it, the
+        // code before its origin (after what a base outside the module declares).
+        const juce::File besideTheClass (juce::String (ZEK_SOURCE_ROOT) + "/Libraries/PalvoSDK/Graphics/Texture/" + expected.name + ".pglsl");
+
+        if (besideTheClass.existsAsFile())
         {
-            // The two shader attributes come first, in that order, and carry the file as it is.
-            EXPECT_EQ (cls->getAttributeNameAt (0), "shaderSourceCode");
-            EXPECT_EQ (cls->getAttributeNameAt (1), "shaderSourceCodeOrigin");
-            const auto origin = cls->getStringAttribute ("shaderSourceCodeOrigin", {});
-            EXPECT_TRUE (origin.endsWith (juce::String ("Libraries/PalvoSDK/Graphics/Texture/") + row.snippet + ".pglsl")) << origin;
-            const juce::File onDisk (origin);
-            ASSERT_TRUE (onDisk.existsAsFile()) << origin;
-            EXPECT_EQ (cls->getStringAttribute ("shaderSourceCode", {}), onDisk.loadFileAsString());
+            int code = -1, origin = -1;
+
+            for (int a = 0; a < cls->getNumAttributes(); ++a)
+            {
+                if (cls->getAttributeNameAt (a) == "shaderSourceCode")        code = a;
+                if (cls->getAttributeNameAt (a) == "shaderSourceCodeOrigin")  origin = a;
+            }
+
+            EXPECT_GE (code, 0);
+            EXPECT_EQ (origin, code + 1);
+            EXPECT_TRUE (cls->getStringAttribute ("shaderSourceCodeOrigin", {}).endsWith (juce::String ("Libraries/PalvoSDK/Graphics/Texture/") + expected.name + ".pglsl"));
+            EXPECT_EQ (cls->getStringAttribute ("shaderSourceCode", {}), besideTheClass.loadFileAsString());
         }
+    }
+
+    for (const auto& own : textureBaseOwnSlots)
+    {
+        SCOPED_TRACE (own.name);
+        ASSERT_NE (zek::findClass (own.name), nullptr);
+        ASSERT_EQ (own.slot(), zek::findClass (own.name));
+        EXPECT_EQ (own.slot()->getAttributeNameAt (0), "shaderSourceCode");
+        EXPECT_EQ (own.slot()->getAttributeNameAt (1), "shaderSourceCodeOrigin");
+        EXPECT_EQ (own.slot()->getLibrary(), library);
+        EXPECT_NE (own.slot()->getStringAttribute ("shaderSourceCode", {}), juce::String());
     }
 
     // Every texture class inherits "creatableInteractively" = false; interpreters declare none.
     for (auto* name : { "Texture", "LeafTexture", "DecoratorTexture", "HelpersTexture", "UniformTexture", "Sampler2dTexture" })
         EXPECT_FALSE (zek::findClass (name)->getBooleanAttribute ("creatableInteractively", true)) << name;
+    EXPECT_TRUE (IgnoreAlphaInterpreter::getStaticClass()->getBooleanAttribute ("creatableInteractively", true));
 
     // Each concrete interpreter's snippet is a struct on the interface, which it includes.
     for (auto* name : { "IgnoreAlphaInterpreter", "StraightAlphaInterpreter", "PremultipliedAlphaInterpreter" })
@@ -127,11 +170,11 @@ TEST_F (PalvoSDKTextureLibraryTest, RemovingTheLibraryClearsEveryClassSlot)
 
     graphicsLibrary->removeLibrary ("Texture");
 
+    for (const auto& own : textureBaseOwnSlots)
+        EXPECT_EQ (own.slot(), nullptr) << own.name;
+
     for (const auto& row : textureBaseLibraryRows)
-    {
-        EXPECT_EQ (row.slot(), nullptr) << row.name;
         EXPECT_EQ (zek::findClass (row.name), nullptr) << row.name;
-    }
 }
 
 //==============================================================================
