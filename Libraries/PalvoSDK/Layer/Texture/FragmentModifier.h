@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/GeneratedLibraryUnit.h"
 
 namespace palvo
