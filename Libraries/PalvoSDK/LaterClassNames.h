@@ -53,6 +53,10 @@ namespace laterClassNames
     /** The two-colour gradient of the functions module: the default gradient of the textures that
         show one computed component through a gradient. */
     constexpr const char* bitoneColorFunction = "BitoneColorFunction";
+
+    /** The fragment modifier of the layers' texture module, above the graphics module: the blend
+        fragment shaders' selection of modifiers is typed by this name. */
+    constexpr const char* fragmentModifier = "FragmentModifier";
 }
 
 } // namespace palvo

@@ -41,6 +41,12 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The name of the technique class that carries out a blending mode (a BlendingMode value):
+    "ReplaceBlendingModeTechnique" for "replace", "NormalBlendingModeTechnique" for "normal" and so
+    on, each mode's name capitalised before "BlendingModeTechnique"; null for "passThrough" and for
+    any value outside 1 to 29. */
+const char* getBlendingModeTechniqueClassName (int mode) noexcept;
+
 /** The meta-class "BlendingModeTechnique": abstract, base "Object", the technique snippet. */
 class BlendingModeTechniqueClass : public ShaderClassOf<BlendingModeTechnique, BlendingModeTechniqueClass>
 { public: BlendingModeTechniqueClass(); };

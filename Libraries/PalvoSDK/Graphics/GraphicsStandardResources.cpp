@@ -1,5 +1,7 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
+#include "PalvoSDK/Graphics/BlendingMode.h"
+#include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/State.h"
@@ -37,8 +39,61 @@ bool GraphicsStandardResources::initialize (graphics::GraphicsContext& context)
 
 void GraphicsStandardResources::release (graphics::GraphicsContext& context)
 {
-    if (boundContext == &context)
-        boundContext = nullptr;
+    if (boundContext != &context)
+        return;
+
+    releaseGraphicsResources (context);
+    boundContext = nullptr;
+}
+
+void GraphicsStandardResources::releaseGraphicsResources (graphics::GraphicsContext& context)
+{
+    for (auto& technique : blendingModeTechniques)
+        if (technique != nullptr)
+            technique->releaseContextObjects (context);
+
+    blendingModeTechniques.clear();
+}
+
+BlendingModeTechnique* GraphicsStandardResources::getBlendingModeTechnique (int mode)
+{
+    // The renderer's blending stack never yields a mode without technique; should one come anyway,
+    // it gets none (and draws nothing) rather than an entry at a negative or unbounded index.
+    if (getBlendingModeTechniqueClassName (mode) == nullptr)
+        return nullptr;
+
+    if ((int) blendingModeTechniques.size() <= mode)
+        blendingModeTechniques.resize ((size_t) mode + 1);
+
+    auto& entry = blendingModeTechniques[(size_t) mode];
+
+    if (entry == nullptr)
+    {
+        entry = createBlendingModeTechnique (mode);
+
+        if (entry != nullptr)
+            entry->setParent (this);
+    }
+
+    return entry.get();
+}
+
+std::unique_ptr<BlendingModeTechnique> GraphicsStandardResources::createBlendingModeTechnique (int mode)
+{
+    auto* className = getBlendingModeTechniqueClassName (mode);
+    auto* cls = className != nullptr ? zek::findClass (className) : nullptr;
+
+    if (cls == nullptr)
+        return {};
+
+    std::unique_ptr<zek::Object> created (cls->createObject());
+    auto* technique = dynamic_cast<BlendingModeTechnique*> (created.get());
+
+    if (technique == nullptr)
+        return {};
+
+    created.release();
+    return std::unique_ptr<BlendingModeTechnique> (technique);
 }
 
 PALVO_DEFINE_STATIC_CLASS (GraphicsStandardResources)

@@ -4,6 +4,7 @@
 #include "Zek/Core/Object.h"
 
 #include <memory>
+#include <vector>
 
 namespace graphics
 {
@@ -13,6 +14,7 @@ class GraphicsContext;
 namespace palvo
 {
 
+class BlendingModeTechnique;
 class Geometry;
 class Transform2dVertexModifier;
 
@@ -20,8 +22,9 @@ class Transform2dVertexModifier;
 /**
     The standard textures, meshes and blending techniques of one graphics context. The rendering
     service makes one per context, initialises it once the context exists and releases it before the
-    context goes. So far it holds the 2D-transform vertex modifier; initialising and releasing only
-    record which context it is bound to. Used on the rendering thread.
+    context goes. So far it holds the 2D-transform vertex modifier and the blending techniques,
+    made as draws ask for them; initialising records which context it is bound to. Used on the
+    rendering thread.
 */
 class GraphicsStandardResources : public zek::Object
 {
@@ -31,9 +34,24 @@ public:
 
     /** Binds the resources to context (made current by the caller). True. */
     bool initialize (graphics::GraphicsContext& context);
-    /** Gives back what was made on context (current); nothing when the resources belong to another
-        context or to none. */
+    /** Gives back what was made on context (current) with releaseGraphicsResources and unbinds the
+        resources; nothing when they belong to another context or to none. */
     void release (graphics::GraphicsContext& context);
+    /** Each cached blending technique frees what it holds on context (current), then goes; the
+        next request for a mode makes a new one. */
+    void releaseGraphicsResources (graphics::GraphicsContext& context);
+
+    /** The technique of a blending mode (a BlendingMode value), made on first use with the
+        resources as its parent and owned by them. Null, with nothing cached, for a value without
+        technique ("passThrough", or outside 1 to 29) or whose technique class is not registered:
+        the renderer then draws nothing. */
+    BlendingModeTechnique* getBlendingModeTechnique (int mode);
+    /** A new technique of the class that carries out mode, without parent; null for a value
+        without technique, or when the class registry does not know its class. */
+    static std::unique_ptr<BlendingModeTechnique> createBlendingModeTechnique (int mode);
+    /** How many blending-mode values the technique cache has room for: one past the highest value
+        asked for since the last release, whether its technique is made or not. */
+    int getNumBlendingModeTechniqueEntries() const noexcept    { return (int) blendingModeTechniques.size(); }
 
     /** The context the resources were initialised on and not yet released from, or null. */
     graphics::GraphicsContext* getContext() const noexcept    { return boundContext; }
@@ -50,6 +68,8 @@ public:
 private:
     graphics::GraphicsContext* boundContext = nullptr;
     std::unique_ptr<Transform2dVertexModifier> transform2dVertexModifier;
+    /** Indexed by blending-mode value; an entry is empty until its mode is asked for. */
+    std::vector<std::unique_ptr<BlendingModeTechnique>> blendingModeTechniques;
 };
 
 /** The meta-class "GraphicsStandardResources" (base "Object", abstract: each rendering service makes

@@ -16,6 +16,7 @@
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
@@ -57,6 +58,7 @@ namespace
         zek::registerClass<SingleTextureRendererClass>        ("SingleTextureRenderer"),
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
+        zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),
     };
 }
 

@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -95,6 +96,7 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return SingleTextureRenderer::getStaticClass(); } },
     { "MaskTexture", "Texture", false, nullptr, {}, [] { return MaskTexture::getStaticClass(); } },
     { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
+    { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
 };
 
 const LayerAndProjectRow projectLibraryRows[] =

@@ -60,9 +60,11 @@ struct SurfacelessGraphicsContext
 struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
 {
     /** commonSourceName, when given, names the include every program gets first ("Common.pglsl"
-        gives the engine's shaders EPSILON). */
-    explicit ShaderTestGraphicsContext (const juce::String& folderName, const juce::String& commonSourceName = {})
-        : SurfacelessGraphicsContext (makeInterface (commonSourceName))
+        gives the engine's shaders EPSILON); fragmentOutputs are bound to the colour attachments 0,
+        1... in their order. */
+    explicit ShaderTestGraphicsContext (const juce::String& folderName, const juce::String& commonSourceName = {},
+                                        const juce::StringArray& fragmentOutputs = { "color" })
+        : SurfacelessGraphicsContext (makeInterface (commonSourceName, fragmentOutputs))
     {
         if (! isValid())
             return;
@@ -90,11 +92,14 @@ struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
 private:
     bool initialised = false;
 
-    static graphics::ShaderInterfaceDescription makeInterface (const juce::String& commonSourceName)
+    static graphics::ShaderInterfaceDescription makeInterface (const juce::String& commonSourceName,
+                                                               const juce::StringArray& fragmentOutputs)
     {
         graphics::ShaderInterfaceDescription interface;
         interface.vertexAttributes = { { "position", 0 } };
-        interface.fragmentOutputs = { { "color", 0 } };
+
+        for (int i = 0; i < fragmentOutputs.size(); ++i)
+            interface.fragmentOutputs.push_back ({ fragmentOutputs[i], i });
 
         if (commonSourceName.isNotEmpty())
             interface.commonSourceName = commonSourceName;
