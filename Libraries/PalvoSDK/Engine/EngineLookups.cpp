@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Pointer/ObjectSpace.h"
@@ -103,6 +104,12 @@ graphics::GraphicsContext* getCurrentGraphicsContext()
 {
     auto* service = findCurrentRenderingService();
     return service != nullptr ? dynamic_cast<graphics::GraphicsContext*> (service->graphicsContext.get()) : nullptr;
+}
+
+GraphicsStandardResources* getCurrentStandardResources()
+{
+    auto* service = findCurrentRenderingService();
+    return service != nullptr ? dynamic_cast<GraphicsStandardResources*> (service->standardResources.get()) : nullptr;
 }
 
 bool isRunningInService (const juce::String& serviceName)

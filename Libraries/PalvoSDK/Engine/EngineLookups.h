@@ -17,6 +17,7 @@ namespace palvo
 
 class Engine;
 class EngineConfiguration;
+class GraphicsStandardResources;
 class RenderingContext;
 
 // How any object of the SDK reaches the engine it works for. All answer null when there is none and
@@ -43,6 +44,9 @@ RenderingContext* findRenderingContext (const zek::Object& object, Engine* engin
 
 /** The graphics context of the rendering service running the calling thread, or null. */
 graphics::GraphicsContext* getCurrentGraphicsContext();
+
+/** The standard resources of the rendering service running the calling thread, or null. */
+GraphicsStandardResources* getCurrentStandardResources();
 
 /** Whether the calling thread is the thread of the service of that name. */
 bool isRunningInService (const juce::String& serviceName);

@@ -5,7 +5,15 @@
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/OpenGL/GLFrameBuffer.h"
 #include "Graphics/Type/FrameBufferParameters.h"
+#include "Graphics/Type/WindingOrder.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithGSVertexShader.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithoutGSVertexShader.h"
+#include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
+#include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Texture/TexturePixels.h"
@@ -18,32 +26,115 @@
 namespace palvo
 {
 
-ConcreteGraphicsRenderer::ConcreteGraphicsRenderer (graphics::GraphicsContext& graphicsContext, bool recordHelpers)
-    : context (graphicsContext), helpersEnabled (recordHelpers),
-      windowMatrices { glm::mat4 (1.0f) }, modelMatrices { glm::mat4 (1.0f) },
-      defaultLight (std::make_unique<DefaultLightShader>())
+namespace
 {
-    const auto direction = glm::normalize (glm::vec3 (-0.2f, -0.3f, -0.4f));
-    defaultLight->direction.setVector (direction, zek::Notify::no);
+    // The default light's direction: (-0.2, -0.3, -0.4) normalised.
+    const glm::vec3 defaultLightDirection = glm::vec3 (-0.2f, -0.3f, -0.4f) / std::sqrt (0.29f);
+}
+
+glm::mat4 ConcreteGraphicsRenderer::getWindowBaseMatrix() noexcept
+{
+    return { 2.0f, 0.0f, 0.0f, 0.0f,
+             0.0f, -2.0f, 0.0f, 0.0f,
+             0.0f, 0.0f, 1.0f, 0.0f,
+             -1.0f, 1.0f, 0.0f, 1.0f };
+}
+
+ConcreteGraphicsRenderer::ConcreteGraphicsRenderer (graphics::GraphicsContext& context, bool preload)
+    : graphicsContext (context),
+      standardResources (getCurrentStandardResources()),
+      globals (std::make_unique<GraphicsRendererGlobals>()),
+      vertexShaderWithoutGS (std::make_unique<GraphicsRendererWithoutGSVertexShader>()),
+      vertexShaderWithGS (std::make_unique<GraphicsRendererWithGSVertexShader>()),
+      simple2dVertexShader (std::make_unique<Simple2dVertexShader>()),
+      defaultLight (std::make_unique<DefaultLightShader>()),
+      preloadOnly (preload)
+{
+    // The stacks keep their capacity: a frame of nested draws allocates nothing once warm.
+    windowMatrices.reserve (16);
+    modelMatrices.reserve (16);
+    windowMatrices.push_back (getWindowBaseMatrix());
+    modelMatrices.push_back (glm::mat4 (1.0f));
+    globals->window.setMatrix (windowMatrices.back());
 }
 
 ConcreteGraphicsRenderer::~ConcreteGraphicsRenderer() = default;
 
-std::unique_ptr<ConcreteGraphicsRenderer> ConcreteGraphicsRenderer::create (graphics::GraphicsContext& context, bool helpersEnabled)
+std::unique_ptr<ConcreteGraphicsRenderer> ConcreteGraphicsRenderer::create (graphics::GraphicsContext& context, bool preloadOnly)
 {
-    return std::unique_ptr<ConcreteGraphicsRenderer> (new ConcreteGraphicsRenderer (context, helpersEnabled));
+    return std::unique_ptr<ConcreteGraphicsRenderer> (new ConcreteGraphicsRenderer (context, preloadOnly));
+}
+
+//==============================================================================
+void ConcreteGraphicsRenderer::setFrameBufferRenderer (FrameBufferRenderer* renderer)
+{
+    frameBufferRenderer = renderer;
+    updateTargetResolution();
+}
+
+void ConcreteGraphicsRenderer::updateTargetResolution()
+{
+    int width = 0, height = 0;
+
+    if (frameBufferRenderer != nullptr)
+    {
+        width = frameBufferRenderer->getWidth();
+        height = frameBufferRenderer->getHeight();
+
+        if (auto* frameBuffer = frameBufferRenderer->getFrameBuffer())
+        {
+            // A level beyond the width of an int would shift past the sign: such a level has no pixel.
+            const auto level = frameBuffer->getMipmapLevel();
+
+            if (level >= 31)
+                width = height = 0;
+            else if (level > 0)
+            {
+                width >>= level;
+                height >>= level;
+            }
+        }
+    }
+    else
+    {
+        const auto viewport = graphicsContext.getViewport();
+        width = viewport.width;
+        height = viewport.height;
+    }
+
+    globals->targetResolution.width.setValue (juce::jmax (0, width));
+    globals->targetResolution.height.setValue (juce::jmax (0, height));
 }
 
 glm::ivec2 ConcreteGraphicsRenderer::getTargetResolution() const
 {
-    if (targetFrameBuffer != nullptr)
+    return { (int) globals->targetResolution.width.getValue(), (int) globals->targetResolution.height.getValue() };
+}
+
+bool ConcreteGraphicsRenderer::areHelpersEnabled() const
+{
+    switch (helperRecording)
     {
-        auto& parameters = targetFrameBuffer->getParameters();
-        return { (int) parameters.width.getValue(), (int) parameters.height.getValue() };
+        case HelperRecording::always:   return true;
+        case HelperRecording::never:    return false;
+        case HelperRecording::followRenderingService: break;
     }
 
-    return { 0, 0 };
+    return areHelpersRecordedOnThisThread();
 }
+
+Camera* ConcreteGraphicsRenderer::getCamera() const
+{
+    return dynamic_cast<Camera*> (camera.get());
+}
+
+bool ConcreteGraphicsRenderer::isInsideCamera() const
+{
+    return globals->insideCamera.getValue();
+}
+
+glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return globals->projection.getMatrix(); }
+glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return globals->view.getMatrix(); }
 
 //==============================================================================
 void ConcreteGraphicsRenderer::pushLights (const std::vector<LightShader*>& newLights)
@@ -63,23 +154,54 @@ void ConcreteGraphicsRenderer::getLights (bool addDefault, std::vector<LightShad
     result = lights;
 
     if (addDefault && result.empty())
+    {
+        defaultLight->direction.setVector (defaultLightDirection);
         result.push_back (defaultLight.get());
+    }
 }
 
 glm::mat4 ConcreteGraphicsRenderer::getModelViewProjectionWindowMatrix() const
 {
-    const auto window = glm::inverse (windowMatrices.front()) * windowMatrices.back();
-    return insideCamera ? window * projectionMatrix * viewMatrix * modelMatrices.back() : window;
+    const auto window = glm::inverse (getWindowBaseMatrix()) * windowMatrices.back();
+
+    if (! isInsideCamera())
+        return window;
+
+    return window * globals->projection.getMatrix() * globals->view.getMatrix() * modelMatrices.back();
+}
+
+void ConcreteGraphicsRenderer::pushDepthState (bool depthTest, bool depthWrite)
+{
+    DepthState saved;
+    graphicsContext.exchangeDepthState (saved.depthTest, saved.depthWrite, depthTest, depthWrite);
+    depthStates.push_back (saved);
+}
+
+void ConcreteGraphicsRenderer::popDepthState()
+{
+    // An unbalanced pop is the caller's fault; the context keeps its state.
+    jassert (! depthStates.empty());
+
+    if (depthStates.empty())
+        return;
+
+    graphicsContext.setDepthState (depthStates.back().depthTest, depthStates.back().depthWrite);
+    depthStates.pop_back();
+}
+
+const graphics::GammaValue& ConcreteGraphicsRenderer::getRenderingGamma() const
+{
+    return globals->renderingGamma;
 }
 
 void ConcreteGraphicsRenderer::setRenderingGamma (const graphics::GammaValue& gamma)
 {
-    renderingGamma.setValue (gamma.getValue(), zek::Notify::no);
+    globals->renderingGamma.setValue (gamma.getValue());
 }
 
 void ConcreteGraphicsRenderer::pushBlendingMode (juce::int64 mode)
 {
-    blendingModes.push_back (mode == passThroughBlending ? (juce::int64) normalBlending : mode);
+    blendingModes.push_back ((juce::int32) (mode == passThroughBlending ? normalBlending : mode));
 }
 
 void ConcreteGraphicsRenderer::popBlendingMode()
@@ -93,11 +215,58 @@ void ConcreteGraphicsRenderer::popBlendingMode()
 
 juce::int64 ConcreteGraphicsRenderer::getBlendingMode() const
 {
-    return blendingModes.empty() ? (juce::int64) replaceBlending : blendingModes.back();
+    return blendingModes.empty() ? (juce::int64) replaceBlending : (juce::int64) blendingModes.back();
+}
+
+void ConcreteGraphicsRenderer::pushVertexModifier (VertexModifier& modifier)
+{
+    vertexModifiers.push_back (&modifier);
+}
+
+void ConcreteGraphicsRenderer::popVertexModifier()
+{
+    jassert (! vertexModifiers.empty());
+
+    if (! vertexModifiers.empty())
+        vertexModifiers.pop_back();
+}
+
+void ConcreteGraphicsRenderer::pushFragmentModifier (FragmentModifier& modifier)
+{
+    fragmentModifiers.push_back (&modifier);
+}
+
+void ConcreteGraphicsRenderer::popFragmentModifier()
+{
+    jassert (! fragmentModifiers.empty());
+
+    if (! fragmentModifiers.empty())
+        fragmentModifiers.pop_back();
+}
+
+void ConcreteGraphicsRenderer::invertFrontFace()
+{
+    graphicsContext.setWindingOrder (graphicsContext.isWindingOrderClockwise() ? (int) graphics::WindingOrder::counterClockwise
+                                                                               : (int) graphics::WindingOrder::clockwise);
+}
+
+bool ConcreteGraphicsRenderer::isFrontFaceClockwise() const
+{
+    return graphicsContext.isWindingOrderClockwise();
+}
+
+bool ConcreteGraphicsRenderer::pushTransformFeedback (zek::Object&, juce::int64)
+{
+    // Captures come with the draw path.
+    return false;
+}
+
+void ConcreteGraphicsRenderer::popTransformFeedback()
+{
 }
 
 //==============================================================================
-bool ConcreteGraphicsRenderer::beginDraw (FragmentColorShader* shader, graphics::GeometryShader*)
+bool ConcreteGraphicsRenderer::beginDraw (FragmentColorShader* shader, graphics::GeometryShader* newGeometryShader)
 {
     // Draws do not nest: a second begin is the caller's fault and is refused.
     jassert (! drawing);
@@ -111,6 +280,7 @@ bool ConcreteGraphicsRenderer::beginDraw (FragmentColorShader* shader, graphics:
 
     drawing = true;
     drawShader = shader;
+    geometryShader = newGeometryShader;
     return true;
 }
 
@@ -118,6 +288,7 @@ void ConcreteGraphicsRenderer::endDraw()
 {
     drawing = false;
     drawShader = nullptr;
+    geometryShader = nullptr;
 }
 
 void ConcreteGraphicsRenderer::drawQuad()
@@ -146,41 +317,48 @@ bool ConcreteGraphicsRenderer::copyIntoTarget (graphics::Pixel2dBuffer& pixels)
     if (targetFrameBuffer == nullptr)
         return false;
 
-    graphics::FrameBuffer* source = context.createReferenceFrameBuffer (pixels, nullptr, nullptr, "Texture copy");
+    graphics::FrameBuffer* source = graphicsContext.createReferenceFrameBuffer (pixels, nullptr, nullptr, "Texture copy");
 
     if (source == nullptr)
         return false;
 
     // Stretched over the whole target, filtered.
     source->copyColorTo (0, *targetFrameBuffer, 0, true);
-    context.releaseFrameBuffer (source);
+    graphicsContext.releaseFrameBuffer (source);
     return true;
 }
 
-void ConcreteGraphicsRenderer::beginGroup (int index, int count)
+void ConcreteGraphicsRenderer::beginGroup (int groupIndex, int numGroups)
 {
     if (groupNesting++ == 0)
     {
-        groupIndex = index;
-        numGroups = count;
+        globals->numGroups.setValue (juce::jmax (0, numGroups));
+        globals->currentGroup.setValue (juce::jmax (0, groupIndex));
     }
 }
 
 void ConcreteGraphicsRenderer::endGroup()
 {
+    // An end without its begin is the caller's fault; the count does not go below 0.
     jassert (groupNesting > 0);
 
     if (groupNesting > 0 && --groupNesting == 0)
-        groupIndex = numGroups = 0;
+    {
+        globals->numGroups.setValue (0);
+        globals->currentGroup.setValue (0);
+    }
 }
 
 //==============================================================================
 void ConcreteGraphicsRenderer::setCamera (const glm::mat4& projection, const glm::mat4& view, Camera* newCamera)
 {
-    projectionMatrix = projection;
-    viewMatrix = view;
-    camera = newCamera;
+    globals->projection.setMatrix (projection);
+    globals->view.setMatrix (view);
+    camera.set (newCamera, false);
 }
+
+void ConcreteGraphicsRenderer::enterCamera()    { globals->insideCamera.setValue (true); }
+void ConcreteGraphicsRenderer::leaveCamera()    { globals->insideCamera.setValue (false); }
 
 void ConcreteGraphicsRenderer::pushModelMatrix (const glm::mat4& matrix)
 {
@@ -203,10 +381,49 @@ void ConcreteGraphicsRenderer::pushWindowMatrix (const glm::mat4& matrix)
 
 void ConcreteGraphicsRenderer::popWindowMatrix()
 {
+    // The bottom W0 stays: popping it is an unbalanced caller.
     jassert (windowMatrices.size() > 1);
 
     if (windowMatrices.size() > 1)
         windowMatrices.pop_back();
+}
+
+void ConcreteGraphicsRenderer::updateDerivedMatrices()
+{
+    auto& g = *globals;
+    const bool w = g.windowChanged, p = g.projectionChanged, v = g.viewChanged, m = g.modelChanged;
+
+    if (w)
+        g.inverseWindow.setMatrix (glm::inverse (g.window.getMatrix()));
+
+    if (v)
+        g.inverseView.setMatrix (glm::inverse (g.view.getMatrix()));
+
+    if (m)
+        g.inverseModel.setMatrix (glm::inverse (g.model.getMatrix()));
+
+    if (v || m)
+    {
+        const auto modelView = g.view.getMatrix() * g.model.getMatrix();
+        g.modelView.setMatrix (modelView);
+        g.inverseModelView.setMatrix (glm::inverse (modelView));
+    }
+
+    if (p || w)
+    {
+        const auto projectionWindow = g.window.getMatrix() * g.projection.getMatrix();
+        g.projectionWindow.setMatrix (projectionWindow);
+        g.inverseProjectionWindow.setMatrix (glm::inverse (projectionWindow));
+    }
+
+    if (w || p || v || m)
+    {
+        const auto all = g.projectionWindow.getMatrix() * g.modelView.getMatrix();
+        g.modelViewProjectionWindow.setMatrix (all);
+        g.inverseModelViewProjectionWindow.setMatrix (glm::inverse (all));
+    }
+
+    g.windowChanged = g.projectionChanged = g.viewChanged = g.modelChanged = false;
 }
 
 void ConcreteGraphicsRenderer::enterHelperState (const HelperState& state)
@@ -233,28 +450,28 @@ HelperState ConcreteGraphicsRenderer::getCurrentHelperState() const
     HelperState state;
 
     if (windowMatrices.size() > 1)
-        state.window = glm::inverse (windowMatrices.front()) * windowMatrices.back();
+        state.window = glm::inverse (getWindowBaseMatrix()) * windowMatrices.back();
 
-    state.projection = projectionMatrix;
-    state.view = viewMatrix;
+    state.projection = globals->projection.getMatrix();
+    state.view = globals->view.getMatrix();
     state.model = modelMatrices.back();
-    state.insideCamera = insideCamera;
+    state.insideCamera = isInsideCamera();
     return state;
 }
 
 void ConcreteGraphicsRenderer::addHelper (Element& element)
 {
-    if (! helpersEnabled)
+    if (! areHelpersEnabled())
         return;
 
     helpers.add (HelperRecord (element, getCurrentHelperState()));
-    checkHelperLeak();
+    checkHelperLeak (true);
 }
 
 void ConcreteGraphicsRenderer::addHelpersOf (HelpersHost* other)
 {
-    // A null host (a null texture) has no helpers to give.
-    if (! helpersEnabled || other == nullptr || other == this)
+    // A null host (a null texture) has no helpers to give; a renderer does not rebase its own.
+    if (! areHelpersEnabled() || other == nullptr || other == this)
         return;
 
     const auto first = helpers.size();
@@ -269,7 +486,7 @@ void ConcreteGraphicsRenderer::addHelpersOf (HelpersHost* other)
         helpers[i].setState (state);
     }
 
-    checkHelperLeak();
+    checkHelperLeak (false);
 }
 
 void ConcreteGraphicsRenderer::clearHelpers()
@@ -278,13 +495,17 @@ void ConcreteGraphicsRenderer::clearHelpers()
     depthOffsetCount = 0;
 }
 
-void ConcreteGraphicsRenderer::checkHelperLeak()
+void ConcreteGraphicsRenderer::checkHelperLeak (bool clearEverything)
 {
     if (helpers.size() < helperLeakThreshold)
         return;
 
-    zek::getCurrentExecutionContext().error ("ConcreteGraphicsRenderer::helper leak");
-    helpers.clear();
+    zek::getCurrentExecutionContext().information ("ConcreteGraphicsRenderer::helper leak");
+
+    if (clearEverything)
+        clearHelpers();
+    else
+        helpers.clear();
 }
 
 } // namespace palvo

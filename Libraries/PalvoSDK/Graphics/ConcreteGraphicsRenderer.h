@@ -3,6 +3,7 @@
 #include "Graphics/Context/GraphicsContextTypes.h"
 #include "Graphics/Type/GammaValue.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <juce_core/juce_core.h>
 #include <memory>
@@ -17,62 +18,96 @@ namespace palvo
 {
 
 class DefaultLightShader;
+class GraphicsRendererGlobals;
+class GraphicsRendererWithGSVertexShader;
+class GraphicsRendererWithoutGSVertexShader;
+class Simple2dVertexShader;
 
 //==============================================================================
 /**
-    The renderer bound to one graphics context. This form keeps the drawing state (window and model
-    stacks, projection, view and camera, lights, blending modes, depth offset, groups), records
-    helpers when asked to, and refuses every draw but one: a quad drawn with the texture colorizer
-    whose texture's pixels are on the graphics card already (a sampled pixel buffer, or a texture
-    that shows one unmoved) at full opacity is copied into the target frame buffer, when one is set.
-    Every texture quad is listed (getTextureDraws) with whether it was drawn. Drawing any shader
-    chain, with opacity and blending, comes with the draw path.
+    The renderer bound to one graphics context, the one that really draws. It keeps all the state a
+    draw reads: the window and model matrix stacks (the bottom window matrix, windowBase, maps
+    window coordinates to clip space), the camera, the lights with a default light, the depth,
+    blending, vertex-modifier, fragment-modifier and group stacks, the rendering gamma and the target
+    resolution, all published through its globals (the uniform block of every draw), whose derived
+    matrices it keeps up to date from their change flags. It records helpers while the rendering
+    service that made it has its helpers switch on.
 
-    Used on the rendering thread; the context must outlive the renderer.
+    Draws: a quad drawn with the texture colorizer whose texture's pixels are on the graphics card
+    already (a sampled pixel buffer, or a texture that shows one unmoved) at full opacity is copied
+    into the target frame buffer, when one is set; every texture quad is listed (getTextureDraws)
+    with whether it was drawn; other draws are refused.
+
+    Made and used on the rendering service's thread, with the context current; the context must
+    outlive the renderer. It owns its globals, vertex stages and default light, and none of the
+    lights, modifiers, camera or frame-buffer renderer it points to.
 */
 class ConcreteGraphicsRenderer : public GraphicsRenderer
 {
 public:
-    /** A renderer on context (which must outlive it), recording helpers when helpersEnabled. */
-    static std::unique_ptr<ConcreteGraphicsRenderer> create (graphics::GraphicsContext& context, bool helpersEnabled);
+    /** A renderer on context (which must outlive it). With preloadOnly, draws prepare and bind
+        their programs but issue no draw call. Its standard resources and helpers switch are those
+        of the rendering service that runs the calling thread (none and off on any other thread). */
+    static std::unique_ptr<ConcreteGraphicsRenderer> create (graphics::GraphicsContext& context, bool preloadOnly = false);
     ~ConcreteGraphicsRenderer() override;
 
-    /** The rendering gamma, 2.2 until set. */
-    graphics::GammaValue renderingGamma { 2.2 };
+    /** Where areHelpersEnabled reads its answer: the rendering service of the creating thread, or a
+        fixed answer (for renderers driven outside a rendering service). */
+    enum class HelperRecording { followRenderingService, always, never };
+    void setHelperRecording (HelperRecording recording) noexcept   { helperRecording = recording; }
 
-    graphics::GraphicsContext* getGraphicsContext() const override  { return &context; }
+    /** Replaces the standard resources found at creation (null: none; not owned, they must outlive
+        the renderer or be replaced first). */
+    void setStandardResources (GraphicsStandardResources* resources) noexcept  { standardResources = resources; }
+
+    /** W0: window coordinates (0 to 1, origin at the top left, y down) to clip space
+        (2x - 1, 1 - 2y, z, w); the bottom of every window-matrix stack. */
+    static glm::mat4 getWindowBaseMatrix() noexcept;
+
+    //==============================================================================
+    graphics::GraphicsContext* getGraphicsContext() const override  { return &graphicsContext; }
+    void setFrameBufferRenderer (FrameBufferRenderer* renderer) override;
+    FrameBufferRenderer* getFrameBufferRenderer() const override    { return frameBufferRenderer; }
     glm::ivec2 getTargetResolution() const override;
-    bool areHelpersEnabled() const override                         { return helpersEnabled; }
-    Camera* getCamera() const override                              { return camera; }
-    bool isInsideCamera() const override                            { return insideCamera; }
+    bool areHelpersEnabled() const override;
+    Camera* getCamera() const override;
+    bool isInsideCamera() const override;
     void pushLights (const std::vector<LightShader*>& newLights) override;
     void popLights (int count) override;
     void getLights (bool addDefault, std::vector<LightShader*>& result) const override;
     void advanceDepthOffset() override                              { ++depthOffsetCount; }
     glm::mat4 getWindowMatrix() const override                      { return windowMatrices.back(); }
-    glm::mat4 getProjectionMatrix() const override                  { return projectionMatrix; }
-    glm::mat4 getViewMatrix() const override                        { return viewMatrix; }
+    glm::mat4 getProjectionMatrix() const override;
+    glm::mat4 getViewMatrix() const override;
     glm::mat4 getModelMatrix() const override                       { return modelMatrices.back(); }
     glm::mat4 getModelViewProjectionWindowMatrix() const override;
-    const graphics::GammaValue& getRenderingGamma() const override  { return renderingGamma; }
+    bool pushTransformFeedback (zek::Object& feedback, juce::int64 primitiveKind) override;
+    void popTransformFeedback() override;
+    void pushDepthState (bool depthTest, bool depthWrite) override;
+    void popDepthState() override;
+    const graphics::GammaValue& getRenderingGamma() const override;
     void setRenderingGamma (const graphics::GammaValue& gamma) override;
     void pushBlendingMode (juce::int64 mode) override;
     void popBlendingMode() override;
     juce::int64 getBlendingMode() const override;
+    void pushVertexModifier (VertexModifier& modifier) override;
+    void popVertexModifier() override;
+    void pushFragmentModifier (FragmentModifier& modifier) override;
+    void popFragmentModifier() override;
     bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader* geometryShader) override;
     bool isDrawing() const override                                 { return drawing; }
     void endDraw() override;
     void drawQuad() override;
-    GraphicsStandardResources* getStandardResources() override      { return nullptr; }
-    void invertFrontFace() override                                 {}
-    bool isFrontFaceClockwise() const override                      { return false; }
+    GraphicsStandardResources* getStandardResources() override      { return standardResources; }
+    void invertFrontFace() override;
+    bool isFrontFaceClockwise() const override;
     void beginGroup (int groupIndex, int numGroups) override;
     void endGroup() override;
     void setClampColor (bool clamp) override                        { clampColor = clamp; }
 
     void setCamera (const glm::mat4& projection, const glm::mat4& view, Camera* newCamera) override;
-    void enterCamera() override                                     { insideCamera = true; }
-    void leaveCamera() override                                     { insideCamera = false; }
+    void enterCamera() override;
+    void leaveCamera() override;
     void pushModelMatrix (const glm::mat4& matrix) override;
     void popModelMatrix() override;
     void pushWindowMatrix (const glm::mat4& matrix) override;
@@ -84,8 +119,31 @@ public:
     void clearHelpers() override;
     const HelpersVector& getHelpers() const override                { return helpers; }
 
+    //==============================================================================
+    /** The uniform block of every draw (owned): matrices, insideCamera, gamma, target resolution,
+        groups and instance count. */
+    GraphicsRendererGlobals& getGlobals() noexcept                  { return *globals; }
+    const GraphicsRendererGlobals& getGlobals() const noexcept      { return *globals; }
+
+    /** Recomputes the derived matrices of the globals whose inputs changed since the last call
+        (their change flags), then clears the flags. Run by the preparation of every draw. */
+    void updateDerivedMatrices();
+    /** The target resolution from the frame-buffer renderer (divided by 2 to the power of its
+        frame buffer's mipmap level), or from the context's viewport without one. */
+    void updateTargetResolution();
+
+    /** Whether the renderer was made to bind programs without drawing. */
+    bool isPreloadOnly() const noexcept                             { return preloadOnly; }
     /** The number of advanceDepthOffset calls since the last clearHelpers. */
-    int getDepthOffsetCount() const noexcept                        { return depthOffsetCount; }
+    juce::uint64 getDepthOffsetCount() const noexcept               { return depthOffsetCount; }
+    /** The number of beginGroup calls not yet ended. */
+    juce::int64 getGroupNesting() const noexcept                    { return groupNesting; }
+    /** The stack sizes (for balance checks). */
+    size_t getNumWindowMatrices() const noexcept                    { return windowMatrices.size(); }
+    size_t getNumModelMatrices() const noexcept                     { return modelMatrices.size(); }
+    const std::vector<VertexModifier*>& getVertexModifiers() const noexcept    { return vertexModifiers; }
+    const std::vector<FragmentModifier*>& getFragmentModifiers() const noexcept { return fragmentModifiers; }
+    bool getClampColor() const noexcept                             { return clampColor; }
 
     /** The frame buffer texture quads are copied into (null: none, nothing is drawn). The caller
         keeps it alive while it is set. */
@@ -104,34 +162,59 @@ public:
     const std::vector<TextureDraw>& getTextureDraws() const noexcept       { return textureDraws; }
     void clearTextureDraws() noexcept                                       { textureDraws.clear(); }
 
-    /** A record reported at this many helpers or more is a leak: every record is dropped. */
+    /** A helper list reaching this many records or more is a leak: it is reported and emptied. */
     static constexpr size_t helperLeakThreshold = 100000;
 
 private:
-    ConcreteGraphicsRenderer (graphics::GraphicsContext& context, bool helpersEnabled);
+    ConcreteGraphicsRenderer (graphics::GraphicsContext& context, bool preloadOnly);
 
-    graphics::GraphicsContext& context;
-    const bool helpersEnabled;
+    /** A capture of the following draws: the context's feedback object and its primitive type. */
+    struct TransformFeedbackEntry
+    {
+        zek::Object* feedback = nullptr;
+        juce::int64 primitiveType = 0;
+    };
+
+    /** A depth state saved by pushDepthState. */
+    struct DepthState
+    {
+        bool depthTest = false, depthWrite = false;
+    };
+
+    // In the order they are built.
+    graphics::GraphicsContext& graphicsContext;
+    GraphicsStandardResources* standardResources = nullptr;
+    std::unique_ptr<GraphicsRendererGlobals> globals;
+    std::unique_ptr<GraphicsRendererWithoutGSVertexShader> vertexShaderWithoutGS;
+    std::unique_ptr<GraphicsRendererWithGSVertexShader> vertexShaderWithGS;
+    std::unique_ptr<Simple2dVertexShader> simple2dVertexShader;
+    std::unique_ptr<DefaultLightShader> defaultLight;
+    mutable zek::ObjectWeakPointer camera;
+    const bool preloadOnly;
+    bool clampColor = true;
+    std::vector<glm::mat4> windowMatrices;
+    juce::uint64 depthOffsetCount = 0;
+    std::vector<glm::mat4> modelMatrices;
+    std::vector<LightShader*> lights;
+    std::vector<juce::int32> blendingModes;
+    std::vector<DepthState> depthStates;
+    std::vector<VertexModifier*> vertexModifiers;
+    std::vector<FragmentModifier*> fragmentModifiers;
+    FrameBufferRenderer* frameBufferRenderer = nullptr;
+    bool drawing = false;
+    juce::int64 groupNesting = 0;
+    std::vector<TransformFeedbackEntry> transformFeedbacks;
+    graphics::GeometryShader* geometryShader = nullptr;
+    HelpersVector helpers;
+    HelperRecording helperRecording = HelperRecording::followRenderingService;
+
+    // The texture-copy draw.
     graphics::FrameBuffer* targetFrameBuffer = nullptr;
     std::vector<TextureDraw> textureDraws;
-    HelpersVector helpers;
-
-    std::vector<glm::mat4> windowMatrices;
-    std::vector<glm::mat4> modelMatrices;
-    glm::mat4 projectionMatrix { 1.0f }, viewMatrix { 1.0f };
-    Camera* camera = nullptr;
-    bool insideCamera = false;
-    std::vector<LightShader*> lights;
-    std::unique_ptr<DefaultLightShader> defaultLight;
-    std::vector<juce::int64> blendingModes;
-    int depthOffsetCount = 0;
-    int groupNesting = 0, groupIndex = 0, numGroups = 0;
-    bool clampColor = true;
-    bool drawing = false;
     FragmentColorShader* drawShader = nullptr;
 
     HelperState getCurrentHelperState() const;
-    void checkHelperLeak();
+    void checkHelperLeak (bool clearEverything);
     bool copyIntoTarget (graphics::Pixel2dBuffer& pixels);
 
     JUCE_DECLARE_NON_COPYABLE (ConcreteGraphicsRenderer)
