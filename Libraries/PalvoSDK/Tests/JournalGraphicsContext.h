@@ -53,8 +53,8 @@ public:
     void unbind() override                          { journal.add ("unbind"); }
     const graphics::FrameBufferParameters& getParameters() const override   { return parameters; }
     void setCubeFace (int) override {}
-    void setMipmapLevel (int) override {}
-    int getMipmapLevel() const override             { return 0; }
+    void setMipmapLevel (int level) override        { mipmapLevel = level; }
+    int getMipmapLevel() const override             { return mipmapLevel; }
     int getNumRenderTargets() const override        { return (int) pixels.size(); }
     graphics::Pixel2dBuffer* getPixel2dBuffer (int index) override
     {
@@ -71,6 +71,7 @@ public:
     juce::StringArray& journal;
     graphics::FrameBufferParameters parameters;
     std::vector<std::unique_ptr<FakePixels>> pixels;
+    int mipmapLevel = 0;
 };
 
 /** A context that makes journalling frame buffers ("create <name> <w>x<h> <n> targets", "release")

@@ -176,8 +176,9 @@ TEST (PalvoSDKGraphicsElementProfileRecord, AContextWithoutTimersLeavesOnlyTheCp
 TEST (PalvoSDKGraphicsRenderer, KeepsItsContextAndGammaAndRefusesHelpers)
 {
     graphics::test::InertGraphicsContext context;
-    auto renderer = ConcreteGraphicsRenderer::create (context, true);
+    auto renderer = ConcreteGraphicsRenderer::create (context);
     ASSERT_NE (renderer, nullptr);
+    renderer->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::always);
     EXPECT_EQ (renderer->getGraphicsContext(), &context);
     EXPECT_TRUE (renderer->areHelpersEnabled());
     EXPECT_DOUBLE_EQ (renderer->getRenderingGamma().getValue(), 2.2);

@@ -41,7 +41,20 @@ class PalvoSDKGraphicsRendererInterfaceTest : public ::testing::Test
 {
 protected:
     graphics::test::InertGraphicsContext context;
-    std::unique_ptr<ConcreteGraphicsRenderer> renderer = ConcreteGraphicsRenderer::create (context, true);
+    std::unique_ptr<ConcreteGraphicsRenderer> renderer = ConcreteGraphicsRenderer::create (context);
+
+    void SetUp() override   { renderer->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::always); }
+};
+
+/** Keeps the information a context reports. */
+class RendererInterfaceInformationView : public zek::ExecutionContextView
+{
+public:
+    explicit RendererInterfaceInformationView (juce::StringArray& target) : informationTexts (target) {}
+    void information (const juce::String& text) override  { informationTexts.add (text); }
+
+private:
+    juce::StringArray& informationTexts;
 };
 
 //==============================================================================
@@ -121,7 +134,7 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, DefaultLightAndMatricesFollowThei
     renderer->leaveCamera();
     renderer->popModelMatrix();
     renderer->popWindowMatrix();
-    expectRendererInterfaceMatrix (renderer->getWindowMatrix(), glm::mat4 (1.0f));
+    expectRendererInterfaceMatrix (renderer->getWindowMatrix(), ConcreteGraphicsRenderer::getWindowBaseMatrix());
 }
 
 //==============================================================================
@@ -341,11 +354,11 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, HelpersAreRecordedWithTheStateAnd
     renderer->advanceDepthOffset();
     renderer->clearHelpers();
     EXPECT_TRUE (renderer->getHelpers().empty());
-    EXPECT_EQ (renderer->getDepthOffsetCount(), 0);
+    EXPECT_EQ (renderer->getDepthOffsetCount(), 0u);
 
-    auto silent = ConcreteGraphicsRenderer::create (context, false);
+    auto silent = ConcreteGraphicsRenderer::create (context);
     silent->addHelper (*third);
-    EXPECT_TRUE (silent->getHelpers().empty()) << "helpers off: nothing recorded";
+    EXPECT_TRUE (silent->getHelpers().empty()) << "no rendering service: nothing recorded";
 }
 
 /** An element that can be picked on screen. */
@@ -367,7 +380,8 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, ARecordKeepsTheHitTestableSideOfI
     ASSERT_EQ (renderer->getHelpers()[1].getHitTestable(), static_cast<HitTestable*> (&pickable));
     EXPECT_TRUE (renderer->getHelpers()[1].getHitTestable()->hasBoundingSphere());
 
-    auto other = ConcreteGraphicsRenderer::create (context, true);
+    auto other = ConcreteGraphicsRenderer::create (context);
+    other->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::always);
     other->addHelpersOf (renderer.get());
     ASSERT_EQ (other->getHelpers().size(), 2u);
     EXPECT_EQ (other->getHelpers()[1].getHitTestable(), static_cast<HitTestable*> (&pickable));
@@ -418,7 +432,7 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, EnteringAHelperStateSetsItsMatric
 
     renderer->pushModelMatrix (rendererInterfaceTranslation (9.0f, 0.0f, 0.0f));
     renderer->enterHelperState (state);
-    expectRendererInterfaceMatrix (renderer->getWindowMatrix(), state.window);
+    expectRendererInterfaceMatrix (renderer->getWindowMatrix(), ConcreteGraphicsRenderer::getWindowBaseMatrix() * state.window);
     expectRendererInterfaceMatrix (renderer->getModelMatrix(), state.model);     // pushed as it is, no product
     expectRendererInterfaceMatrix (renderer->getProjectionMatrix(), state.projection);
     EXPECT_TRUE (renderer->isInsideCamera());
@@ -426,7 +440,7 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, EnteringAHelperStateSetsItsMatric
 
     renderer->leaveHelperState (state);
     EXPECT_FALSE (renderer->isInsideCamera());
-    expectRendererInterfaceMatrix (renderer->getWindowMatrix(), glm::mat4 (1.0f));
+    expectRendererInterfaceMatrix (renderer->getWindowMatrix(), ConcreteGraphicsRenderer::getWindowBaseMatrix());
     expectRendererInterfaceMatrix (renderer->getModelMatrix(), rendererInterfaceTranslation (9.0f, 0.0f, 0.0f));
     expectRendererInterfaceMatrix (renderer->getProjectionMatrix(), state.projection);  // not restored
 }
@@ -435,20 +449,37 @@ TEST_F (PalvoSDKGraphicsRendererInterfaceTest, AHelperLeakIsReportedAndClearsEve
 {
     RenderingService rendering (RenderingService::serviceName, {});
     const zek::Service::ScopedCurrent current (&rendering);
-    juce::StringArray errors;
-    rendering.getExecutionContext().addView (std::make_unique<test::ErrorsView> (errors));
+    juce::StringArray messages;
+    rendering.getExecutionContext().addView (std::make_unique<RendererInterfaceInformationView> (messages));
 
     Element element;
 
     for (size_t i = 1; i < ConcreteGraphicsRenderer::helperLeakThreshold; ++i)
         renderer->addHelper (element);
 
+    renderer->advanceDepthOffset();
     EXPECT_EQ (renderer->getHelpers().size(), ConcreteGraphicsRenderer::helperLeakThreshold - 1);
-    EXPECT_TRUE (errors.isEmpty());
+    EXPECT_TRUE (messages.isEmpty());
 
+    // The 100000th record: reported, and the clean-up is clearHelpers (the depth offset too).
     renderer->addHelper (element);
     EXPECT_TRUE (renderer->getHelpers().empty());
-    EXPECT_EQ (errors, juce::StringArray ("ConcreteGraphicsRenderer::helper leak"));
+    EXPECT_EQ (renderer->getDepthOffsetCount(), 0u);
+    EXPECT_EQ (messages, juce::StringArray ("ConcreteGraphicsRenderer::helper leak"));
+
+    // Reaching it through another host's helpers empties the list alone.
+    auto source = ConcreteGraphicsRenderer::create (context);
+    source->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::always);
+
+    for (size_t i = 1; i < ConcreteGraphicsRenderer::helperLeakThreshold; ++i)
+        source->addHelper (element);
+
+    renderer->addHelper (element);
+    renderer->advanceDepthOffset();
+    renderer->addHelpersOf (source.get());
+    EXPECT_TRUE (renderer->getHelpers().empty());
+    EXPECT_EQ (renderer->getDepthOffsetCount(), 1u);
+    EXPECT_EQ (messages.size(), 2);
 }
 
 } // namespace

@@ -440,14 +440,15 @@ TEST_F (PalvoSDKGraphicsResourcesTest, ARendererThatDrawsHelpersTakesThoseOfTheT
     Element element;
     content.addHelper (element);
 
-    auto drawing = ConcreteGraphicsRenderer::create (*context, true);
+    auto drawing = ConcreteGraphicsRenderer::create (*context);   // records: the service's switch is on
     drawing->renderTexture (&content, 1.0);
     ASSERT_EQ (drawing->getHelpers().size(), 1u);
     EXPECT_EQ (drawing->getHelpers().front().getElement(), &element);
     drawing->clearHelpers();
     EXPECT_TRUE (drawing->getHelpers().empty());
 
-    auto plain = ConcreteGraphicsRenderer::create (*context, false);
+    auto plain = ConcreteGraphicsRenderer::create (*context);
+    plain->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::never);
     plain->renderTexture (&content, 1.0);
     EXPECT_TRUE (plain->getHelpers().empty());
 }
