@@ -45,6 +45,11 @@ juce::uint64 GLProgramDescription::computeKey() const noexcept
         shaderhash::combineValue (seed, shaderhash::hashText (varying));
 
     shaderhash::combineValue (seed, (juce::uint64) (juce::uint32) feedbackBufferMode);
+
+    // Programs bound as before keep their keys, and with them their binaries on disk.
+    if (outputBinding == FragmentOutputBinding::dualSource)
+        shaderhash::combineValue (seed, (juce::uint64) 1);
+
     return seed;
 }
 
@@ -56,6 +61,7 @@ bool GLProgramDescription::operator< (const GLProgramDescription& other) const
     if (vertexHash != other.vertexHash)     return vertexHash < other.vertexHash;
     if (geometryHash != other.geometryHash) return geometryHash < other.geometryHash;
     if (fragmentHash != other.fragmentHash) return fragmentHash < other.fragmentHash;
+    if (outputBinding != other.outputBinding) return outputBinding < other.outputBinding;
 
     if (feedbackVaryings == other.feedbackVaryings)
         return feedbackBufferMode < other.feedbackBufferMode;
@@ -103,9 +109,7 @@ bool GLProgram::link (GLGraphicsContext& graphicsContext, const GLProgramDescrip
         if (attribute.index >= 0 && description.usedAttributes.count (attribute.name) != 0)
             gl.BindAttribLocation (identifier, (GLuint) attribute.index, attribute.name.toRawUTF8());
 
-    for (auto& output : shaderInterface.fragmentOutputs)
-        if (output.index >= 0 && description.usedOutputs.count (output.name) != 0)
-            gl.BindFragDataLocation (identifier, (GLuint) output.index, output.name.toRawUTF8());
+    bindFragmentOutputs (*table, shaderInterface, description);
 
     if (! description.feedbackVaryings.isEmpty())
     {
@@ -348,6 +352,33 @@ void GLProgram::listFeedbackVaryings (GLFunctionTable& table)
         gl.GetTransformFeedbackVarying (identifier, (GLuint) index, maxLength, &length, &size, &type, buffer.data());
         feedbackVaryings.add (length != 0 ? textOf (buffer) : juce::String());
     }
+}
+
+void GLProgram::bindFragmentOutputs (GLFunctionTable& table, const ShaderInterfaceDescription& shaderInterface,
+                                     const GLProgramDescription& description)
+{
+    auto& gl = table.gl();
+
+    if (description.outputBinding == FragmentOutputBinding::attachments)
+    {
+        for (auto& output : shaderInterface.fragmentOutputs)
+            if (output.index >= 0 && description.usedOutputs.count (output.name) != 0)
+                gl.BindFragDataLocation (identifier, (GLuint) output.index, output.name.toRawUTF8());
+
+        return;
+    }
+
+    // Both sources of dual-source blending go to colour 0: the second at index 1, or the blending
+    // factors' SRC1 terms read an undefined value (some drivers happen to take attachment 1).
+    std::vector<const ShaderInterfaceDescription::Entry*> used;
+    for (auto& output : shaderInterface.fragmentOutputs)
+        if (output.index >= 0 && description.usedOutputs.count (output.name) != 0)
+            used.push_back (&output);
+
+    std::stable_sort (used.begin(), used.end(), [] (auto* a, auto* b) { return a->index < b->index; });
+
+    for (size_t source = 0; source < std::min<size_t> (used.size(), 2); ++source)
+        gl.BindFragDataLocationIndexed (identifier, 0, (GLuint) source, used[source]->name.toRawUTF8());
 }
 
 void GLProgram::listFragmentOutputs (GLFunctionTable& table)

@@ -22,6 +22,19 @@ namespace graphics
 class GLFunctionTable;
 class GLGraphicsContext;
 class GLShader;
+struct ShaderInterfaceDescription;
+
+//==============================================================================
+/** How a program's fragment outputs reach the frame buffer. */
+enum class FragmentOutputBinding
+{
+    /** Each used output at the colour attachment the context's shader interface gives it. */
+    attachments,
+    /** Dual-source blending: of the used outputs, the one the interface gives the lowest index is the
+        first source (colour 0, index 0) and the next the second source (colour 0, index 1), which the
+        blending factors' SRC1 terms read; any further output is left unbound. */
+    dualSource
+};
 
 //==============================================================================
 /**
@@ -42,12 +55,14 @@ struct GLProgramDescription
     /** GL_INTERLEAVED_ATTRIBS or GL_SEPARATE_ATTRIBS. */
     juce::int32 feedbackBufferMode = GL_INTERLEAVED_ATTRIBS;
     std::set<juce::String> usedOutputs;
+    /** Where usedOutputs are bound; dual-source programs have a key of their own. */
+    FragmentOutputBinding outputBinding = FragmentOutputBinding::attachments;
     /** The compiled stages to attach, not owned. */
     std::set<GLShader*> shaders;
 
     /** FNV-1a 64 of each of the vertex, geometry and fragment hashes, the varying count, each
         varying's string hash and the buffer mode (eight bytes each, least significant first), in
-        that order, combined into one seed. */
+        that order, combined into one seed; a dual-source program combines a last value 1. */
     juce::uint64 computeKey() const noexcept;
 
     /** An order for map keys: by shader set first, then by the hashes, the varyings and the mode. */
@@ -160,6 +175,8 @@ private:
     void listAttributes (GLFunctionTable& table);
     bool listUniforms (GLFunctionTable& table);
     void listFeedbackVaryings (GLFunctionTable& table);
+    void bindFragmentOutputs (GLFunctionTable& table, const ShaderInterfaceDescription& shaderInterface,
+                              const GLProgramDescription& description);
     void listFragmentOutputs (GLFunctionTable& table);
 
     JUCE_DECLARE_NON_COPYABLE (GLProgram)

@@ -259,7 +259,12 @@ GLProgram* ShaderEngine::buildProgram (GLFunctionTable& table, zek::Object& vert
     }
 
     if (fragmentRoot != nullptr)
+    {
         description.usedOutputs = getMainStructMembers (*fragmentRoot, true);
+
+        if (auto* cls = fragmentRoot->getClass(); cls != nullptr && cls->getBooleanAttribute (dualSourceAttribute, false))
+            description.outputBinding = FragmentOutputBinding::dualSource;
+    }
 
     auto key = description.computeKey();
 

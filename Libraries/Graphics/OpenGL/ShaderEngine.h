@@ -85,6 +85,10 @@ struct ShaderEngineCaches
 class ShaderEngine
 {
 public:
+    /** The class attribute ("dualSourceBlending", a Boolean) of a fragment shader whose two outputs
+        are the two sources of dual-source blending. */
+    static constexpr const char* dualSourceAttribute = "dualSourceBlending";
+
     explicit ShaderEngine (GLGraphicsContext& context);
     /** Shuts down when still started. */
     ~ShaderEngine();
@@ -109,7 +113,9 @@ public:
         its shader hash or generated from its chain's signature (in the section "Compiling Shader: "
         and the signature's text, with a dump of a stage that warns or fails). Geometry, fragment,
         feedbackOutputs and globals may be null. False when no program can be had for the draw (a
-        failure is reported once, then the same draw fails silently) or a uniform could not be set. */
+        failure is reported once, then the same draw fails silently) or a uniform could not be set.
+        A fragment root whose class has the boolean attribute dualSourceAttribute set gets a program
+        bound for dual-source blending (FragmentOutputBinding::dualSource). */
     bool bindShaderChain (zek::Object* vertexRoot, zek::Object* geometryRoot, zek::Object* fragmentRoot,
                           zek::BufferArray* feedbackOutputs, zek::Object* globals);
 

@@ -326,6 +326,37 @@ TEST_F (GLProgramCacheTest, ALinkBindsTheDeclaredAttributesAndOutputsTheShadersU
     EXPECT_TRUE (program.getLinkStatus().isSuccess());
 }
 
+TEST_F (GLProgramCacheTest, ADualSourceProgramBindsItsSecondOutputAtIndexOneOfColourZero)
+{
+    // The same two outputs, bound to attachments 0 and 1 or as the two sources of colour 0.
+    struct Case { FragmentOutputBinding binding; GLint extraLocation, extraIndex; };
+    const Case cases[] = { { FragmentOutputBinding::attachments, 1, 0 },
+                           { FragmentOutputBinding::dualSource, 0, 1 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.binding == FragmentOutputBinding::dualSource ? "dual source" : "attachments");
+        auto description = makeDescription();
+        description.outputBinding = c.binding;
+
+        GLProgram program;
+        ASSERT_TRUE (program.link (*context, description, {})) << program.getLinkStatus().getMessage();
+        EXPECT_EQ (gl().GetFragDataLocation (program.getIdentifier(), "color"), 0);
+        EXPECT_EQ (gl().GetFragDataIndex (program.getIdentifier(), "color"), 0);
+        EXPECT_EQ (gl().GetFragDataLocation (program.getIdentifier(), "extra"), c.extraLocation);
+        EXPECT_EQ (gl().GetFragDataIndex (program.getIdentifier(), "extra"), c.extraIndex);
+        EXPECT_EQ (program.getFragmentOutputs(), juce::StringArray ({ "color", "extra" }));
+    }
+
+    // A dual-source program is another program: its own key and its own place in the cache.
+    auto separate = makeDescription();
+    auto dual = separate;
+    dual.outputBinding = FragmentOutputBinding::dualSource;
+    EXPECT_NE (separate.computeKey(), dual.computeKey());
+    EXPECT_TRUE (separate < dual);
+    EXPECT_FALSE (dual < separate);
+}
+
 TEST_F (GLProgramCacheTest, AVertexOnlyProgramCapturesItsVaryings)
 {
     GLProgramDescription description;

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/BlendingMode/MultiplyBlendFragmentShader.h"
 
+#include "Graphics/OpenGL/ShaderEngine.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include "MultiplyBlendFragmentShader.pglsl.h"
@@ -12,7 +13,7 @@ MultiplyBlendFragmentShader::MultiplyBlendFragmentShader() = default;
 PALVO_DEFINE_STATIC_CLASS (MultiplyBlendFragmentShader)
 
 MultiplyBlendFragmentShaderClass::MultiplyBlendFragmentShaderClass()
-    : ShaderClassOf (PALVO_SHADER_SOURCE (MultiplyBlendFragmentShader), { "BlendFragmentShader", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (MultiplyBlendFragmentShader), { "BlendFragmentShader", false, { { graphics::ShaderEngine::dualSourceAttribute, "true" } } })
 {
 }
 

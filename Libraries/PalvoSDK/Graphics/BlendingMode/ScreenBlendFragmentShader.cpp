@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/BlendingMode/ScreenBlendFragmentShader.h"
 
+#include "Graphics/OpenGL/ShaderEngine.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include "ScreenBlendFragmentShader.pglsl.h"
@@ -12,7 +13,7 @@ ScreenBlendFragmentShader::ScreenBlendFragmentShader() = default;
 PALVO_DEFINE_STATIC_CLASS (ScreenBlendFragmentShader)
 
 ScreenBlendFragmentShaderClass::ScreenBlendFragmentShaderClass()
-    : ShaderClassOf (PALVO_SHADER_SOURCE (ScreenBlendFragmentShader), { "BlendFragmentShader", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ScreenBlendFragmentShader), { "BlendFragmentShader", false, { { graphics::ShaderEngine::dualSourceAttribute, "true" } } })
 {
 }
 

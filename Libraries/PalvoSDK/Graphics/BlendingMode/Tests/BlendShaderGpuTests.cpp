@@ -354,9 +354,13 @@ protected:
         return result;
     }
 
-    /** The first pixel of color0 and color1 that the blend shader of className writes for a colour
-        shader answering colour. */
-    std::array<glm::vec4, 2> drawBlendShader (const juce::String& className, glm::vec4 colourGiven)
+    enum class SecondSource { skipped, read };
+
+    /** The first pixel of color0 that the blend shader of className writes for a colour shader
+        answering colour, and when secondSource is read the first pixel of color1: the second source of colour
+        0, which only blending reads (factors zero and SRC1 colour over a target of ones). */
+    std::array<glm::vec4, 2> drawBlendShader (const juce::String& className, glm::vec4 colourGiven,
+                                              SecondSource secondSource = SecondSource::skipped)
     {
         auto shader = make<BlendFragmentShader> (className);
         EXPECT_NE (shader, nullptr) << className;
@@ -365,10 +369,27 @@ protected:
 
         colour->set (colourGiven);
         shader->colorShader.set (colour.get(), false);
-        const auto pixels = draw (*shader, 1);
-        if (pixels.size() != 2)
+        const auto pixels = draw (*shader, 1, 1);
+        if (pixels.size() != 1)
             return { glm::vec4 (NAN), glm::vec4 (NAN) };
-        return { pixels[0][0], pixels[1][0] };
+
+        if (secondSource == SecondSource::skipped)
+            return { pixels[0][0], glm::vec4 (NAN) };
+
+        auto& gl = gpu->native->getFunctionTable().gl();
+        const auto second = draw (*shader, 1, 1, GL_RGBA32F, glm::vec4 (1.0f), [&gl]
+        {
+            gl.Enable (GL_BLEND);
+            gl.BlendFunc (GL_ZERO, GL_SRC1_COLOR);
+        });
+        gl.Disable (GL_BLEND);
+
+        // Bound as the second source of colour 0, not at an attachment of its own.
+        GLint program = 0;
+        gl.GetIntegerv (GL_CURRENT_PROGRAM, &program);
+        EXPECT_EQ (gl.GetFragDataLocation ((GLuint) program, "color1"), 0) << className;
+        EXPECT_EQ (gl.GetFragDataIndex ((GLuint) program, "color1"), 1) << className;
+        return { pixels[0][0], second.size() == 1 ? second[0][0] : glm::vec4 (NAN) };
     }
 
     /** The interface's compute of technique for one target and source at position. */
@@ -491,18 +512,18 @@ TEST_F (PalvoSDKBlendShaderGpuTest, EachBlendShaderWritesTheColourInTheFormItsTe
     expectColour (drawBlendShader ("StraightBlendFragmentShader", red)[0], red);
     expectColour (drawBlendShader ("AlphaPremulBlendFragmentShader", red)[0], premultiplied);
 
-    const auto multiply = drawBlendShader ("MultiplyBlendFragmentShader", red);
+    const auto multiply = drawBlendShader ("MultiplyBlendFragmentShader", red, SecondSource::read);
     expectColour (multiply[0], premultiplied);
     expectColour (multiply[1], { 1.0f, 0.5f, 0.5f, 0.5f });
 
-    const auto screen = drawBlendShader ("ScreenBlendFragmentShader", red);
+    const auto screen = drawBlendShader ("ScreenBlendFragmentShader", red, SecondSource::read);
     expectColour (screen[0], premultiplied);
     expectColour (screen[1], { 0.5f, 1.0f, 1.0f, 1.0f });
 
     // No clamping: a component above 1 reaches a float target as it is, and the screen factor
     // stops at 0.
     expectColour (drawBlendShader ("StraightBlendFragmentShader", { 1.5f, 0.25f, 2.0f, 1.0f })[0], { 1.5f, 0.25f, 2.0f, 1.0f });
-    expectColour (drawBlendShader ("ScreenBlendFragmentShader", { 1.5f, 0.25f, 2.0f, 1.0f })[1], { 0.0f, 0.75f, 0.0f, 1.0f });
+    expectColour (drawBlendShader ("ScreenBlendFragmentShader", { 1.5f, 0.25f, 2.0f, 1.0f }, SecondSource::read)[1], { 0.0f, 0.75f, 0.0f, 1.0f });
 }
 
 TEST_F (PalvoSDKBlendShaderGpuTest, TheDissolveShaderDrawsOpaqueOrNothingWithTheColoursAlphaAsProbability)
