@@ -36,7 +36,15 @@ Geometry* DecoratorGeometry::getDecoratedGeometry()
     if (forwarding)
         return nullptr;
 
-    return geometry.get();
+    auto* target = static_cast<zek::ObjectWeakPointer&> (geometry).get();
+
+    if (target != lastTarget)
+    {
+        lastTarget = target;
+        lastGeometry = dynamic_cast<Geometry*> (target);
+    }
+
+    return lastGeometry;
 }
 
 //==============================================================================
@@ -44,6 +52,9 @@ void DecoratorGeometry::variableChanged (zek::Object& variable, zek::Object& cha
 {
     if (&variable == &geometry)
     {
+        lastTarget = nullptr;
+        lastGeometry = nullptr;
+
         if (ownGeometry.getValue())
             holdCurrentGeometry();
     }

@@ -83,6 +83,10 @@ private:
     void releaseHeldGeometry();
 
     Geometry* heldGeometry = nullptr;
+    // The pointer's last target and its typed form: picking and drawing ask on every call, and
+    // the cast is only redone when the target changes.
+    zek::Object* lastTarget = nullptr;
+    Geometry* lastGeometry = nullptr;
     bool forwarding = false;
 };
 

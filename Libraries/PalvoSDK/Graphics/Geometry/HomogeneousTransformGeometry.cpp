@@ -9,6 +9,8 @@
 
 #include "HomogeneousTransformGeometry.pglsl.h"
 
+#include <glm/matrix.hpp>
+
 namespace palvo
 {
 
@@ -55,6 +57,14 @@ bool HomogeneousTransformGeometry::draw (GraphicsRenderer& renderer, juce::int64
     return drawn;
 }
 
+void HomogeneousTransformGeometry::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &localMatrix)
+        cacheValid = false;
+
+    DecoratorGeometry::variableChanged (variable, changedObject);
+}
+
 zek::UInt32Buffer* HomogeneousTransformGeometry::getVertexToPositionIndices (juce::int64& numPositions)
 {
     if (auto* g = getDecoratedGeometry())
@@ -86,18 +96,45 @@ BoundingSphere HomogeneousTransformGeometry::getBoundingSphere()
     return sphere;
 }
 
+void HomogeneousTransformGeometry::updateCache()
+{
+    if (cacheValid)
+        return;
+
+    cachedMatrix = localMatrix.getMatrix();
+    cachedInverse = glm::inverse (cachedMatrix);
+    cachedIdentity = localMatrix.isIdentity();
+    cachedAffine = cachedMatrix[0][3] == 0.0f && cachedMatrix[1][3] == 0.0f && cachedMatrix[2][3] == 0.0f && cachedMatrix[3][3] == 1.0f;
+    cacheValid = true;
+}
+
 bool HomogeneousTransformGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& position)
 {
-    if (localMatrix.isIdentity())
-        return DecoratorGeometry::rayHitTest (segment, position);
+    auto* decorated = getDecoratedGeometry();
 
-    const auto& matrix = localMatrix.getMatrix();
-    glm::vec3 localPosition;
-
-    if (! DecoratorGeometry::rayHitTest (inverseTransformSegment3d (segment, matrix), localPosition))
+    if (decorated == nullptr)
         return false;
 
-    position = transformPoint3d (localPosition, matrix);
+    updateCache();
+    ForwardingScope scope (*this);
+
+    if (cachedIdentity)
+        return decorated->rayHitTest (segment, position);
+
+    // The segment's ends through the inverse, as inverseTransformSegment3d does, with the inverse
+    // kept from one test to the next; an affine matrix needs no divide.
+    const auto toLocal = [this] (const glm::vec3& p)
+    {
+        return cachedAffine ? glm::vec3 (cachedInverse * glm::vec4 (p, 1.0f)) : transformPoint3d (p, cachedInverse);
+    };
+
+    const FloatSegment3d local (toLocal (segment.start), toLocal (segment.end));
+    glm::vec3 localPosition;
+
+    if (! decorated->rayHitTest (local, localPosition))
+        return false;
+
+    position = transformPoint3d (localPosition, cachedMatrix);
     return true;
 }
 

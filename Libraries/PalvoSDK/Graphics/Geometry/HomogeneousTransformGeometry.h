@@ -35,13 +35,22 @@ public:
     glm::mat4 getMatrixAlongLines (double fraction) override;
     /** The decorated box drawn under `localMatrix` pushed on the renderer's window matrices. */
     void drawBoundingBox (GraphicsRenderer& renderer, const glm::vec4& colour, bool cornersOnly) override;
+    /** A change of `localMatrix` drops the cached inverse. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     graphics::Matrix4d localMatrix;
 
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    /** The local matrix's inverse and whether it is the identity, recomputed when it changes. */
+    void updateCache();
+
     HomogeneousVertexModifier modifier;
+    glm::mat4 cachedMatrix { 1.0f }, cachedInverse { 1.0f };
+    bool cachedIdentity = true;
+    bool cachedAffine = true;
+    bool cacheValid = false;
 };
 
 /** The meta-class "HomogeneousTransformGeometry": base "DecoratorGeometry", `localMatrix`, the

@@ -317,6 +317,12 @@ TEST_F (ComposedGeometryTest, ATranslatedPlaneReportsItsMovedBoxAndIsHitWhereItN
     ASSERT_TRUE (transform.rayHitTest (FloatSegment3d ({ 0.0f, 5.0f, 0.0f }, { 0.0f, 3.0f, 0.0f }), position));
     EXPECT_TRUE (composedGeometryNear (position, { 0.0f, 2.0f, 0.0f })) << position.y;
 
+    // Moving it again moves where rays meet it.
+    transform.localMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 3.0f, 0.0f)));
+    ASSERT_TRUE (transform.rayHitTest (FloatSegment3d ({ 0.0f, 5.0f, 0.0f }, { 0.0f, 4.0f, 0.0f }), position));
+    EXPECT_TRUE (composedGeometryNear (position, { 0.0f, 3.0f, 0.0f })) << position.y;
+    transform.localMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 2.0f, 0.0f)));
+
     // A line through the untransformed plane that passes beside the moved one.
     const FloatSegment3d besides ({ 0.0f, 0.0f, 0.0f }, { 0.5f, 1.0f, 0.0f });
     EXPECT_TRUE (plane.rayHitTest (besides, position));
