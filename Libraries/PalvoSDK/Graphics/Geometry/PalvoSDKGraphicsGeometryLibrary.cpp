@@ -2,10 +2,14 @@
 
 #include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/DecoratorGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryRequirement.h"
+#include "PalvoSDK/Graphics/Geometry/GroupGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/HomogeneousTransformGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/ParametricGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
@@ -17,12 +21,14 @@
 #include "PalvoSDK/Graphics/Geometry/SdfJoinerOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMergeOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
+#include "PalvoSDK/Graphics/Geometry/SelectionGroupGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
+#include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/VertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/Wireframe.h"
 
@@ -49,12 +55,15 @@ namespace
         zek::registerClass<SurfaceSideClass>                        ("SurfaceSide"),
         zek::registerClass<GeometryClass>                           ("Geometry"),
         zek::registerClass<DummyGeometryClass>                      ("DummyGeometry"),
-        // Here: GroupGeometry, SelectionGroupGeometry.
+        zek::registerClass<GroupGeometryClass>                      ("GroupGeometry"),
+        zek::registerClass<SelectionGroupGeometryClass>             ("SelectionGroupGeometry"),
         zek::registerClass<GeometryPrimitiveClass>                  ("GeometryPrimitive"),
         zek::registerClass<BufferArrayGeometryClass>                ("BufferArrayGeometry"),
         zek::registerClass<OwnedBufferArrayGeometryClass>           ("OwnedBufferArrayGeometry"),
         zek::registerClass<ParametricGeometryClass>                 ("ParametricGeometry"),
-        // Here: DecoratorGeometry, VertexModifiedGeometry, HomogeneousTransformGeometry.
+        zek::registerClass<DecoratorGeometryClass>                  ("DecoratorGeometry"),
+        zek::registerClass<VertexModifiedGeometryClass>             ("VertexModifiedGeometry"),
+        zek::registerClass<HomogeneousTransformGeometryClass>       ("HomogeneousTransformGeometry"),
         zek::registerClass<RenderedGeometryClass>                   ("RenderedGeometry"),
         zek::registerClass<PointsRenderedGeometryClass>             ("PointsRenderedGeometry"),
         zek::registerClass<LinesRenderedGeometryClass>              ("LinesRenderedGeometry"),
@@ -68,15 +77,26 @@ namespace
         zek::registerClass<SdfJoinOptionsClass>                     ("SdfJoinOptions"),
         zek::registerClass<SdfMergeOptionsClass>                    ("SdfMergeOptions"),
     };
+
+    /** What requirement messages look through: the geometry a decorator stands for. */
+    Geometry* decoratedGeometryOf (Geometry& geometry)
+    {
+        if (auto* decorator = dynamic_cast<DecoratorGeometry*> (&geometry))
+            return decorator->geometry.get();
+
+        return nullptr;
+    }
 }
 
 PalvoSDKGraphicsGeometryLibrary::PalvoSDKGraphicsGeometryLibrary()
 {
     addRegistrations (geometryRegistrations);
+    GeometryRequirement::decoratedGeometry.install (decoratedGeometryOf);
 }
 
 PalvoSDKGraphicsGeometryLibrary::~PalvoSDKGraphicsGeometryLibrary()
 {
+    GeometryRequirement::decoratedGeometry.remove (decoratedGeometryOf);
     removeRegistrations (geometryRegistrations);
 }
 

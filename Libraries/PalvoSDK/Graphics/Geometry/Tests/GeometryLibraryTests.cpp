@@ -1,9 +1,12 @@
 #include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/DecoratorGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Graphics/Geometry/GroupGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/HomogeneousTransformGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/ParametricGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/PlaceInstanceVertexModifier.h"
@@ -15,12 +18,14 @@
 #include "PalvoSDK/Graphics/Geometry/SdfJoinerOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMergeOptions.h"
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
+#include "PalvoSDK/Graphics/Geometry/SelectionGroupGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/StoreInstanceIdVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
+#include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/VertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/Wireframe.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -57,10 +62,15 @@ const GeometryLibraryRow geometryLibraryRows[] =
     { "SurfaceSide",                        "Enumeration",      false, nullptr,                              &SurfaceSide::getStaticClass },
     { "Geometry",                           "Object",           true,  "Geometry",                           &Geometry::getStaticClass },
     { "DummyGeometry",                      "Geometry",         false, "Geometry",                           &DummyGeometry::getStaticClass },
+    { "GroupGeometry",                      "Geometry",         true,  "Geometry",                           &GroupGeometry::getStaticClass },
+    { "SelectionGroupGeometry",             "GroupGeometry",    false, "SelectionGroupGeometry",             &SelectionGroupGeometry::getStaticClass },
     { "GeometryPrimitive",                  "NameableObject",   false, nullptr,                              &GeometryPrimitive::getStaticClass },
     { "BufferArrayGeometry",                "Geometry",         true,  "BufferArrayGeometry",                &BufferArrayGeometry::getStaticClass },
     { "OwnedBufferArrayGeometry",           "BufferArrayGeometry", false, "BufferArrayGeometry",          &OwnedBufferArrayGeometry::getStaticClass },
     { "ParametricGeometry",                 "BufferArrayGeometry", true, "BufferArrayGeometry",            &ParametricGeometry::getStaticClass },
+    { "DecoratorGeometry",                  "Geometry",         true,  "DecoratorGeometry",                  &DecoratorGeometry::getStaticClass },
+    { "VertexModifiedGeometry",             "DecoratorGeometry", false, "VertexModifiedGeometry",          &VertexModifiedGeometry::getStaticClass },
+    { "HomogeneousTransformGeometry",       "DecoratorGeometry", false, "HomogeneousTransformGeometry",    &HomogeneousTransformGeometry::getStaticClass },
     { "RenderedGeometry",                   "Geometry",         true,  "RenderedGeometry",                   &RenderedGeometry::getStaticClass },
     { "PointsRenderedGeometry",             "RenderedGeometry", true,  "PointsRenderedGeometry",             &PointsRenderedGeometry::getStaticClass },
     { "LinesRenderedGeometry",              "RenderedGeometry", true,  "RenderedGeometry",                   &LinesRenderedGeometry::getStaticClass },

@@ -7,9 +7,13 @@
 #include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Graphics/Geometry/HomogeneousTransformGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/SelectionGroupGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/VertexAttributes.h"
+#include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -26,6 +30,7 @@
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
 #include <cmath>
@@ -827,6 +832,45 @@ TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
 
     // At the north pole the texture's v is 0.
     EXPECT_NEAR ((*run (*sphere, 7, { 0.0f, 3.0f, 0.0f }))[3], 0.0f, 1.0e-4f);
+}
+
+TEST_F (GeometrySnippetGpuTest, ComposedGeometrySnippetsWalkTheirChains)
+{
+    auto plane = make<PlaneGeometry> ("PlaneGeometry");
+    auto sphere = make<SphereGeometry> ("SphereGeometry");
+    ASSERT_TRUE (plane != nullptr && sphere != nullptr);
+    sphere->updateSamplingData (nullptr);
+
+    // Snippets multiply vectors by matrices from the left, so a translation reaches them transposed
+    // (as the vertex modifiers' matrices do).
+    const auto up = [] (float y) { return glm::transpose (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, y, 0.0f))); };
+
+    // The plane moved up by 2: rays and distances are asked in its own space and carried back.
+    HomogeneousTransformGeometry moved (plane.get(), up (2.0f));
+    expectNear (run (moved, 0, { 0.25f, 3.0f, -0.25f, 0.25f, -3.0f, -0.25f }), { 1.0f, 0.25f, 2.0f, -0.25f });
+    expectNear (run (moved, 1, { 0.25f, 3.0f, -0.25f, 0.25f, -3.0f, -0.25f }), { 1.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (moved, 3, { 0.5f, 0.0f, 0.0f,  0.0f, 5.0f, 0.0f }), { 1.0f, 0.0f, 3.0f, 0.0f });
+
+    // Scaled by 2 the distance found in its space is doubled.
+    HomogeneousTransformGeometry scaled (plane.get(), glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f)));
+    expectNear (run (scaled, 3, { 0.5f, 0.0f, 0.0f,  0.0f, 6.0f, 0.0f }), { 1.0f, 0.0f, 6.0f, 0.0f });
+
+    // A vertex-modified geometry tests rays on the geometry itself, and its sample goes through
+    // the modifier.
+    HomogeneousVertexModifier lift (up (10.0f));
+    VertexModifiedGeometry modified (plane.get(), &lift);
+    expectNear (run (modified, 0, { 0.25f, 1.0f, -0.25f, 0.25f, -3.0f, -0.25f }), { 1.0f, 0.25f, 0.0f, -0.25f });
+    const auto sample = run (modified, 9, { 0.125f });
+    ASSERT_TRUE (sample.has_value());
+    EXPECT_EQ ((*sample)[0], 1.0f);
+    EXPECT_NEAR ((*sample)[2], 10.0f, 1.0e-5f);
+
+    // A group: the smallest distance, and the hit nearest the start (the sphere's, listed second).
+    SelectionGroupGeometry group;
+    group.setGeometries ({ plane.get(), sphere.get() });
+    expectNear (run (group, 3, { 0.5f, 0.0f, 0.0f,  0.0f, 5.0f, 0.0f }), { 1.0f, 0.0f, 4.0f, 0.0f }, 1.0e-4f);
+    expectNear (run (group, 0, { 0.25f, 3.0f, 0.25f, 0.25f, -3.0f, 0.25f }), { 1.0f, 0.25f, std::sqrt (1.0f - 0.125f), 0.25f }, 1.0e-3f);
+    expectMiss (run (group, 0, { 3.0f, 3.0f, 3.0f, 3.0f, -3.0f, 3.0f }));
 }
 
 } // namespace
