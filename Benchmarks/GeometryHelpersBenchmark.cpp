@@ -42,49 +42,27 @@ std::vector<glm::vec3> geometryBenchmarkPoints()
     return points;
 }
 
-void transformPointsAgainstGlm (benchmark::State& state, glm::mat4 matrix)
+/** Times ours and reference once each per iteration, in turn first, and reports the ratio of their
+    medians under the two names. After each iteration check() names what is wrong with the results
+    (nullptr when the two ways agree): that fails the program. */
+template <typename Ours, typename Reference, typename Check>
+void timeAgainstReference (benchmark::State& state, const char* oursName, Ours&& ours,
+                           const char* referenceName, Reference&& reference, Check&& check)
 {
-    const auto points = geometryBenchmarkPoints();
-    std::vector<glm::vec3> ours (points.size()), reference (points.size());
     std::vector<double> oursSeconds, referenceSeconds;
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
     {
         double oursTime = 0.0, referenceTime = 0.0;
+        turns.run ([&] { oursTime = zek::benchmarks::secondsOf (ours); },
+                   [&] { referenceTime = zek::benchmarks::secondsOf (reference); });
 
-        turns.run ([&]
+        if (const char* fault = check())
         {
-            oursTime = zek::benchmarks::secondsOf ([&]
-            {
-                for (size_t k = 0; k < points.size(); ++k)
-                    ours[k] = palvo::transformPoint3d (points[k], matrix);
-                benchmark::DoNotOptimize (ours.data());
-                benchmark::ClobberMemory();
-            });
-        },
-        [&]
-        {
-            referenceTime = zek::benchmarks::secondsOf ([&]
-            {
-                for (size_t k = 0; k < points.size(); ++k)
-                {
-                    const auto r = matrix * glm::vec4 (points[k], 1.0f);
-                    reference[k] = glm::vec3 (r) / r.w;
-                }
-                benchmark::DoNotOptimize (reference.data());
-                benchmark::ClobberMemory();
-            });
-        });
-
-        for (size_t k = 0; k < points.size(); ++k)
-        {
-            if (glm::length (ours[k] - reference[k]) > 1e-4f * std::max (1.0f, glm::length (reference[k])))
-            {
-                geometryBenchmarkFailed = true;
-                state.SkipWithError ("a transformed point differs from glm's");
-                return;
-            }
+            geometryBenchmarkFailed = true;
+            state.SkipWithError (fault);
+            return;
         }
 
         oursSeconds.push_back (oursTime);
@@ -92,8 +70,41 @@ void transformPointsAgainstGlm (benchmark::State& state, glm::mat4 matrix)
         state.SetIterationTime (oursTime);
     }
 
-    zek::benchmarks::reportMedianRatio (state, "transformPoint3d", oursSeconds, "glm_product_and_divide", referenceSeconds,
+    zek::benchmarks::reportMedianRatio (state, oursName, oursSeconds, referenceName, referenceSeconds,
                                         zek::benchmarks::microseconds);
+}
+
+void transformPointsAgainstGlm (benchmark::State& state, glm::mat4 matrix)
+{
+    const auto points = geometryBenchmarkPoints();
+    std::vector<glm::vec3> ours (points.size()), reference (points.size());
+
+    timeAgainstReference (state, "transformPoint3d", [&]
+    {
+        for (size_t k = 0; k < points.size(); ++k)
+            ours[k] = palvo::transformPoint3d (points[k], matrix);
+        benchmark::DoNotOptimize (ours.data());
+        benchmark::ClobberMemory();
+    },
+    "glm_product_and_divide", [&]
+    {
+        for (size_t k = 0; k < points.size(); ++k)
+        {
+            const auto r = matrix * glm::vec4 (points[k], 1.0f);
+            reference[k] = glm::vec3 (r) / r.w;
+        }
+        benchmark::DoNotOptimize (reference.data());
+        benchmark::ClobberMemory();
+    },
+    [&]() -> const char*
+    {
+        for (size_t k = 0; k < points.size(); ++k)
+            if (glm::length (ours[k] - reference[k]) > 1e-4f * std::max (1.0f, glm::length (reference[k])))
+                return "a transformed point differs from glm's";
+
+        return nullptr;
+    });
+
     state.counters["points"] = (double) points.size();
 }
 
@@ -133,59 +144,38 @@ void mergeSpheresAgainstBoxes (benchmark::State& state, SphereArrangement arrang
         maximums[k] = spheres[k].centre + glm::vec3 (spheres[k].radius);
     }
 
-    std::vector<double> oursSeconds, referenceSeconds;
-    zek::benchmarks::AlternatingOrder turns;
     palvo::BoundingSphere merged;
     palvo::Box3d box;
 
-    for (auto _ : state)
+    timeAgainstReference (state, "BoundingSphere_merge", [&]
     {
-        double oursTime = 0.0, referenceTime = 0.0;
-
-        turns.run ([&]
-        {
-            oursTime = zek::benchmarks::secondsOf ([&]
-            {
-                merged = palvo::BoundingSphere::empty();
-                benchmark::DoNotOptimize (merged);
-
-                for (const auto& sphere : spheres)
-                    merged.merge (sphere);
-
-                benchmark::DoNotOptimize (merged);
-            });
-        },
-        [&]
-        {
-            referenceTime = zek::benchmarks::secondsOf ([&]
-            {
-                box = palvo::Box3d();
-                benchmark::DoNotOptimize (box);
-
-                for (size_t k = 0; k < minimums.size(); ++k)
-                    box.addPoints (minimums[k], maximums[k]);
-
-                benchmark::DoNotOptimize (box);
-            });
-        });
+        merged = palvo::BoundingSphere::empty();
+        benchmark::DoNotOptimize (merged);
 
         for (const auto& sphere : spheres)
-        {
+            merged.merge (sphere);
+
+        benchmark::DoNotOptimize (merged);
+    },
+    "Box3d_addPoints", [&]
+    {
+        box = palvo::Box3d();
+        benchmark::DoNotOptimize (box);
+
+        for (size_t k = 0; k < minimums.size(); ++k)
+            box.addPoints (minimums[k], maximums[k]);
+
+        benchmark::DoNotOptimize (box);
+    },
+    [&]() -> const char*
+    {
+        for (const auto& sphere : spheres)
             if (glm::distance (merged.centre, sphere.centre) + sphere.radius > merged.radius * 1.0001f + 1e-4f)
-            {
-                geometryBenchmarkFailed = true;
-                state.SkipWithError ("the merged sphere does not hold every sphere");
-                return;
-            }
-        }
+                return "the merged sphere does not hold every sphere";
 
-        oursSeconds.push_back (oursTime);
-        referenceSeconds.push_back (referenceTime);
-        state.SetIterationTime (oursTime);
-    }
+        return nullptr;
+    });
 
-    zek::benchmarks::reportMedianRatio (state, "BoundingSphere_merge", oursSeconds, "Box3d_addPoints", referenceSeconds,
-                                        zek::benchmarks::microseconds);
     state.counters["spheres"] = (double) spheres.size();
 }
 

@@ -104,19 +104,6 @@ namespace
         juce::ignoreUnused (mesh.getLinesLength());
     }
 
-    void writeSeed (const juce::File& folder, const char* name, const zek::Object& object)
-    {
-        auto state = zek::Object::exportState (object, false, true);
-        juce::MemoryOutputStream out;
-
-        if (state == nullptr || ! state->writeBinary (out)
-             || ! folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize()))
-        {
-            std::fprintf (stderr, "could not write %s\n", name);
-            std::exit (1);
-        }
-    }
-
     void writeSeeds (const char* path)
     {
         using namespace palvo;
@@ -129,7 +116,7 @@ namespace
         quad.addPrimitive ("Quad", graphics::PrimitiveType::triangleFan, 4);
         for (auto i : { 0u, 1u, 2u, 3u })
             quad.addIndex (i);
-        writeSeed (folder, "quad-fan.bin", quad);
+        zek::fuzz::writeBinaryStateSeed (folder, "quad-fan.bin", quad);
 
         OwnedBufferArrayGeometry polyline;
         for (int i = 0; i < 5; ++i)
@@ -144,7 +131,7 @@ namespace
         for (auto i : { 3u, 4u })
             polyline.addIndex (i);
         polyline.endPolyline();
-        writeSeed (folder, "polyline-two-runs.bin", polyline);
+        zek::fuzz::writeBinaryStateSeed (folder, "polyline-two-runs.bin", polyline);
 
         OwnedBufferArrayGeometry past;
         for (int i = 0; i < 3; ++i)
@@ -152,7 +139,7 @@ namespace
         past.addPrimitive ("Past", graphics::PrimitiveType::triangleStrip, 0);
         for (auto i : { 0u, 1u, 2u, 7u })
             past.addIndex (i);
-        writeSeed (folder, "error-index-past-the-vertices.bin", past);
+        zek::fuzz::writeBinaryStateSeed (folder, "error-index-past-the-vertices.bin", past);
 
         std::exit (0);
     }
@@ -172,12 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     palvo::fuzz::initialiseSdkObjectModelOnce();
 
-    if (size > (1u << 16))
-        return 0;
-
-    juce::MemoryInputStream in (data, size, false);
-    juce::String error;
-    auto state = zek::State::readBinary (in, error);
+    auto state = zek::fuzz::inputAsBinaryState (data, size);
 
     if (state == nullptr)
         return 0;

@@ -34,19 +34,6 @@ namespace
         juce::ignoreUnused (initialised);
     }
 
-    void writeSeed (const juce::File& folder, const char* name, graphics::OwnedColor2dBuffer& buffer)
-    {
-        auto state = zek::Object::exportState (buffer, false, true);
-        juce::MemoryOutputStream out;
-
-        if (state == nullptr || ! state->writeBinary (out)
-             || ! folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize()))
-        {
-            std::fprintf (stderr, "could not write %s\n", name);
-            std::exit (1);
-        }
-    }
-
     void writeSeeds (const char* path)
     {
         using namespace graphics;
@@ -72,25 +59,25 @@ namespace
 
         OwnedColor2dBuffer rgba (*byteFormat (PixelColorSpace::rgba, 0), 4, 4);
         fill (rgba);
-        writeSeed (folder, "rgba-4x4.bin", rgba);
+        zek::fuzz::writeBinaryStateSeed (folder, "rgba-4x4.bin", rgba);
 
         OwnedColor2dBuffer bottomUp (*byteFormat (PixelColorSpace::bgra, PixelFormat::bottomUp), 3, 2, 16);
         fill (bottomUp);
-        writeSeed (folder, "bgra-bottom-up-padded.bin", bottomUp);
+        zek::fuzz::writeBinaryStateSeed (folder, "bgra-bottom-up-padded.bin", bottomUp);
 
         OwnedColor2dBuffer gray (*byteFormat (PixelColorSpace::grayScale, 0), 5, 3);
         fill (gray);
-        writeSeed (folder, "gray-5x3.bin", gray);
+        zek::fuzz::writeBinaryStateSeed (folder, "gray-5x3.bin", gray);
 
         const PixelFormat dxt5 (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8,
                                 PixelCompression::s3tcDxt5);
         OwnedColor2dBuffer compressed (dxt5, 8, 8, 0);
         fill (compressed);
-        writeSeed (folder, "dxt5-8x8.bin", compressed);
+        zek::fuzz::writeBinaryStateSeed (folder, "dxt5-8x8.bin", compressed);
 
         OwnedColor2dBuffer shortBytes (*byteFormat (PixelColorSpace::rgba, 0), 4, 4);
         shortBytes.pixelBuffer.setSizeInBytes (10, false);
-        writeSeed (folder, "error-rgba-4x4-holding-10-bytes.bin", shortBytes);
+        zek::fuzz::writeBinaryStateSeed (folder, "error-rgba-4x4-holding-10-bytes.bin", shortBytes);
 
         std::exit (0);
     }
@@ -110,12 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     initialiseGraphicsOnce();
 
-    if (size > (1u << 16))
-        return 0;
-
-    juce::MemoryInputStream in (data, size, false);
-    juce::String error;
-    auto state = zek::State::readBinary (in, error);
+    auto state = zek::fuzz::inputAsBinaryState (data, size);
 
     if (state == nullptr)
         return 0;

@@ -5,12 +5,14 @@
 
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Class.h"
+#include "Zek/Core/Object.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -74,6 +76,32 @@ std::optional<PickedState> pickClassAndState (const uint8_t* data, size_t size, 
         return std::nullopt;
 
     return PickedState { cls, state };
+}
+
+/** The input read as a binary State, or null when it is longer than maxSize or does not read. */
+inline StatePtr inputAsBinaryState (const uint8_t* data, size_t size, size_t maxSize = 1u << 16)
+{
+    if (size > maxSize)
+        return nullptr;
+
+    juce::MemoryInputStream in (data, size, false);
+    juce::String error;
+    return State::readBinary (in, error);
+}
+
+/** Writes object's binary State as the seed file name in folder; a seed that cannot be written ends
+    the program with an error, since a fuzzer run with half its seeds would pass unnoticed. */
+inline void writeBinaryStateSeed (const juce::File& folder, const char* name, const Object& object)
+{
+    auto state = Object::exportState (object, false, true);
+    juce::MemoryOutputStream out;
+
+    if (state == nullptr || ! state->writeBinary (out)
+         || ! folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize()))
+    {
+        std::fprintf (stderr, "could not write %s\n", name);
+        std::exit (1);
+    }
 }
 
 } // namespace zek::fuzz

@@ -3,8 +3,19 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/State.h"
 
+#include <memory>
+
 namespace palvo::test
 {
+
+/** A new object of the registered class className, or null when no class has that name or its
+    objects are not T. */
+template <class T>
+std::unique_ptr<T> makeTestObject (const juce::String& className)
+{
+    auto* cls = zek::findClass (className);
+    return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+}
 
 /** For shader tests: a meta-class that declares one class attribute holding a pglsl text as it is
     (a "shaderSourceCode", or a "shaderInclude..." that other sources include by name). */

@@ -41,6 +41,24 @@ namespace
     {
         return i < x.size() ? (float) x (i) : 1.0f;
     }
+
+    /** Solves the system fillSystem builds from the correspondences and writes the solution, row by
+        row, into a matrix of three rows: glm is column-major (matrix[column][row]), so row r takes
+        x[C r] to x[C r + C - 1] for C columns. */
+    template <typename Correspondences, typename FillSystem, typename Matrix>
+    void solveIntoRows (const Correspondences& correspondences, FillSystem&& fillSystem, Matrix& matrix, float& residual)
+    {
+        Eigen::MatrixXd a;
+        Eigen::VectorXd b;
+        fillSystem (correspondences, a, b);
+        const auto x = solveLeastSquares (a, b, residual);
+        const auto numColumns = (int) Matrix::length();
+
+        matrix = Matrix (1.0f);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < numColumns; ++column)
+                matrix[column][row] = coefficient (x, numColumns * row + column);
+    }
 }
 
 glm::mat3 computeHomographyFromQuad (const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d)
@@ -61,30 +79,12 @@ glm::mat3 computeHomographyFromQuad (const glm::vec2& a, const glm::vec2& b, con
 
 void solveHomographyCoefficients (const std::vector<Correspondence2d>& correspondences, glm::mat3& matrix, float& residual)
 {
-    Eigen::MatrixXd a;
-    Eigen::VectorXd b;
-    fillHomographySystem (correspondences, a, b);
-    const auto x = solveLeastSquares (a, b, residual);
-
-    // glm is column-major: matrix[column][row]; row r takes x[3r] to x[3r + 2].
-    matrix = glm::mat3 (1.0f);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix[column][row] = coefficient (x, 3 * row + column);
+    solveIntoRows (correspondences, fillHomographySystem, matrix, residual);
 }
 
 void computeProjectionMatrix (const std::vector<Correspondence3d>& correspondences, glm::mat4x3& matrix, float& residual)
 {
-    Eigen::MatrixXd a;
-    Eigen::VectorXd b;
-    fillProjectionSystem (correspondences, a, b);
-    const auto x = solveLeastSquares (a, b, residual);
-
-    // Four columns of three: row r takes x[4r] to x[4r + 3].
-    matrix = glm::mat4x3 (1.0f);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column)
-            matrix[column][row] = coefficient (x, 4 * row + column);
+    solveIntoRows (correspondences, fillProjectionSystem, matrix, residual);
 }
 
 glm::mat4 matrix3dToMatrix4d (const glm::mat3& matrix)

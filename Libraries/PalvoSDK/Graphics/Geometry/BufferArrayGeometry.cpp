@@ -1258,22 +1258,34 @@ bool BufferArrayGeometry::computeTangentSpace (juce::String& error)
     std::vector<glm::vec3> tangentSums (numSums, glm::vec3 (0.0f)), bitangentSums (numSums, glm::vec3 (0.0f));
     const auto numTriples = triangles.size() / 3;
 
-    for (size_t t = 0; t < numTriples; ++t)
+    // Calls visit (i, q) for every triangle whose three vertices map to positions and have texture
+    // coordinates, with i its vertex indices and q their positions; `mustExist` names the indices
+    // that must also lie below the position element count.
+    enum class MustExist { positions, vertices };
+
+    const auto forEachMappedTriangle = [&] (MustExist mustExist, auto&& visit)
     {
-        const juce::uint32 i[3] = { triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2] };
+        for (size_t t = 0; t < numTriples; ++t)
+        {
+            const juce::uint32 i[3] = { triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2] };
 
-        if (i[0] >= numMapped || i[1] >= numMapped || i[2] >= numMapped)
-            continue;
+            if (i[0] >= numMapped || i[1] >= numMapped || i[2] >= numMapped)
+                continue;
 
-        const juce::uint32 q[3] = { mapping[i[0]], mapping[i[1]], mapping[i[2]] };
-        bool usable = true;
+            const juce::uint32 q[3] = { mapping[i[0]], mapping[i[1]], mapping[i[2]] };
+            const auto* bounded = mustExist == MustExist::positions ? q : i;
+            bool usable = true;
 
-        for (int k = 0; k < 3; ++k)
-            usable = usable && q[k] < numPositionElements && i[k] < numTexCoords && q[k] < numPositions;
+            for (int k = 0; k < 3; ++k)
+                usable = usable && bounded[k] < numPositionElements && i[k] < numTexCoords && q[k] < numPositions;
 
-        if (! usable)
-            continue;
+            if (usable)
+                visit (i, q);
+        }
+    };
 
+    forEachMappedTriangle (MustExist::positions, [&] (const juce::uint32 (&i)[3], const juce::uint32 (&q)[3])
+    {
         const auto edge1 = points[q[1]] - points[q[0]];
         const auto edge2 = points[q[2]] - points[q[0]];
         const auto uv1 = uvs[i[1]] - uvs[i[0]];
@@ -1290,7 +1302,7 @@ bool BufferArrayGeometry::computeTangentSpace (juce::String& error)
             tangentSums[q[k]] += tangent;
             bitangentSums[q[k]] += bitangent;
         }
-    }
+    });
 
     auto& tangentBuffer = getTangents();
     auto& bitangentBuffer = getBitangents();
@@ -1305,29 +1317,15 @@ bool BufferArrayGeometry::computeTangentSpace (juce::String& error)
         return false;
     }
 
-    for (size_t t = 0; t < numTriples; ++t)
+    forEachMappedTriangle (MustExist::vertices, [&] (const juce::uint32 (&i)[3], const juce::uint32 (&q)[3])
     {
-        const juce::uint32 i[3] = { triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2] };
-
-        if (i[0] >= numMapped || i[1] >= numMapped || i[2] >= numMapped)
-            continue;
-
-        const juce::uint32 q[3] = { mapping[i[0]], mapping[i[1]], mapping[i[2]] };
-        bool usable = true;
-
-        for (int k = 0; k < 3; ++k)
-            usable = usable && i[k] < numPositionElements && i[k] < numTexCoords && q[k] < numPositions;
-
-        if (! usable)
-            continue;
-
         for (int k = 0; k < 3; ++k)
         {
             // A position past the element count was never accumulated: its sums are zero.
             tangentOut[i[k]] = q[k] < numSums ? tangentSums[q[k]] : glm::vec3 (0.0f);
             bitangentOut[i[k]] = q[k] < numSums ? bitangentSums[q[k]] : glm::vec3 (0.0f);
         }
-    }
+    });
 
     tangentBuffer.changed();
     bitangentBuffer.changed();

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -102,22 +103,19 @@ public:
 //==============================================================================
 /** The SDK with the probe's classes and a graphics context of its own on EGL surfaceless, whose
     programs get "Common.pglsl" first as the engine's do, and renderer globals to bind. */
-class PalvoSDKColorShaderGpuTest : public test::SdkObjectModelTest
+class PalvoSDKColorShaderGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("ColorShaderGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("ColorShaderGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<ColorShaderGpuStagesClass> ("ColorShaderGpuStages"),
             zek::registerClass<ColorShaderGpuVertexClass> ("ColorShaderGpuVertex"),
             zek::registerClass<ColorShaderGpuProbeClass> ("ColorShaderGpuProbe"),
-        });
-
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("ColorShaderGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        vertex.reset (dynamic_cast<ColorShaderGpuVertex*> (zek::findClass ("ColorShaderGpuVertex")->createObject()));
-        probe.reset (dynamic_cast<ColorShaderGpuProbe*> (zek::findClass ("ColorShaderGpuProbe")->createObject()));
+        }, "ColorShaderGpu"));
+        vertex = test::makeTestObject<ColorShaderGpuVertex> ("ColorShaderGpuVertex");
+        probe = test::makeTestObject<ColorShaderGpuProbe> ("ColorShaderGpuProbe");
         globals = std::make_unique<GraphicsRendererGlobals>();
         ASSERT_NE (vertex, nullptr);
         ASSERT_NE (probe, nullptr);
@@ -128,8 +126,7 @@ protected:
         globals.reset();
         probe.reset();
         vertex.reset();
-        gpu.reset();
-        classes.reset();
+        stopShaderGpu();
     }
 
     /** The colour shader's answer for a fragment of vertex colour colour. */
@@ -144,14 +141,13 @@ protected:
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
         std::optional<glm::vec4> drawn;
-        graphics::test::drawFullFrameTriangle (gl, 2, 2, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (vertex.get(), nullptr, probe.get(), nullptr, globals.get()); },
-                                               [&]
-                                               {
-                                                   std::array<float, 4> read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   drawn = glm::vec4 (read[0], read[1], read[2], read[3]);
-                                               });
+        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 2, 2, [&]
+        {
+            return gpu->context->useProgram (vertex.get(), nullptr, probe.get(), nullptr, globals.get());
+        });
+
+        if (read.has_value())
+            drawn = glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
         EXPECT_TRUE (drawn.has_value()) << shader.getClassName() << ": " << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return drawn;
@@ -163,9 +159,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR ((*drawn)[i], expected[i], 1.0e-6f) << "component " << i;
     }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<ColorShaderGpuVertex> vertex;
     std::unique_ptr<ColorShaderGpuProbe> probe;
     std::unique_ptr<GraphicsRendererGlobals> globals;

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -116,19 +117,17 @@ public:
 /** The SDK with the probe's class and a graphics context of its own on EGL surfaceless, whose
     programs get "Common.pglsl" first as the engine's do; the probe is drawn by the full-frame stage
     with renderer globals whose matrices place a vertex through a real projection. */
-class PalvoSDKFragmentAttributesGpuTest : public test::SdkObjectModelTest
+class PalvoSDKFragmentAttributesGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("FragmentAttributesGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("FragmentAttributesGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<FragmentAttributesGpuProbeClass> ("FragmentAttributesGpuProbe"),
-        });
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("FragmentAttributesGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        fullFrame.reset (dynamic_cast<Simple2dVertexShader*> (zek::findClass ("Simple2dVertexShader")->createObject()));
-        probe.reset (dynamic_cast<FragmentAttributesGpuProbe*> (zek::findClass ("FragmentAttributesGpuProbe")->createObject()));
+        }, "FragmentAttributesGpu"));
+        fullFrame = test::makeTestObject<Simple2dVertexShader> ("Simple2dVertexShader");
+        probe = test::makeTestObject<FragmentAttributesGpuProbe> ("FragmentAttributesGpuProbe");
         ASSERT_NE (fullFrame, nullptr);
         ASSERT_NE (probe, nullptr);
 
@@ -157,8 +156,7 @@ protected:
         globals.reset();
         probe.reset();
         fullFrame.reset();
-        gpu.reset();
-        classes.reset();
+        stopShaderGpu();
     }
 
     /** What the probe writes for op; nothing, with the compiler's errors as a failure, when it could
@@ -169,14 +167,13 @@ protected:
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
         std::optional<glm::vec4> drawn;
-        graphics::test::drawFullFrameTriangle (gl, 1, 1, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, globals.get()); },
-                                               [&]
-                                               {
-                                                   std::array<float, 4> read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   drawn = glm::vec4 (read[0], read[1], read[2], read[3]);
-                                               });
+        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
+        {
+            return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, globals.get());
+        });
+
+        if (read.has_value())
+            drawn = glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
         EXPECT_TRUE (drawn.has_value()) << "op " << op << ": " << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return drawn;
@@ -194,9 +191,6 @@ protected:
 
     /** A direction through a matrix as the snippets move one: (d, 0) * M, without translation. */
     static glm::vec4 direction (glm::vec3 d, const glm::mat4& m)     { return glm::vec4 (glm::vec3 (glm::vec4 (d, 0.0f) * m), 0.0f); }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<Simple2dVertexShader> fullFrame;
     std::unique_ptr<FragmentAttributesGpuProbe> probe;
     std::unique_ptr<GraphicsRendererGlobals> globals;

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -119,7 +120,7 @@ using ShaderIncludeGpuPixel = std::array<float, 4>;
 /** The SDK with the probes' classes (those of probeClasses() and the shared stages), and a
     graphics context of its own on EGL surfaceless, current on the test's thread, whose programs get
     "Common.pglsl" first as the engine's do. */
-class ShaderIncludeGpuFixture : public SdkObjectModelTest
+class ShaderIncludeGpuFixture : public ShaderGpuTest
 {
 protected:
     /** The registrations of the probe classes the tests draw, under the library name libraryName. */
@@ -131,11 +132,8 @@ protected:
         auto rows = probeRegistrations;
         rows.insert (rows.begin(), { zek::registerClass<ShaderIncludeGpuStagesClass> ("ShaderIncludeGpuStages"),
                                      zek::registerClass<ShaderIncludeGpuVertexClass> ("ShaderIncludeGpuVertex") });
-        classes = std::make_unique<enginetest::ScopedTestClasses> (probeLibraryName, std::move (rows));
-
-        gpu = std::make_unique<ShaderTestGraphicsContext> ("ShaderIncludeGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        vertex = make<ShaderIncludeGpuVertex> ("ShaderIncludeGpuVertex");
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu (probeLibraryName, std::move (rows), "ShaderIncludeGpu"));
+        vertex = test::makeTestObject<ShaderIncludeGpuVertex> ("ShaderIncludeGpuVertex");
         ASSERT_NE (vertex, nullptr);
     }
 
@@ -143,15 +141,7 @@ protected:
     {
         probes.clear();
         vertex.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+        stopShaderGpu();
     }
 
     /** The probe of that class, made once per test. */
@@ -164,7 +154,7 @@ protected:
             if (made->getClass() == cls)
                 return *made;
 
-        probes.push_back (make<ShaderIncludeGpuProbe> (className));
+        probes.push_back (test::makeTestObject<ShaderIncludeGpuProbe> (className));
         EXPECT_NE (probes.back(), nullptr) << className;
         return *probes.back();
     }
@@ -188,15 +178,10 @@ protected:
 
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
-        std::optional<ShaderIncludeGpuPixel> pixel;
-        graphics::test::drawFullFrameTriangle (gl, 2, 2, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (vertex.get(), nullptr, &stage, nullptr, nullptr); },
-                                               [&]
-                                               {
-                                                   ShaderIncludeGpuPixel read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   pixel = read;
-                                               });
+        const auto pixel = graphics::test::drawFullFrameFirstPixel (gl, 2, 2, [&]
+        {
+            return gpu->context->useProgram (vertex.get(), nullptr, &stage, nullptr, nullptr);
+        });
         EXPECT_TRUE (pixel.has_value()) << className << " op " << op << ": " << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return pixel;
@@ -214,8 +199,6 @@ protected:
 private:
     juce::String probeLibraryName;
     std::vector<zek::LibraryRegistration> probeRegistrations;
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<ShaderTestGraphicsContext> gpu;
     std::unique_ptr<ShaderIncludeGpuVertex> vertex;
     std::vector<std::unique_ptr<ShaderIncludeGpuProbe>> probes;
 };

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -113,22 +114,19 @@ struct Transform2dGpuResult
 //==============================================================================
 /** The SDK with the probe's classes and a graphics context of its own on EGL surfaceless, whose
     programs get "Common.pglsl" first as the engine's do. */
-class PalvoSDKTransform2dGpuTest : public test::SdkObjectModelTest
+class PalvoSDKTransform2dGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("Transform2dGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("Transform2dGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<Transform2dGpuStagesClass> ("Transform2dGpuStages"),
             zek::registerClass<Transform2dGpuVertexClass> ("Transform2dGpuVertex"),
             zek::registerClass<Transform2dGpuProbeClass> ("Transform2dGpuProbe"),
-        });
-
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("Transform2dGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        vertex = make<Transform2dGpuVertex> ("Transform2dGpuVertex");
-        probe = make<Transform2dGpuProbe> ("Transform2dGpuProbe");
+        }, "Transform2dGpu"));
+        vertex = test::makeTestObject<Transform2dGpuVertex> ("Transform2dGpuVertex");
+        probe = test::makeTestObject<Transform2dGpuProbe> ("Transform2dGpuProbe");
         ASSERT_NE (vertex, nullptr);
         ASSERT_NE (probe, nullptr);
     }
@@ -137,15 +135,7 @@ protected:
     {
         probe.reset();
         vertex.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+        stopShaderGpu();
     }
 
     /** One column of transformPosition (coordinates) drawn by transform's snippet. */
@@ -160,14 +150,13 @@ protected:
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
         std::optional<glm::vec3> drawn;
-        graphics::test::drawFullFrameTriangle (gl, 2, 2, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (vertex.get(), nullptr, probe.get(), nullptr, nullptr); },
-                                               [&]
-                                               {
-                                                   std::array<float, 4> read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   drawn = glm::vec3 (read[0], read[1], read[2]);
-                                               });
+        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 2, 2, [&]
+        {
+            return gpu->context->useProgram (vertex.get(), nullptr, probe.get(), nullptr, nullptr);
+        });
+
+        if (read.has_value())
+            drawn = glm::vec3 ((*read)[0], (*read)[1], (*read)[2]);
         EXPECT_TRUE (drawn.has_value()) << transform.getClassName() << ": " << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return drawn;
@@ -191,9 +180,6 @@ protected:
         EXPECT_NEAR (actual.x, expected.x, tolerance) << what;
         EXPECT_NEAR (actual.y, expected.y, tolerance) << what;
     }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<Transform2dGpuVertex> vertex;
     std::unique_ptr<Transform2dGpuProbe> probe;
 };

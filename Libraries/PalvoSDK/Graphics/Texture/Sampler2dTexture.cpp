@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 
+#include "PalvoSDK/Graphics/Texture/SampledPixelBuffer.h"
 #include "PalvoSDK/Graphics/Texture/SampledResolution.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -25,62 +26,11 @@ void Sampler2dTexture::setPixelBuffer (graphics::Pixel2dBuffer* buffer)
 {
     if (buffer != nullptr)
     {
-        bottomToTop.setValue (buffer->isBottomToTop(), zek::Notify::yes);
-        setAlphaInterpreterForPixelFormat (alphaInterpreter, buffer->getPixelFormat());
+        followSampledPixelBuffer (bottomToTop, alphaInterpreter, *buffer);
         setSampledResolution (resolution, buffer->getWidth(), buffer->getHeight());
     }
 
     sampler.pixelBuffer.set (buffer, true);
-}
-
-//==============================================================================
-void Sampler2dTexture::setHelpersHostDelegate (HelpersHost* delegate)
-{
-    // A texture that delegated to itself would forward every helper to itself for ever.
-    jassert (delegate != this);
-
-    if (delegate != this)
-        helpersHostDelegate = delegate;
-}
-
-void Sampler2dTexture::addHelper (Element& element)
-{
-    if (helpersHostDelegate != nullptr)
-        helpersHostDelegate->addHelper (element);
-    else
-        LeafTexture::addHelper (element);
-}
-
-void Sampler2dTexture::addHelpersOf (HelpersHost* other)
-{
-    if (helpersHostDelegate != nullptr)
-        helpersHostDelegate->addHelpersOf (other);
-    else
-        LeafTexture::addHelpersOf (other);
-}
-
-void Sampler2dTexture::clearHelpers()
-{
-    if (helpersHostDelegate != nullptr)
-        helpersHostDelegate->clearHelpers();
-    else
-        LeafTexture::clearHelpers();
-}
-
-const HelpersVector& Sampler2dTexture::getHelpers() const
-{
-    return helpersHostDelegate != nullptr ? helpersHostDelegate->getHelpers() : LeafTexture::getHelpers();
-}
-
-bool Sampler2dTexture::copyTo (zek::Object& target) const
-{
-    if (! LeafTexture::copyTo (target))
-        return false;
-
-    if (auto* sampled = dynamic_cast<Sampler2dTexture*> (&target); sampled != nullptr && sampled != this)
-        sampled->setHelpersHostDelegate (helpersHostDelegate == sampled ? nullptr : helpersHostDelegate);
-
-    return true;
 }
 
 PALVO_DEFINE_STATIC_CLASS (Sampler2dTexture)

@@ -3,7 +3,7 @@
 #include "Graphics/Buffer/SamplerPixelBuffer.h"
 #include "Graphics/Type/GammaValue.h"
 #include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
-#include "PalvoSDK/Graphics/Texture/Texture.h"
+#include "PalvoSDK/Graphics/Texture/HelpersDelegatingTexture.h"
 #include "Zek/Atomic/Boolean.h"
 
 namespace palvo
@@ -24,16 +24,11 @@ namespace palvo
     interpreter. A texture whose interpreter is still empty cannot be compiled into a chain (the
     compiler reports the missing pointer value).
 
-    The helpers-host delegate: a frame-buffer renderer sets it on its output textures to the
-    renderer that drew them, and the helper-list operations (addHelper, addHelpersOf, clearHelpers,
-    getHelpers) then go to it, so that helpers recorded while drawing into the frame buffer are
-    found through the texture that shows it; the helper-state stack stays the texture's own. The
-    delegate is not owned: whoever sets it clears it (or destroys the texture) before it goes.
-    Copying the texture copies the delegate pointer, not the helpers.
+    Its helpers-host delegate is HelpersDelegatingTexture's.
 
     Rendering thread.
 */
-class Sampler2dTexture : public LeafTexture
+class Sampler2dTexture : public HelpersDelegatingTexture<Sampler2dTexture>
 {
 public:
     Sampler2dTexture();
@@ -53,24 +48,7 @@ public:
     /** The sampled buffer, or null (none, or gone). */
     graphics::Pixel2dBuffer* getPixelBuffer()           { return sampler.getPixelBuffer(); }
 
-    //==============================================================================
-    /** Sends the helper-list operations to delegate (null: back to the texture's own list). A
-        texture cannot be its own delegate (ignored, a caller error). */
-    void setHelpersHostDelegate (HelpersHost* delegate);
-    HelpersHost* getHelpersHostDelegate() const noexcept    { return helpersHostDelegate; }
-
-    void addHelper (Element& element) override;
-    void addHelpersOf (HelpersHost* other) override;
-    void clearHelpers() override;
-    const HelpersVector& getHelpers() const override;
-
-    /** The object model's copy of every variable, then the target's delegate becomes this one's. */
-    bool copyTo (zek::Object& target) const override;
-
     static zek::Class* getStaticClass() noexcept;
-
-private:
-    HelpersHost* helpersHostDelegate = nullptr;
 };
 
 /** The meta-class "Sampler2dTexture": base "LeafTexture", "baseLookupCost" 1.5, `sampler`,

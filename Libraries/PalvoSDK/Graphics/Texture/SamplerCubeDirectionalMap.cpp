@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/Texture/SamplerCubeDirectionalMap.h"
 
+#include "PalvoSDK/Graphics/Texture/SampledPixelBuffer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -30,10 +31,7 @@ SamplerCubeDirectionalMap::~SamplerCubeDirectionalMap() = default;
 void SamplerCubeDirectionalMap::setPixelBuffer (graphics::PixelCubeMapBuffer* buffer)
 {
     if (buffer != nullptr)
-    {
-        bottomToTop.setValue (buffer->isBottomToTop(), zek::Notify::yes);
-        setAlphaInterpreterForPixelFormat (alphaInterpreter, buffer->getPixelFormat());
-    }
+        followSampledPixelBuffer (bottomToTop, alphaInterpreter, *buffer);
 
     sampler.pixelBuffer.set (buffer, true);
 }

@@ -2,7 +2,7 @@
 
 #include "Graphics/Buffer/SamplerPixelBuffer.h"
 #include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
-#include "PalvoSDK/Graphics/Texture/Texture.h"
+#include "PalvoSDK/Graphics/Texture/HelpersDelegatingTexture.h"
 #include "Zek/Atomic/Boolean.h"
 
 namespace palvo
@@ -19,9 +19,9 @@ namespace palvo
     by its third component), is scaled to texels and sampled, through textureGrad with the scaled
     derivatives when both are non-zero, then decoded by the alpha interpreter.
 
-    Its helpers-host delegate behaves as the one of Sampler2dTexture. Rendering thread.
+    Its helpers-host delegate is HelpersDelegatingTexture's. Rendering thread.
 */
-class SamplerRectangleTexture : public LeafTexture
+class SamplerRectangleTexture : public HelpersDelegatingTexture<SamplerRectangleTexture>
 {
 public:
     SamplerRectangleTexture();
@@ -37,24 +37,7 @@ public:
     /** The sampled buffer, or null (none, or gone). */
     graphics::PixelRectangleBuffer* getPixelBuffer()    { return sampler.getPixelBuffer(); }
 
-    //==============================================================================
-    /** Sends the helper-list operations to delegate (null: back to the texture's own list). A
-        texture cannot be its own delegate (ignored, a caller error). */
-    void setHelpersHostDelegate (HelpersHost* delegate);
-    HelpersHost* getHelpersHostDelegate() const noexcept    { return helpersHostDelegate; }
-
-    void addHelper (Element& element) override;
-    void addHelpersOf (HelpersHost* other) override;
-    void clearHelpers() override;
-    const HelpersVector& getHelpers() const override;
-
-    /** The object model's copy of every variable, then the target's delegate becomes this one's. */
-    bool copyTo (zek::Object& target) const override;
-
     static zek::Class* getStaticClass() noexcept;
-
-private:
-    HelpersHost* helpersHostDelegate = nullptr;
 };
 
 /** The meta-class "SamplerRectangleTexture": base "LeafTexture", "baseLookupCost" 1.5, `sampler`,

@@ -14,6 +14,7 @@
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -238,12 +239,12 @@ class BlendShaderGpuTargetTechniqueClass : public test::PglslTestClassOf<BlendSh
 /** The SDK with the test classes, and a graphics context of its own on EGL surfaceless whose
     programs write "color0" and "color1" to the colour attachments 0 and 1, as the blend shaders name
     their outputs. */
-class PalvoSDKBlendShaderGpuTest : public test::SdkObjectModelTest
+class PalvoSDKBlendShaderGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("BlendShaderGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("BlendShaderGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<BlendShaderGpuStagesClass> ("BlendShaderGpuStages"),
             zek::registerClass<BlendShaderGpuVertexClass> ("BlendShaderGpuVertex"),
@@ -252,12 +253,9 @@ protected:
             zek::registerClass<BlendShaderGpuTechniqueProbeClass> ("BlendShaderGpuTechniqueProbe"),
             zek::registerClass<BlendShaderGpuSevenTechniqueClass> ("BlendShaderGpuSevenTechnique"),
             zek::registerClass<BlendShaderGpuTargetTechniqueClass> ("BlendShaderGpuTargetTechnique"),
-        });
-
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("BlendShaderGpu", "Common.pglsl", juce::StringArray { "color0", "color1" });
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        vertex = make<BlendShaderGpuVertex> ("BlendShaderGpuVertex");
-        colour = make<BlendShaderGpuColour> ("BlendShaderGpuColour");
+        }, "BlendShaderGpu", juce::StringArray { "color0", "color1" }));
+        vertex = test::makeTestObject<BlendShaderGpuVertex> ("BlendShaderGpuVertex");
+        colour = test::makeTestObject<BlendShaderGpuColour> ("BlendShaderGpuColour");
         ASSERT_NE (vertex, nullptr);
         ASSERT_NE (colour, nullptr);
         globals = std::make_unique<GraphicsRendererGlobals>();
@@ -268,15 +266,7 @@ protected:
         globals.reset();
         colour.reset();
         vertex.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const juce::String& className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+        stopShaderGpu();
     }
 
     using Pixels = std::vector<glm::vec4>;
@@ -362,7 +352,7 @@ protected:
     std::array<glm::vec4, 2> drawBlendShader (const juce::String& className, glm::vec4 colourGiven,
                                               SecondSource secondSource = SecondSource::skipped)
     {
-        auto shader = make<BlendFragmentShader> (className);
+        auto shader = test::makeTestObject<BlendFragmentShader> (className);
         EXPECT_NE (shader, nullptr) << className;
         if (shader == nullptr)
             return {};
@@ -395,7 +385,7 @@ protected:
     /** The interface's compute of technique for one target and source at position. */
     glm::vec4 compute (zek::Object& technique, glm::vec2 position, glm::vec4 target, glm::vec4 source)
     {
-        auto probe = make<BlendShaderGpuTechniqueProbe> ("BlendShaderGpuTechniqueProbe");
+        auto probe = test::makeTestObject<BlendShaderGpuTechniqueProbe> ("BlendShaderGpuTechniqueProbe");
         EXPECT_NE (probe, nullptr);
         if (probe == nullptr)
             return glm::vec4 (NAN);
@@ -415,9 +405,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR (drawn[i], expected[i], tolerance) << "component " << i;
     }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<BlendShaderGpuVertex> vertex;
     std::unique_ptr<BlendShaderGpuColour> colour;
     std::unique_ptr<GraphicsRendererGlobals> globals;
@@ -426,8 +413,8 @@ protected:
 //==============================================================================
 TEST_F (PalvoSDKBlendShaderGpuTest, TheInterfaceGivesOneLayerWhereTheOtherIsTransparentAndItsFormulaWhereBothAre)
 {
-    auto seven = make<BlendingModeTechnique> ("BlendShaderGpuSevenTechnique");
-    auto multiply = make<BlendingModeTechnique> ("MultiplyBlendingModeTechnique");
+    auto seven = test::makeTestObject<BlendingModeTechnique> ("BlendShaderGpuSevenTechnique");
+    auto multiply = test::makeTestObject<BlendingModeTechnique> ("MultiplyBlendingModeTechnique");
     ASSERT_NE (seven, nullptr);
     ASSERT_NE (multiply, nullptr);
 
@@ -465,7 +452,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceAndNativeTechniquesSnippetsBlendPr
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.technique);
-        auto technique = make<BlendingModeTechnique> (c.technique);
+        auto technique = test::makeTestObject<BlendingModeTechnique> (c.technique);
         ASSERT_NE (technique, nullptr);
         expectColour (compute (*technique, { 0.3f, -0.2f }, target, source), c.expected);
     }
@@ -473,7 +460,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceAndNativeTechniquesSnippetsBlendPr
 
 TEST_F (PalvoSDKBlendShaderGpuTest, TheDissolveSnippetGivesTheOpaqueSourceOrTheTargetNeverAMix)
 {
-    auto dissolve = make<BlendingModeTechnique> ("DissolveBlendingModeTechnique");
+    auto dissolve = test::makeTestObject<BlendingModeTechnique> ("DissolveBlendingModeTechnique");
     ASSERT_NE (dissolve, nullptr);
     const glm::vec4 target (0.2f, 0.3f, 0.1f, 0.5f);
 
@@ -528,7 +515,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, EachBlendShaderWritesTheColourInTheFormItsTe
 
 TEST_F (PalvoSDKBlendShaderGpuTest, TheDissolveShaderDrawsOpaqueOrNothingWithTheColoursAlphaAsProbability)
 {
-    auto shader = make<BlendFragmentShader> ("DissolveBlendFragmentShader");
+    auto shader = test::makeTestObject<BlendFragmentShader> ("DissolveBlendFragmentShader");
     ASSERT_NE (shader, nullptr);
     shader->colorShader.set (colour.get(), false);
 
@@ -559,7 +546,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheDissolveShaderDrawsOpaqueOrNothingWithThe
 
 TEST_F (PalvoSDKBlendShaderGpuTest, TheAttributesCarryTheTextureCoordinateWithItsDerivativesAndModifiersRunInOrderAfterTheColour)
 {
-    auto shader = make<BlendFragmentShader> ("StraightBlendFragmentShader");
+    auto shader = test::makeTestObject<BlendFragmentShader> ("StraightBlendFragmentShader");
     ASSERT_NE (shader, nullptr);
     shader->colorShader.set (colour.get(), false);
 
@@ -570,8 +557,8 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheAttributesCarryTheTextureCoordinateWithIt
     expectColour (pixels[0][0], { 0.125f, 0.125f, 0.25f, -0.25f });
     expectColour (pixels[0][15], { 0.875f, 0.875f, 0.25f, -0.25f });
 
-    auto first = make<BlendShaderGpuModifier> ("BlendShaderGpuModifier");
-    auto second = make<BlendShaderGpuModifier> ("BlendShaderGpuModifier");
+    auto first = test::makeTestObject<BlendShaderGpuModifier> ("BlendShaderGpuModifier");
+    auto second = test::makeTestObject<BlendShaderGpuModifier> ("BlendShaderGpuModifier");
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
     first->scale.setValue (2.0);
@@ -593,8 +580,8 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheAttributesCarryTheTextureCoordinateWithIt
 
 TEST_F (PalvoSDKBlendShaderGpuTest, TheCustomShaderReadsThePreviousTargetAtTheFragmentsOwnPixelTopRowFirst)
 {
-    auto technique = make<ShaderBlendingModeTechnique> ("BlendShaderGpuTargetTechnique");
-    auto uv = make<zek::Object> ("UVTexture");
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("BlendShaderGpuTargetTechnique");
+    auto uv = test::makeTestObject<zek::Object> ("UVTexture");
     ASSERT_NE (technique, nullptr);
     ASSERT_NE (uv, nullptr);
 
@@ -645,7 +632,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceAndNativeTechniquesWriteTheirModes
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto technique = make<BlendingModeTechnique> (c.technique);
+        auto technique = test::makeTestObject<BlendingModeTechnique> (c.technique);
         ASSERT_NE (technique, nullptr);
 
         technique->apply (*gpu->context, nullptr);
@@ -666,7 +653,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheReplaceAndNativeTechniquesWriteTheirModes
 
 TEST_F (PalvoSDKBlendShaderGpuTest, DissolvingWritesTheOpaqueColourOrLeavesTheTargetNeverAMix)
 {
-    auto technique = make<BlendingModeTechnique> ("DissolveBlendingModeTechnique");
+    auto technique = test::makeTestObject<BlendingModeTechnique> ("DissolveBlendingModeTechnique");
     ASSERT_NE (technique, nullptr);
     technique->apply (*gpu->context, nullptr);
     auto* shader = technique->getFragmentShader();

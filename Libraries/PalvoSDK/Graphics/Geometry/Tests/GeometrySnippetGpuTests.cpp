@@ -17,12 +17,14 @@
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
@@ -413,7 +415,7 @@ glm::mat3 geometrySnippetRefReferential (const GeometrySnippetRefVertex& v, int 
 }
 
 //==============================================================================
-class GeometrySnippetGpuTest : public test::SdkObjectModelTest
+class GeometrySnippetGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
@@ -427,16 +429,13 @@ protected:
                           zek::registerClass<GeometrySnippetGpuSlabClass> ("GeometrySnippetGpuSlab") })
             rows.push_back (row);
 
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("GeometrySnippetGpuTests", std::move (rows));
-
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("GeometrySnippetGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        probe = make<GeometrySnippetGpuProbe> ("GeometrySnippetGpuProbe");
-        globals = make<GraphicsRendererGlobals> ("GraphicsRendererGlobals");
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("GeometrySnippetGpuTests", std::move (rows), "GeometrySnippetGpu"));
+        probe = test::makeTestObject<GeometrySnippetGpuProbe> ("GeometrySnippetGpuProbe");
+        globals = test::makeTestObject<GraphicsRendererGlobals> ("GraphicsRendererGlobals");
         ASSERT_NE (globals, nullptr);
-        fragment = make<GeometrySnippetGpuFragment> ("GeometrySnippetGpuFragment");
-        plain = make<GeometrySnippetGpuPlain> ("GeometrySnippetGpuPlain");
-        slab = make<GeometrySnippetGpuSlab> ("GeometrySnippetGpuSlab");
+        fragment = test::makeTestObject<GeometrySnippetGpuFragment> ("GeometrySnippetGpuFragment");
+        plain = test::makeTestObject<GeometrySnippetGpuPlain> ("GeometrySnippetGpuPlain");
+        slab = test::makeTestObject<GeometrySnippetGpuSlab> ("GeometrySnippetGpuSlab");
         ASSERT_TRUE (probe != nullptr && fragment != nullptr && plain != nullptr && slab != nullptr);
     }
 
@@ -447,15 +446,7 @@ protected:
         fragment.reset();
         probe.reset();
         globals.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+        stopShaderGpu();
     }
 
     void setSlab (const GeometrySnippetRefSlab& shape)
@@ -490,26 +481,7 @@ protected:
         array sits at the origin), read back. */
     static std::optional<GeometrySnippetGpuPixel> drawPoint (GladGLContext& gl, int first, const std::function<bool()>& useProgram)
     {
-        GLuint texture = 0, frameBuffer = 0, vertexArray = 0, buffer = 0;
-        gl.GenTextures (1, &texture);
-        gl.BindTexture (GL_TEXTURE_2D, texture);
-        gl.TexImage2D (GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
-        gl.GenFramebuffers (1, &frameBuffer);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
-        gl.FramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        gl.Viewport (0, 0, 1, 1);
-        gl.ClearColor (-1.0f, -1.0f, -1.0f, -1.0f);
-        gl.Clear (GL_COLOR_BUFFER_BIT);
-
-        const std::vector<float> positions ((size_t) (first + 1) * 3, 0.0f);
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-        gl.GenBuffers (1, &buffer);
-        gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-        gl.BufferData (GL_ARRAY_BUFFER, (GLsizeiptr) (positions.size() * sizeof (float)), positions.data(), GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray (0);
-        gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-
+        const graphics::test::ScopedDrawTarget target (gl, 1, 1, GL_RGBA32F, -1.0f, std::vector<float> ((size_t) (first + 1) * 3, 0.0f));
         std::optional<GeometrySnippetGpuPixel> pixel;
 
         if (useProgram())
@@ -520,14 +492,6 @@ protected:
             pixel = read;
         }
 
-        gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-        gl.BindVertexArray (0);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        gl.BindTexture (GL_TEXTURE_2D, 0);
-        gl.DeleteBuffers (1, &buffer);
-        gl.DeleteVertexArrays (1, &vertexArray);
-        gl.DeleteFramebuffers (1, &frameBuffer);
-        gl.DeleteTextures (1, &texture);
         return pixel;
     }
 
@@ -545,9 +509,6 @@ protected:
         ASSERT_TRUE (drawn.has_value());
         EXPECT_EQ ((*drawn)[0], 0.0f);
     }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<GeometrySnippetGpuProbe> probe;
     std::unique_ptr<GraphicsRendererGlobals> globals;
     std::unique_ptr<GeometrySnippetGpuFragment> fragment;
@@ -740,7 +701,7 @@ TEST_F (GeometrySnippetGpuTest, VertexReferentialsFollowTheFrameTheWorldOrTheCam
 //==============================================================================
 TEST_F (GeometrySnippetGpuTest, ThePlaneSnippetAnswersFromTheSquaresEquation)
 {
-    auto plane = make<PlaneGeometry> ("PlaneGeometry");
+    auto plane = test::makeTestObject<PlaneGeometry> ("PlaneGeometry");
     ASSERT_NE (plane, nullptr);
 
     // Segments whose ends lie strictly on both sides of y = 0, met inside or outside the square.
@@ -792,7 +753,7 @@ TEST_F (GeometrySnippetGpuTest, ThePlaneSnippetAnswersFromTheSquaresEquation)
 
 TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
 {
-    auto sphere = make<SphereGeometry> ("SphereGeometry");
+    auto sphere = test::makeTestObject<SphereGeometry> ("SphereGeometry");
     ASSERT_NE (sphere, nullptr);
     // Its snippet reads the mesh's buffers, which the first query generates (as preloading does).
     sphere->updateSamplingData (nullptr);

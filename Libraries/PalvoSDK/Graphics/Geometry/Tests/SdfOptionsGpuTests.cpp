@@ -10,6 +10,7 @@
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -161,19 +162,17 @@ struct SdfOptionsReference
 //==============================================================================
 /** The SDK with the probe's class and a graphics context of its own on EGL surfaceless, whose
     programs get "Common.pglsl" first as the engine's do; the probe is drawn by the full-frame stage. */
-class PalvoSDKSdfOptionsGpuTest : public test::SdkObjectModelTest
+class PalvoSDKSdfOptionsGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("SdfOptionsGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("SdfOptionsGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<SdfOptionsGpuProbeClass> ("SdfOptionsGpuProbe"),
-        });
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("SdfOptionsGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        fullFrame.reset (dynamic_cast<Simple2dVertexShader*> (zek::findClass ("Simple2dVertexShader")->createObject()));
-        probe.reset (dynamic_cast<SdfOptionsGpuProbe*> (zek::findClass ("SdfOptionsGpuProbe")->createObject()));
+        }, "SdfOptionsGpu"));
+        fullFrame = test::makeTestObject<Simple2dVertexShader> ("Simple2dVertexShader");
+        probe = test::makeTestObject<SdfOptionsGpuProbe> ("SdfOptionsGpuProbe");
         ASSERT_NE (fullFrame, nullptr);
         ASSERT_NE (probe, nullptr);
         probe->options.set (&options, false);
@@ -183,8 +182,7 @@ protected:
     {
         probe.reset();
         fullFrame.reset();
-        gpu.reset();
-        classes.reset();
+        stopShaderGpu();
     }
 
     /** The options as the reference holds them. */
@@ -207,14 +205,13 @@ protected:
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
         std::optional<glm::vec4> drawn;
-        graphics::test::drawFullFrameTriangle (gl, 1, 1, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, nullptr); },
-                                               [&]
-                                               {
-                                                   std::array<float, 4> read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   drawn = glm::vec4 (read[0], read[1], read[2], read[3]);
-                                               });
+        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
+        {
+            return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, nullptr);
+        });
+
+        if (read.has_value())
+            drawn = glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
         EXPECT_TRUE (drawn.has_value()) << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return drawn;
@@ -226,8 +223,6 @@ protected:
     }
 
     SdfMergeOptions options;
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<Simple2dVertexShader> fullFrame;
     std::unique_ptr<SdfOptionsGpuProbe> probe;
 };

@@ -14,12 +14,14 @@
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
@@ -279,12 +281,12 @@ glm::vec3 vertexModifierGpuDirection (const glm::mat4& m, glm::vec3 d)
 /** The SDK with the probe's classes, and a graphics context of its own on EGL surfaceless, current
     on the test's thread, whose programs get "Common.pglsl" first as the engine's do; every draw is
     given renderer globals, as the renderer's are. */
-class PalvoSDKVertexModifierGpuTest : public test::SdkObjectModelTest
+class PalvoSDKVertexModifierGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("VertexModifierGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("VertexModifierGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<VertexModifierGpuStagesClass> ("VertexModifierGpuStages"),
             zek::registerClass<VertexModifierGpuProbeClass> ("VertexModifierGpuProbe"),
@@ -292,11 +294,9 @@ protected:
             zek::registerClass<VertexModifierGpuShiftClass> ("VertexModifierGpuShift"),
             zek::registerClass<RenderedPointsGpuCloudClass> ("RenderedPointsGpuCloud"),
             zek::registerClass<RenderedPointsGpuProbeClass> ("RenderedPointsGpuProbe"),
-        });
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("VertexModifierGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        probe = make<VertexModifierGpuProbe> ("VertexModifierGpuProbe");
-        write = make<VertexModifierGpuWrite> ("VertexModifierGpuWrite");
+        }, "VertexModifierGpu"));
+        probe = test::makeTestObject<VertexModifierGpuProbe> ("VertexModifierGpuProbe");
+        write = test::makeTestObject<VertexModifierGpuWrite> ("VertexModifierGpuWrite");
         ASSERT_NE (probe, nullptr);
         ASSERT_NE (write, nullptr);
     }
@@ -305,15 +305,7 @@ protected:
     {
         probe.reset();
         write.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+        stopShaderGpu();
     }
 
     /** One pixel per instance: attribute of vertex after modifier ran on it (through `modify`, or
@@ -346,32 +338,16 @@ protected:
         auto& gl = gpu->native->getFunctionTable().gl();
         std::vector<VertexModifierGpuPixel> pixels;
 
-        GLuint texture = 0, frameBuffer = 0, vertexArray = 0;
-        gl.GenTextures (1, &texture);
-        gl.BindTexture (GL_TEXTURE_2D, texture);
-        gl.TexImage2D (GL_TEXTURE_2D, 0, GL_RGBA32F, numInstances, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
-        gl.GenFramebuffers (1, &frameBuffer);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
-        gl.FramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        gl.Viewport (0, 0, numInstances, 1);
-        gl.ClearColor (-7.0f, -7.0f, -7.0f, -7.0f);
-        gl.Clear (GL_COLOR_BUFFER_BIT);
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-
-        if (gpu->context->useProgram (&stage, nullptr, write.get(), nullptr, &globals))
         {
-            gl.DrawArraysInstanced (GL_POINTS, 0, 1, numInstances);
-            pixels.resize ((size_t) numInstances);
-            gl.ReadPixels (0, 0, numInstances, 1, GL_RGBA, GL_FLOAT, pixels.data());
-        }
+            const graphics::test::ScopedDrawTarget target (gl, numInstances, 1, GL_RGBA32F, -7.0f);
 
-        gl.BindVertexArray (0);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        gl.BindTexture (GL_TEXTURE_2D, 0);
-        gl.DeleteVertexArrays (1, &vertexArray);
-        gl.DeleteFramebuffers (1, &frameBuffer);
-        gl.DeleteTextures (1, &texture);
+            if (gpu->context->useProgram (&stage, nullptr, write.get(), nullptr, &globals))
+            {
+                gl.DrawArraysInstanced (GL_POINTS, 0, 1, numInstances);
+                pixels.resize ((size_t) numInstances);
+                gl.ReadPixels (0, 0, numInstances, 1, GL_RGBA, GL_FLOAT, pixels.data());
+            }
+        }
 
         EXPECT_FALSE (pixels.empty()) << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
@@ -391,9 +367,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR (drawn[(size_t) i], expected[i], tolerance * std::max (1.0f, std::abs (expected[i]))) << "component " << i;
     }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<VertexModifierGpuProbe> probe;
     std::unique_ptr<VertexModifierGpuWrite> write;
     GraphicsRendererGlobals globals;
@@ -550,8 +523,8 @@ TEST_F (PalvoSDKVertexModifierGpuTest, InstanceModifiersStoreTheInstanceNumberAn
 
 TEST_F (PalvoSDKVertexModifierGpuTest, RenderedPointsSampleOneOfTheirPointsAtRandomAndNeverTouchOrHit)
 {
-    auto cloud = make<RenderedPointsGpuCloud> ("RenderedPointsGpuCloud");
-    auto probe = make<RenderedPointsGpuProbe> ("RenderedPointsGpuProbe");
+    auto cloud = test::makeTestObject<RenderedPointsGpuCloud> ("RenderedPointsGpuCloud");
+    auto probe = test::makeTestObject<RenderedPointsGpuProbe> ("RenderedPointsGpuProbe");
     ASSERT_NE (cloud, nullptr);
     ASSERT_NE (probe, nullptr);
 

@@ -9,6 +9,7 @@
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -263,12 +264,12 @@ class RendererGpuModifiedProbeClass : public test::PglslTestClassOf<RendererGpuM
 //==============================================================================
 /** The SDK with the probes' classes, and a graphics context of its own on EGL surfaceless, current
     on the test's thread, whose programs get "Common.pglsl" first as the engine's do. */
-class PalvoSDKRendererShaderGpuTest : public test::SdkObjectModelTest
+class PalvoSDKRendererShaderGpuTest : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> ("RendererShaderGpuTests", std::vector<zek::LibraryRegistration>
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("RendererShaderGpuTests", std::vector<zek::LibraryRegistration>
         {
             zek::registerClass<RendererGpuTexCoordProbeClass> ("RendererGpuTexCoordProbe"),
             zek::registerClass<RendererGpuFetchProbeClass> ("RendererGpuFetchProbe"),
@@ -277,25 +278,15 @@ protected:
             zek::registerClass<RendererGpuGeometryClass> ("RendererGpuGeometry"),
             zek::registerClass<RendererGpuModifierClass> ("RendererGpuModifier"),
             zek::registerClass<RendererGpuModifiedProbeClass> ("RendererGpuModifiedProbe"),
-        });
-        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("RendererShaderGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
-        fullFrame = make<Simple2dVertexShader> ("Simple2dVertexShader");
+        }, "RendererShaderGpu"));
+        fullFrame = test::makeTestObject<Simple2dVertexShader> ("Simple2dVertexShader");
         ASSERT_NE (fullFrame, nullptr);
     }
 
     void TearDown() override
     {
         fullFrame.reset();
-        gpu.reset();
-        classes.reset();
-    }
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
+        stopShaderGpu();
     }
 
     /** Every pixel of a width x height float target drawn with the two stages, rows bottom first as
@@ -305,22 +296,15 @@ protected:
     {
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
-        std::vector<std::array<float, 4>> pixels;
-
-        graphics::test::drawFullFrameTriangle (gl, width, height, GL_RGBA32F,
-                                               [&] { return gpu->context->useProgram (&vertex, nullptr, &fragment, nullptr, globals); },
-                                               [&]
-                                               {
-                                                   pixels.resize ((size_t) (width * height));
-                                                   gl.ReadPixels (0, 0, width, height, GL_RGBA, GL_FLOAT, pixels.data());
-                                               });
+        const auto pixels = graphics::test::drawFullFrameFloatPixels (gl, width, height, [&]
+        {
+            return gpu->context->useProgram (&vertex, nullptr, &fragment, nullptr, globals);
+        }).value_or (std::vector<graphics::test::FloatPixel>());
 
         EXPECT_FALSE (pixels.empty()) << reports.errors.joinIntoString ("\n");
         EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
         return pixels;
     }
-
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
     /** The first pixel drawn by the full-frame stage and fragment on a 1 x 1 target. */
     std::array<float, 4> drawPixel (graphics::FragmentShader& fragment, zek::Object* globals = nullptr)
     {
@@ -333,15 +317,13 @@ protected:
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR (drawn[(size_t) i], expected[i], tolerance * std::max (1.0f, std::abs (expected[i]))) << "component " << i;
     }
-
-    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<Simple2dVertexShader> fullFrame;
 };
 
 //==============================================================================
 TEST_F (PalvoSDKRendererShaderGpuTest, TheFullFrameStageMapsTheTopLeftUnitSquareOntoTheWholeTargetYDown)
 {
-    auto probe = make<RendererGpuTexCoordProbe> ("RendererGpuTexCoordProbe");
+    auto probe = test::makeTestObject<RendererGpuTexCoordProbe> ("RendererGpuTexCoordProbe");
     ASSERT_NE (probe, nullptr);
 
     // Each pixel reads back the position over the unit square that landed on it: placed by
@@ -366,7 +348,7 @@ TEST_F (PalvoSDKRendererShaderGpuTest, TheFullFrameStageMapsTheTopLeftUnitSquare
 
 TEST_F (PalvoSDKRendererShaderGpuTest, AVertexIsFetchedAsEighteenFloatsInTheOrderOfItsAttributes)
 {
-    auto probe = make<RendererGpuFetchProbe> ("RendererGpuFetchProbe");
+    auto probe = test::makeTestObject<RendererGpuFetchProbe> ("RendererGpuFetchProbe");
     ASSERT_NE (probe, nullptr);
 
     // Three vertices whose element k of vertex v holds 100 v + k.
@@ -398,7 +380,7 @@ TEST_F (PalvoSDKRendererShaderGpuTest, AVertexIsFetchedAsEighteenFloatsInTheOrde
 
 TEST_F (PalvoSDKRendererShaderGpuTest, TheBoundGlobalsReachTheSnippetsMemberByMember)
 {
-    auto probe = make<RendererGpuGlobalsProbe> ("RendererGpuGlobalsProbe");
+    auto probe = test::makeTestObject<RendererGpuGlobalsProbe> ("RendererGpuGlobalsProbe");
     ASSERT_NE (probe, nullptr);
 
     GraphicsRendererGlobals globals;
@@ -437,7 +419,7 @@ TEST_F (PalvoSDKRendererShaderGpuTest, TheBoundGlobalsReachTheSnippetsMemberByMe
 
 TEST_F (PalvoSDKRendererShaderGpuTest, AVertexReachesTheFragmentStageThroughTheCameraOnlyInsideOneAndAZeroTangentStaysZero)
 {
-    auto probe = make<RendererGpuVaryingsProbe> ("RendererGpuVaryingsProbe");
+    auto probe = test::makeTestObject<RendererGpuVaryingsProbe> ("RendererGpuVaryingsProbe");
     ASSERT_NE (probe, nullptr);
 
     GraphicsRendererGlobals globals;
@@ -504,11 +486,11 @@ TEST_F (PalvoSDKRendererShaderGpuTest, AVertexReachesTheFragmentStageThroughTheC
 
 TEST_F (PalvoSDKRendererShaderGpuTest, TheRenderersVertexStageAppliesTheModifiersOfItsStackInOrder)
 {
-    auto stage = make<GraphicsRendererWithoutGSVertexShader> ("GraphicsRendererWithoutGSVertexShader");
-    auto geometry = make<RendererGpuGeometry> ("RendererGpuGeometry");
-    auto first = make<RendererGpuModifier> ("RendererGpuModifier");
-    auto second = make<RendererGpuModifier> ("RendererGpuModifier");
-    auto probe = make<RendererGpuModifiedProbe> ("RendererGpuModifiedProbe");
+    auto stage = test::makeTestObject<GraphicsRendererWithoutGSVertexShader> ("GraphicsRendererWithoutGSVertexShader");
+    auto geometry = test::makeTestObject<RendererGpuGeometry> ("RendererGpuGeometry");
+    auto first = test::makeTestObject<RendererGpuModifier> ("RendererGpuModifier");
+    auto second = test::makeTestObject<RendererGpuModifier> ("RendererGpuModifier");
+    auto probe = test::makeTestObject<RendererGpuModifiedProbe> ("RendererGpuModifiedProbe");
     ASSERT_TRUE (stage != nullptr && geometry != nullptr && first != nullptr && second != nullptr && probe != nullptr);
 
     // Outside a camera with the identity window, the triangle's clip positions pass as they are.

@@ -64,7 +64,7 @@ protected:
 //==============================================================================
 TEST_F (PalvoSDKDepthMapGpuTest, AnEmptyDepthMapIsEmptyAtDepthZeroFacingTheViewerThroughItsInverseProjection)
 {
-    auto empty = make<EmptyDepthMap> ("EmptyDepthMap");
+    auto empty = test::makeTestObject<EmptyDepthMap> ("EmptyDepthMap");
     ASSERT_NE (empty, nullptr);
 
     expectNear (evaluate ("DepthMapGpuProbe", *empty, 0, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.3f, 0.6f, 1.0f }), { 1.0f, 0.0f, 0.0f, 0.0f });
@@ -82,7 +82,7 @@ TEST_F (PalvoSDKDepthMapGpuTest, AnEmptyDepthMapIsEmptyAtDepthZeroFacingTheViewe
 
 TEST_F (PalvoSDKDepthMapGpuTest, ASampledDepthOfOneHalfIsNormalizedDepthZeroAndItsNormalComesFromItsNeighbours)
 {
-    sampledDepth = make<Sampler2dDepthMap> ("Sampler2dDepthMap");
+    sampledDepth = test::makeTestObject<Sampler2dDepthMap> ("Sampler2dDepthMap");
     ASSERT_NE (sampledDepth, nullptr);
 
     // 4 x 4 texels: the upper-left quarter holds 0.5, the lower-right 0.75, the others 0.25.
@@ -116,7 +116,7 @@ TEST_F (PalvoSDKDepthMapGpuTest, ASampledDepthOfOneHalfIsNormalizedDepthZeroAndI
 
 TEST_F (PalvoSDKDepthMapGpuTest, ASampled3dTextureReadsItsVolumeAtUvw)
 {
-    volume = make<Sampler3dTexture> ("Sampler3dTexture");
+    volume = test::makeTestObject<Sampler3dTexture> ("Sampler3dTexture");
     ASSERT_NE (volume, nullptr);
 
     // 2 x 2 x 2 texels, each holding its own (x, y, z) and an alpha of 0.5.

@@ -12,6 +12,7 @@
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include "Graphics/Buffer/Color3dBuffer.h"
@@ -123,7 +124,7 @@ using SampledTextureGpuTexel = glm::vec4;
     graphics context of its own on EGL surfaceless current on the test's thread, whose programs get
     "Common.pglsl" first as the engine's do, the full-frame vertex stage and renderer globals (a
     rendering gamma of 2.2 unless a test changes it). */
-class SampledTextureGpuFixture : public SdkObjectModelTest
+class SampledTextureGpuFixture : public ShaderGpuTest
 {
 protected:
     SampledTextureGpuFixture (juce::String libraryName, std::vector<zek::LibraryRegistration> probeClasses)
@@ -131,13 +132,11 @@ protected:
 
     void SetUp() override
     {
-        classes = std::make_unique<enginetest::ScopedTestClasses> (probeLibraryName, probeRegistrations);
-        gpu = std::make_unique<ShaderTestGraphicsContext> ("SampledTextureGpu", "Common.pglsl");
-        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        ASSERT_NO_FATAL_FAILURE (startShaderGpu (probeLibraryName, probeRegistrations, "SampledTextureGpu"));
         // llvmpipe reports no video memory: give uploads room, as the surfaceless context does
         // before the context's initialisation reads the card's figures.
         gpu->properties.videoRamUsage.setBound (8ull << 30);
-        fullFrame = make<Simple2dVertexShader> ("Simple2dVertexShader");
+        fullFrame = test::makeTestObject<Simple2dVertexShader> ("Simple2dVertexShader");
         ASSERT_NE (fullFrame, nullptr);
         globals = std::make_unique<GraphicsRendererGlobals>();
     }
@@ -158,19 +157,11 @@ protected:
         volumes.clear();
         globals.reset();
         fullFrame.reset();
-        gpu.reset();
-        classes.reset();
+        stopShaderGpu();
     }
 
     /** Drops what the test made on the context (objects that sample the buffers), before they go. */
     virtual void releaseGraphics() {}
-
-    template <class T>
-    static std::unique_ptr<T> make (const char* className)
-    {
-        auto* cls = zek::findClass (className);
-        return std::unique_ptr<T> (cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr);
-    }
 
     /** The probe of that class, made once per test. */
     SampledTextureGpuProbe& probe (const char* className)
@@ -179,7 +170,7 @@ protected:
             if (made->getClass()->getName() == className)
                 return *made;
 
-        probes.push_back (make<SampledTextureGpuProbe> (className));
+        probes.push_back (test::makeTestObject<SampledTextureGpuProbe> (className));
         jassert (probes.back() != nullptr);   // the test registers the probe classes it draws
         return *probes.back();
     }
@@ -205,21 +196,17 @@ protected:
         graphics::test::ReportCollector reports;
         auto& gl = gpu->native->getFunctionTable().gl();
         SampledTextureGpuResult result;
-        graphics::test::drawFullFrameTriangle (gl, 2, 2, GL_RGBA32F,
-                                               [&]
-                                               {
-                                                   // The frame's target was bound with plain GL calls, which the
-                                                   // context's state cache does not see: it must not believe a
-                                                   // sampled texture is still bound where the target now is.
-                                                   gpu->native->getFunctionTable().resetCache();
-                                                   return gpu->context->useProgram (fullFrame.get(), nullptr, &stage, nullptr, globals.get());
-                                               },
-                                               [&]
-                                               {
-                                                   std::array<float, 4> read {};
-                                                   gl.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_FLOAT, read.data());
-                                                   result.pixel = glm::vec4 (read[0], read[1], read[2], read[3]);
-                                               });
+        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 2, 2, [&]
+        {
+            // The frame's target was bound with plain GL calls, which the context's state cache
+            // does not see: it must not believe a sampled texture is still bound where the target
+            // now is.
+            gpu->native->getFunctionTable().resetCache();
+            return gpu->context->useProgram (fullFrame.get(), nullptr, &stage, nullptr, globals.get());
+        });
+
+        if (read.has_value())
+            result.pixel = glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
         result.errors = reports.errors;
         return result;
     }
@@ -353,15 +340,12 @@ protected:
         owned.push_back (std::unique_ptr<zek::Object> (reference));
         return *reference;
     }
-
-    std::unique_ptr<ShaderTestGraphicsContext> gpu;
     std::unique_ptr<Simple2dVertexShader> fullFrame;
     std::unique_ptr<GraphicsRendererGlobals> globals;
 
 private:
     juce::String probeLibraryName;
     std::vector<zek::LibraryRegistration> probeRegistrations;
-    std::unique_ptr<enginetest::ScopedTestClasses> classes;
     std::vector<std::unique_ptr<SampledTextureGpuProbe>> probes;
     std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> sources;
     std::vector<std::unique_ptr<graphics::OwnedColor3dBuffer>> volumes;

@@ -65,7 +65,7 @@ protected:
     /** A new Sampler2dTexture made by its class, kept until the test ends. */
     Sampler2dTexture& makeSampled()
     {
-        textures.push_back (make<Sampler2dTexture> ("Sampler2dTexture"));
+        textures.push_back (test::makeTestObject<Sampler2dTexture> ("Sampler2dTexture"));
         jassert (textures.back() != nullptr);
         return *textures.back();
     }
@@ -256,7 +256,7 @@ TEST_F (PalvoSDKSampledTextureGpuTest, ATextureWithoutAlphaInterpreterBuildsNoPr
 
 TEST_F (PalvoSDKSampledTextureGpuTest, ARectangleTextureIsAddressedInTexels)
 {
-    rectangle = make<SamplerRectangleTexture> ("SamplerRectangleTexture");
+    rectangle = test::makeTestObject<SamplerRectangleTexture> ("SamplerRectangleTexture");
     ASSERT_NE (rectangle, nullptr);
 
     // Each texel holds its centre's texel coordinates.
@@ -280,7 +280,7 @@ TEST_F (PalvoSDKSampledTextureGpuTest, ARectangleTextureIsAddressedInTexels)
 
 TEST_F (PalvoSDKSampledTextureGpuTest, ACubeMapReadsByDirectionFlippedWhenBottomFirstAndProjectsOntoItsBox)
 {
-    cube = make<SamplerCubeDirectionalMap> ("SamplerCubeDirectionalMap");
+    cube = test::makeTestObject<SamplerCubeDirectionalMap> ("SamplerCubeDirectionalMap");
     ASSERT_NE (cube, nullptr);
     EXPECT_TRUE (cube->bottomToTop.getValue());
     EXPECT_EQ (cube->gamma.getValue(), 2.2);

@@ -245,7 +245,7 @@ protected:
     template <class T>
     T& object (const char* className)
     {
-        auto made = make<T> (className);
+        auto made = test::makeTestObject<T> (className);
         EXPECT_NE (made, nullptr) << className;
         if (made == nullptr)
             throw std::runtime_error (className);

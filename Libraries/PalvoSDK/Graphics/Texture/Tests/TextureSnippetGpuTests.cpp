@@ -154,7 +154,7 @@ protected:
     void SetUp() override
     {
         ShaderIncludeGpuFixture::SetUp();
-        coordinates = make<TextureSnippetGpuCoordinates> ("TextureSnippetGpuCoordinates");
+        coordinates = test::makeTestObject<TextureSnippetGpuCoordinates> ("TextureSnippetGpuCoordinates");
         ASSERT_NE (coordinates, nullptr);
         useTexture (*coordinates);
         useInterpreter ("StraightAlphaInterpreter");
@@ -222,8 +222,8 @@ TEST_F (PalvoSDKTextureSnippetGpuTest, LeavesAnswerTheirResolutionAndDecoratorsT
 {
     expectNear (run ("TextureSnippetGpuProbe", 4, {}), { 0.0f, 0.0f, 0.0f, 0.0f });
 
-    auto leaf = make<TextureSnippetGpuLeaf> ("TextureSnippetGpuLeaf");
-    auto decorator = make<TextureSnippetGpuPassThrough> ("TextureSnippetGpuPassThrough");
+    auto leaf = test::makeTestObject<TextureSnippetGpuLeaf> ("TextureSnippetGpuLeaf");
+    auto decorator = test::makeTestObject<TextureSnippetGpuPassThrough> ("TextureSnippetGpuPassThrough");
     ASSERT_NE (leaf, nullptr);
     ASSERT_NE (decorator, nullptr);
     leaf->resolution.width.setValue (640);
