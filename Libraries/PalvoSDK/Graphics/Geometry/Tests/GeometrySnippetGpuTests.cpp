@@ -797,8 +797,8 @@ TEST_F (GeometrySnippetGpuTest, TheSphereSnippetAnswersFromTheSpheresEquation)
 
 TEST_F (GeometrySnippetGpuTest, ComposedGeometrySnippetsWalkTheirChains)
 {
-    auto plane = make<PlaneGeometry> ("PlaneGeometry");
-    auto sphere = make<SphereGeometry> ("SphereGeometry");
+    auto plane = test::makeTestObject<PlaneGeometry> ("PlaneGeometry");
+    auto sphere = test::makeTestObject<SphereGeometry> ("SphereGeometry");
     ASSERT_TRUE (plane != nullptr && sphere != nullptr);
     sphere->updateSamplingData (nullptr);
 
