@@ -156,11 +156,11 @@ namespace
             geometry->addVertex ({ 0.0f, c, s }, { 1.0f, 0.0f, 0.0f }, { c, s });
         }
 
-        // Each circle closes: an open one would miss its last arc, between points 99 and 0.
+        // "x" ends open; "y" and "z" end closed, so that their adjacency wraps around.
         geometry->beginPolyline ("x", numPoints);
         for (juce::uint32 i = 0; i < numPoints; ++i)
             geometry->addIndex (3 * i);
-        geometry->endClosedPolyline();
+        geometry->endPolyline();
 
         geometry->beginPolyline ("y", numPoints);
         for (juce::uint32 i = 0; i < numPoints; ++i)
@@ -330,8 +330,9 @@ std::unique_ptr<OwnedGeometryGenerator> GraphicsStandardResources::loadHelperGeo
     File* file = nullptr;
     int depth = 0;
 
+    // Each folder on the way is brought up to date: the pack may have changed since it was listed.
     for (auto* c = &cls; c != nullptr && file == nullptr && depth < 256; c = c->getBaseClass(), ++depth)
-        file = dataRoot->findFile ("Standard Pack/Helper/" + c->getName() + ".fbx", nullptr, false, false);
+        file = dataRoot->findFile ("Standard Pack/Helper/" + c->getIdentifierName() + ".fbx", nullptr, true, false);
 
     if (file == nullptr)
         return {};

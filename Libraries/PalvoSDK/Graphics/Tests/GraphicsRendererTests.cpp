@@ -234,9 +234,7 @@ TEST (PalvoSDKGraphicsRendererDrawings, ATransformedQuadIsAWindowMatrixForAHomog
     journal.drawTransformedQuad (&bilerp);
     ASSERT_NE (journal.getStandardResources(), nullptr);
     EXPECT_EQ (journal.getStandardResources()->getTransform2dVertexModifier().transform.get(), &bilerp);
-    ASSERT_GE (journal.calls.size(), 3) << journal.calls.joinIntoString (" | ");
-    EXPECT_EQ (journal.calls[0], "push modifier Transform2dVertexModifier");
-    EXPECT_EQ (journal.calls[journal.calls.size() - 1], "pop modifier");
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "push modifier Transform2dVertexModifier | pop modifier");
     journal.getStandardResources()->getTransform2dVertexModifier().transform.set (nullptr, true);
 }
 
