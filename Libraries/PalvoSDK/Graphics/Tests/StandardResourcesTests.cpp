@@ -304,9 +304,11 @@ TEST_F (PalvoSDKStandardResourcesHelperTest, AClassDrawsTheMeshOfItsOwnOrItsNear
     EXPECT_EQ (resources.getHelperGeometry (broken), nullptr);
     EXPECT_EQ (StandardResourcesHelperFormat::loads(), 3);
 
-    // A fresh set of resources finds the new file.
-    GraphicsStandardResources fresh;
-    auto* nowFound = dynamic_cast<BufferArrayGeometry*> (fresh.getHelperGeometry (bare));
+    // A fresh set of resources, the rendering service's own, finds the new file.
+    auto* fresh = new GraphicsStandardResources();
+    rendering.standardResources.set (fresh, false);
+    EXPECT_EQ (GraphicsStandardResources::get(), fresh) << "the resources of the service running this thread";
+    auto* nowFound = dynamic_cast<BufferArrayGeometry*> (fresh->getHelperGeometry (bare));
     ASSERT_NE (nowFound, nullptr);
     EXPECT_EQ (nowFound->getNumVertices(), 3u);
 }
