@@ -1,6 +1,7 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 
 #include "PalvoSDK/Graphics/ColorAttributesFragmentColorShader.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
@@ -122,18 +123,17 @@ void GraphicsRenderer::drawTransformedQuad (Transform2d* transform)
         return;
     }
 
-    // Any other transform moves the vertices of a fine grid: without the standard grid (the
-    // resources do not build their meshes yet) nothing is drawn.
+    // Any other transform bends the quad: the vertices of a fine grid go through it one by one.
+    // A renderer without standard resources has no grid and draws nothing.
     auto* resources = getStandardResources();
-    auto* grid = resources != nullptr ? resources->getGrid100() : nullptr;
 
-    if (grid == nullptr)
+    if (resources == nullptr)
         return;
 
     auto& modifier = resources->getTransform2dVertexModifier();
     modifier.transform.set (transform, true);
     pushVertexModifier (modifier);
-    grid->draw (*this, graphics::GeometryType::triangles, 1);
+    resources->getGrid100().draw (*this, graphics::GeometryType::triangles, 1);
     popVertexModifier();
 }
 

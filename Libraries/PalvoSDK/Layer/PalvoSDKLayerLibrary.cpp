@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
@@ -43,6 +44,7 @@ namespace
         zek::registerClass<DefaultLightShaderClass>           ("DefaultLightShader"),
         zek::registerClass<NullLayerClass>                    ("NullLayer"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
+        zek::registerClass<FullGeometryMaskClass>             ("FullGeometryMask"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
         zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
         zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),

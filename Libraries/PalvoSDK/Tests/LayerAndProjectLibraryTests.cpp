@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
@@ -66,6 +67,7 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "NullLayer", "Layer", false, "layer", {}, [] { return NullLayer::getStaticClass(); } },
     { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
       [] { return OwnedGeometryGenerator::getStaticClass(); } },
+    { "FullGeometryMask", "Object", false, nullptr, {}, [] { return FullGeometryMask::getStaticClass(); } },
     { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },

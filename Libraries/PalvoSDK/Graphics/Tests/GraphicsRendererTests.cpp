@@ -240,15 +240,15 @@ TEST (PalvoSDKGraphicsRendererDrawings, ATransformedQuadIsAWindowMatrixForAHomog
     journal.drawTransformedQuad (&translation);
     EXPECT_EQ (journal.calls.joinIntoString (" | "), "push window at 0.5 0.25 | quad | pop window");
 
-    // Any other transform needs the standard grid, which the resources do not build yet: nothing
-    // is drawn, and the standard modifier is left alone.
+    // Any other transform bends the quad: the standard fine grid is drawn through the standard 2D
+    // modifier, pointed at the transform.
     Bilerp2dTransform bilerp ({ 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f });
     journal.calls.clear();
     journal.drawTransformedQuad (&bilerp);
-    EXPECT_TRUE (journal.calls.isEmpty()) << journal.calls.joinIntoString (" | ");
     ASSERT_NE (journal.getStandardResources(), nullptr);
-    EXPECT_EQ (journal.getStandardResources()->getGrid100(), nullptr);
-    EXPECT_EQ (journal.getStandardResources()->getTransform2dVertexModifier().transform.get(), nullptr);
+    EXPECT_EQ (journal.getStandardResources()->getTransform2dVertexModifier().transform.get(), &bilerp);
+    EXPECT_EQ (journal.calls.joinIntoString (" | "), "push modifier Transform2dVertexModifier | pop modifier");
+    journal.getStandardResources()->getTransform2dVertexModifier().transform.set (nullptr, true);
 }
 
 TEST (PalvoSDKGraphicsRendererDrawings, ATransformedTextureDrawsThroughItsTransformAndRebasesTheTexturesHelpersUnderIt)
