@@ -13,6 +13,7 @@
 // the matrix) by more than 1e-3.
 
 #include "BenchmarkSdkObjectModel.h"
+#include "BenchmarkSphereRays.h"
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
@@ -26,7 +27,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace
@@ -45,52 +45,12 @@ public:
     }
 };
 
-enum class HitTestRayShape { throughCentre, grazing, missing, fromInside };
+using HitTestRayShape = zek::benchmarks::SphereRayShape;
 
 /** Rays around the unit sphere at the origin, in the mesh's own space. */
 std::vector<palvo::FloatSegment3d> makeLocalRays (HitTestRayShape shape)
 {
-    std::mt19937 random (4242 + (int) shape);
-    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
-
-    const auto randomDirection = [&]
-    {
-        for (;;)
-        {
-            const glm::vec3 v (unit (random), unit (random), unit (random));
-            const auto l = glm::length (v);
-
-            if (l > 0.1f && l <= 1.0f)
-                return v / l;
-        }
-    };
-
-    std::vector<palvo::FloatSegment3d> rays;
-    rays.reserve (hitTestRayCount);
-
-    while ((int) rays.size() < hitTestRayCount)
-    {
-        const auto direction = randomDirection();
-        auto across = glm::cross (direction, randomDirection());
-
-        if (glm::length (across) < 0.1f)
-            continue;
-
-        across = glm::normalize (across);
-        glm::vec3 start;
-
-        switch (shape)
-        {
-            case HitTestRayShape::throughCentre: start = -5.0f * direction + 0.05f * unit (random) * across; break;
-            case HitTestRayShape::grazing:       start = -5.0f * direction + (1.0f + 0.1f * unit (random)) * across; break;
-            case HitTestRayShape::missing:       start = -5.0f * direction + (2.25f + 0.75f * unit (random)) * across; break;
-            case HitTestRayShape::fromInside:    start = 0.8f * unit (random) * randomDirection(); break;
-        }
-
-        rays.push_back ({ start, start + direction });
-    }
-
-    return rays;
+    return zek::benchmarks::makeSphereRays (shape, hitTestRayCount, 4242);
 }
 
 void rayTestsThroughTheTransform (benchmark::State& state, HitTestRayShape shape)

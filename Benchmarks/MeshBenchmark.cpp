@@ -11,6 +11,7 @@
 // shared edge may fall either side in single precision) or on a hit point by more than 1e-3.
 
 #include "BenchmarkSdkObjectModel.h"
+#include "BenchmarkSphereRays.h"
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <vector>
 
 namespace
@@ -41,52 +41,11 @@ std::unique_ptr<palvo::SphereGeometry> makeDefaultSphereMesh()
     return sphere;
 }
 
-enum class RayShape { throughCentre, grazing, missing, fromInside };
+using RayShape = zek::benchmarks::SphereRayShape;
 
 std::vector<palvo::FloatSegment3d> makeRays (RayShape shape)
 {
-    std::mt19937 random (2024 + (int) shape);
-    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
-
-    const auto randomDirection = [&]
-    {
-        for (;;)
-        {
-            const glm::vec3 v (unit (random), unit (random), unit (random));
-            const auto l = glm::length (v);
-
-            if (l > 0.1f && l <= 1.0f)
-                return v / l;
-        }
-    };
-
-    std::vector<palvo::FloatSegment3d> rays;
-    rays.reserve (meshRayCount);
-
-    while ((int) rays.size() < meshRayCount)
-    {
-        const auto direction = randomDirection();
-
-        // A unit vector across the direction, for lines at a given distance from the centre.
-        auto across = glm::cross (direction, randomDirection());
-        if (glm::length (across) < 0.1f)
-            continue;
-        across = glm::normalize (across);
-
-        glm::vec3 start;
-
-        switch (shape)
-        {
-            case RayShape::throughCentre: start = -5.0f * direction + 0.05f * unit (random) * across; break;
-            case RayShape::grazing:       start = -5.0f * direction + (1.0f + 0.1f * unit (random)) * across; break;
-            case RayShape::missing:       start = -5.0f * direction + (2.25f + 0.75f * unit (random)) * across; break;
-            case RayShape::fromInside:    start = 0.8f * unit (random) * randomDirection(); break;
-        }
-
-        rays.push_back ({ start, start + direction });
-    }
-
-    return rays;
+    return zek::benchmarks::makeSphereRays (shape, meshRayCount, 2024);
 }
 
 /** The first hit of the line the collision world casts (from 100 max(|start|, 1) behind the start
