@@ -5,6 +5,8 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/ColorAttributesFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -180,6 +182,19 @@ TEST_F (PalvoSDKColorShaderGpuTest, AUniformColorizerGivesItsColourAndTheColourA
     ColorAttributesFragmentColorShader vertexColours;
     expectColour (draw (vertexColours, vertexColour), vertexColour);
     expectColour (draw (vertexColours, { 0.9f, 0.0f, 0.4f, 1.0f }), { 0.9f, 0.0f, 0.4f, 1.0f });
+}
+
+TEST_F (PalvoSDKColorShaderGpuTest, ATextureColourShaderGivesItsTexturesColourWithItsOpacityOnAlpha)
+{
+    UniformTexture texture (0.2, 0.4, 0.6, 0.8);
+    TextureFragmentColorShader shader;
+    shader.texture.set (&texture, false);
+
+    // The texture's colour whatever the vertex colour; the opacity scales alpha only.
+    shader.opacity.setValue (1.0);
+    expectColour (draw (shader, { 0.9f, 0.9f, 0.9f, 0.1f }), { 0.2f, 0.4f, 0.6f, 0.8f });
+    shader.opacity.setValue (0.5);
+    expectColour (draw (shader, { 0.9f, 0.9f, 0.9f, 0.1f }), { 0.2f, 0.4f, 0.6f, 0.4f });
 }
 
 } // namespace
