@@ -59,6 +59,11 @@ namespace
         png_set_read_fn (d.png, &d.source, readFromSource);
         png_set_user_limits (d.png, (png_uint_32) maxSide, (png_uint_32) maxSide);
         png_set_chunk_malloc_max (d.png, maxChunkMemory);
+
+        // Ancillary chunks that an image of the skin never needs are skipped unread: libpng's own
+        // readers of text and profiles allocate what the chunk's length field claims.
+        static const png_byte ignoredChunks[] = "iCCP\0" "iTXt\0" "tEXt\0" "zTXt\0" "sPLT\0" "eXIf\0";
+        png_set_keep_unknown_chunks (d.png, PNG_HANDLE_CHUNK_NEVER, ignoredChunks, (int) (sizeof (ignoredChunks) / 5));
         png_read_info (d.png, d.info);
 
         int bitDepth = 0, colourType = 0;
