@@ -19,6 +19,8 @@ public:
     GraphicsOutputCallback() = default;
     ~GraphicsOutputCallback() override = default;
 
+    /** Whether the output renders through this callback this frame. True by default. */
+    virtual bool isActive() const                                                   { return true; }
     /** Before the output is first used; false refuses it. True by default. */
     virtual bool initializeOutput (GraphicsOutput& /*output*/)                      { return true; }
     /** Before each frame of output; false skips the frame. True by default. */

@@ -14,7 +14,7 @@ namespace palvo
 namespace
 {
     /** Whether a rasterizer's `activation` says it is active. */
-    bool isActive (zek::Object& rasterizer)
+    bool isRasterizerActive (zek::Object& rasterizer)
     {
         auto* activation = dynamic_cast<zek::ActivationState*> (rasterizer.findVariable ("activation"));
         return activation != nullptr && activation->getValue() == zek::ActivationState::active;
@@ -74,7 +74,7 @@ void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphic
                                                : nullptr;
         Texture* texture = nullptr;
 
-        if (rasterizer != nullptr && isActive (*rasterizer))
+        if (rasterizer != nullptr && isRasterizerActive (*rasterizer))
         {
             texture = dynamic_cast<Texture*> (pipelineRenderer->getRasterizerTexture (*rasterizer));
             target.setRenderingGamma (graphics::GammaValue (2.2));

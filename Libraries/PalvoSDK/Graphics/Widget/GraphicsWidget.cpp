@@ -1,0 +1,397 @@
+#include "PalvoSDK/Graphics/Widget/GraphicsWidget.h"
+
+#include "Graphics/Output/GraphicsOutput.h"
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Pointer/Attachable.h"
+
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+namespace palvo
+{
+
+namespace
+{
+    bool isVisibleWidget (const GraphicsWidget& widget)        { return widget.visible.getValue(); }
+    bool takesInput (const GraphicsWidget& widget)             { return widget.visible.getValue() && ! widget.isReadOnly(); }
+
+    /** Calls f on each child that takes input, last to first, until one answers true; that answer. */
+    template <class Function>
+    bool firstTaker (const std::vector<GraphicsWidget*>& children, Function&& f)
+    {
+        for (auto i = children.size(); i-- > 0;)
+            if (takesInput (*children[i]) && f (*children[i]))
+                return true;
+
+        return false;
+    }
+
+    /** Calls f on each child that takes input, last to first. */
+    template <class Function>
+    void broadcast (const std::vector<GraphicsWidget*>& children, Function&& f)
+    {
+        for (auto i = children.size(); i-- > 0;)
+            if (takesInput (*children[i]))
+                f (*children[i]);
+    }
+
+    /** The element variables of a widget: those attached to the engine while it is initialized. */
+    template <class Function>
+    void forEachElementVariable (GraphicsWidget& widget, Function&& f)
+    {
+        for (int i = 0, n = widget.getNumVariables(); i < n; ++i)
+            if (auto* element = dynamic_cast<Element*> (widget.getVariable (i)))
+                f (*element);
+    }
+}
+
+//==============================================================================
+GraphicsWidget::GraphicsWidget()
+{
+    children.setParent (this);
+    mouseCapture.setParent (this);
+}
+
+GraphicsWidget::~GraphicsWidget()
+{
+    deinitialize();
+    unprepare();
+}
+
+PALVO_DEFINE_STATIC_CLASS (GraphicsWidget)
+
+GraphicsWidget* toGraphicsWidget (zek::Object* object)
+{
+    return zek::objectCast<GraphicsWidget, GraphicsWidgetClass> (object);
+}
+
+std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
+{
+    // The walks go over a copy: a child may add or remove siblings while it handles the event.
+    std::vector<GraphicsWidget*> result;
+    const auto n = children.getNumSelected();
+    result.reserve ((size_t) n);
+
+    for (int i = 0; i < n; ++i)
+        if (auto* child = children.get (i))
+            result.push_back (child);
+
+    return result;
+}
+
+//==============================================================================
+GraphicsWidget* GraphicsWidget::getWidgetAt (const juce::MouseEvent& event)
+{
+    prepare();
+    const auto live = getLiveChildren();
+
+    for (auto i = live.size(); i-- > 0;)
+        if (isVisibleWidget (*live[i]))
+            if (auto* found = live[i]->getWidgetAt (event))
+                return found;
+
+    return nullptr;
+}
+
+juce::MouseCursor GraphicsWidget::getMouseCursor (const juce::MouseEvent& event)
+{
+    if (isReadOnly())
+        return juce::MouseCursor::NormalCursor;
+
+    auto* widget = getWidgetAt (event);
+
+    if (widget != nullptr && widget != this && takesInput (*widget))
+        return widget->getMouseCursor (event);
+
+    return juce::MouseCursor::NormalCursor;
+}
+
+void GraphicsWidget::mouseMove (const juce::MouseEvent& event)
+{
+    broadcast (getLiveChildren(), [&] (GraphicsWidget& child) { child.mouseMove (event); });
+}
+
+bool GraphicsWidget::mouseDown (const juce::MouseEvent& event)
+{
+    const auto live = getLiveChildren();
+
+    for (auto i = live.size(); i-- > 0;)
+    {
+        auto& child = *live[i];
+
+        if (takesInput (child) && child.mouseDown (event))
+        {
+            mouseCapture.set (&child, true);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void GraphicsWidget::mouseDrag (const juce::MouseEvent& event)
+{
+    if (auto* captured = mouseCapture.get())
+        captured->mouseDrag (event);
+}
+
+void GraphicsWidget::mouseUp (const juce::MouseEvent& event)
+{
+    if (auto* captured = mouseCapture.get())
+    {
+        captured->mouseUp (event);
+        mouseCapture.set (nullptr, true);
+    }
+}
+
+bool GraphicsWidget::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    return firstTaker (getLiveChildren(), [&] (GraphicsWidget& child) { return child.mouseDoubleClick (event); });
+}
+
+bool GraphicsWidget::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    return firstTaker (getLiveChildren(), [&] (GraphicsWidget& child) { return child.mouseWheelMove (event, wheel); });
+}
+
+void GraphicsWidget::mouseEnter (const juce::MouseEvent& event)
+{
+    broadcast (getLiveChildren(), [&] (GraphicsWidget& child) { child.mouseEnter (event); });
+}
+
+void GraphicsWidget::mouseExit (const juce::MouseEvent& event)
+{
+    broadcast (getLiveChildren(), [&] (GraphicsWidget& child) { child.mouseExit (event); });
+}
+
+bool GraphicsWidget::keyPressed (const juce::KeyPress& key)
+{
+    return firstTaker (getLiveChildren(), [&] (GraphicsWidget& child) { return child.keyPressed (key); });
+}
+
+bool GraphicsWidget::keyStateChanged (bool isKeyDown)
+{
+    return firstTaker (getLiveChildren(), [&] (GraphicsWidget& child) { return child.keyStateChanged (isKeyDown); });
+}
+
+bool GraphicsWidget::acceptsInput (zek::Object& input, const glm::vec2& pixelPosition)
+{
+    return firstTaker (getLiveChildren(), [&] (GraphicsWidget& child) { return child.acceptsInput (input, pixelPosition); });
+}
+
+bool GraphicsWidget::takeInput (zek::Object& input, const glm::vec2& pixelPosition)
+{
+    const auto live = getLiveChildren();
+
+    for (auto i = live.size(); i-- > 0;)
+        if (takesInput (*live[i]) && live[i]->acceptsInput (input, pixelPosition))
+            return live[i]->takeInput (input, pixelPosition);
+
+    return false;
+}
+
+void GraphicsWidget::notify()
+{
+    const auto live = getLiveChildren();
+
+    for (auto i = live.size(); i-- > 0;)
+        if (isVisibleWidget (*live[i]))
+            live[i]->notify();
+}
+
+void GraphicsWidget::update (const FrameInformation& frame)
+{
+    for (auto* child : getLiveChildren())
+        if (isVisibleWidget (*child))
+            child->update (frame);
+}
+
+void GraphicsWidget::draw (GraphicsRenderer& renderer)
+{
+    for (auto* child : getLiveChildren())
+        if (isVisibleWidget (*child))
+            child->render (renderer);
+}
+
+void GraphicsWidget::onPrepare()
+{
+    for (auto* child : getLiveChildren())
+        child->prepare();
+}
+
+void GraphicsWidget::onUnprepare()
+{
+    for (auto* child : getLiveChildren())
+        child->unprepare();
+
+    children.clear (true);
+}
+
+//==============================================================================
+void GraphicsWidget::addChild (GraphicsWidget* widget, bool notifyChange)
+{
+    children.add (widget, notifyChange);
+}
+
+void GraphicsWidget::removeAllChildren (bool notifyChange)
+{
+    for (auto* child : getLiveChildren())
+        child->unprepare();
+
+    children.clear (notifyChange);
+}
+
+void GraphicsWidget::initialize()
+{
+    if (isInitialized())
+        return;
+
+    setFlag (initializedFlag);
+    onInitialize();
+
+    if (auto* engine = findEngine (*this))
+        forEachElementVariable (*this, [engine] (Element& element) { element.attachToEngine (engine, true); });
+}
+
+void GraphicsWidget::deinitialize()
+{
+    if (! isInitialized())
+        return;
+
+    // Detaching an element that was never attached (no engine was found) is harmless: the element
+    // only leaves an update list it is not in.
+    forEachElementVariable (*this, [] (Element& element) { element.detachFromEngine(); });
+    onDeinitialize();
+    setFlag (initializedFlag, false);
+}
+
+void GraphicsWidget::prepare()
+{
+    if (isRunningInRenderingService())
+        initialize();
+
+    if (isPrepared())
+        return;
+
+    if (auto* attachable = dynamic_cast<zek::Attachable*> (this))
+        attachable->synchronizeTarget();
+
+    onPrepare();
+    setFlag (preparedFlag);
+}
+
+void GraphicsWidget::unprepare()
+{
+    if (isPrepared())
+    {
+        onUnprepare();
+        setFlag (preparedFlag, false);
+    }
+
+    deinitialize();
+}
+
+void GraphicsWidget::render (GraphicsRenderer& renderer)
+{
+    prepare();
+    const auto matrix = transform.getMatrix();
+
+    if (! visible.getValue())
+        return;
+
+    const auto isZeroColumn = [] (const glm::vec4& column) { return glm::length (column) <= 1.0e-9f; };
+
+    if (isZeroColumn (matrix[0]) && isZeroColumn (matrix[1]) && isZeroColumn (matrix[2]) && isZeroColumn (matrix[3]))
+        return;
+
+    renderer.pushWindowMatrix (matrix);
+    draw (renderer);
+    renderer.popWindowMatrix();
+}
+
+//==============================================================================
+std::pair<juce::int32, juce::int32> GraphicsWidget::getOutputSize() const
+{
+    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+        if (auto* output = dynamic_cast<graphics::GraphicsOutput*> (ancestor))
+            return output->getSize();
+
+    return { 0, 0 };
+}
+
+glm::mat4 GraphicsWidget::getPixelMatrix() const
+{
+    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+        if (auto* widget = dynamic_cast<GraphicsWidget*> (ancestor))
+            return widget->getPixelMatrix() * transform.getMatrix();
+
+    const auto size = getOutputSize();
+    glm::mat4 pixels (1.0f);
+    pixels[0][0] = (float) size.first;
+    pixels[1][1] = (float) size.second;
+    return pixels * transform.getMatrix();
+}
+
+glm::vec3 GraphicsWidget::projectToPixels (const glm::vec3& point) const
+{
+    const auto p = getPixelMatrix() * glm::vec4 (point, 1.0f);
+    return glm::vec3 (p) / p.w;
+}
+
+glm::vec3 GraphicsWidget::unprojectFromPixels (const glm::vec3& pixel) const
+{
+    const auto p = glm::inverse (getPixelMatrix()) * glm::vec4 (pixel, 1.0f);
+    return glm::vec3 (p) / p.w;
+}
+
+FloatSegment3d GraphicsWidget::getPixelRay (float x, float y) const
+{
+    return { unprojectFromPixels ({ x, y, -1.0f }), unprojectFromPixels ({ x, y, 1.0f }) };
+}
+
+float GraphicsWidget::getPixelSizeAt (const glm::vec3& point) const
+{
+    const auto q = projectToPixels (point);
+    const glm::vec3 offsets[] = { { 1.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, { -1.0f, 0.0f, 0.0f }, { 0.0f, -1.0f, 0.0f } };
+    float sum = 0.0f;
+
+    for (auto& offset : offsets)
+        sum += glm::distance (point, unprojectFromPixels (q + offset));
+
+    return sum / 4.0f;
+}
+
+//==============================================================================
+void GraphicsWidget::variableChanged (zek::Object&, zek::Object& changedObject)
+{
+    if (&changedObject == &children && isPrepared())
+        for (auto* child : getLiveChildren())
+            child->prepare();
+}
+
+void GraphicsWidget::destroy()
+{
+    deinitialize();
+    unprepare();
+    zek::Object::destroy();
+}
+
+void GraphicsWidget::detachVariablesFromSpace()
+{
+    deinitialize();
+    unprepare();
+    zek::Object::detachVariablesFromSpace();
+}
+
+//==============================================================================
+GraphicsWidgetClass::GraphicsWidgetClass()
+    : CppClassOf ({ "Object", true, {},
+                    { ZEK_VARIABLE (GraphicsWidget, visible, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (GraphicsWidget, transform, "Matrix4d", true) } })
+{
+}
+
+} // namespace palvo

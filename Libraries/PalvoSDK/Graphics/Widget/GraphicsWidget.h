@@ -1,0 +1,198 @@
+#pragma once
+
+#include "Graphics/Type/Matrix4d.h"
+#include "PalvoSDK/Graphics/FloatSegment3d.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Container/ObjectSelection.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <utility>
+
+namespace palvo
+{
+
+class FrameInformation;
+class GraphicsRenderer;
+
+//==============================================================================
+/**
+    An object drawn over rendered images that takes mouse and keyboard input in pixel coordinates.
+
+    Widgets form a tree: each has an ordered list of children (weak: a widget does not own its
+    children; a subclass that makes children owns them elsewhere), a "visible" flag and a read-only
+    4 x 4 "transform" from its local coordinates into its parent's. The root sits below a
+    graphics::GraphicsOutput, whose pixel size fixes the pixel frame (getPixelMatrix).
+
+    Input walks the children from the last to the first, so the child added last is the topmost one;
+    drawing walks them from the first to the last. Invisible children get nothing; read-only ones
+    (isReadOnly) get no input but are still drawn, updated and notified.
+      - broadcast (mouseMove, mouseEnter, mouseExit): every visible, writable child;
+      - capture (mouseDown): the first visible, writable child that takes the down becomes the mouse
+        capture, which alone receives the following mouseDrag and mouseUp; the capture is empty again
+        after the up;
+      - first taker (mouseDoubleClick, mouseWheelMove, keyPressed, keyStateChanged, acceptsInput):
+        the first visible, writable child answering true ends the walk.
+
+    State: initialize (attaches the widget's element variables to its engine, which prepare does only
+    on the rendering-service thread) and prepare (subclasses build their children in onPrepare and
+    drop them in onUnprepare). Rendering and getWidgetAt prepare on demand; destruction and
+    detachment from the object space deinitialize and unprepare first. A subclass that overrides
+    onUnprepare or onDeinitialize calls unprepare() and deinitialize() in its own destructor: the
+    base's destructor can only run the base operations.
+
+    Registered abstract as "GraphicsWidget", base "Object". The tree takes no lock: the thread that
+    owns the widget's object space (the rendering service for widgets under an output).
+*/
+class GraphicsWidget : public zek::Object
+{
+public:
+    GraphicsWidget();
+    /** Deinitializes and unprepares (with the base operations; see the class comment). */
+    ~GraphicsWidget() override;
+
+    /** Bits of the object's flag word used by widgets. */
+    enum StateFlags : juce::uint32
+    {
+        preparedFlag    = 0x100,
+        initializedFlag = 0x200
+    };
+
+    //==============================================================================
+    /** Declared "visible" ("Boolean", default true). */
+    zek::Boolean visible { true };
+    /** Declared "transform" ("Matrix4d", read-only): local coordinates into the parent's. */
+    graphics::Matrix4d transform;
+
+    /** The children, weak; their class is Selection(GraphicsWidget). */
+    zek::Selection<GraphicsWidget> children;
+    /** The child that took the last mouse-down, until the next mouse-up; WeakPointer(GraphicsWidget). */
+    zek::WeakPointer<GraphicsWidget> mouseCapture;
+
+    //==============================================================================
+    // Virtual operations, in slot order. The base walks the children as the class comment says.
+
+    /** Whether the widget refuses input (its parent then passes it nothing). False here. */
+    virtual bool isReadOnly() const                                     { return false; }
+    /** Reserved slot; does nothing. */
+    virtual void reservedOperation()                                    {}
+    /** Prepares, then the first non-null answer of the visible children, last to first; else null. */
+    virtual GraphicsWidget* getWidgetAt (const juce::MouseEvent& event);
+    /** Read-only: the normal cursor; else the cursor of getWidgetAt's widget when it is another,
+        visible and writable widget; else the normal cursor. */
+    virtual juce::MouseCursor getMouseCursor (const juce::MouseEvent& event);
+    /** Broadcast. */
+    virtual void mouseMove (const juce::MouseEvent& event);
+    /** Capture: true when a child took the down (it becomes the capture); false leaves the capture. */
+    virtual bool mouseDown (const juce::MouseEvent& event);
+    /** To the capture, when there is one. */
+    virtual void mouseDrag (const juce::MouseEvent& event);
+    /** To the capture, when there is one; then the capture is cleared (with a change). */
+    virtual void mouseUp (const juce::MouseEvent& event);
+    /** First taker. */
+    virtual bool mouseDoubleClick (const juce::MouseEvent& event);
+    /** First taker, both arguments passed on. */
+    virtual bool mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel);
+    /** Broadcast. */
+    virtual void mouseEnter (const juce::MouseEvent& event);
+    /** Broadcast. */
+    virtual void mouseExit (const juce::MouseEvent& event);
+    /** First taker. */
+    virtual bool keyPressed (const juce::KeyPress& key);
+    /** First taker. */
+    virtual bool keyStateChanged (bool isKeyDown);
+    /** Whether the widget would take input (a value or object dropped or pasted by the host) at a
+        pixel position: first taker. */
+    virtual bool acceptsInput (zek::Object& input, const glm::vec2& pixelPosition);
+    /** The takeInput of the first visible, writable child (last to first) whose acceptsInput is true;
+        false when none. */
+    virtual bool takeInput (zek::Object& input, const glm::vec2& pixelPosition);
+    /** notify of every visible child, last to first, read-only ones included. */
+    virtual void notify();
+    /** update of every visible child, first to last, read-only ones included. */
+    virtual void update (const FrameInformation& frame);
+    /** render of every visible child, first to last. */
+    virtual void draw (GraphicsRenderer& renderer);
+    /** prepare of every child, first to last. */
+    virtual void onPrepare();
+    /** unprepare of every child, then the children are cleared (with a change). */
+    virtual void onUnprepare();
+    /** Nothing here. */
+    virtual void onInitialize()                                         {}
+    /** Nothing here. */
+    virtual void onDeinitialize()                                       {}
+
+    //==============================================================================
+    /** Appends widget at the end of the children (again when it is already there). */
+    void addChild (GraphicsWidget* widget, bool notify = true);
+    /** Unprepares every child, then clears the children (a change with notify). */
+    void removeAllChildren (bool notify = true);
+
+    /** When not initialized: marks it, onInitialize, then attaches every element variable to the
+        widget's engine (registered for per-frame updates). */
+    void initialize();
+    /** When initialized: detaches the element variables from the engine, onDeinitialize, unmarks. */
+    void deinitialize();
+    /** On the rendering-service thread, initialize first. Then, when not prepared: a widget that is
+        also a zek::Attachable synchronizes its target; onPrepare; marks it prepared. */
+    void prepare();
+    /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
+    void unprepare();
+    bool isInitialized() const noexcept                 { return hasFlag (initializedFlag); }
+    bool isPrepared() const noexcept                    { return hasFlag (preparedFlag); }
+
+    /** Prepares; when visible and the transform is not all zero, draws between pushWindowMatrix
+        (transform) and popWindowMatrix on the renderer. */
+    void render (GraphicsRenderer& renderer);
+
+    //==============================================================================
+    /** The pixel size (width, height) of the nearest graphics output among the ancestors; (0, 0)
+        when there is none. */
+    std::pair<juce::int32, juce::int32> getOutputSize() const;
+    /** Widget-local coordinates to output pixels: the nearest widget ancestor's pixel matrix times
+        the transform; for a root, diag (width, height, 1, 1) times the transform. */
+    glm::mat4 getPixelMatrix() const;
+    /** (point, 1) through the pixel matrix, divided by its fourth component. */
+    glm::vec3 projectToPixels (const glm::vec3& point) const;
+    /** (pixel, 1) through the inverse pixel matrix, divided by its fourth component. A degenerate
+        matrix gives meaningless values (no check is made). */
+    glm::vec3 unprojectFromPixels (const glm::vec3& pixel) const;
+    /** From unprojectFromPixels (x, y, -1) to unprojectFromPixels (x, y, +1). */
+    FloatSegment3d getPixelRay (float x, float y) const;
+    FloatSegment3d getPixelRay (int x, int y) const     { return getPixelRay ((float) x, (float) y); }
+    /** The mean local distance from point to the points one pixel away from its projection in x and y
+        (both ways): the local length of one pixel at point. */
+    float getPixelSizeAt (const glm::vec3& point) const;
+
+    //==============================================================================
+    /** When the change comes from the children list and the widget is prepared, prepares every child. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** Deinitializes, unprepares, then as zek::Object. */
+    void destroy() override;
+    /** Deinitializes, unprepares, then as zek::Object. */
+    void detachVariablesFromSpace() override;
+
+    /** The registered meta-class, null outside the Widget library's lifetime. */
+    static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** The children from the first to the last, deleted ones dropped first. */
+    std::vector<GraphicsWidget*> getLiveChildren() const;
+
+    JUCE_DECLARE_NON_COPYABLE (GraphicsWidget)
+};
+
+/** Safe cast of an object to a graphics widget: null when it is none. */
+GraphicsWidget* toGraphicsWidget (zek::Object* object);
+
+/** The meta-class "GraphicsWidget": abstract, base "Object"; variables "visible" and "transform". */
+class GraphicsWidgetClass : public zek::CppClassOf<GraphicsWidget, GraphicsWidgetClass>
+{
+public:
+    GraphicsWidgetClass();
+};
+
+} // namespace palvo
