@@ -1,7 +1,11 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
+#include "PalvoSDK/Graphics/Widget/HelperSkinColour.h"
 #include "PalvoSDK/Graphics/Widget/GraphicsWidget.h"
 #include "PalvoSDK/Graphics/Widget/MouseEventType.h"
 #include "PalvoSDK/Graphics/Widget/WidgetGraphicsOutputCallback.h"
@@ -10,6 +14,7 @@
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 #include "Graphics/Output/GraphicsOutput.h"
+#include "Zek/Pointer/Attachable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -128,6 +133,37 @@ public:
     bool create (zek::ExecutionContext&) override                    { return true; }
     void destroy (zek::ExecutionContext&) override                   {}
     void render (graphics::GraphicsContext&) override                {}
+};
+
+/** A widget with an element among its declared variables, as helpers that draw through a colour
+    shader have. */
+class WidgetWithElementVariable : public GraphicsWidget
+{
+public:
+    UniformColorizer colorizer;
+
+    ~WidgetWithElementVariable() override
+    {
+        deinitialize();
+        unprepare();
+    }
+};
+
+class WidgetWithElementVariableClass : public zek::CppClassOf<WidgetWithElementVariable, WidgetWithElementVariableClass>
+{
+public:
+    WidgetWithElementVariableClass()
+        : CppClassOf ({ "GraphicsWidget", false, {},
+                        { ZEK_VARIABLE (WidgetWithElementVariable, colorizer, "UniformColorizer", false) } }) {}
+};
+
+/** A widget bound to a target, as helpers are, that counts the changes of its target it is told of. */
+class WidgetAttachedToTarget : public GraphicsWidget, public zek::Attachable
+{
+public:
+    int targetChanges = 0;
+
+    void targetChanged() override       { ++targetChanges; }
 };
 
 /** A left-button event at a position of the main mouse source, made by hand as a host would pass it. */
@@ -569,6 +605,67 @@ TEST_F (PalvoSDKGraphicsWidgetTest, TheCallbackInsideAnEngineUpdatesItsWidgetWit
     EXPECT_EQ (top->lastFrame, engine.findVariable ("currentFrame"));
     EXPECT_EQ (a.lastFrame, top->lastFrame);
     top->removeAllChildren();
+}
+
+//==============================================================================
+TEST_F (PalvoSDKGraphicsWidgetTest, InitializingAttachesTheElementVariablesToTheEngineForUpdatesAndDeinitializingDetachesThem)
+{
+    const enginetest::ScopedTestClasses classes ("WidgetElementVariableClasses",
+                                                 { zek::registerClass<WidgetWithElementVariableClass> ("WidgetWithElementVariable") });
+    Engine engine;
+    auto* output = new WidgetTestOutput();
+    engine.pipeGraphicsOutputs.append (output, false);
+    auto* callback = new WidgetGraphicsOutputCallback();
+    output->callback.set (callback, false);
+    auto* holder = new WidgetWithElementVariable();
+    callback->widget.set (holder, false);
+    auto& updates = engine.renderingContext.updateList;
+
+    holder->initialize();
+    EXPECT_TRUE (updates.contains (&holder->colorizer));
+    EXPECT_EQ (holder->colorizer.getEngine(), &engine);
+
+    holder->deinitialize();
+    EXPECT_FALSE (holder->isInitialized());
+    EXPECT_FALSE (updates.contains (&holder->colorizer));
+
+    // Unpreparing deinitializes too.
+    holder->initialize();
+    holder->prepare();
+    holder->unprepare();
+    EXPECT_FALSE (updates.contains (&holder->colorizer));
+    callback->widget.set (nullptr, false);
+}
+
+TEST_F (PalvoSDKGraphicsWidgetTest, PreparingAWidgetBoundToATargetStartsObservingItAndDetachingUnpreparesIt)
+{
+    WidgetAttachedToTarget attached;
+    zek::Boolean target;
+    attached.setTarget (&target, false);
+    target.setValue (true);
+    EXPECT_EQ (attached.targetChanges, 0);
+
+    attached.prepare();
+    target.setValue (false);
+    EXPECT_EQ (attached.targetChanges, 1);
+
+    attached.initialize();
+    attached.detachVariablesFromSpace();
+    EXPECT_FALSE (attached.isPrepared());
+    EXPECT_FALSE (attached.isInitialized());
+}
+
+TEST_F (PalvoSDKGraphicsWidgetTest, TheHelpersDefaultColourIsTheOneTheDefaultLookAndFeelHolds)
+{
+    juce::LookAndFeel_V4 skinned;
+    const auto skin = juce::Colour::fromFloatRGBA (0.2f, 0.4f, 0.6f, 0.5f);
+    skinned.setColour (helperSkinColourId, skin);
+    juce::LookAndFeel::setDefaultLookAndFeel (&skinned);
+    EXPECT_EQ (getHelperSkinColour(), skin);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    EXPECT_EQ (getHelperSkinColour(), juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (helperSkinColourId));
+    EXPECT_NE (getHelperSkinColour(), skin);
 }
 
 } // namespace
