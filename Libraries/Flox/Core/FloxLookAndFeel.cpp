@@ -222,6 +222,7 @@ void FloxLookAndFeel::applySkinConfiguration (const SkinConfiguration& skin)
         { selectionColourId,                                        selection },
         { inactiveTextColourId,                                     inactiveText },
         { trackBackColourId,                                        trackBack },
+        { helperColourId,                                           selection },
     };
 
     for (auto& setting : settings)

@@ -31,7 +31,9 @@ public:
         backgroundColourId      = 0x1664000,    ///< the skin's background
         selectionColourId       = 0x1664001,    ///< the skin's selection: outlines, drop indicators, focus
         inactiveTextColourId    = 0x1664002,    ///< the skin's inactive text
-        trackBackColourId       = 0x1664003     ///< the skin's track background
+        trackBackColourId       = 0x1664003,    ///< the skin's track background
+        helperColourId          = 0x1000306     ///< the skin's selection: the default colour of the helpers
+                                                ///< drawn over rendered images (a fixed number they read)
     };
 
     FloxLookAndFeel();

@@ -374,6 +374,8 @@ TEST_F (FloxLookAndFeelTest, TakesTheSkinsColoursAndFallsBackFromFontsThatAreNot
     lookAndFeel.applySkinConfiguration (skin);
 
     EXPECT_EQ (lookAndFeel.findColour (0x1664001), skin.selection.getColour());
+    // The graphics helpers' default colour is the selection's, under the number they read.
+    EXPECT_EQ (lookAndFeel.findColour (16777734), skin.selection.getColour());
     EXPECT_EQ (lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId), juce::Colours::red);
     EXPECT_EQ (lookAndFeel.getFontName(), juce::Font::getDefaultSansSerifFontName());
     EXPECT_EQ (lookAndFeel.getFixedFontName(), juce::Font::getDefaultMonospacedFontName());
