@@ -209,8 +209,8 @@ namespace
         return true;
     }
 
-    // The matrices hold their columns (glm's column-major order), which is the order GL reads
-    // without transposing.
+    // The matrices hold their columns (glm's column-major order) and go up transposed: shader code
+    // multiplies vectors from the left (v * M), which then applies the matrix as M · v does here.
     template <class MatrixClass, size_t count>
     bool setMatrix (GLProgram&, GLFunctionTable& table, GLProgramUniform& uniform, zek::Object& value)
     {
@@ -224,9 +224,9 @@ namespace
         if (! cacheHoldsFloats (uniform, values))
         {
             if constexpr (count == 9)
-                table.gl().UniformMatrix3fv (uniform.location, 1, GL_FALSE, values.data());
+                table.gl().UniformMatrix3fv (uniform.location, 1, GL_TRUE, values.data());
             else
-                table.gl().UniformMatrix4fv (uniform.location, 1, GL_FALSE, values.data());
+                table.gl().UniformMatrix4fv (uniform.location, 1, GL_TRUE, values.data());
             storeInCache (uniform, values);
         }
         return true;

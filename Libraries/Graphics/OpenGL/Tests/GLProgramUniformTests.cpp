@@ -211,7 +211,8 @@ TEST_F (GLProgramUniformTest, BooleansUnsignedIntegersAndMatricesArriveAsTheShad
     EXPECT_EQ (unsignedValue, 41u);
     EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
 
-    // A translation: its column 3 must reach the shader as column 3, not as row 3.
+    // A translation goes up transposed, as shader code multiplies row vectors from the left
+    // (v * M): its column 3 reaches the shader as row 3.
     Matrix4d transform (glm::mat4 (1.0f, 0, 0, 0,  0, 1.0f, 0, 0,  0, 0, 1.0f, 0,  5.0f, 6.0f, 7.0f, 1.0f));
     ScopedUniformCallCounter counter (gl());
     EXPECT_TRUE (set ("transform", transform));
@@ -220,8 +221,8 @@ TEST_F (GLProgramUniformTest, BooleansUnsignedIntegersAndMatricesArriveAsTheShad
 
     GLfloat floats[16] {};
     gl().GetUniformfv (program->getIdentifier(), uniform ("transform").location, floats);
-    EXPECT_EQ (std::vector<float> (floats + 12, floats + 16), (std::vector<float> { 5.0f, 6.0f, 7.0f, 1.0f }));
-    EXPECT_EQ (floats[3], 0.0f);
+    EXPECT_EQ ((std::vector<float> { floats[3], floats[7], floats[11], floats[15] }), (std::vector<float> { 5.0f, 6.0f, 7.0f, 1.0f }));
+    EXPECT_EQ (floats[12], 0.0f);
 }
 
 TEST_F (GLProgramUniformTest, SamplersTakeUnitsInEnumerationOrder)

@@ -131,14 +131,14 @@ protected:
         ASSERT_NE (fullFrame, nullptr);
         ASSERT_NE (probe, nullptr);
 
-        // Snippets multiply a row vector by these matrices: v * M. Built as column-vector products
-        // and transposed, so that v * M is projection · view · model · v.
+        // Snippets multiply a row vector by these matrices, which reach them transposed: the
+        // products apply as projection · view · model · v.
         const auto model = glm::scale (glm::rotate (glm::mat4 (1.0f), 0.7f, glm::normalize (glm::vec3 (1.0f, 2.0f, 0.5f))),
                                        glm::vec3 (1.5f, 0.5f, 2.0f));
         const auto view = glm::translate (glm::mat4 (1.0f), { 0.25f, -0.5f, -6.0f });
         const auto projection = glm::perspective (0.9f, 1.5f, 0.1f, 50.0f);
-        modelView = glm::transpose (view * model);
-        modelViewProjectionWindow = glm::transpose (projection * view * model);
+        modelView = view * model;
+        modelViewProjectionWindow = projection * view * model;
 
         globals = std::make_unique<GraphicsRendererGlobals>();
         globals->modelView.setMatrix (modelView);
@@ -189,8 +189,8 @@ protected:
             EXPECT_NEAR ((*drawn)[i], expected[i], tolerance * std::max (1.0f, std::abs (expected[i]))) << "component " << i;
     }
 
-    /** A direction through a matrix as the snippets move one: (d, 0) * M, without translation. */
-    static glm::vec4 direction (glm::vec3 d, const glm::mat4& m)     { return glm::vec4 (glm::vec3 (glm::vec4 (d, 0.0f) * m), 0.0f); }
+    /** A direction through a matrix as the snippets move one: M · (d, 0), without translation. */
+    static glm::vec4 direction (glm::vec3 d, const glm::mat4& m)     { return glm::vec4 (glm::vec3 (m * glm::vec4 (d, 0.0f)), 0.0f); }
     std::unique_ptr<Simple2dVertexShader> fullFrame;
     std::unique_ptr<FragmentAttributesGpuProbe> probe;
     std::unique_ptr<GraphicsRendererGlobals> globals;
@@ -203,7 +203,7 @@ TEST_F (PalvoSDKFragmentAttributesGpuTest, AVertexBecomesAFragmentThroughTheMode
     const glm::vec3 position (0.5f, -0.25f, 1.5f);
     const glm::vec3 normal (0.2f, 0.3f, 0.9f), tangent (0.8f, -0.1f, 0.2f), bitangent (-0.3f, 0.7f, 0.1f);
 
-    expectDrawn (0, glm::vec4 (position, 1.0f) * modelViewProjectionWindow);
+    expectDrawn (0, modelViewProjectionWindow * glm::vec4 (position, 1.0f));
     // The orientation's columns are tangent, bitangent and normal, each in view coordinates.
     expectDrawn (1, direction (tangent, modelView));
     expectDrawn (2, direction (bitangent, modelView));
@@ -219,7 +219,7 @@ TEST_F (PalvoSDKFragmentAttributesGpuTest, AVertexBecomesAFragmentThroughTheMode
 TEST_F (PalvoSDKFragmentAttributesGpuTest, AFragmentBecomesAVertexThroughTheInverseMatrices)
 {
     const auto inverseModelView = glm::inverse (modelView);
-    const auto placed = glm::vec4 (0.2f, -0.4f, 0.6f, 2.0f) * glm::inverse (modelViewProjectionWindow);
+    const auto placed = glm::inverse (modelViewProjectionWindow) * glm::vec4 (0.2f, -0.4f, 0.6f, 2.0f);
 
     expectDrawn (10, glm::vec4 (glm::vec3 (placed) / placed.w, 0.0f));
     // Normal, tangent and bitangent are the orientation's columns 2, 0 and 1.

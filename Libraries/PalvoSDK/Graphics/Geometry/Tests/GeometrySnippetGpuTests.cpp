@@ -381,8 +381,12 @@ struct GeometrySnippetRefGlobals
     glm::mat4 model { 1.0f }, inverseModel { 1.0f }, inverseView { 1.0f }, inverseModelView { 1.0f };
 };
 
-glm::mat3 geometrySnippetRefReferential (const GeometrySnippetRefVertex& v, int referential, const GeometrySnippetRefGlobals& g)
+glm::mat3 geometrySnippetRefReferential (const GeometrySnippetRefVertex& v, int referential, const GeometrySnippetRefGlobals& bound)
 {
+    // The snippets receive the bound matrices transposed (so that their row vectors times a matrix
+    // apply it as M · v): the reference works on what they hold.
+    const GeometrySnippetRefGlobals g { glm::transpose (bound.model), glm::transpose (bound.inverseModel),
+                                        glm::transpose (bound.inverseView), glm::transpose (bound.inverseModelView) };
     const glm::vec3 ex (1.0f, 0.0f, 0.0f), ey (0.0f, 1.0f, 0.0f), ez (0.0f, 0.0f, 1.0f);
     auto axesOf = [&] (const glm::mat4& m) { return std::array<glm::vec3, 3> { glm::normalize (geometrySnippetRefDirection (m, ex)),
                                                                                  glm::normalize (geometrySnippetRefDirection (m, ey)),
@@ -802,9 +806,7 @@ TEST_F (GeometrySnippetGpuTest, ComposedGeometrySnippetsWalkTheirChains)
     ASSERT_TRUE (plane != nullptr && sphere != nullptr);
     sphere->updateSamplingData (nullptr);
 
-    // Snippets multiply vectors by matrices from the left, so a translation reaches them transposed
-    // (as the vertex modifiers' matrices do).
-    const auto up = [] (float y) { return glm::transpose (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, y, 0.0f))); };
+    const auto up = [] (float y) { return glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, y, 0.0f)); };
 
     // The plane moved up by 2: rays and distances are asked in its own space and carried back.
     HomogeneousTransformGeometry moved (plane.get(), up (2.0f));

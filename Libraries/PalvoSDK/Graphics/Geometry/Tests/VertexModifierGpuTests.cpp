@@ -265,16 +265,16 @@ struct VertexModifierGpuVertex
 /** What the attributes go out as: the probe's `what`. */
 enum class VertexModifierGpuAttribute { positionAndGroup = 0, normal, color, tangent, bitangent };
 
-/** The row vector v times m, as a snippet's homogeneousTransform multiplies them, then divided by w. */
+/** m applied to p (a snippet multiplies the row vector by the transposed matrix it receives), then divided by w. */
 glm::vec3 vertexModifierGpuHomogeneous (const glm::mat4& m, glm::vec3 p)
 {
-    const auto q = glm::vec4 (p, 1.0f) * m;
+    const auto q = m * glm::vec4 (p, 1.0f);
     return glm::vec3 (q) / q.w;
 }
 
 glm::vec3 vertexModifierGpuDirection (const glm::mat4& m, glm::vec3 d)
 {
-    return glm::vec3 (glm::vec4 (d, 0.0f) * m);
+    return glm::vec3 (m * glm::vec4 (d, 0.0f));
 }
 
 //==============================================================================
@@ -404,7 +404,7 @@ TEST_F (PalvoSDKVertexModifierGpuTest, RenderToUVPlacesTheVertexAtItsTextureCoor
     RenderToUVVertexModifier renderToUV;
     globals.targetResolution.width.setValue (1920);
     globals.targetResolution.height.setValue (1080);
-    const auto model = glm::transpose (glm::translate (glm::mat4 (1.0f), glm::vec3 (10.0f, 20.0f, 30.0f)))
+    const auto model = glm::translate (glm::mat4 (1.0f), glm::vec3 (10.0f, 20.0f, 30.0f))
                      * glm::mat4 (glm::vec4 (2.0f, 0.0f, 0.0f, 0.0f), glm::vec4 (0.0f, 3.0f, 0.0f, 0.0f),
                                   glm::vec4 (0.0f, 0.0f, 4.0f, 0.0f), glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
     globals.model.setMatrix (model);

@@ -405,8 +405,8 @@ TEST_F (PalvoSDKRendererShaderGpuTest, TheBoundGlobalsReachTheSnippetsMemberByMe
     {
         { 1.8f, 1920.0f, 1080.0f, 1.0f },
         { 4.0f, 2.0f, 7.0f, 0.0f },
-        // Snippets multiply a row vector by the matrix.
-        point * window, point * mvpw, point * inverseModel,
+        // Snippets multiply a row vector by the matrix, which reaches them transposed: M · v.
+        window * point, mvpw * point, inverseModel * point,
     };
 
     for (int op = 0; op < (int) std::size (expected); ++op)
@@ -430,9 +430,9 @@ TEST_F (PalvoSDKRendererShaderGpuTest, AVertexReachesTheFragmentStageThroughTheC
     globals.modelViewProjectionWindow.setMatrix (mvpw);
     globals.modelView.setMatrix (modelView);
 
-    // Snippets multiply a row vector by the matrix; directions leave out the translation.
+    // Matrices apply as M · v; directions leave out the translation.
     const glm::vec4 position (1.0f, 2.0f, 3.0f, 1.0f);
-    const auto viewDirection = [&] (glm::vec3 d) { return glm::vec4 (glm::vec3 (glm::vec4 (d, 0.0f) * modelView), 0.0f); };
+    const auto viewDirection = [&] (glm::vec3 d) { return glm::vec4 (glm::vec3 (modelView * glm::vec4 (d, 0.0f)), 0.0f); };
 
     const auto run = [&] (int op, glm::vec3 tangent, glm::vec3 bitangent)
     {
@@ -449,12 +449,12 @@ TEST_F (PalvoSDKRendererShaderGpuTest, AVertexReachesTheFragmentStageThroughTheC
     {
         SCOPED_TRACE ("outside a camera only the window places the vertex");
         globals.insideCamera.setValue (false);
-        expectPixel (run (0, {}, {}), position * window);
+        expectPixel (run (0, {}, {}), window * position);
     }
     {
         SCOPED_TRACE ("inside a camera model, view, projection and window do");
         globals.insideCamera.setValue (true);
-        expectPixel (run (0, {}, {}), position * mvpw);
+        expectPixel (run (0, {}, {}), mvpw * position);
     }
 
     // The normal is normalised in view space; tangent and bitangent are not, and one of zero length
