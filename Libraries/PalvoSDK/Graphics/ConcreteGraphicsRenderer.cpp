@@ -77,7 +77,7 @@ ConcreteGraphicsRenderer::ConcreteGraphicsRenderer (graphics::GraphicsContext& c
     modelMatrices.reserve (16);
     windowMatrices.push_back (getWindowBaseMatrix());
     modelMatrices.push_back (glm::mat4 (1.0f));
-    globals->window.setMatrix (windowMatrices.back());
+    globals->window.setMatrix (glm::transpose (windowMatrices.back()));
 }
 
 ConcreteGraphicsRenderer::~ConcreteGraphicsRenderer() = default;
@@ -155,8 +155,8 @@ bool ConcreteGraphicsRenderer::isInsideCamera() const
     return globals->insideCamera.getValue();
 }
 
-glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return globals->projection.getMatrix(); }
-glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return globals->view.getMatrix(); }
+glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return glm::transpose (globals->projection.getMatrix()); }
+glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return glm::transpose (globals->view.getMatrix()); }
 
 //==============================================================================
 void ConcreteGraphicsRenderer::pushLights (const std::vector<LightShader*>& newLights)
@@ -189,7 +189,7 @@ glm::mat4 ConcreteGraphicsRenderer::getModelViewProjectionWindowMatrix() const
     if (! isInsideCamera())
         return window;
 
-    return window * globals->projection.getMatrix() * globals->view.getMatrix() * modelMatrices.back();
+    return window * getProjectionMatrix() * getViewMatrix() * modelMatrices.back();
 }
 
 void ConcreteGraphicsRenderer::pushDepthState (bool depthTest, bool depthWrite)
@@ -401,8 +401,8 @@ bool ConcreteGraphicsRenderer::prepareDraw (Geometry* geometry)
 
     // Each advanceDepthOffset moves later draws a little towards the near plane.
     const auto offset = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.0f, -2.5e-5f * (float) depthOffsetCount));
-    globals->window.setMatrix (windowMatrices.back() * offset);
-    globals->model.setMatrix (modelMatrices.back());
+    globals->window.setMatrix (glm::transpose (windowMatrices.back() * offset));
+    globals->model.setMatrix (glm::transpose (modelMatrices.back()));
     updateDerivedMatrices();
 
     fragmentModifierObjects.clear();
@@ -689,8 +689,8 @@ void ConcreteGraphicsRenderer::endGroup()
 //==============================================================================
 void ConcreteGraphicsRenderer::setCamera (const glm::mat4& projection, const glm::mat4& view, Camera* newCamera)
 {
-    globals->projection.setMatrix (projection);
-    globals->view.setMatrix (view);
+    globals->projection.setMatrix (glm::transpose (projection));
+    globals->view.setMatrix (glm::transpose (view));
     camera.set (newCamera, false);
 }
 
@@ -727,6 +727,9 @@ void ConcreteGraphicsRenderer::popWindowMatrix()
 
 void ConcreteGraphicsRenderer::updateDerivedMatrices()
 {
+    // The globals hold every matrix transposed (snippets multiply row vectors from the left), so the
+    // transpose of a product A · B is the product of the transposes in the other order; an inverse
+    // keeps its form.
     auto& g = *globals;
     const bool w = g.windowChanged, p = g.projectionChanged, v = g.viewChanged, m = g.modelChanged;
 
@@ -741,21 +744,21 @@ void ConcreteGraphicsRenderer::updateDerivedMatrices()
 
     if (v || m)
     {
-        const auto modelView = g.view.getMatrix() * g.model.getMatrix();
+        const auto modelView = g.model.getMatrix() * g.view.getMatrix();
         g.modelView.setMatrix (modelView);
         g.inverseModelView.setMatrix (glm::inverse (modelView));
     }
 
     if (p || w)
     {
-        const auto projectionWindow = g.window.getMatrix() * g.projection.getMatrix();
+        const auto projectionWindow = g.projection.getMatrix() * g.window.getMatrix();
         g.projectionWindow.setMatrix (projectionWindow);
         g.inverseProjectionWindow.setMatrix (glm::inverse (projectionWindow));
     }
 
     if (w || p || v || m)
     {
-        const auto all = g.projectionWindow.getMatrix() * g.modelView.getMatrix();
+        const auto all = g.modelView.getMatrix() * g.projectionWindow.getMatrix();
         g.modelViewProjectionWindow.setMatrix (all);
         g.inverseModelViewProjectionWindow.setMatrix (glm::inverse (all));
     }
@@ -789,8 +792,8 @@ HelperState ConcreteGraphicsRenderer::getCurrentHelperState() const
     if (windowMatrices.size() > 1)
         state.window = glm::inverse (getWindowBaseMatrix()) * windowMatrices.back();
 
-    state.projection = globals->projection.getMatrix();
-    state.view = globals->view.getMatrix();
+    state.projection = getProjectionMatrix();
+    state.view = getViewMatrix();
     state.model = modelMatrices.back();
     state.insideCamera = isInsideCamera();
     return state;
