@@ -453,7 +453,9 @@ bool ConcreteGraphicsRenderer::activateShaders (graphics::VertexShader& vertexSh
     const auto state = graphicsContext.getTransformFeedbackState (*feedback);
 
     if (state == 0)
-        return graphicsContext.beginTransformFeedback (*feedback, (int) primitiveType, true);
+        // The context captures by geometry kind (points, lines, triangles), which the entry's
+        // primitive type draws as.
+        return graphicsContext.beginTransformFeedback (*feedback, (int) getGeometryType (primitiveType), true);
 
     if (state == 2)
         return graphicsContext.resumeTransformFeedback (*feedback);

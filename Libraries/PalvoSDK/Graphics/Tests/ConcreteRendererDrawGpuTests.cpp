@@ -13,12 +13,18 @@
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/Type/GeometryType.h"
+#include "Graphics/Type/PrimitiveType.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+#include "Zek/Standard/BufferArray.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -89,6 +95,82 @@ public:
         : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", concreteDrawBrokenSource) {}
 };
 
+/** A transform-feedback target as the context takes them: a weak pointer to the receiving array first. */
+class ConcreteDrawCaptureTarget : public zek::Object
+{
+public:
+    ConcreteDrawCaptureTarget()     { array.setParent (this); }
+    zek::WeakPointer<zek::BufferArray> array;
+};
+
+class ConcreteDrawCaptureTargetClass : public zek::CppClassOf<ConcreteDrawCaptureTarget, ConcreteDrawCaptureTargetClass>
+{
+public:
+    ConcreteDrawCaptureTargetClass()
+        : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ConcreteDrawCaptureTarget, array, "WeakPointer(BufferArray)", false) } }) {}
+};
+
+/** A context that plays the captures (states 0 stopped, 1 capturing, 2 paused) and records the
+    calls the renderer makes of them, of program binds and of draws, in order, instead of making them. */
+class ConcreteDrawCaptureSpyContext : public graphics::GLGraphicsContext
+{
+public:
+    using GLGraphicsContext::GLGraphicsContext;
+
+    juce::uint32 getTransformFeedbackState (zek::Object& target) override    { return states[&target]; }
+
+    bool beginTransformFeedback (zek::Object& target, int geometryType, bool) override
+    {
+        calls.add ("begin " + nameOf (target) + " " + juce::String (geometryType));
+        states[&target] = 1;
+        return true;
+    }
+
+    bool pauseTransformFeedback (zek::Object& target) override
+    {
+        calls.add ("pause " + nameOf (target));
+        if (refusePause)
+            return false;
+        states[&target] = 2;
+        return true;
+    }
+
+    bool resumeTransformFeedback (zek::Object& target) override
+    {
+        calls.add ("resume " + nameOf (target));
+        states[&target] = 1;
+        return true;
+    }
+
+    bool endTransformFeedback (zek::Object& target) override
+    {
+        calls.add ("end " + nameOf (target));
+        states[&target] = 0;
+        return true;
+    }
+
+    bool useProgram (graphics::VertexShader*, graphics::GeometryShader*, graphics::FragmentShader* fragment,
+                     zek::Object* captureTarget, zek::Object*) override
+    {
+        calls.add (juce::String ("program") + (captureTarget != nullptr ? " capturing" : "") + (fragment == nullptr ? " without fragment" : ""));
+        return true;
+    }
+
+    bool drawElements (zek::Object&, int, zek::Buffer&, int, int, int) override
+    {
+        calls.add ("draw");
+        return true;
+    }
+
+    std::map<zek::Object*, juce::uint32> states;
+    std::map<zek::Object*, juce::String> names;
+    juce::StringArray calls;
+    bool refusePause = false;
+
+private:
+    juce::String nameOf (zek::Object& target)  { return names[&target]; }
+};
+
 //==============================================================================
 /** The SDK with the test's colour shaders, a surfaceless context whose programs write "color0" and
     "color1" (the native techniques' dual-source outputs), its standard resources, and a square
@@ -103,6 +185,7 @@ protected:
         {
             zek::registerClass<ConcreteDrawGpuColourClass> ("ConcreteDrawGpuColour"),
             zek::registerClass<ConcreteDrawGpuBrokenClass> ("ConcreteDrawGpuBroken"),
+            zek::registerClass<ConcreteDrawCaptureTargetClass> ("ConcreteDrawCaptureTarget"),
         }, "ConcreteRendererDrawGpu", juce::StringArray { "color0", "color1" }));
 
         resources = std::make_unique<GraphicsStandardResources>();
@@ -507,6 +590,86 @@ TEST_F (PalvoSDKConcreteRendererDraw, TransformFeedbacksCannotBePushedInsideAnOp
     // Outside a draw it is taken (begun only by the next program activation, so nothing is asked of the context yet).
     EXPECT_TRUE (renderer->pushTransformFeedback (feedback, 6));
     renderer->popTransformFeedback();
+}
+
+TEST_F (PalvoSDKConcreteRendererDraw, NestedCapturesPauseTheOuterBeginTheInnerAtTheNextDrawAndResumeTheOuterAfter)
+{
+    ConcreteDrawCaptureSpyContext spy (*gpu->device, gpu->configuration, gpu->properties, gpu->shaderInterface);
+    auto renderer = ConcreteGraphicsRenderer::create (spy);
+    renderer->setStandardResources (resources.get());
+
+    zek::BufferArray outerArray, innerArray;
+    ConcreteDrawCaptureTarget outer, inner;
+    outer.array.set (&outerArray, false);
+    inner.array.set (&innerArray, false);
+    spy.names = { { &outer, "outer" }, { &inner, "inner" } };
+
+    const auto drawQuad = [&]
+    {
+        ASSERT_TRUE (renderer->beginDraw (colour.get(), nullptr));
+        renderer->drawQuad();
+        renderer->endDraw();
+    };
+
+    ASSERT_TRUE (renderer->pushTransformFeedback (outer, graphics::PrimitiveType::triangleStrip));
+    EXPECT_TRUE (spy.calls.isEmpty()) << "begun by the next program activation";
+    drawQuad();
+    ASSERT_TRUE (renderer->pushTransformFeedback (inner, graphics::PrimitiveType::points));
+    drawQuad();
+    renderer->popTransformFeedback();
+    drawQuad();
+    renderer->popTransformFeedback();
+    drawQuad();
+
+    const auto triangles = juce::String (graphics::GeometryType::triangles), points = juce::String (graphics::GeometryType::points);
+    const juce::StringArray expected { "program capturing without fragment", "begin outer " + triangles, "draw",
+                                       "pause outer",
+                                       "program capturing without fragment", "begin inner " + points, "draw",
+                                       "end inner",
+                                       "program capturing without fragment", "resume outer", "draw",
+                                       "end outer",
+                                       "program", "draw" };
+    EXPECT_EQ (spy.calls.joinIntoString (" | "), expected.joinIntoString (" | "));
+
+    // A capture whose target array is gone draws as if there were none.
+    ASSERT_TRUE (renderer->pushTransformFeedback (outer, graphics::PrimitiveType::triangles));
+    outer.array.set (nullptr, false);
+    spy.calls.clear();
+    drawQuad();
+    EXPECT_EQ (spy.calls.joinIntoString (" | "), "program | draw");
+    renderer->popTransformFeedback();
+}
+
+TEST_F (PalvoSDKConcreteRendererDraw, ACaptureThatCannotBePausedRefusesTheNextPushAndAnActivationItsDraw)
+{
+    ConcreteDrawCaptureSpyContext spy (*gpu->device, gpu->configuration, gpu->properties, gpu->shaderInterface);
+    auto renderer = ConcreteGraphicsRenderer::create (spy);
+    renderer->setStandardResources (resources.get());
+
+    zek::BufferArray array;
+    ConcreteDrawCaptureTarget outer, inner;
+    outer.array.set (&array, false);
+    inner.array.set (&array, false);
+    spy.names = { { &outer, "outer" }, { &inner, "inner" } };
+
+    ASSERT_TRUE (renderer->pushTransformFeedback (outer, graphics::PrimitiveType::points));
+    ASSERT_TRUE (renderer->beginDraw (colour.get(), nullptr));
+    renderer->drawQuad();
+    renderer->endDraw();
+
+    spy.refusePause = true;
+    spy.calls.clear();
+    EXPECT_FALSE (renderer->pushTransformFeedback (inner, graphics::PrimitiveType::points));
+
+    // The stack still holds the outer capture alone: its next draw pauses it first, which fails, so nothing is drawn.
+    ASSERT_TRUE (renderer->beginDraw (colour.get(), nullptr));
+    renderer->drawQuad();
+    renderer->endDraw();
+    EXPECT_EQ (spy.calls.joinIntoString (" | "), "pause outer | pause outer");
+
+    spy.refusePause = false;
+    renderer->popTransformFeedback();
+    EXPECT_EQ (spy.calls[spy.calls.size() - 1], "end outer");
 }
 
 } // namespace
