@@ -77,7 +77,7 @@ ConcreteGraphicsRenderer::ConcreteGraphicsRenderer (graphics::GraphicsContext& c
     modelMatrices.reserve (16);
     windowMatrices.push_back (getWindowBaseMatrix());
     modelMatrices.push_back (glm::mat4 (1.0f));
-    globals->window.setMatrix (glm::transpose (windowMatrices.back()));
+    globals->window.setMatrix (windowMatrices.back());
 }
 
 ConcreteGraphicsRenderer::~ConcreteGraphicsRenderer() = default;
@@ -155,8 +155,8 @@ bool ConcreteGraphicsRenderer::isInsideCamera() const
     return globals->insideCamera.getValue();
 }
 
-glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return glm::transpose (globals->projection.getMatrix()); }
-glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return glm::transpose (globals->view.getMatrix()); }
+glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return globals->projection.getMatrix(); }
+glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return globals->view.getMatrix(); }
 
 //==============================================================================
 void ConcreteGraphicsRenderer::pushLights (const std::vector<LightShader*>& newLights)
@@ -401,8 +401,8 @@ bool ConcreteGraphicsRenderer::prepareDraw (Geometry* geometry)
 
     // Each advanceDepthOffset moves later draws a little towards the near plane.
     const auto offset = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.0f, -2.5e-5f * (float) depthOffsetCount));
-    globals->window.setMatrix (glm::transpose (windowMatrices.back() * offset));
-    globals->model.setMatrix (glm::transpose (modelMatrices.back()));
+    globals->window.setMatrix (windowMatrices.back() * offset);
+    globals->model.setMatrix (modelMatrices.back());
     updateDerivedMatrices();
 
     fragmentModifierObjects.clear();
@@ -694,8 +694,8 @@ void ConcreteGraphicsRenderer::endGroup()
 //==============================================================================
 void ConcreteGraphicsRenderer::setCamera (const glm::mat4& projection, const glm::mat4& view, Camera* newCamera)
 {
-    globals->projection.setMatrix (glm::transpose (projection));
-    globals->view.setMatrix (glm::transpose (view));
+    globals->projection.setMatrix (projection);
+    globals->view.setMatrix (view);
     camera.set (newCamera, false);
 }
 
@@ -732,9 +732,6 @@ void ConcreteGraphicsRenderer::popWindowMatrix()
 
 void ConcreteGraphicsRenderer::updateDerivedMatrices()
 {
-    // The globals hold every matrix transposed (snippets multiply row vectors from the left), so the
-    // transpose of a product A · B is the product of the transposes in the other order; an inverse
-    // keeps its form.
     auto& g = *globals;
     const bool w = g.windowChanged, p = g.projectionChanged, v = g.viewChanged, m = g.modelChanged;
 
@@ -749,21 +746,21 @@ void ConcreteGraphicsRenderer::updateDerivedMatrices()
 
     if (v || m)
     {
-        const auto modelView = g.model.getMatrix() * g.view.getMatrix();
+        const auto modelView = g.view.getMatrix() * g.model.getMatrix();
         g.modelView.setMatrix (modelView);
         g.inverseModelView.setMatrix (glm::inverse (modelView));
     }
 
     if (p || w)
     {
-        const auto projectionWindow = g.projection.getMatrix() * g.window.getMatrix();
+        const auto projectionWindow = g.window.getMatrix() * g.projection.getMatrix();
         g.projectionWindow.setMatrix (projectionWindow);
         g.inverseProjectionWindow.setMatrix (glm::inverse (projectionWindow));
     }
 
     if (w || p || v || m)
     {
-        const auto all = g.modelView.getMatrix() * g.projectionWindow.getMatrix();
+        const auto all = g.projectionWindow.getMatrix() * g.modelView.getMatrix();
         g.modelViewProjectionWindow.setMatrix (all);
         g.inverseModelViewProjectionWindow.setMatrix (glm::inverse (all));
     }

@@ -144,10 +144,8 @@ public:
 
     //==============================================================================
     /** The uniform block of every draw (owned): matrices, insideCamera, gamma, target resolution,
-        groups and instance count. Its matrices are the transposes of the renderer's (which apply to
-        column vectors, M · v): snippets multiply a row vector from the left (v · M), so the
-        transposed matrix places a vertex where the renderer's own matrices say. The getters of this
-        class (getProjectionMatrix, getViewMatrix...) answer in the renderer's convention. */
+        groups and instance count. Its matrices are the renderer's own (applying as M · v); they
+        reach the shaders transposed, where row vectors multiply them from the left. */
     GraphicsRendererGlobals& getGlobals() noexcept                  { return *globals; }
     const GraphicsRendererGlobals& getGlobals() const noexcept      { return *globals; }
 
