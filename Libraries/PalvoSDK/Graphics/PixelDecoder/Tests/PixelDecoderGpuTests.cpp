@@ -10,6 +10,8 @@
 
 #include "Graphics/Type/PixelFormat.h"
 
+#include <cmath>
+
 namespace palvo
 {
 namespace

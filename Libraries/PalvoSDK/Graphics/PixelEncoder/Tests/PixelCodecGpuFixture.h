@@ -21,6 +21,8 @@
 #include <glad/gl.h>
 #include <glm/glm.hpp>
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
