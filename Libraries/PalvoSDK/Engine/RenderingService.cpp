@@ -50,29 +50,31 @@ namespace
 
         return nullptr;
     }
+}
 
-    /** The vertex attributes and fragment outputs every shader of the engine is bound with. */
-    graphics::ShaderInterfaceDescription makeShaderLayout()
+graphics::ShaderInterfaceDescription makeEngineShaderInterface()
+{
+    graphics::ShaderInterfaceDescription layout;
+    juce::int32 location = 0;
+
+    for (auto* name : { "position", "normal", "color", "texCoord", "velocity", "seed", "life", "tangent",
+                        "bitangent", "mask", "scale", "rotation", "age" })
     {
-        graphics::ShaderInterfaceDescription layout;
-        juce::int32 location = 0;
-
-        for (auto* name : { "position", "normal", "color", "texCoord", "velocity", "seed", "life", "tangent",
-                            "bitangent", "mask", "scale", "rotation", "age" })
-        {
-            const auto zero = juce::String (name) == "normal" || juce::String (name) == "life";
-            const auto value = zero ? 0.0f : 1.0f;
-            layout.vertexAttributes.push_back ({ name, location++, { value, value, value, value } });
-        }
-
-        for (juce::int32 output = 0; output < 4; ++output)
-            layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
-
-        // Every program gets the graphics module's common include first (its constants and functions).
-        layout.commonSourceName = "Common.pglsl";
-        return layout;
+        const auto zero = juce::String (name) == "normal" || juce::String (name) == "life";
+        const auto value = zero ? 0.0f : 1.0f;
+        layout.vertexAttributes.push_back ({ name, location++, { value, value, value, value } });
     }
 
+    for (juce::int32 output = 0; output < 4; ++output)
+        layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
+
+    // Every program gets the graphics module's common include first (its constants and functions).
+    layout.commonSourceName = "Common.pglsl";
+    return layout;
+}
+
+namespace
+{
     /** The first element at or above object, or null. */
     Element* findOwningElement (zek::Object* object)
     {
@@ -258,7 +260,7 @@ bool RenderingService::initialize()
 
     {
         const zek::ScopedExecutionSection section (context, "Create Graphics Context");
-        const auto layout = makeShaderLayout();
+        const auto layout = makeEngineShaderInterface();
         const graphics::NativeGraphicsContextScope scope (manager, getMainNativeContext());
 
         if (auto created = graphicsDevice->createGraphicsContext (context, general.graphicsContextConfiguration,

@@ -25,6 +25,7 @@ class GraphicsWindowConfiguration;
 class LinuxGraphicsDevice;
 class NativeGraphicsContext;
 class NativeGraphicsContextManager;
+struct ShaderInterfaceDescription;
 }
 
 namespace palvo
@@ -41,6 +42,10 @@ class EngineGeneralConfiguration;
 class File;
 class FrameInformation;
 class RenderingEngine;
+
+/** The vertex attributes (with the values a geometry without them reads) and fragment outputs that
+    every shader of the engine is bound with, and its common include. */
+graphics::ShaderInterfaceDescription makeEngineShaderInterface();
 
 /**
     The engine program's service that owns a running engine: the data tree in the object space

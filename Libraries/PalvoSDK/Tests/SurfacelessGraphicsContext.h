@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "Graphics/Context/ShaderInterfaceDescription.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
@@ -53,8 +54,9 @@ struct SurfacelessGraphicsContext
     std::unique_ptr<graphics::GLGraphicsContext> context;
 };
 
-/** For shader tests: a surfaceless context whose programs read the vertex attribute "position" and
-    write the fragment output "color", with the shader engine's programs and dumps in a temporary
+/** For shader tests: a surfaceless context whose programs read the engine's vertex attributes
+    ("position" first, "texCoord"...; a geometry without one reads its default) and write the
+    fragment output "color", with the shader engine's programs and dumps in a temporary
     folder of its own (deleted with it), initialised: the sources of every class registered by then
     are loaded, so a test registers its shader classes first. isInitialised() says whether all went. */
 struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
@@ -96,7 +98,7 @@ private:
                                                                const juce::StringArray& fragmentOutputs)
     {
         graphics::ShaderInterfaceDescription interface;
-        interface.vertexAttributes = { { "position", 0 } };
+        interface.vertexAttributes = makeEngineShaderInterface().vertexAttributes;
 
         for (int i = 0; i < fragmentOutputs.size(); ++i)
             interface.fragmentOutputs.push_back ({ fragmentOutputs[i], i });

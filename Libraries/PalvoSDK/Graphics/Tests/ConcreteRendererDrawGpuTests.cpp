@@ -63,6 +63,26 @@ struct ConcreteDrawGpuBroken : FragmentColorShader
 };
 )";
 
+/** A colour shader that shows the fragment's texture coordinate: (u, v, 0, 1). */
+const char* const concreteDrawTexCoordSource = R"(#include "FragmentColorShader.pglsl"
+struct ConcreteDrawGpuTexCoord : FragmentColorShader
+{
+  vec4 compute(const in FragmentAttributes attributes)
+  {
+    return vec4(attributes.coordinates[2].xy / attributes.coordinates[2].z, 0.0, 1.0);
+  }
+};
+)";
+
+class ConcreteDrawGpuTexCoord : public FragmentColorShader {};
+
+class ConcreteDrawGpuTexCoordClass : public test::PglslTestClassOf<ConcreteDrawGpuTexCoord, ConcreteDrawGpuTexCoordClass>
+{
+public:
+    ConcreteDrawGpuTexCoordClass()
+        : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", concreteDrawTexCoordSource) {}
+};
+
 class ConcreteDrawGpuColour : public FragmentColorShader
 {
 public:
@@ -210,6 +230,7 @@ protected:
             zek::registerClass<ConcreteDrawGpuBrokenClass> ("ConcreteDrawGpuBroken"),
             zek::registerClass<ConcreteDrawCaptureTargetClass> ("ConcreteDrawCaptureTarget"),
             zek::registerClass<ConcreteDrawGpuDepthWriterClass> ("ConcreteDrawGpuDepthWriter"),
+            zek::registerClass<ConcreteDrawGpuTexCoordClass> ("ConcreteDrawGpuTexCoord"),
         }, "ConcreteRendererDrawGpu", juce::StringArray { "color0", "color1" }));
 
         resources = std::make_unique<GraphicsStandardResources>();
@@ -381,6 +402,28 @@ TEST_F (PalvoSDKConcreteRendererDraw, AQuadTakesItsPixelsFromTheTechniqueOfTheCu
         ASSERT_NE (technique, nullptr);
         EXPECT_EQ (technique->getFragmentShader()->colorShader.get(), nullptr);
     }
+}
+
+TEST_F (PalvoSDKConcreteRendererDraw, AQuadCarriesItsTextureCoordinatesAcrossTheTarget)
+{
+    auto texCoord = test::makeTestObject<ConcreteDrawGpuTexCoord> ("ConcreteDrawGpuTexCoord");
+    ASSERT_NE (texCoord, nullptr);
+    makeTarget (4, GL_RGBA32F);
+    auto renderer = makeRenderer();
+    drawWith (*renderer, *texCoord, [&] { renderer->drawQuad(); });
+
+    // The window runs from the top left with y down; the read-back's first row is the bottom one.
+    const auto pixels = readPixels();
+    ASSERT_EQ (pixels.size(), 16u);
+    const auto at = [&] (int column, int rowFromTop) { return pixels[(size_t) ((size - 1 - rowFromTop) * size + column)]; };
+
+    for (int row = 0; row < size; ++row)
+        for (int column = 0; column < size; ++column)
+        {
+            SCOPED_TRACE ("column " + std::to_string (column) + ", row " + std::to_string (row));
+            EXPECT_NEAR (at (column, row).x, ((float) column + 0.5f) / (float) size, 1.0e-3f);
+            EXPECT_NEAR (at (column, row).y, ((float) row + 0.5f) / (float) size, 1.0e-3f);
+        }
 }
 
 TEST_F (PalvoSDKConcreteRendererDraw, AModeWithoutTechniqueOpensNoDrawAndDrawsNothing)
