@@ -32,6 +32,7 @@
 #include "Common.pglsl.h"
 #include "CreateReferential.pglsl.h"
 #include "HSL.pglsl.h"
+#include "HSLBlending.pglsl.h"
 #include "MatrixUtilities.pglsl.h"
 #include "NoiseCommon.pglsl.h"
 #include "PBRUtilities.pglsl.h"
@@ -425,6 +426,7 @@ void GraphicsStandardResourcesClass::declareAttributes (zek::ExecutionContext& c
         { "Random", RandomPglslSource, RandomPglslOrigin },
         { "NoiseCommon", NoiseCommonPglslSource, NoiseCommonPglslOrigin },
         { "HSL", HSLPglslSource, HSLPglslOrigin },
+        { "HSLBlending", HSLBlendingPglslSource, HSLBlendingPglslOrigin },
         { "CreateReferential", CreateReferentialPglslSource, CreateReferentialPglslOrigin },
         { "MatrixUtilities", MatrixUtilitiesPglslSource, MatrixUtilitiesPglslOrigin },
         { "QuaternionUtilities", QuaternionUtilitiesPglslSource, QuaternionUtilitiesPglslOrigin },

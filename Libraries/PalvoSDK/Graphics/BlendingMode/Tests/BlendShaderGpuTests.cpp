@@ -491,6 +491,111 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheDissolveSnippetGivesTheOpaqueSourceOrTheT
 }
 
 //==============================================================================
+TEST_F (PalvoSDKBlendShaderGpuTest, TheShaderTechniquesFormulasGiveTheirModesColours)
+{
+    // Opaque greys: the side part is 0 and the alpha 1, so each case reads the formula alone.
+    const auto grey = [] (float value) { return glm::vec4 (value, value, value, 1.0f); };
+
+    struct Case
+    {
+        const char* name;
+        const char* technique;
+        glm::vec4 target, source, expected;
+    };
+
+    const Case cases[] =
+    {
+        { "darken",                     "DarkenBlendingModeTechnique",       grey (0.6f), grey (0.2f), grey (0.2f) },
+        { "lighten",                    "LightenBlendingModeTechnique",      grey (0.6f), grey (0.2f), grey (0.6f) },
+        { "difference",                 "DifferenceBlendingModeTechnique",   grey (0.6f), grey (0.2f), grey (0.4f) },
+        { "difference, source above",   "DifferenceBlendingModeTechnique",   grey (0.2f), grey (0.6f), grey (0.4f) },
+        { "exclusion",                  "ExclusionBlendingModeTechnique",    grey (0.5f), grey (0.5f), grey (0.5f) },
+        { "subtract",                   "SubtractBlendingModeTechnique",     grey (0.6f), grey (0.2f), grey (0.4f) },
+        { "subtract clamps at 0",       "SubtractBlendingModeTechnique",     grey (0.3f), grey (0.8f), grey (0.0f) },
+        { "color burn",                 "ColorBurnBlendingModeTechnique",    grey (0.75f), grey (0.5f), grey (0.5f) },
+        { "color burn to black",        "ColorBurnBlendingModeTechnique",    grey (0.25f), grey (0.5f), grey (0.0f) },
+        { "color dodge",                "ColorDodgeBlendingModeTechnique",   grey (0.25f), grey (0.5f), grey (0.5f) },
+        { "color dodge by white",       "ColorDodgeBlendingModeTechnique",   grey (0.25f), grey (1.0f), grey (1.0f) },
+        { "linear burn below 1",        "LinearBurnBlendingModeTechnique",   grey (0.5f), grey (0.3f), grey (0.0f) },
+        { "linear burn",                "LinearBurnBlendingModeTechnique",   grey (0.5f), grey (0.7f), grey (0.2f) },
+        { "divide",                     "DivideBlendingModeTechnique",       grey (0.5f), grey (0.5f), grey (0.5f / (1.0f / 256.0f + 0.5f)) },
+        { "soft light",                 "SoftLightBlendingModeTechnique",    grey (0.5f), grey (0.75f), grey (0.60355f) },
+        { "soft light, dark target",    "SoftLightBlendingModeTechnique",    grey (0.2f), grey (0.75f), grey (0.324f) },
+        { "soft light, dark source",    "SoftLightBlendingModeTechnique",    grey (0.5f), grey (0.25f), grey (0.375f) },
+        { "overlay, dark target",       "OverlayBlendingModeTechnique",      grey (0.25f), grey (0.25f), grey (0.125f) },
+        { "overlay, light target",      "OverlayBlendingModeTechnique",      grey (0.75f), grey (0.5f), grey (0.75f) },
+        { "hard light, dark source",    "HardLightBlendingModeTechnique",    grey (0.5f), grey (0.25f), grey (0.25f) },
+        { "hard light, light source",   "HardLightBlendingModeTechnique",    grey (0.5f), grey (0.75f), grey (0.75f) },
+        { "vivid light, dark source",   "VividLightBlendingModeTechnique",   grey (0.8f), grey (0.25f), grey (0.6f) },
+        { "vivid light, light source",  "VividLightBlendingModeTechnique",   grey (0.25f), grey (0.75f), grey (0.5f) },
+        { "linear light",               "LinearLightBlendingModeTechnique",  grey (0.25f), grey (0.75f), grey (0.75f) },
+        { "linear light, to white",     "LinearLightBlendingModeTechnique",  grey (0.75f), grey (0.75f), grey (1.0f) },
+        { "pin light, dark source",     "PinLightBlendingModeTechnique",     grey (0.6f), grey (0.2f), grey (0.4f) },
+        { "pin light, light source",    "PinLightBlendingModeTechnique",     grey (0.5f), grey (0.9f), grey (0.8f) },
+        { "hard mix up",                "HardMixBlendingModeTechnique",      grey (0.5f), grey (0.6f), grey (1.0f) },
+        { "hard mix down",              "HardMixBlendingModeTechnique",      grey (0.5f), grey (0.4f), grey (0.0f) },
+
+        // Hue, saturation and luminosity: a grey source has no hue, so the target's luminosity grey
+        // (0.402) comes out; a shift past white is brought back around the luminosity; past black the
+        // clipping scales the colour clamped at 0.
+        { "hue of a grey",              "HueBlendingModeTechnique",          { 0.8f, 0.2f, 0.4f, 1.0f }, grey (0.5f), grey (0.402f) },
+        { "saturation of a grey",       "SaturationBlendingModeTechnique",   { 0.8f, 0.2f, 0.4f, 1.0f }, grey (0.5f), grey (0.402f) },
+        { "color of red over grey",     "ColorBlendingModeTechnique",        grey (0.5f), { 1.0f, 0.0f, 0.0f, 1.0f }, { 1.0f, 0.285714f, 0.285714f, 1.0f } },
+        { "luminosity of grey on red",  "LuminosityBlendingModeTechnique",   { 1.0f, 0.0f, 0.0f, 1.0f }, grey (0.5f), { 1.0f, 0.285714f, 0.285714f, 1.0f } },
+        { "luminosity below black",     "LuminosityBlendingModeTechnique",   { 0.2f, 0.8f, 0.2f, 1.0f }, grey (0.2f), { 0.087006f, 0.338983f, 0.087006f, 1.0f } },
+        { "hue over a grey is grey",   "HueBlendingModeTechnique",          grey (0.5f), { 0.6f, 0.2f, 0.2f, 1.0f }, grey (0.5f) },
+
+        // Darker and lighter colour compare luminosities (here equal: 0.3 x 0.11 either way) and take
+        // the target when they tie.
+        { "darker colour, a tie",       "DarkerColorBlendingModeTechnique",  { 0.0f, 0.0f, 0.3f, 1.0f }, { 0.11f, 0.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, 0.3f, 1.0f } },
+        { "lighter colour, a tie",      "LighterColorBlendingModeTechnique", { 0.0f, 0.0f, 0.3f, 1.0f }, { 0.11f, 0.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, 0.3f, 1.0f } },
+        { "darker colour",              "DarkerColorBlendingModeTechnique",  { 0.1f, 0.8f, 0.1f, 1.0f }, { 0.5f, 0.0f, 0.0f, 1.0f }, { 0.5f, 0.0f, 0.0f, 1.0f } },
+        { "lighter colour",             "LighterColorBlendingModeTechnique", { 0.1f, 0.8f, 0.1f, 1.0f }, { 0.5f, 0.0f, 0.0f, 1.0f }, { 0.1f, 0.8f, 0.1f, 1.0f } },
+
+        // Alpha: the source's luminosity scales the target's alpha and keeps its colour.
+        { "alpha, white",               "AlphaBlendingModeTechnique",        { 0.2f, 0.4f, 0.6f, 1.0f }, grey (1.0f), { 0.2f, 0.4f, 0.6f, 1.0f } },
+        { "alpha, black",               "AlphaBlendingModeTechnique",        { 0.2f, 0.4f, 0.6f, 1.0f }, grey (0.0f), glm::vec4 (0.0f) },
+        { "alpha, white on translucent", "AlphaBlendingModeTechnique",       { 0.25f, 0.5f, 0.125f, 0.5f }, grey (1.0f), { 0.25f, 0.5f, 0.125f, 0.5f } },
+        { "alpha, grey on translucent", "AlphaBlendingModeTechnique",        { 0.4f, 0.2f, 0.1f, 0.8f }, grey (0.5f), { 0.2f, 0.1f, 0.05f, 0.4f } },
+
+        // Translucent layers: premultiplied colours, the side parts where only one layer is, alpha
+        // a + b - a b. Darken of straight 0.2 (alpha 0.5) over straight 0.6 (alpha 0.5): 0.05 + 0.2.
+        { "darken, translucent",        "DarkenBlendingModeTechnique",       { 0.3f, 0.3f, 0.3f, 0.5f }, { 0.1f, 0.1f, 0.1f, 0.5f }, { 0.25f, 0.25f, 0.25f, 0.75f } },
+        { "subtract, translucent target", "SubtractBlendingModeTechnique",   { 0.3f, 0.3f, 0.3f, 0.5f }, grey (0.8f), { 0.4f, 0.4f, 0.4f, 1.0f } },
+        // Linear burn weighs by both alphas: straight 0.6 at half alpha over 0.5 is half the burn
+        // (0.1) and half the target; opaque 0.5 over straight white at half alpha is half the burn
+        // (0.5) and half the source.
+        { "linear burn, translucent source", "LinearBurnBlendingModeTechnique", grey (0.5f), { 0.3f, 0.3f, 0.3f, 0.5f }, grey (0.3f) },
+        { "linear burn, translucent target", "LinearBurnBlendingModeTechnique", { 0.5f, 0.5f, 0.5f, 0.5f }, grey (0.5f), grey (0.5f) },
+        { "hard mix, translucent",      "HardMixBlendingModeTechnique",      grey (1.0f), { 0.3f, 0.3f, 0.3f, 0.5f }, grey (1.0f) },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto technique = test::makeTestObject<BlendingModeTechnique> (c.technique);
+        ASSERT_NE (technique, nullptr);
+        expectColour (compute (*technique, { 0.25f, -0.5f }, c.target, c.source), c.expected, 1.0e-3f);
+    }
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, TheShaderTechniquesGiveOneLayerWhereTheOtherIsTransparent)
+{
+    const glm::vec4 target (0.2f, 0.3f, 0.1f, 0.5f), source (0.4f, 0.1f, 0.3f, 0.6f);
+
+    // Every formula but alpha's, which overrides the interface's compute as a whole.
+    for (auto* name : { "DarkenBlendingModeTechnique", "ColorBurnBlendingModeTechnique", "HueBlendingModeTechnique",
+                        "VividLightBlendingModeTechnique", "DivideBlendingModeTechnique" })
+    {
+        SCOPED_TRACE (name);
+        auto technique = test::makeTestObject<BlendingModeTechnique> (name);
+        ASSERT_NE (technique, nullptr);
+        expectColour (compute (*technique, {}, glm::vec4 (0.0f), source), source);
+        expectColour (compute (*technique, {}, target, glm::vec4 (0.0f)), target);
+    }
+}
+
+//==============================================================================
 TEST_F (PalvoSDKBlendShaderGpuTest, EachBlendShaderWritesTheColourInTheFormItsTechniqueNeeds)
 {
     const glm::vec4 red (1.0f, 0.0f, 0.0f, 0.5f);
