@@ -17,11 +17,16 @@
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
+#include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "Graphics/Type/FrameBufferParameters.h"
+#include "Graphics/Type/PixelType.h"
+#include "Graphics/Type/RenderTargetType.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -284,7 +289,7 @@ protected:
 
         std::vector<GLuint> textures ((size_t) attachments);
         std::vector<GLenum> drawBuffers;
-        GLuint frameBuffer = 0, vertexArray = 0, buffer = 0;
+        GLuint frameBuffer = 0;
         gl.GenTextures ((GLsizei) attachments, textures.data());
         gl.GenFramebuffers (1, &frameBuffer);
         gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
@@ -302,6 +307,36 @@ protected:
         gl.ClearColor (clear.r, clear.g, clear.b, clear.a);
         gl.Clear (GL_COLOR_BUFFER_BIT);
 
+        std::vector<Pixels> result;
+
+        if (drawTriangle (fragment, setState))
+        {
+            for (int i = 0; i < attachments; ++i)
+            {
+                Pixels pixels ((size_t) (size * size));
+                gl.ReadBuffer ((GLenum) (GL_COLOR_ATTACHMENT0 + i));
+                gl.ReadPixels (0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+                result.push_back (std::move (pixels));
+            }
+        }
+
+        gpu->context->disableBlending();
+        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
+        gl.BindTexture (GL_TEXTURE_2D, 0);
+        gl.DeleteFramebuffers (1, &frameBuffer);
+        gl.DeleteTextures ((GLsizei) attachments, textures.data());
+
+        EXPECT_FALSE (result.empty()) << fragment.getClassName() << ": " << reports.errors.joinIntoString ("\n");
+        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+        return result;
+    }
+
+    /** Draws a triangle over the whole of the current draw target with fragment, after setState;
+        false when the program could not be used. */
+    bool drawTriangle (graphics::FragmentShader& fragment, const std::function<void()>& setState = {})
+    {
+        auto& gl = gpu->native->getFunctionTable().gl();
+        GLuint vertexArray = 0, buffer = 0;
         const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
         gl.GenVertexArrays (1, &vertexArray);
         gl.BindVertexArray (vertexArray);
@@ -314,34 +349,15 @@ protected:
         if (setState)
             setState();
 
-        std::vector<Pixels> result;
-
-        if (gpu->context->useProgram (vertex.get(), nullptr, &fragment, nullptr, globals.get()))
-        {
+        const bool used = gpu->context->useProgram (vertex.get(), nullptr, &fragment, nullptr, globals.get());
+        if (used)
             gl.DrawArrays (GL_TRIANGLES, 0, 3);
 
-            for (int i = 0; i < attachments; ++i)
-            {
-                Pixels pixels ((size_t) (size * size));
-                gl.ReadBuffer ((GLenum) (GL_COLOR_ATTACHMENT0 + i));
-                gl.ReadPixels (0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
-                result.push_back (std::move (pixels));
-            }
-        }
-
-        gpu->context->disableBlending();
         gl.BindBuffer (GL_ARRAY_BUFFER, 0);
         gl.BindVertexArray (0);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        gl.BindTexture (GL_TEXTURE_2D, 0);
         gl.DeleteBuffers (1, &buffer);
         gl.DeleteVertexArrays (1, &vertexArray);
-        gl.DeleteFramebuffers (1, &frameBuffer);
-        gl.DeleteTextures ((GLsizei) attachments, textures.data());
-
-        EXPECT_FALSE (result.empty()) << fragment.getClassName() << ": " << reports.errors.joinIntoString ("\n");
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-        return result;
+        return used;
     }
 
     enum class SecondSource { skipped, read };
@@ -702,6 +718,77 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheCustomShaderReadsThePreviousTargetAtTheFr
     expectColour (pixels[0][0], { 0.125f, 0.875f, 1.0f, 1.0f });
     expectColour (pixels[0][3], { 0.875f, 0.875f, 1.0f, 1.0f });
     expectColour (pixels[0][12], { 0.125f, 0.125f, 1.0f, 1.0f });
+}
+
+//==============================================================================
+TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWithWhatItHeldBeforeEachDraw)
+{
+    // llvmpipe tells the context of no video memory: give its frame buffers room.
+    gpu->properties.videoRamUsage.setBound (1ull << 30);
+    gpu->properties.videoRamUsage.setValue (0);
+
+    graphics::FrameBufferParameters parameters (4, 4, 1, false);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::hdr32Bits, true, false, 0);
+    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    ASSERT_NE (target, nullptr);
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+
+    auto& gl = gpu->native->getFunctionTable().gl();
+    ASSERT_TRUE (target->bind());
+    gl.ClearColor (0.6f, 0.6f, 0.6f, 1.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+
+    const auto darken = [&] (glm::vec4 source)
+    {
+        technique->apply (*gpu->context, target);
+        auto* shader = technique->getFragmentShader();
+        shader->colorShader.set (colour.get(), false);
+        colour->set (source);
+        EXPECT_TRUE (drawTriangle (*shader));
+        shader->colorShader.set (nullptr, false);
+        technique->finish (*gpu->context);
+    };
+
+    // 0.3 over 0.6 leaves 0.3; 0.5 then sees that 0.3 (0.5 if it saw the cleared target again); half
+    // a 0.1 over it is min(0.05, 0.15) plus the target's uncovered half, 0.15.
+    darken ({ 0.3f, 0.3f, 0.3f, 1.0f });
+    auto* snapshot = technique->getSnapshot();
+    ASSERT_NE (snapshot, nullptr);
+    darken ({ 0.5f, 0.5f, 0.5f, 1.0f });
+    darken ({ 0.1f, 0.1f, 0.1f, 0.5f });
+    EXPECT_EQ (technique->getSnapshot(), snapshot);
+    target->unbind();
+
+    Pixels pixels (16);
+    auto* texture = target->getPixel2dBuffer (0);
+    ASSERT_NE (texture, nullptr);
+    gl.BindTexture (GL_TEXTURE_2D, texture->getTextureId());
+    gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
+    gl.BindTexture (GL_TEXTURE_2D, 0);
+
+    for (auto& p : pixels)
+        expectColour (p, { 0.2f, 0.2f, 0.2f, 1.0f }, 1.0e-4f);
+
+    technique->releaseContextObjects (*gpu->context);
+    EXPECT_EQ (technique->getSnapshot(), nullptr);
+    gpu->context->releaseFrameBuffer (target);
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, AShaderTechniqueDrawIntoTheDefaultTargetBeforeAnySnapshotBlendsOverTransparentBlack)
+{
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+    technique->apply (*gpu->context, nullptr);
+    auto* shader = technique->getFragmentShader();
+    shader->colorShader.set (colour.get(), false);
+    colour->set ({ 0.8f, 0.7f, 0.9f, 1.0f });
+
+    // Darkening over what the target really holds (0.6) would give 0.6: the shader sees nothing there.
+    const auto pixels = draw (*shader, 2, 1, GL_RGBA32F, glm::vec4 (0.6f, 0.6f, 0.6f, 1.0f));
+    ASSERT_EQ (pixels.size(), 1u);
+    expectColour (pixels[0][0], { 0.8f, 0.7f, 0.9f, 1.0f });
+    technique->finish (*gpu->context);
 }
 
 //==============================================================================
