@@ -5,11 +5,13 @@
 // shaders' second output, which dual-source blending reads, bound as the engine binds it).
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingMode/BlendFragmentShader.h"
 #include "PalvoSDK/Graphics/BlendingMode/CustomBlendFragmentShader.h"
 #include "PalvoSDK/Graphics/BlendingMode/ShaderBlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
@@ -23,6 +25,7 @@
 #include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/PixelType.h"
@@ -772,6 +775,32 @@ TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWit
 
     technique->releaseContextObjects (*gpu->context);
     EXPECT_EQ (technique->getSnapshot(), nullptr);
+    gpu->context->releaseFrameBuffer (target);
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, TheStandardResourcesGiveTheirShaderTechniquesSnapshotsBackWhenTheyRelease)
+{
+    gpu->properties.videoRamUsage.setBound (1ull << 30);
+    gpu->properties.videoRamUsage.setValue (0);
+
+    graphics::FrameBufferParameters parameters (8, 8, 1, false);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::clamped8Bits, true, false, 0);
+    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    ASSERT_NE (target, nullptr);
+    auto& pool = gpu->context->getFrameBufferPool();
+    const auto inUse = pool.getNumInUse();
+
+    GraphicsStandardResources resources;
+    ASSERT_TRUE (resources.initialize (*gpu->context));
+    auto* technique = dynamic_cast<ShaderBlendingModeTechnique*> (resources.getBlendingModeTechnique (BlendingMode::hue));
+    ASSERT_NE (technique, nullptr);
+    technique->apply (*gpu->context, target);
+    technique->finish (*gpu->context);
+    ASSERT_NE (technique->getSnapshot(), nullptr);
+    EXPECT_EQ (pool.getNumInUse(), inUse + 1);
+
+    resources.release (*gpu->context);
+    EXPECT_EQ (pool.getNumInUse(), inUse);
     gpu->context->releaseFrameBuffer (target);
 }
 
