@@ -177,12 +177,12 @@ private:
     source tree), which any snippet includes as name + ".pglsl", in this order: "Common" (constants,
     luminance, straight-alpha blends, wrap modes, feathering, sRGB and gamma conversion; the
     rendering service's common source), "Random" (hashes and pseudo-random values), "NoiseCommon"
-    (the building blocks of gradient noises), "HSL" (hue, saturation, lightness), "HSLBlending" (the luminosity and saturation
-    exchanges of the hue, saturation, color, luminosity and alpha blending modes), "CreateReferential"
-    (an orthonormal frame around a direction), "MatrixUtilities" (translation, rotation and scale
-    matrices for row vectors), "QuaternionUtilities", "PBRUtilities" (the sampling and shadowing terms
-    of image-based lighting) and "SdfUtilities" (distances to segments and Bézier curves, with the
-    signs of inside tests). */
+    (the building blocks of gradient noises), "HSL" (hue, saturation, lightness), "HSLBlending" (the
+    luminosity and saturation exchanges of the hue, saturation, color, luminosity and alpha blending
+    modes), "CreateReferential" (an orthonormal frame around a direction), "MatrixUtilities"
+    (translation, rotation and scale matrices for row vectors), "QuaternionUtilities", "PBRUtilities"
+    (the sampling and shadowing terms of image-based lighting) and "SdfUtilities" (distances to
+    segments and Bézier curves, with the signs of inside tests). */
 class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
 {
 public:
