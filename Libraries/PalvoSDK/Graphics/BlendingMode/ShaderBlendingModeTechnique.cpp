@@ -16,6 +16,10 @@ ShaderBlendingModeTechnique::ShaderBlendingModeTechnique()
     fragmentShader.blendingMode.set (this, true);
     sampler.setParent (this);
     sampler.ignoreGamma.setValue (true);
+    // Each fragment reads its own pixel of the snapshot and no other: the shader's derivatives say
+    // so, but an anisotropic filter (llvmpipe's among them) still averages the neighbours in.
+    sampler.sampler.samplingParameters.setFilters (false, false);
+    sampler.sampler.samplingParameters.anisotropy.setValue (1);
     fallback.setParent (this);
 }
 

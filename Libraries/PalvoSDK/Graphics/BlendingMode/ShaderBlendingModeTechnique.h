@@ -14,10 +14,10 @@ namespace palvo
     draw into a frame buffer, apply copies colour render target 0 of that frame buffer into a
     snapshot frame buffer of the same parameters (made on the first such draw, made again when the
     parameters change, kept otherwise); the member CustomBlendFragmentShader reads the snapshot at
-    the fragment's own pixel through a sampler (straight alpha, no gamma conversion) and writes the
-    technique's blend of it and the source. The shader is compiled with the technique's own snippet:
-    its `blendingMode` points at the technique. The concrete techniques add only their formula
-    (their class's snippet).
+    the fragment's own pixel through a sampler (straight alpha, no gamma conversion, no filtering)
+    and writes the technique's blend of it and the source. The shader is compiled with the
+    technique's own snippet: its `blendingMode` points at the technique. The concrete techniques add
+    only their formula (their class's snippet).
 
     A draw into the context's default frame buffer (null) makes no copy: the shader blends against
     the snapshot an earlier draw left, or against transparent black when there is none. When the

@@ -778,6 +778,56 @@ TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWit
     gpu->context->releaseFrameBuffer (target);
 }
 
+TEST_F (PalvoSDKBlendShaderGpuTest, EachFragmentOfAShaderTechniqueReadsItsOwnPixelOfTheSnapshot)
+{
+    gpu->properties.videoRamUsage.setBound (1ull << 30);
+    gpu->properties.videoRamUsage.setValue (0);
+
+    graphics::FrameBufferParameters parameters (8, 8, 1, false);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::hdr32Bits, true, true, 0);
+    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    ASSERT_NE (target, nullptr);
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+
+    // Grey, with a red block of 3 x 2 pixels off the centre; darkening with white keeps every pixel.
+    auto& gl = gpu->native->getFunctionTable().gl();
+    ASSERT_TRUE (target->bind());
+    gl.ClearColor (0.25f, 0.25f, 0.25f, 1.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+    gl.Enable (GL_SCISSOR_TEST);
+    gl.Scissor (1, 5, 3, 2);
+    gl.ClearColor (1.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+    gl.Disable (GL_SCISSOR_TEST);
+
+    const auto readTarget = [&]
+    {
+        Pixels pixels (64);
+        gl.BindTexture (GL_TEXTURE_2D, target->getPixel2dBuffer (0)->getTextureId());
+        gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
+        gl.BindTexture (GL_TEXTURE_2D, 0);
+        return pixels;
+    };
+
+    const auto held = readTarget();
+    technique->apply (*gpu->context, target);
+    auto* shader = technique->getFragmentShader();
+    shader->colorShader.set (colour.get(), false);
+    colour->set ({ 1.0f, 1.0f, 1.0f, 1.0f });
+    EXPECT_TRUE (drawTriangle (*shader));
+    shader->colorShader.set (nullptr, false);
+    technique->finish (*gpu->context);
+    target->unbind();
+
+    const auto darkened = readTarget();
+    for (size_t i = 0; i < held.size(); ++i)
+        expectColour (darkened[i], held[i], 1.0e-4f);
+
+    technique->releaseContextObjects (*gpu->context);
+    gpu->context->releaseFrameBuffer (target);
+}
+
 TEST_F (PalvoSDKBlendShaderGpuTest, TheStandardResourcesGiveTheirShaderTechniquesSnapshotsBackWhenTheyRelease)
 {
     gpu->properties.videoRamUsage.setBound (1ull << 30);

@@ -128,12 +128,24 @@ protected:
         stopShaderGpu();
     }
 
-    /** One pass: cleared to clear, then one quad over the whole target in mode per colour. */
-    void runPass (juce::int64 frame, glm::vec4 clear, int mode, const std::vector<glm::vec4>& colours)
+    /** One pass: cleared to clear, a red triangle over the top-left half of the target in "normal"
+        when halfRed, then one quad over the whole target in mode per colour. */
+    void runPass (juce::int64 frame, glm::vec4 clear, int mode, const std::vector<glm::vec4>& colours, bool halfRed = false)
     {
         ASSERT_TRUE (pass->beginRendering());
         pass->bindAndClear ({ clear.r, clear.g, clear.b, clear.a }, false);
         auto& renderer = *pass->getGraphicsRenderer();
+
+        if (halfRed)
+        {
+            renderer.pushBlendingMode (BlendingMode::normal);
+            colour->set ({ 1.0f, 0.0f, 0.0f, 1.0f });
+            ASSERT_TRUE (renderer.beginDraw (colour.get(), nullptr));
+            renderer.drawTriangle (glm::vec3 (0.0f), glm::vec3 (1.0f, 0.0f, 0.0f), glm::vec3 (0.0f, 1.0f, 0.0f));
+            renderer.endDraw();
+            renderer.popBlendingMode();
+        }
+
         renderer.pushBlendingMode (mode);
 
         for (auto& c : colours)
@@ -201,6 +213,30 @@ TEST_F (PalvoSDKShaderBlendingPassTest, TwoDarkenDrawsInAPassShareOneSnapshotAnd
     EXPECT_EQ (darken->getSnapshot(), snapshot);
     ASSERT_NE (techniqueOf (BlendingMode::difference), nullptr);
     EXPECT_NE (techniqueOf (BlendingMode::difference)->getSnapshot(), nullptr);
+}
+
+TEST_F (PalvoSDKShaderBlendingPassTest, EachFragmentBlendsWithWhatItsOwnPixelHeld)
+{
+    // Half the target red (a triangle off the diagonal, so that any flip or turn moves it), the rest
+    // the grey it was cleared to; darkening it with white leaves each pixel as it was, which it does
+    // only if each fragment read its own pixel of the snapshot.
+    const glm::vec4 grey (0.25f, 0.25f, 0.25f, 1.0f);
+    runPass (1, grey, BlendingMode::darken, {}, true);
+    const auto held = readTarget();
+    runPass (2, grey, BlendingMode::darken, { { 1.0f, 1.0f, 1.0f, 1.0f } }, true);
+    const auto darkened = readTarget();
+
+    ASSERT_EQ (held.size(), 64u);
+    ASSERT_EQ (darkened.size(), held.size());
+    int red = 0;
+    for (auto& p : held)
+        red += p.r > 0.5f ? 1 : 0;
+    EXPECT_GT (red, 16);
+    EXPECT_LT (red, 48);
+
+    for (size_t i = 0; i < held.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+            ASSERT_NEAR (darkened[i][c], held[i][c], 1.0e-3f) << "pixel " << i << " component " << c;
 }
 
 TEST_F (PalvoSDKShaderBlendingPassTest, ATargetOfAnotherSizeMakesTheSnapshotAgainAtThatSize)
