@@ -516,10 +516,13 @@ void ConcreteGraphicsRenderer::drawFullFrame (graphics::FragmentShader& shader)
 
     graphicsContext.disableBlending();
 
+    // Published before the bind, which hands the globals to the program: set after it, a shader that
+    // reads the count would see the previous draw's.
+    globals->numRenderingInstances.setValue (1);
+
     if (! graphicsContext.useProgram (simple2dVertexShader.get(), nullptr, &shader, nullptr, globals.get()))
         return;
 
-    globals->numRenderingInstances.setValue (1);
     auto& grid = standardResources->getGrid1();
 
     if (auto* first = grid.primitives.getTypedElement (0))

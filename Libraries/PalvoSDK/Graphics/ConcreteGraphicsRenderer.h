@@ -34,10 +34,17 @@ class Simple2dVertexShader;
     matrices it keeps up to date from their change flags. It records helpers while the rendering
     service that made it has its helpers switch on.
 
-    Draws: a quad drawn with the texture colorizer whose texture's pixels are on the graphics card
-    already (a sampled pixel buffer, or a texture that shows one unmoved) at full opacity is copied
-    into the target frame buffer, when one is set; every texture quad is listed (getTextureDraws)
-    with whether it was drawn; other draws are refused.
+    Draws: beginDraw applies the blending technique of the current mode (from the standard
+    resources) and plugs the colour shader into its blend shader; every draw call then writes the
+    globals, sets up the vertex stage (the drawn geometry and the vertex modifiers) and the blend
+    shader (fragment modifiers, clamp), binds their program on the context (compiled and cached
+    there; begun, paused and resumed captures around it) and issues the context's draw, unless the
+    renderer only preloads; endDraw finishes the technique. A program that cannot be bound ends that
+    draw call silently. A mode without technique opens no draw (beginDraw answers false).
+    Without standard resources (a renderer driven outside a rendering service) the only draw is a
+    quad with the texture colorizer whose texture's pixels are on the graphics card already, at full
+    opacity: it is copied into the target frame buffer, when one is set; every such quad is listed
+    (getTextureDraws) with whether it was drawn.
 
     Made and used on the rendering service's thread, with the context current; the context must
     outlive the renderer. It owns its globals, vertex stages and default light, and none of the

@@ -6,6 +6,7 @@
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
@@ -14,7 +15,13 @@
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/Type/CubeFace.h"
+#include "Graphics/Type/DepthPixelType.h"
+#include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/GeometryType.h"
+#include "Graphics/Type/PixelComponents.h"
+#include "Graphics/Type/PixelType.h"
+#include "Graphics/Type/RenderTargetType.h"
 #include "Graphics/Type/PrimitiveType.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/BufferArray.h"
@@ -93,6 +100,22 @@ class ConcreteDrawGpuBrokenClass : public test::PglslTestClassOf<ConcreteDrawGpu
 public:
     ConcreteDrawGpuBrokenClass()
         : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", concreteDrawBrokenSource) {}
+};
+
+/** A colour shader that writes the fragment's depth itself: its class says so. */
+class ConcreteDrawGpuDepthWriter : public FragmentColorShader {};
+
+class ConcreteDrawGpuDepthWriterClass : public test::PglslTestClassOf<ConcreteDrawGpuDepthWriter, ConcreteDrawGpuDepthWriterClass>
+{
+public:
+    ConcreteDrawGpuDepthWriterClass()
+        : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", concreteDrawColourSource) {}
+
+    void declareAttributes (zek::ExecutionContext& context) override
+    {
+        PglslTestClassOf::declareAttributes (context);
+        declareAttribute ("customFragDepth", zek::makeState (true));
+    }
 };
 
 /** A transform-feedback target as the context takes them: a weak pointer to the receiving array first. */
@@ -186,6 +209,7 @@ protected:
             zek::registerClass<ConcreteDrawGpuColourClass> ("ConcreteDrawGpuColour"),
             zek::registerClass<ConcreteDrawGpuBrokenClass> ("ConcreteDrawGpuBroken"),
             zek::registerClass<ConcreteDrawCaptureTargetClass> ("ConcreteDrawCaptureTarget"),
+            zek::registerClass<ConcreteDrawGpuDepthWriterClass> ("ConcreteDrawGpuDepthWriter"),
         }, "ConcreteRendererDrawGpu", juce::StringArray { "color0", "color1" }));
 
         resources = std::make_unique<GraphicsStandardResources>();
@@ -400,8 +424,12 @@ TEST_F (PalvoSDKConcreteRendererDraw, APreloadingRendererBindsWithoutDrawingButI
         gpu->native->getFunctionTable().useProgram (0);   // through the state cache, which the context consults
         renderer->drawQuad();
         renderer->drawPoint (glm::vec3 (0.5f, 0.5f, 0.0f), 4.0f);
+        auto& grid = resources->getGrid1();
+        renderer->drawElements (&grid, grid.bufferArray, graphics::PrimitiveType::triangleStrip,
+                                grid.primitives.getTypedElement (0)->indexBuffer, 0);
     });
     EXPECT_NE (getProgram(), 0) << "the program was bound";
+    EXPECT_EQ (renderer->getGlobals().numRenderingInstances.getValue(), 0);
     EXPECT_EQ (countCovered(), 0);
 
     // The full frame takes a fragment shader as it is: the replace technique's, its colour plugged in by hand.
@@ -554,6 +582,45 @@ TEST_F (PalvoSDKConcreteRendererDraw, AnArcDrawsItsAngleOnceAtMostAndNothingBack
     EXPECT_FALSE (degenerate.empty());
     for (const auto& pixel : degenerate)
         EXPECT_NEAR (pixel.x, 32, 1);
+}
+
+TEST_F (PalvoSDKConcreteRendererDraw, ADepthOnlyPassColoursWithThePlainColorizerUnlessTheShaderWritesDepthItself)
+{
+    auto renderer = makeRenderer();
+    auto depthWriter = test::makeTestObject<ConcreteDrawGpuDepthWriter> ("ConcreteDrawGpuDepthWriter");
+    ASSERT_NE (depthWriter, nullptr);
+    auto* technique = resources->getBlendingModeTechnique (BlendingMode::replace);
+    ASSERT_NE (technique, nullptr);
+
+    FrameBufferRenderer colourPass, depthPass;
+    colourPass.getFrameBufferParameters().addColorRenderTarget (
+        graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::colorWithAlpha, graphics::PixelType::clamped8Bits,
+        true, true, graphics::CubeFace::positiveX);
+    depthPass.getFrameBufferParameters().addDepthRenderTarget (graphics::RenderTargetType::buffer,
+                                                               graphics::DepthPixelType::clamped24Bits, true, graphics::CubeFace::positiveX);
+
+    struct Case { const char* name; FrameBufferRenderer* pass; FragmentColorShader* shader; FragmentColorShader* expected; };
+    const Case cases[] = {
+        { "no pass", nullptr, colour.get(), colour.get() },
+        { "colour pass", &colourPass, colour.get(), colour.get() },
+        { "depth-only pass", &depthPass, colour.get(), &resources->getColorizer() },
+        { "depth-only pass, depth written by the shader", &depthPass, depthWriter.get(), depthWriter.get() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        renderer->setFrameBufferRenderer (c.pass);
+        ASSERT_TRUE (renderer->beginDraw (c.shader, nullptr));
+        // The replace technique's blend shader follows the target: asked once it is applied.
+        auto* blendShader = technique->getFragmentShader();
+        ASSERT_NE (blendShader, nullptr);
+        EXPECT_EQ (blendShader->colorShader.get(), c.expected);
+        renderer->endDraw();
+        EXPECT_EQ (blendShader->colorShader.get(), nullptr);
+    }
+
+    renderer->setFrameBufferRenderer (nullptr);
 }
 
 TEST_F (PalvoSDKConcreteRendererDraw, AProgramThatFailsToCompileEndsItsDrawSilentlyAndTheNextOneWorks)
