@@ -3,6 +3,11 @@
 // - Pass: palvo::FrameBufferRenderer's beginRendering, bindAndClear, one textured quad and
 //   endRendering (which publishes the target as an output texture), against the graphics layer's own
 //   frame buffer bound, cleared, the same program drawn and unbound. Target ratio at most 1.1.
+// - DarkenAgainstNormal: the renderer's pass with its quad (renderTexture of a sampled texture) in
+//   the "darken" mode, carried out in the shader against a snapshot of the target (one copy of the
+//   target per draw, one read of the copy per fragment), against the same pass with the quad in
+//   "normal", carried out by the fixed-function blender. Target ratio at most 3. Before the timing,
+//   each mode's pass must write its colour over the grey it clears to.
 // Each iteration times both, in turn first; "ratio" is the median of the first over the median of
 // the second. After the timing, each side draws once more and its centre pixel is read: the program
 // fails when either is not the quad's texture colour.
@@ -20,7 +25,14 @@
 #include "Graphics/Type/PixelComponents.h"
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/RenderTargetType.h"
+#include "Graphics/Buffer/PixelBuffer.h"
+#include "Graphics/Context/GraphicsContextTypes.h"
+#include "PalvoSDK/Graphics/BlendingMode.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -295,12 +308,182 @@ void rendererPassAgainstGraphicsLayerPass (benchmark::State& state)
                                         zek::benchmarks::microseconds);
 }
 
+//==============================================================================
+/** What the blending comparison draws with: a context of its own whose programs write the blend
+    shaders' "color0" and "color1" and take "Common.pglsl" first, as the rendering service's do; its
+    standard resources; the quad's texture (a frame buffer's colour target cleared to premultiplied
+    (0.6, 0.3, 0.15, 0.75), sampled); and the pass drawn with them. Made while the shared bench's
+    object model lives; its context is current while it lives. */
+struct FrameBufferPassBlendingBench
+{
+    palvo::test::ShaderTestGraphicsContext gpu { "FrameBufferPassBlending", "Common.pglsl", { "color0", "color1" } };
+    palvo::GraphicsStandardResources resources;
+    graphics::FrameBuffer* textureSource = nullptr;
+    std::unique_ptr<palvo::Sampler2dTexture> texture;
+    zek::Object owner;
+    palvo::FrameBufferRenderer pass;
+    juce::int64 frame = 0;
+    juce::String problem;
+
+    FrameBufferPassBlendingBench()
+    {
+        if (! gpu.isInitialised())
+        {
+            problem = "no EGL surfaceless context for the blending passes";
+            return;
+        }
+
+        gpu.properties.videoRamUsage.setBound (8ull << 30);
+
+        if (! resources.initialize (*gpu.context))
+        {
+            problem = "the standard resources could not be made";
+            return;
+        }
+
+        gpu.context->resetRenderState();
+
+        graphics::FrameBufferParameters parameters (frameBufferPassWidth, frameBufferPassHeight, 1, false);
+        FrameBufferPassBench::addColourTarget (parameters);
+        textureSource = gpu.context->createFrameBuffer (parameters, nullptr, "Benchmark quad texture");
+        auto* cls = zek::findClass ("Sampler2dTexture");
+        texture.reset (cls != nullptr ? dynamic_cast<palvo::Sampler2dTexture*> (cls->createObject()) : nullptr);
+
+        if (textureSource == nullptr || texture == nullptr || ! textureSource->bind())
+        {
+            problem = "the quad's texture could not be made";
+            return;
+        }
+
+        gl().ClearColor (0.6f, 0.3f, 0.15f, 0.75f);
+        gl().Clear (GL_COLOR_BUFFER_BIT);
+        textureSource->unbind();
+        texture->setPixelBuffer (textureSource->getPixel2dBuffer (0));
+
+        FrameBufferPassBench::addColourTarget (pass.getFrameBufferParameters());
+        pass.setResolution (frameBufferPassWidth, frameBufferPassHeight);
+        pass.initialize (gpu.context.get(), &owner, "Benchmark blending pass", false);
+
+        if (auto* renderer = pass.getGraphicsRenderer())
+        {
+            renderer->setStandardResources (&resources);
+            renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
+        }
+        else
+        {
+            problem = "the pass has no renderer";
+        }
+    }
+
+    ~FrameBufferPassBlendingBench()
+    {
+        if (gpu.context == nullptr)
+            return;
+
+        pass.releaseFrameBuffer();
+
+        if (texture != nullptr)
+            texture->setPixelBuffer (nullptr);
+
+        texture.reset();
+        gpu.context->releaseFrameBuffer (textureSource);
+        resources.release (*gpu.context);
+    }
+
+    GladGLContext& gl()     { return gpu.native->getFunctionTable().gl(); }
+
+    /** One pass: cleared to opaque grey 0.5, the textured quad in mode, finished on the card. False
+        when the pass could not begin. */
+    bool runPass (juce::int64 mode)
+    {
+        if (! pass.beginRendering())
+            return false;
+
+        pass.bindAndClear ({ 0.5f, 0.5f, 0.5f, 1.0f }, false);
+        auto& renderer = *pass.getGraphicsRenderer();
+        renderer.pushBlendingMode (mode);
+        renderer.renderTexture (texture.get(), 1.0);
+        renderer.popBlendingMode();
+        pass.endRendering (++frame);
+        gpu.context->finish();
+        return true;
+    }
+
+    /** Whether the centre pixel of the pass's target is expected (one step of rounding allowed). */
+    bool centreShows (std::array<int, 4> expected)
+    {
+        auto* buffer = pass.getFrameBuffer() != nullptr ? pass.getFrameBuffer()->getPixel2dBuffer (0) : nullptr;
+        if (buffer == nullptr)
+            return false;
+
+        std::vector<GLubyte> pixels ((size_t) frameBufferPassWidth * frameBufferPassHeight * 4);
+        gl().BindTexture (GL_TEXTURE_2D, buffer->getTextureId());
+        gl().GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl().BindTexture (GL_TEXTURE_2D, 0);
+        const auto* centre = pixels.data() + ((size_t) (frameBufferPassHeight / 2) * frameBufferPassWidth + frameBufferPassWidth / 2) * 4;
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            if (std::abs ((int) centre[i] - expected[i]) > 1)
+            {
+                std::fprintf (stderr, "centre pixel %d %d %d %d\n", centre[0], centre[1], centre[2], centre[3]);
+                return false;
+            }
+        }
+
+        return true;
+    }
+};
+
+void darkenQuadAgainstNormalQuad (benchmark::State& state)
+{
+    // The shared bench holds the object model the blending bench's classes come from.
+    if (auto& shared = getFrameBufferPassBench(); shared.problem.isNotEmpty())
+        return failFrameBufferPass (state, shared.problem.toRawUTF8());
+
+    FrameBufferPassBlendingBench bench;
+
+    if (bench.problem.isNotEmpty())
+        return failFrameBufferPass (state, bench.problem.toRawUTF8());
+
+    // The straight (0.8, 0.4, 0.2) at 0.75 over the grey: darken gives min(0.6, 0.3, 0.15 and 0.375)
+    // plus a quarter of the grey, (0.5, 0.425, 0.275, 1); normal the premultiplied colour plus a
+    // quarter of the grey, (0.725, 0.425, 0.275, 1). The first passes also build both programs.
+    if (! bench.runPass (palvo::BlendingMode::darken) || ! bench.centreShows ({ 128, 108, 70, 255 }))
+        return failFrameBufferPass (state, "the darken pass does not show the darkened colour");
+
+    if (! bench.runPass (palvo::BlendingMode::normal) || ! bench.centreShows ({ 185, 108, 70, 255 }))
+        return failFrameBufferPass (state, "the normal pass does not show the colour over the grey");
+
+    std::vector<double> darkenSeconds, normalSeconds;
+    zek::benchmarks::AlternatingOrder turns;
+
+    for (auto _ : state)
+    {
+        double darkenTime = -1.0, normalTime = -1.0;
+        turns.run ([&] { darkenTime = zek::benchmarks::secondsOrFailure ([&] { return bench.runPass (palvo::BlendingMode::darken); }); },
+                   [&] { normalTime = zek::benchmarks::secondsOrFailure ([&] { return bench.runPass (palvo::BlendingMode::normal); }); });
+
+        if (darkenTime < 0.0 || normalTime < 0.0)
+            return failFrameBufferPass (state, "a blending pass could not begin");
+
+        darkenSeconds.push_back (darkenTime);
+        normalSeconds.push_back (normalTime);
+        state.SetIterationTime (darkenTime);
+    }
+
+    zek::benchmarks::reportMedianRatio (state, "darken_pass", darkenSeconds, "normal_pass", normalSeconds,
+                                        zek::benchmarks::microseconds);
+}
+
 } // namespace
 
 int main (int argc, char** argv)
 {
     benchmark::RegisterBenchmark ("FrameBufferPass/rendererPass/1280x720", rendererPassAgainstGraphicsLayerPass)
         ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (400));
+    benchmark::RegisterBenchmark ("FrameBufferPass/DarkenAgainstNormal/1280x720", darkenQuadAgainstNormalQuad)
+        ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (40));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
     theFrameBufferPassBench.reset();
