@@ -296,6 +296,9 @@ void GraphicsStandardResources::prepareBrdfIntegrationMap (graphics::GraphicsCon
 
     renderer.setRenderingGamma (1.0);
     renderer.renderTexture (*brdfIntegrationMap->texture);
+
+    // Over a thousand samples a texel: waited for here, at start, rather than by the first frames.
+    context.finish();
 }
 
 bool GraphicsStandardResources::initialize (graphics::GraphicsContext& context)

@@ -50,12 +50,11 @@ TEST_F (PalvoSDKBrdfIntegrationMapTest, PreparingRendersTheTextureOnceIntoA512Ha
     EXPECT_TRUE (colour->premultipliedAlpha.getValue());
     EXPECT_FALSE (colour->bottomToTop.getValue());
 
-    // The pass drew the BRDF texture, with these resources, at gamma 1.
+    // The pass draws with these resources, at gamma 1 (what it draws is read back on a real context).
     auto* graphicsRenderer = map.renderer->getGraphicsRenderer();
     ASSERT_NE (graphicsRenderer, nullptr);
     EXPECT_EQ (graphicsRenderer->getStandardResources(), &resources);
-    ASSERT_EQ (graphicsRenderer->getTextureDraws().size(), 1u);
-    EXPECT_EQ (graphicsRenderer->getTextureDraws()[0].texture, map.texture.get());
+    EXPECT_EQ (graphicsRenderer->getRenderingGamma().getValue(), 1.0);
     EXPECT_EQ (map.renderer->getRenderingGamma(), 1.0);
     auto* output = map.renderer->getFirstOutputTexture();
     ASSERT_NE (output, nullptr);
