@@ -266,7 +266,7 @@ TEST_F (PalvoSDKShaderIncludeClassTest, TheResourcesCarryEachIncludeWithItsOrigi
     ASSERT_NE (cls, nullptr);
     EXPECT_EQ (zek::findClass ("GraphicsStandardResources"), cls);
 
-    const juce::StringArray names { "Common", "Random", "NoiseCommon", "HSL", "CreateReferential", "MatrixUtilities", "QuaternionUtilities",
+    const juce::StringArray names { "Common", "Random", "NoiseCommon", "HSL", "HSLBlending", "CreateReferential", "MatrixUtilities", "QuaternionUtilities",
                                     "PBRUtilities", "SdfUtilities" };
     juce::StringArray expectedAttributes;
 

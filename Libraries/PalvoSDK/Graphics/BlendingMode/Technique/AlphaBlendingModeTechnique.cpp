@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "AlphaBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (AlphaBlendingModeTechnique)
 
 AlphaBlendingModeTechniqueClass::AlphaBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (AlphaBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

@@ -6,16 +6,18 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "alpha" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "ShaderBlendingModeTechnique". */
+/** The "alpha" mode: the target's colour with its alpha scaled by the source's luminosity (a
+    luminance mask). Computed in the fragment shader against a snapshot of the target (its formula
+    works on whole colours); its class carries its formula, the snippet
+    "AlphaBlendingModeTechnique.pglsl". */
 class AlphaBlendingModeTechnique : public ShaderBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "AlphaBlendingModeTechnique": base "ShaderBlendingModeTechnique". */
-class AlphaBlendingModeTechniqueClass : public zek::CppClassOf<AlphaBlendingModeTechnique, AlphaBlendingModeTechniqueClass>
+/** The meta-class "AlphaBlendingModeTechnique": base "ShaderBlendingModeTechnique", its snippet. */
+class AlphaBlendingModeTechniqueClass : public ShaderClassOf<AlphaBlendingModeTechnique, AlphaBlendingModeTechniqueClass>
 { public: AlphaBlendingModeTechniqueClass(); };
 
 } // namespace palvo

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "ColorBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (ColorBlendingModeTechnique)
 
 ColorBlendingModeTechniqueClass::ColorBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ColorBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

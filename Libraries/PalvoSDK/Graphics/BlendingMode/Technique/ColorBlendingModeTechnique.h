@@ -6,16 +6,17 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "color" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "ShaderBlendingModeTechnique". */
+/** The "color" mode: the source's hue and saturation with the target's luminosity. Computed in the
+    fragment shader against a snapshot of the target (its formula works on whole colours); its class
+    carries its formula, the snippet "ColorBlendingModeTechnique.pglsl". */
 class ColorBlendingModeTechnique : public ShaderBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "ColorBlendingModeTechnique": base "ShaderBlendingModeTechnique". */
-class ColorBlendingModeTechniqueClass : public zek::CppClassOf<ColorBlendingModeTechnique, ColorBlendingModeTechniqueClass>
+/** The meta-class "ColorBlendingModeTechnique": base "ShaderBlendingModeTechnique", its snippet. */
+class ColorBlendingModeTechniqueClass : public ShaderClassOf<ColorBlendingModeTechnique, ColorBlendingModeTechniqueClass>
 { public: ColorBlendingModeTechniqueClass(); };
 
 } // namespace palvo

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "ColorBurnBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (ColorBurnBlendingModeTechnique)
 
 ColorBurnBlendingModeTechniqueClass::ColorBurnBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ColorBurnBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

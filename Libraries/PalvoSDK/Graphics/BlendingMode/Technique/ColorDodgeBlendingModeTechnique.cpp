@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "ColorDodgeBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (ColorDodgeBlendingModeTechnique)
 
 ColorDodgeBlendingModeTechniqueClass::ColorDodgeBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ColorDodgeBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "DarkenBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (DarkenBlendingModeTechnique)
 
 DarkenBlendingModeTechniqueClass::DarkenBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (DarkenBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

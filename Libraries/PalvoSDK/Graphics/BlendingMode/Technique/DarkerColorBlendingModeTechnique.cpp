@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "DarkerColorBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (DarkerColorBlendingModeTechnique)
 
 DarkerColorBlendingModeTechniqueClass::DarkerColorBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (DarkerColorBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "DifferenceBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (DifferenceBlendingModeTechnique)
 
 DifferenceBlendingModeTechniqueClass::DifferenceBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (DifferenceBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

@@ -6,16 +6,17 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "difference" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "ShaderBlendingModeTechnique". */
+/** The "difference" mode: the absolute difference of source and target. Computed in the fragment
+    shader against a snapshot of the target (its formula works on whole colours); its class carries
+    its formula, the snippet "DifferenceBlendingModeTechnique.pglsl". */
 class DifferenceBlendingModeTechnique : public ShaderBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "DifferenceBlendingModeTechnique": base "ShaderBlendingModeTechnique". */
-class DifferenceBlendingModeTechniqueClass : public zek::CppClassOf<DifferenceBlendingModeTechnique, DifferenceBlendingModeTechniqueClass>
+/** The meta-class "DifferenceBlendingModeTechnique": base "ShaderBlendingModeTechnique", its snippet. */
+class DifferenceBlendingModeTechniqueClass : public ShaderClassOf<DifferenceBlendingModeTechnique, DifferenceBlendingModeTechniqueClass>
 { public: DifferenceBlendingModeTechniqueClass(); };
 
 } // namespace palvo

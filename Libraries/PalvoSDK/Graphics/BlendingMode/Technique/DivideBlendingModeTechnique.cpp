@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "DivideBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (DivideBlendingModeTechnique)
 
 DivideBlendingModeTechniqueClass::DivideBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (DivideBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "ExclusionBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (ExclusionBlendingModeTechnique)
 
 ExclusionBlendingModeTechniqueClass::ExclusionBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (ExclusionBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

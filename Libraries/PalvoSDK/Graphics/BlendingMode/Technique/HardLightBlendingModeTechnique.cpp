@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "HardLightBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (HardLightBlendingModeTechnique)
 
 HardLightBlendingModeTechniqueClass::HardLightBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (HardLightBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

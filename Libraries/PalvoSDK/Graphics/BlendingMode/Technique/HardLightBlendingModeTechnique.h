@@ -6,16 +6,18 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "hardLight" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "PerComponentBlendingModeTechnique". */
+/** The "hardLight" mode: multiply or screen, as the source is dark or light. Computed in the
+    fragment shader against a snapshot of the target (per component: its formula is applied to red,
+    green and blue alike); its class carries its formula, the snippet
+    "HardLightBlendingModeTechnique.pglsl". */
 class HardLightBlendingModeTechnique : public PerComponentBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "HardLightBlendingModeTechnique": base "PerComponentBlendingModeTechnique". */
-class HardLightBlendingModeTechniqueClass : public zek::CppClassOf<HardLightBlendingModeTechnique, HardLightBlendingModeTechniqueClass>
+/** The meta-class "HardLightBlendingModeTechnique": base "PerComponentBlendingModeTechnique", its snippet. */
+class HardLightBlendingModeTechniqueClass : public ShaderClassOf<HardLightBlendingModeTechnique, HardLightBlendingModeTechniqueClass>
 { public: HardLightBlendingModeTechniqueClass(); };
 
 } // namespace palvo

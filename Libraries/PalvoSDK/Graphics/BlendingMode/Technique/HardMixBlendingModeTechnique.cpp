@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "HardMixBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (HardMixBlendingModeTechnique)
 
 HardMixBlendingModeTechniqueClass::HardMixBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (HardMixBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -6,16 +6,18 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "hardMix" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "PerComponentBlendingModeTechnique". */
+/** The "hardMix" mode: all or nothing: full where source plus target reach one, else none. Computed
+    in the fragment shader against a snapshot of the target (per component: its formula is applied
+    to red, green and blue alike); its class carries its formula, the snippet
+    "HardMixBlendingModeTechnique.pglsl". */
 class HardMixBlendingModeTechnique : public PerComponentBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "HardMixBlendingModeTechnique": base "PerComponentBlendingModeTechnique". */
-class HardMixBlendingModeTechniqueClass : public zek::CppClassOf<HardMixBlendingModeTechnique, HardMixBlendingModeTechniqueClass>
+/** The meta-class "HardMixBlendingModeTechnique": base "PerComponentBlendingModeTechnique", its snippet. */
+class HardMixBlendingModeTechniqueClass : public ShaderClassOf<HardMixBlendingModeTechnique, HardMixBlendingModeTechniqueClass>
 { public: HardMixBlendingModeTechniqueClass(); };
 
 } // namespace palvo

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "HueBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (HueBlendingModeTechnique)
 
 HueBlendingModeTechniqueClass::HueBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (HueBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "LightenBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (LightenBlendingModeTechnique)
 
 LightenBlendingModeTechniqueClass::LightenBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (LightenBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

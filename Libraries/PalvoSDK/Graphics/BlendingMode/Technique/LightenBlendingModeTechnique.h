@@ -6,16 +6,17 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "lighten" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "ShaderBlendingModeTechnique". */
+/** The "lighten" mode: the lighter of source and target, component by component. Computed in the
+    fragment shader against a snapshot of the target (its formula works on whole colours); its class
+    carries its formula, the snippet "LightenBlendingModeTechnique.pglsl". */
 class LightenBlendingModeTechnique : public ShaderBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "LightenBlendingModeTechnique": base "ShaderBlendingModeTechnique". */
-class LightenBlendingModeTechniqueClass : public zek::CppClassOf<LightenBlendingModeTechnique, LightenBlendingModeTechniqueClass>
+/** The meta-class "LightenBlendingModeTechnique": base "ShaderBlendingModeTechnique", its snippet. */
+class LightenBlendingModeTechniqueClass : public ShaderClassOf<LightenBlendingModeTechnique, LightenBlendingModeTechniqueClass>
 { public: LightenBlendingModeTechniqueClass(); };
 
 } // namespace palvo

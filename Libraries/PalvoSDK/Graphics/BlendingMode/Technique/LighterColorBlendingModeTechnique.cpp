@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "LighterColorBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (LighterColorBlendingModeTechnique)
 
 LighterColorBlendingModeTechniqueClass::LighterColorBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (LighterColorBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

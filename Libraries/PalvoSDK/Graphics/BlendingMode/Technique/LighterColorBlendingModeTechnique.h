@@ -6,16 +6,18 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "lighterColor" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "ShaderBlendingModeTechnique". */
+/** The "lighterColor" mode: the whole colour, source or target, of higher luminosity (the target
+    when they are equal), laid over the other. Computed in the fragment shader against a snapshot of
+    the target (its formula works on whole colours); its class carries its formula, the snippet
+    "LighterColorBlendingModeTechnique.pglsl". */
 class LighterColorBlendingModeTechnique : public ShaderBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "LighterColorBlendingModeTechnique": base "ShaderBlendingModeTechnique". */
-class LighterColorBlendingModeTechniqueClass : public zek::CppClassOf<LighterColorBlendingModeTechnique, LighterColorBlendingModeTechniqueClass>
+/** The meta-class "LighterColorBlendingModeTechnique": base "ShaderBlendingModeTechnique", its snippet. */
+class LighterColorBlendingModeTechniqueClass : public ShaderClassOf<LighterColorBlendingModeTechnique, LighterColorBlendingModeTechniqueClass>
 { public: LighterColorBlendingModeTechniqueClass(); };
 
 } // namespace palvo

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "LinearBurnBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (LinearBurnBlendingModeTechnique)
 
 LinearBurnBlendingModeTechniqueClass::LinearBurnBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (LinearBurnBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -6,16 +6,17 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "linearBurn" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "PerComponentBlendingModeTechnique". */
+/** The "linearBurn" mode: source plus target less one, never below 0. Computed in the fragment
+    shader against a snapshot of the target (per component: its formula is applied to red, green and
+    blue alike); its class carries its formula, the snippet "LinearBurnBlendingModeTechnique.pglsl". */
 class LinearBurnBlendingModeTechnique : public PerComponentBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "LinearBurnBlendingModeTechnique": base "PerComponentBlendingModeTechnique". */
-class LinearBurnBlendingModeTechniqueClass : public zek::CppClassOf<LinearBurnBlendingModeTechnique, LinearBurnBlendingModeTechniqueClass>
+/** The meta-class "LinearBurnBlendingModeTechnique": base "PerComponentBlendingModeTechnique", its snippet. */
+class LinearBurnBlendingModeTechniqueClass : public ShaderClassOf<LinearBurnBlendingModeTechnique, LinearBurnBlendingModeTechniqueClass>
 { public: LinearBurnBlendingModeTechniqueClass(); };
 
 } // namespace palvo

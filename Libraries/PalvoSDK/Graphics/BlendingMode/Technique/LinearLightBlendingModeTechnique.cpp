@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "LinearLightBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (LinearLightBlendingModeTechnique)
 
 LinearLightBlendingModeTechniqueClass::LinearLightBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (LinearLightBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "LuminosityBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (LuminosityBlendingModeTechnique)
 
 LuminosityBlendingModeTechniqueClass::LuminosityBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (LuminosityBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "OverlayBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (OverlayBlendingModeTechnique)
 
 OverlayBlendingModeTechniqueClass::OverlayBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (OverlayBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -6,16 +6,17 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "overlay" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "PerComponentBlendingModeTechnique". */
+/** The "overlay" mode: multiply or screen, as the target is dark or light. Computed in the fragment
+    shader against a snapshot of the target (per component: its formula is applied to red, green and
+    blue alike); its class carries its formula, the snippet "OverlayBlendingModeTechnique.pglsl". */
 class OverlayBlendingModeTechnique : public PerComponentBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "OverlayBlendingModeTechnique": base "PerComponentBlendingModeTechnique". */
-class OverlayBlendingModeTechniqueClass : public zek::CppClassOf<OverlayBlendingModeTechnique, OverlayBlendingModeTechniqueClass>
+/** The meta-class "OverlayBlendingModeTechnique": base "PerComponentBlendingModeTechnique", its snippet. */
+class OverlayBlendingModeTechniqueClass : public ShaderClassOf<OverlayBlendingModeTechnique, OverlayBlendingModeTechniqueClass>
 { public: OverlayBlendingModeTechniqueClass(); };
 
 } // namespace palvo

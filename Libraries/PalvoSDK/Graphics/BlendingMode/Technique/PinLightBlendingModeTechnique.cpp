@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "PinLightBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (PinLightBlendingModeTechnique)
 
 PinLightBlendingModeTechniqueClass::PinLightBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (PinLightBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -6,16 +6,18 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "pinLight" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "PerComponentBlendingModeTechnique". */
+/** The "pinLight" mode: darken by twice a dark source, lighten by twice a light source less one.
+    Computed in the fragment shader against a snapshot of the target (per component: its formula is
+    applied to red, green and blue alike); its class carries its formula, the snippet
+    "PinLightBlendingModeTechnique.pglsl". */
 class PinLightBlendingModeTechnique : public PerComponentBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "PinLightBlendingModeTechnique": base "PerComponentBlendingModeTechnique". */
-class PinLightBlendingModeTechniqueClass : public zek::CppClassOf<PinLightBlendingModeTechnique, PinLightBlendingModeTechniqueClass>
+/** The meta-class "PinLightBlendingModeTechnique": base "PerComponentBlendingModeTechnique", its snippet. */
+class PinLightBlendingModeTechniqueClass : public ShaderClassOf<PinLightBlendingModeTechnique, PinLightBlendingModeTechniqueClass>
 { public: PinLightBlendingModeTechniqueClass(); };
 
 } // namespace palvo

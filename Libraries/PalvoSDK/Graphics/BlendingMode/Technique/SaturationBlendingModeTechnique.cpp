@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "SaturationBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (SaturationBlendingModeTechnique)
 
 SaturationBlendingModeTechniqueClass::SaturationBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (SaturationBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

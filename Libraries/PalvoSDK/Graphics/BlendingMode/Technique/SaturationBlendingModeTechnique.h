@@ -6,16 +6,17 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "saturation" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "ShaderBlendingModeTechnique". */
+/** The "saturation" mode: the source's saturation with the target's hue and luminosity. Computed in
+    the fragment shader against a snapshot of the target (its formula works on whole colours); its
+    class carries its formula, the snippet "SaturationBlendingModeTechnique.pglsl". */
 class SaturationBlendingModeTechnique : public ShaderBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "SaturationBlendingModeTechnique": base "ShaderBlendingModeTechnique". */
-class SaturationBlendingModeTechniqueClass : public zek::CppClassOf<SaturationBlendingModeTechnique, SaturationBlendingModeTechniqueClass>
+/** The meta-class "SaturationBlendingModeTechnique": base "ShaderBlendingModeTechnique", its snippet. */
+class SaturationBlendingModeTechniqueClass : public ShaderClassOf<SaturationBlendingModeTechnique, SaturationBlendingModeTechniqueClass>
 { public: SaturationBlendingModeTechniqueClass(); };
 
 } // namespace palvo

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "SoftLightBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (SoftLightBlendingModeTechnique)
 
 SoftLightBlendingModeTechniqueClass::SoftLightBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (SoftLightBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "SubtractBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (SubtractBlendingModeTechnique)
 
 SubtractBlendingModeTechniqueClass::SubtractBlendingModeTechniqueClass()
-    : CppClassOf ({ "ShaderBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (SubtractBlendingModeTechnique), { "ShaderBlendingModeTechnique", false })
 {
 }
 

@@ -2,13 +2,15 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "VividLightBlendingModeTechnique.pglsl.h"
+
 namespace palvo
 {
 
 PALVO_DEFINE_STATIC_CLASS (VividLightBlendingModeTechnique)
 
 VividLightBlendingModeTechniqueClass::VividLightBlendingModeTechniqueClass()
-    : CppClassOf ({ "PerComponentBlendingModeTechnique", false })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (VividLightBlendingModeTechnique), { "PerComponentBlendingModeTechnique", false })
 {
 }
 

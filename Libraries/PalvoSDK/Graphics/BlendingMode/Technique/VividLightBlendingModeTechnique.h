@@ -6,16 +6,18 @@ namespace palvo
 {
 
 //==============================================================================
-/** The "vividLight" mode, computed in the fragment shader. So far it carries no formula of its own: its
-    class carries the snippet of its base "PerComponentBlendingModeTechnique". */
+/** The "vividLight" mode: color burn by twice a dark source, color dodge by twice a light source
+    less one. Computed in the fragment shader against a snapshot of the target (per component: its
+    formula is applied to red, green and blue alike); its class carries its formula, the snippet
+    "VividLightBlendingModeTechnique.pglsl". */
 class VividLightBlendingModeTechnique : public PerComponentBlendingModeTechnique
 {
 public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "VividLightBlendingModeTechnique": base "PerComponentBlendingModeTechnique". */
-class VividLightBlendingModeTechniqueClass : public zek::CppClassOf<VividLightBlendingModeTechnique, VividLightBlendingModeTechniqueClass>
+/** The meta-class "VividLightBlendingModeTechnique": base "PerComponentBlendingModeTechnique", its snippet. */
+class VividLightBlendingModeTechniqueClass : public ShaderClassOf<VividLightBlendingModeTechnique, VividLightBlendingModeTechniqueClass>
 { public: VividLightBlendingModeTechniqueClass(); };
 
 } // namespace palvo

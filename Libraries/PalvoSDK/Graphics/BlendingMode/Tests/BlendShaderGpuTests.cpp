@@ -5,11 +5,13 @@
 // shaders' second output, which dual-source blending reads, bound as the engine binds it).
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingMode/BlendFragmentShader.h"
 #include "PalvoSDK/Graphics/BlendingMode/CustomBlendFragmentShader.h"
 #include "PalvoSDK/Graphics/BlendingMode/ShaderBlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
@@ -17,11 +19,17 @@
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
+#include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "Graphics/Type/FrameBufferParameters.h"
+#include "Graphics/Type/PixelType.h"
+#include "Graphics/Type/RenderTargetType.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -284,7 +292,7 @@ protected:
 
         std::vector<GLuint> textures ((size_t) attachments);
         std::vector<GLenum> drawBuffers;
-        GLuint frameBuffer = 0, vertexArray = 0, buffer = 0;
+        GLuint frameBuffer = 0;
         gl.GenTextures ((GLsizei) attachments, textures.data());
         gl.GenFramebuffers (1, &frameBuffer);
         gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
@@ -302,6 +310,36 @@ protected:
         gl.ClearColor (clear.r, clear.g, clear.b, clear.a);
         gl.Clear (GL_COLOR_BUFFER_BIT);
 
+        std::vector<Pixels> result;
+
+        if (drawTriangle (fragment, setState))
+        {
+            for (int i = 0; i < attachments; ++i)
+            {
+                Pixels pixels ((size_t) (size * size));
+                gl.ReadBuffer ((GLenum) (GL_COLOR_ATTACHMENT0 + i));
+                gl.ReadPixels (0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+                result.push_back (std::move (pixels));
+            }
+        }
+
+        gpu->context->disableBlending();
+        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
+        gl.BindTexture (GL_TEXTURE_2D, 0);
+        gl.DeleteFramebuffers (1, &frameBuffer);
+        gl.DeleteTextures ((GLsizei) attachments, textures.data());
+
+        EXPECT_FALSE (result.empty()) << fragment.getClassName() << ": " << reports.errors.joinIntoString ("\n");
+        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+        return result;
+    }
+
+    /** Draws a triangle over the whole of the current draw target with fragment, after setState;
+        false when the program could not be used. */
+    bool drawTriangle (graphics::FragmentShader& fragment, const std::function<void()>& setState = {})
+    {
+        auto& gl = gpu->native->getFunctionTable().gl();
+        GLuint vertexArray = 0, buffer = 0;
         const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
         gl.GenVertexArrays (1, &vertexArray);
         gl.BindVertexArray (vertexArray);
@@ -314,34 +352,15 @@ protected:
         if (setState)
             setState();
 
-        std::vector<Pixels> result;
-
-        if (gpu->context->useProgram (vertex.get(), nullptr, &fragment, nullptr, globals.get()))
-        {
+        const bool used = gpu->context->useProgram (vertex.get(), nullptr, &fragment, nullptr, globals.get());
+        if (used)
             gl.DrawArrays (GL_TRIANGLES, 0, 3);
 
-            for (int i = 0; i < attachments; ++i)
-            {
-                Pixels pixels ((size_t) (size * size));
-                gl.ReadBuffer ((GLenum) (GL_COLOR_ATTACHMENT0 + i));
-                gl.ReadPixels (0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
-                result.push_back (std::move (pixels));
-            }
-        }
-
-        gpu->context->disableBlending();
         gl.BindBuffer (GL_ARRAY_BUFFER, 0);
         gl.BindVertexArray (0);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        gl.BindTexture (GL_TEXTURE_2D, 0);
         gl.DeleteBuffers (1, &buffer);
         gl.DeleteVertexArrays (1, &vertexArray);
-        gl.DeleteFramebuffers (1, &frameBuffer);
-        gl.DeleteTextures ((GLsizei) attachments, textures.data());
-
-        EXPECT_FALSE (result.empty()) << fragment.getClassName() << ": " << reports.errors.joinIntoString ("\n");
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-        return result;
+        return used;
     }
 
     enum class SecondSource { skipped, read };
@@ -491,6 +510,111 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheDissolveSnippetGivesTheOpaqueSourceOrTheT
 }
 
 //==============================================================================
+TEST_F (PalvoSDKBlendShaderGpuTest, TheShaderTechniquesFormulasGiveTheirModesColours)
+{
+    // Opaque greys: the side part is 0 and the alpha 1, so each case reads the formula alone.
+    const auto grey = [] (float value) { return glm::vec4 (value, value, value, 1.0f); };
+
+    struct Case
+    {
+        const char* name;
+        const char* technique;
+        glm::vec4 target, source, expected;
+    };
+
+    const Case cases[] =
+    {
+        { "darken",                     "DarkenBlendingModeTechnique",       grey (0.6f), grey (0.2f), grey (0.2f) },
+        { "lighten",                    "LightenBlendingModeTechnique",      grey (0.6f), grey (0.2f), grey (0.6f) },
+        { "difference",                 "DifferenceBlendingModeTechnique",   grey (0.6f), grey (0.2f), grey (0.4f) },
+        { "difference, source above",   "DifferenceBlendingModeTechnique",   grey (0.2f), grey (0.6f), grey (0.4f) },
+        { "exclusion",                  "ExclusionBlendingModeTechnique",    grey (0.5f), grey (0.5f), grey (0.5f) },
+        { "subtract",                   "SubtractBlendingModeTechnique",     grey (0.6f), grey (0.2f), grey (0.4f) },
+        { "subtract clamps at 0",       "SubtractBlendingModeTechnique",     grey (0.3f), grey (0.8f), grey (0.0f) },
+        { "color burn",                 "ColorBurnBlendingModeTechnique",    grey (0.75f), grey (0.5f), grey (0.5f) },
+        { "color burn to black",        "ColorBurnBlendingModeTechnique",    grey (0.25f), grey (0.5f), grey (0.0f) },
+        { "color dodge",                "ColorDodgeBlendingModeTechnique",   grey (0.25f), grey (0.5f), grey (0.5f) },
+        { "color dodge by white",       "ColorDodgeBlendingModeTechnique",   grey (0.25f), grey (1.0f), grey (1.0f) },
+        { "linear burn below 1",        "LinearBurnBlendingModeTechnique",   grey (0.5f), grey (0.3f), grey (0.0f) },
+        { "linear burn",                "LinearBurnBlendingModeTechnique",   grey (0.5f), grey (0.7f), grey (0.2f) },
+        { "divide",                     "DivideBlendingModeTechnique",       grey (0.5f), grey (0.5f), grey (0.5f / (1.0f / 256.0f + 0.5f)) },
+        { "soft light",                 "SoftLightBlendingModeTechnique",    grey (0.5f), grey (0.75f), grey (0.60355f) },
+        { "soft light, dark target",    "SoftLightBlendingModeTechnique",    grey (0.2f), grey (0.75f), grey (0.324f) },
+        { "soft light, dark source",    "SoftLightBlendingModeTechnique",    grey (0.5f), grey (0.25f), grey (0.375f) },
+        { "overlay, dark target",       "OverlayBlendingModeTechnique",      grey (0.25f), grey (0.25f), grey (0.125f) },
+        { "overlay, light target",      "OverlayBlendingModeTechnique",      grey (0.75f), grey (0.5f), grey (0.75f) },
+        { "hard light, dark source",    "HardLightBlendingModeTechnique",    grey (0.5f), grey (0.25f), grey (0.25f) },
+        { "hard light, light source",   "HardLightBlendingModeTechnique",    grey (0.5f), grey (0.75f), grey (0.75f) },
+        { "vivid light, dark source",   "VividLightBlendingModeTechnique",   grey (0.8f), grey (0.25f), grey (0.6f) },
+        { "vivid light, light source",  "VividLightBlendingModeTechnique",   grey (0.25f), grey (0.75f), grey (0.5f) },
+        { "linear light",               "LinearLightBlendingModeTechnique",  grey (0.25f), grey (0.75f), grey (0.75f) },
+        { "linear light, to white",     "LinearLightBlendingModeTechnique",  grey (0.75f), grey (0.75f), grey (1.0f) },
+        { "pin light, dark source",     "PinLightBlendingModeTechnique",     grey (0.6f), grey (0.2f), grey (0.4f) },
+        { "pin light, light source",    "PinLightBlendingModeTechnique",     grey (0.5f), grey (0.9f), grey (0.8f) },
+        { "hard mix up",                "HardMixBlendingModeTechnique",      grey (0.5f), grey (0.6f), grey (1.0f) },
+        { "hard mix down",              "HardMixBlendingModeTechnique",      grey (0.5f), grey (0.4f), grey (0.0f) },
+
+        // Hue, saturation and luminosity: a grey source has no hue, so the target's luminosity grey
+        // (0.402) comes out; a shift past white is brought back around the luminosity; past black the
+        // clipping scales the colour clamped at 0.
+        { "hue of a grey",              "HueBlendingModeTechnique",          { 0.8f, 0.2f, 0.4f, 1.0f }, grey (0.5f), grey (0.402f) },
+        { "saturation of a grey",       "SaturationBlendingModeTechnique",   { 0.8f, 0.2f, 0.4f, 1.0f }, grey (0.5f), grey (0.402f) },
+        { "color of red over grey",     "ColorBlendingModeTechnique",        grey (0.5f), { 1.0f, 0.0f, 0.0f, 1.0f }, { 1.0f, 0.285714f, 0.285714f, 1.0f } },
+        { "luminosity of grey on red",  "LuminosityBlendingModeTechnique",   { 1.0f, 0.0f, 0.0f, 1.0f }, grey (0.5f), { 1.0f, 0.285714f, 0.285714f, 1.0f } },
+        { "luminosity below black",     "LuminosityBlendingModeTechnique",   { 0.2f, 0.8f, 0.2f, 1.0f }, grey (0.2f), { 0.087006f, 0.338983f, 0.087006f, 1.0f } },
+        { "hue over a grey is grey",   "HueBlendingModeTechnique",          grey (0.5f), { 0.6f, 0.2f, 0.2f, 1.0f }, grey (0.5f) },
+
+        // Darker and lighter colour compare luminosities (here equal: 0.3 x 0.11 either way) and take
+        // the target when they tie.
+        { "darker colour, a tie",       "DarkerColorBlendingModeTechnique",  { 0.0f, 0.0f, 0.3f, 1.0f }, { 0.11f, 0.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, 0.3f, 1.0f } },
+        { "lighter colour, a tie",      "LighterColorBlendingModeTechnique", { 0.0f, 0.0f, 0.3f, 1.0f }, { 0.11f, 0.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, 0.3f, 1.0f } },
+        { "darker colour",              "DarkerColorBlendingModeTechnique",  { 0.1f, 0.8f, 0.1f, 1.0f }, { 0.5f, 0.0f, 0.0f, 1.0f }, { 0.5f, 0.0f, 0.0f, 1.0f } },
+        { "lighter colour",             "LighterColorBlendingModeTechnique", { 0.1f, 0.8f, 0.1f, 1.0f }, { 0.5f, 0.0f, 0.0f, 1.0f }, { 0.1f, 0.8f, 0.1f, 1.0f } },
+
+        // Alpha: the source's luminosity scales the target's alpha and keeps its colour.
+        { "alpha, white",               "AlphaBlendingModeTechnique",        { 0.2f, 0.4f, 0.6f, 1.0f }, grey (1.0f), { 0.2f, 0.4f, 0.6f, 1.0f } },
+        { "alpha, black",               "AlphaBlendingModeTechnique",        { 0.2f, 0.4f, 0.6f, 1.0f }, grey (0.0f), glm::vec4 (0.0f) },
+        { "alpha, white on translucent", "AlphaBlendingModeTechnique",       { 0.25f, 0.5f, 0.125f, 0.5f }, grey (1.0f), { 0.25f, 0.5f, 0.125f, 0.5f } },
+        { "alpha, grey on translucent", "AlphaBlendingModeTechnique",        { 0.4f, 0.2f, 0.1f, 0.8f }, grey (0.5f), { 0.2f, 0.1f, 0.05f, 0.4f } },
+
+        // Translucent layers: premultiplied colours, the side parts where only one layer is, alpha
+        // a + b - a b. Darken of straight 0.2 (alpha 0.5) over straight 0.6 (alpha 0.5): 0.05 + 0.2.
+        { "darken, translucent",        "DarkenBlendingModeTechnique",       { 0.3f, 0.3f, 0.3f, 0.5f }, { 0.1f, 0.1f, 0.1f, 0.5f }, { 0.25f, 0.25f, 0.25f, 0.75f } },
+        { "subtract, translucent target", "SubtractBlendingModeTechnique",   { 0.3f, 0.3f, 0.3f, 0.5f }, grey (0.8f), { 0.4f, 0.4f, 0.4f, 1.0f } },
+        // Linear burn weighs by both alphas: straight 0.6 at half alpha over 0.5 is half the burn
+        // (0.1) and half the target; opaque 0.5 over straight white at half alpha is half the burn
+        // (0.5) and half the source.
+        { "linear burn, translucent source", "LinearBurnBlendingModeTechnique", grey (0.5f), { 0.3f, 0.3f, 0.3f, 0.5f }, grey (0.3f) },
+        { "linear burn, translucent target", "LinearBurnBlendingModeTechnique", { 0.5f, 0.5f, 0.5f, 0.5f }, grey (0.5f), grey (0.5f) },
+        { "hard mix, translucent",      "HardMixBlendingModeTechnique",      grey (1.0f), { 0.3f, 0.3f, 0.3f, 0.5f }, grey (1.0f) },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto technique = test::makeTestObject<BlendingModeTechnique> (c.technique);
+        ASSERT_NE (technique, nullptr);
+        expectColour (compute (*technique, { 0.25f, -0.5f }, c.target, c.source), c.expected, 1.0e-3f);
+    }
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, TheShaderTechniquesGiveOneLayerWhereTheOtherIsTransparent)
+{
+    const glm::vec4 target (0.2f, 0.3f, 0.1f, 0.5f), source (0.4f, 0.1f, 0.3f, 0.6f);
+
+    // Every formula but alpha's, which overrides the interface's compute as a whole.
+    for (auto* name : { "DarkenBlendingModeTechnique", "ColorBurnBlendingModeTechnique", "HueBlendingModeTechnique",
+                        "VividLightBlendingModeTechnique", "DivideBlendingModeTechnique" })
+    {
+        SCOPED_TRACE (name);
+        auto technique = test::makeTestObject<BlendingModeTechnique> (name);
+        ASSERT_NE (technique, nullptr);
+        expectColour (compute (*technique, {}, glm::vec4 (0.0f), source), source);
+        expectColour (compute (*technique, {}, target, glm::vec4 (0.0f)), target);
+    }
+}
+
+//==============================================================================
 TEST_F (PalvoSDKBlendShaderGpuTest, EachBlendShaderWritesTheColourInTheFormItsTechniqueNeeds)
 {
     const glm::vec4 red (1.0f, 0.0f, 0.0f, 0.5f);
@@ -597,6 +721,153 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheCustomShaderReadsThePreviousTargetAtTheFr
     expectColour (pixels[0][0], { 0.125f, 0.875f, 1.0f, 1.0f });
     expectColour (pixels[0][3], { 0.875f, 0.875f, 1.0f, 1.0f });
     expectColour (pixels[0][12], { 0.125f, 0.125f, 1.0f, 1.0f });
+}
+
+//==============================================================================
+TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWithWhatItHeldBeforeEachDraw)
+{
+    // llvmpipe tells the context of no video memory: give its frame buffers room.
+    gpu->properties.videoRamUsage.setBound (1ull << 30);
+    gpu->properties.videoRamUsage.setValue (0);
+
+    graphics::FrameBufferParameters parameters (4, 4, 1, false);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::hdr32Bits, true, false, 0);
+    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    ASSERT_NE (target, nullptr);
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+
+    auto& gl = gpu->native->getFunctionTable().gl();
+    ASSERT_TRUE (target->bind());
+    gl.ClearColor (0.6f, 0.6f, 0.6f, 1.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+
+    const auto darken = [&] (glm::vec4 source)
+    {
+        technique->apply (*gpu->context, target);
+        auto* shader = technique->getFragmentShader();
+        shader->colorShader.set (colour.get(), false);
+        colour->set (source);
+        EXPECT_TRUE (drawTriangle (*shader));
+        shader->colorShader.set (nullptr, false);
+        technique->finish (*gpu->context);
+    };
+
+    // 0.3 over 0.6 leaves 0.3; 0.5 then sees that 0.3 (0.5 if it saw the cleared target again); half
+    // a 0.1 over it is min(0.05, 0.15) plus the target's uncovered half, 0.15.
+    darken ({ 0.3f, 0.3f, 0.3f, 1.0f });
+    auto* snapshot = technique->getSnapshot();
+    ASSERT_NE (snapshot, nullptr);
+    darken ({ 0.5f, 0.5f, 0.5f, 1.0f });
+    darken ({ 0.1f, 0.1f, 0.1f, 0.5f });
+    EXPECT_EQ (technique->getSnapshot(), snapshot);
+    target->unbind();
+
+    Pixels pixels (16);
+    auto* texture = target->getPixel2dBuffer (0);
+    ASSERT_NE (texture, nullptr);
+    gl.BindTexture (GL_TEXTURE_2D, texture->getTextureId());
+    gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
+    gl.BindTexture (GL_TEXTURE_2D, 0);
+
+    for (auto& p : pixels)
+        expectColour (p, { 0.2f, 0.2f, 0.2f, 1.0f }, 1.0e-4f);
+
+    technique->releaseContextObjects (*gpu->context);
+    EXPECT_EQ (technique->getSnapshot(), nullptr);
+    gpu->context->releaseFrameBuffer (target);
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, EachFragmentOfAShaderTechniqueReadsItsOwnPixelOfTheSnapshot)
+{
+    gpu->properties.videoRamUsage.setBound (1ull << 30);
+    gpu->properties.videoRamUsage.setValue (0);
+
+    graphics::FrameBufferParameters parameters (8, 8, 1, false);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::hdr32Bits, true, true, 0);
+    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    ASSERT_NE (target, nullptr);
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+
+    // Grey, with a red block of 3 x 2 pixels off the centre; darkening with white keeps every pixel.
+    auto& gl = gpu->native->getFunctionTable().gl();
+    ASSERT_TRUE (target->bind());
+    gl.ClearColor (0.25f, 0.25f, 0.25f, 1.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+    gl.Enable (GL_SCISSOR_TEST);
+    gl.Scissor (1, 5, 3, 2);
+    gl.ClearColor (1.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+    gl.Disable (GL_SCISSOR_TEST);
+
+    const auto readTarget = [&]
+    {
+        Pixels pixels (64);
+        gl.BindTexture (GL_TEXTURE_2D, target->getPixel2dBuffer (0)->getTextureId());
+        gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
+        gl.BindTexture (GL_TEXTURE_2D, 0);
+        return pixels;
+    };
+
+    const auto held = readTarget();
+    technique->apply (*gpu->context, target);
+    auto* shader = technique->getFragmentShader();
+    shader->colorShader.set (colour.get(), false);
+    colour->set ({ 1.0f, 1.0f, 1.0f, 1.0f });
+    EXPECT_TRUE (drawTriangle (*shader));
+    shader->colorShader.set (nullptr, false);
+    technique->finish (*gpu->context);
+    target->unbind();
+
+    const auto darkened = readTarget();
+    for (size_t i = 0; i < held.size(); ++i)
+        expectColour (darkened[i], held[i], 1.0e-4f);
+
+    technique->releaseContextObjects (*gpu->context);
+    gpu->context->releaseFrameBuffer (target);
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, TheStandardResourcesGiveTheirShaderTechniquesSnapshotsBackWhenTheyRelease)
+{
+    gpu->properties.videoRamUsage.setBound (1ull << 30);
+    gpu->properties.videoRamUsage.setValue (0);
+
+    graphics::FrameBufferParameters parameters (8, 8, 1, false);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::clamped8Bits, true, false, 0);
+    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    ASSERT_NE (target, nullptr);
+    auto& pool = gpu->context->getFrameBufferPool();
+    const auto inUse = pool.getNumInUse();
+
+    GraphicsStandardResources resources;
+    ASSERT_TRUE (resources.initialize (*gpu->context));
+    auto* technique = dynamic_cast<ShaderBlendingModeTechnique*> (resources.getBlendingModeTechnique (BlendingMode::hue));
+    ASSERT_NE (technique, nullptr);
+    technique->apply (*gpu->context, target);
+    technique->finish (*gpu->context);
+    ASSERT_NE (technique->getSnapshot(), nullptr);
+    EXPECT_EQ (pool.getNumInUse(), inUse + 1);
+
+    resources.release (*gpu->context);
+    EXPECT_EQ (pool.getNumInUse(), inUse);
+    gpu->context->releaseFrameBuffer (target);
+}
+
+TEST_F (PalvoSDKBlendShaderGpuTest, AShaderTechniqueDrawIntoTheDefaultTargetBeforeAnySnapshotBlendsOverTransparentBlack)
+{
+    auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
+    ASSERT_NE (technique, nullptr);
+    technique->apply (*gpu->context, nullptr);
+    auto* shader = technique->getFragmentShader();
+    shader->colorShader.set (colour.get(), false);
+    colour->set ({ 0.8f, 0.7f, 0.9f, 1.0f });
+
+    // Darkening over what the target really holds (0.6) would give 0.6: the shader sees nothing there.
+    const auto pixels = draw (*shader, 2, 1, GL_RGBA32F, glm::vec4 (0.6f, 0.6f, 0.6f, 1.0f));
+    ASSERT_EQ (pixels.size(), 1u);
+    expectColour (pixels[0][0], { 0.8f, 0.7f, 0.9f, 1.0f });
+    technique->finish (*gpu->context);
 }
 
 //==============================================================================

@@ -229,13 +229,14 @@ TEST_F (PalvoSDKBlendingModeLibraryTest, TheLibraryRegistersTheFamiliesAndShader
         auto technique = create (name);
         ASSERT_NE (dynamic_cast<BlendingModeTechnique*> (technique.get()), nullptr);
 
-        // The native techniques carry their own snippet beside them; the shader techniques so far
-        // their base's.
+        // Every technique carries its own snippet beside it, a struct of its name on the interface
+        // of its family.
         const auto origin = cls->getStringAttribute ("shaderSourceCodeOrigin", {});
-        if (juce::String (row.base) == "NativeBlendingModeTechnique")
-            EXPECT_TRUE (origin.endsWith ("Libraries/PalvoSDK/Graphics/BlendingMode/Technique/" + name + ".pglsl")) << origin;
-        else
-            EXPECT_EQ (origin, zek::findClass (row.base)->getStringAttribute ("shaderSourceCodeOrigin", {}));
+        EXPECT_TRUE (origin.endsWith ("Libraries/PalvoSDK/Graphics/BlendingMode/Technique/" + name + ".pglsl")) << origin;
+        const auto snippet = cls->getStringAttribute ("shaderSourceCode", {});
+        const juce::String family = juce::String (row.base) == "PerComponentBlendingModeTechnique" ? row.base : "BlendingModeTechnique";
+        EXPECT_TRUE (snippet.contains ("#include \"" + family + ".pglsl\"")) << snippet;
+        EXPECT_TRUE (snippet.contains ("struct " + name + " : " + family)) << snippet;
     }
 }
 

@@ -1,0 +1,129 @@
+// The standard resources' BRDF integration map rendered on a real context (EGL surfaceless,
+// llvmpipe) and read back from its frame-buffer renderer's target.
+
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/Buffer/PixelBuffer.h"
+#include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace palvo
+{
+namespace
+{
+
+/** The engine's shader layout (every vertex attribute the standard meshes feed, texCoord among them,
+    and the colour outputs of the techniques) on a surfaceless context. */
+graphics::ShaderInterfaceDescription makeBrdfMapGpuLayout()
+{
+    graphics::ShaderInterfaceDescription layout;
+    juce::int32 location = 0;
+
+    for (auto* name : { "position", "normal", "color", "texCoord", "velocity", "seed", "life", "tangent",
+                        "bitangent", "mask", "scale", "rotation", "age" })
+        layout.vertexAttributes.push_back ({ name, location++, { 1.0f, 1.0f, 1.0f, 1.0f } });
+
+    for (juce::int32 output = 0; output < 4; ++output)
+        layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
+
+    layout.commonSourceName = "Common.pglsl";
+    return layout;
+}
+
+class PalvoSDKBrdfIntegrationMapGpu : public test::SdkObjectModelTest
+{
+protected:
+    void SetUp() override
+    {
+        gpu = std::make_unique<test::SurfacelessGraphicsContext> (makeBrdfMapGpuLayout());
+        ASSERT_TRUE (gpu->isValid()) << "no EGL surfaceless context";
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("BrdfIntegrationMapGpu-" + juce::Uuid().toString());
+        folder.createDirectory();
+        gpu->context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
+        gpu->context->getShaderEngine().setDumpFolder (folder);
+        ASSERT_TRUE (gpu->context->initialize (zek::getCurrentExecutionContext(), "Test Board", false));
+        resources = std::make_unique<GraphicsStandardResources>();
+        ASSERT_TRUE (resources->initialize (*gpu->context));
+        gpu->context->resetRenderState();
+    }
+
+    void TearDown() override
+    {
+        if (resources != nullptr && gpu != nullptr && gpu->context != nullptr)
+            resources->release (*gpu->context);
+
+        resources.reset();
+        gpu.reset();
+        folder.deleteRecursively();
+    }
+
+    GladGLContext& gl()     { return gpu->native->getFunctionTable().gl(); }
+
+    /** The map's texel at column x and stored row y (rows as the target stores them). */
+    std::array<float, 4> readMapTexel (int x, int y)
+    {
+        auto* frameBuffer = resources->getBrdfIntegrationMap().renderer->getFrameBuffer();
+        std::array<float, 4> texel {};
+
+        if (frameBuffer == nullptr || ! frameBuffer->bind())
+            return texel;
+
+        GLint drawn = 0;
+        gl().GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        gl().BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
+        gl().ReadPixels (x, y, 1, 1, GL_RGBA, GL_FLOAT, texel.data());
+        frameBuffer->unbind();
+        return texel;
+    }
+
+    std::unique_ptr<test::SurfacelessGraphicsContext> gpu;
+    std::unique_ptr<GraphicsStandardResources> resources;
+    juce::File folder;
+};
+
+TEST_F (PalvoSDKBrdfIntegrationMapGpu, TheMapHoldsTheSplitSumScaleAndBiasInHalfFloats)
+{
+    resources->prepareBrdfIntegrationMap (*gpu->context);
+    auto& renderer = *resources->getBrdfIntegrationMap().renderer;
+    auto* output = renderer.getFirstOutputTexture();
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (output->gamma.getValue(), 1.0);
+
+    auto* pixels = output->getPixelBuffer();
+    ASSERT_NE (pixels, nullptr);
+    EXPECT_EQ (pixels->getWidth(), 512u);
+    EXPECT_EQ (pixels->getHeight(), 512u);
+
+    // 16-bit floating-point components.
+    GLint internalFormat = 0;
+    gl().BindTexture (GL_TEXTURE_2D, pixels->getTextureId());
+    gl().GetTexLevelParameteriv (GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+    gl().BindTexture (GL_TEXTURE_2D, 0);
+    EXPECT_TRUE (internalFormat == GL_RGB16F || internalFormat == GL_RGBA16F) << std::hex << internalFormat;
+
+    // The renderer draws window coordinates with y down, so the texture's v = 1 (roughness 0) lands
+    // in the first row GL stores: the rows rise with the roughness, as the split-sum lookup reads the
+    // map (u the cosine, t the roughness). Seen along the normal of a mirror, all of the light comes
+    // back: scale 1, bias 0.
+    const auto mirror = readMapTexel (511, 0);
+    EXPECT_GT (mirror[0], 0.95f);
+    EXPECT_LT (mirror[1], 0.05f);
+    EXPECT_FLOAT_EQ (mirror[3], 1.0f);
+
+    // Along the normal, the rougher the surface the less comes back.
+    const auto halfRough = readMapTexel (511, 256);
+    const auto rough = readMapTexel (511, 511);
+    EXPECT_LT (halfRough[0], mirror[0]);
+    EXPECT_LT (rough[0], halfRough[0]);
+}
+
+} // namespace
+} // namespace palvo
