@@ -64,10 +64,25 @@ class CustomShaderVariablesMapGeneratorClass
     : public zek::CppClassOf<CustomShaderVariablesMapGenerator, CustomShaderVariablesMapGeneratorClass>
 { public: CustomShaderVariablesMapGeneratorClass() : CppClassOf ({ "Object", true }) {} };
 
+/** A shader interface whose objects default to CustomShaderVariablesShapeImpl. */
+class CustomShaderVariablesShape : public zek::Object {};
+
+class CustomShaderVariablesShapeClass : public zek::CppClassOf<CustomShaderVariablesShape, CustomShaderVariablesShapeClass>
+{
+public:
+    CustomShaderVariablesShapeClass()
+        : CppClassOf ({ "Object", true, { { "defaultPglslImpl", "\"CustomShaderVariablesShapeImpl\"" } } }) {}
+};
+
+class CustomShaderVariablesShapeImpl : public CustomShaderVariablesShape {};
+
+class CustomShaderVariablesShapeImplClass : public zek::CppClassOf<CustomShaderVariablesShapeImpl, CustomShaderVariablesShapeImplClass>
+{ public: CustomShaderVariablesShapeImplClass() : CppClassOf ({ "CustomShaderVariablesShape", false }) {} };
+
 /** What one declaration carried, read while its value lived. */
 struct CustomShaderVariablesDeclared
 {
-    juce::String name, className, identifier;
+    juce::String name, className, identifier, heldClassName;
     std::optional<double> real;
     bool defaultIsValue = false;
     int numAttributes = 0;
@@ -88,6 +103,10 @@ struct CustomShaderVariablesSpy : zek::DynamicVariableDeclarator
         for (auto& [key, state] : attributes)
             if (key == "identifier" && state != nullptr)
                 entry.identifier = state->getString();
+
+        if (auto* pointer = dynamic_cast<const zek::ObjectOwnedPointer*> (&value))
+            if (auto* held = pointer->get())
+                entry.heldClassName = held->getClassName();
 
         if (auto* real = dynamic_cast<const zek::Real*> (&value))
             entry.real = real->getValue();
@@ -116,6 +135,8 @@ protected:
           {
               zek::registerClass<CustomShaderVariablesOwnerClass> ("CustomShaderVariablesOwner"),
               zek::registerClass<CustomShaderVariablesMapGeneratorClass> ("DirectionalMapGenerator"),
+              zek::registerClass<CustomShaderVariablesShapeClass> ("CustomShaderVariablesShape"),
+              zek::registerClass<CustomShaderVariablesShapeImplClass> ("CustomShaderVariablesShapeImpl"),
           })
     {
         owner.reset (dynamic_cast<CustomShaderVariablesOwner*> (zek::findClass ("CustomShaderVariablesOwner")->createObject()));
@@ -189,14 +210,30 @@ vec4 shade(vec2 uv) { return vec4(uv * speed, 0.0, 1.0); }
     EXPECT_EQ (spy.declared[0].real, 2.0);
 }
 
+TEST_F (PalvoSDKCustomShaderVariablesTest, APointerToAnInterfaceHoldsItsDefaultImplementation)
+{
+    const auto spy = declare (R"(
+interface CustomShaderVariablesShape { float at(float x); };
+uniform CustomShaderVariablesShape shape;
+uniform Texture pattern;
+)");
+    ASSERT_EQ (spy.declared.size(), 2u) << reports();
+    EXPECT_EQ (spy.declared[0].className, "OwnedPointer(CustomShaderVariablesShape)");
+    EXPECT_EQ (spy.declared[0].heldClassName, "CustomShaderVariablesShapeImpl");
+
+    // Texture generators name no default implementation: the pointer stays empty.
+    EXPECT_TRUE (spy.declared[1].heldClassName.isEmpty());
+}
+
 TEST_F (PalvoSDKCustomShaderVariablesTest, TheVectorHoldsTheDeclaredVariablesWithTheirDefaultsAndSignsTheirChanges)
 {
     owner->source.setValue ("uniform float speed = 2.0;\nuniform float intensity = Percentage(0.25);\n"
-                            "uniform float clock = StandalonePlayableCueTransport;\n", zek::Notify::no);
+                            "uniform float clock = StandalonePlayableCueTransport;\n"
+                            "uniform vec3 axis = vec3(0.25, 0.5, 1.0);\n", zek::Notify::no);
     auto& variables = owner->variables;
     variables.updateDynamicVariables();
     ASSERT_TRUE (reports().isEmpty()) << reports();
-    ASSERT_EQ (variables.size(), 3);
+    ASSERT_EQ (variables.size(), 4);
 
     auto* speed = dynamic_cast<zek::DynamicVariable*> (variables.getElements()[0]);
     ASSERT_NE (speed, nullptr);
@@ -218,6 +255,21 @@ TEST_F (PalvoSDKCustomShaderVariablesTest, TheVectorHoldsTheDeclaredVariablesWit
     auto* transport = dynamic_cast<StandalonePlayableCueTransport*> (variables.findCueTransport());
     ASSERT_NE (transport, nullptr);
     EXPECT_EQ (transport->length.getValue(), std::numeric_limits<double>::max());
+
+    // A constructor's arguments are the default of the type's class.
+    auto* axis = dynamic_cast<zek::DynamicVariable*> (variables.getElements()[3]);
+    ASSERT_NE (axis, nullptr);
+    ASSERT_NE (axis->getValue(), nullptr);
+    EXPECT_EQ (axis->getValue()->getClassName(), "Vector3d(Real)");
+    const double axisExpected[] = { 0.25, 0.5, 1.0 };
+    int component = 0;
+
+    for (auto* name : { "x", "y", "z" })
+    {
+        auto* real = dynamic_cast<zek::Real*> (axis->getValue()->findVariable (name));
+        ASSERT_NE (real, nullptr) << name;
+        EXPECT_EQ (real->getValue(), axisExpected[component++]) << name;
+    }
 
     // The signature follows every value change and the number of variables.
     const auto signature = variables.getChangeSignature();
@@ -289,6 +341,17 @@ TEST_F (PalvoSDKCustomShaderVariablesTest, ASourceThatDoesNotCompileDeclaresNoth
         EXPECT_TRUE (declare (source).declared.empty());
         EXPECT_TRUE (reports().isNotEmpty());
     }
+
+    // The source is named after its owner, or as the class default when the owner is one.
+    clearReports();
+    declare (sources[0]);
+    EXPECT_TRUE (reports().contains ("Parsing " + owner->getName() + ":")) << reports();
+
+    clearReports();
+    owner->setParent (zek::findClass ("CustomShaderVariablesOwner"));
+    declare (sources[0]);
+    owner->setParent (nullptr);
+    EXPECT_TRUE (reports().contains ("Parsing Class default:")) << reports();
 
     // Without the classes it builds on, a source using their interfaces does not compile either.
     owner->baseClassNames.clear();
