@@ -406,7 +406,7 @@ TEST_F (PalvoSDKCustomShaderVariablesTest, TypeNamesMapToTheirClassesAndNothingE
     EXPECT_NE (Vector::structTypeToClass ("Transform2d"), nullptr);
 
     // Unknown classes, and names that would say more than a class name, give nothing.
-    for (auto* type : { "NoSuchShaderStruct", "Transform2d),Real(", "Real:value", "", "2d" })
+    for (auto* type : { "NoSuchShaderStruct", " Transform2d", "Transform2d),Real(", "Real:value", "", "2d" })
         EXPECT_EQ (Vector::structTypeToClass (type), nullptr) << type;
 }
 
