@@ -1,20 +1,21 @@
 // A shader source replaced while the engine runs: the message hands the new text to the rendering
-// service's graphics context (the next draw of the class shows it, read back from Mesa's llvmpipe
-// on EGL surfaceless) and marks every frame-buffer renderer as never rendered.
+// service's graphics context and marks every frame-buffer renderer as never rendered; the next pass
+// of each draws the class through its concrete renderer in the new colour (read back from Mesa's
+// llvmpipe on EGL surfaceless).
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
-#include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/UpdateShaderSourceCodeMessage.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
 
-#include "Graphics/Context/FragmentShader.h"
-#include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Zek/Core/ExecutionContext.h"
 
 #include <glm/glm.hpp>
@@ -27,46 +28,25 @@ namespace
 {
 
 //==============================================================================
-const char* const shaderSourceUpdateStages = R"(
-struct VertexInput { vec3 position; };
-struct VertexOutput { vec4 position; vec2 uv; };
-struct FragmentInput { vec2 uv; };
-struct FragmentOutput { vec4 color; };
-)";
-
-const char* const shaderSourceUpdateVertexSource = R"(#include "ShaderSourceUpdateStages.pglsl"
-struct ShaderSourceUpdateVertex
+// A colour shader whose snippet gives red; the message replaces it with one that gives blue.
+const char* const shaderSourceUpdateRed = R"(#include "FragmentColorShader.pglsl"
+struct ShaderSourceUpdateColour : FragmentColorShader
 {
-  VertexOutput pglslMain(VertexInput v) { return VertexOutput(vec4(v.position, 1.0), v.position.xy * 0.5 + 0.5); }
+  vec4 compute(const in FragmentAttributes attributes) { return vec4(1.0, 0.0, 0.0, 1.0); }
 };
 )";
 
-const char* const shaderSourceUpdateRed = R"(#include "ShaderSourceUpdateStages.pglsl"
-struct ShaderSourceUpdateColour
+const char* const shaderSourceUpdateBlue = R"(#include "FragmentColorShader.pglsl"
+struct ShaderSourceUpdateColour : FragmentColorShader
 {
-  FragmentOutput pglslMain(FragmentInput f) { return FragmentOutput(vec4(1.0, 0.0, 0.0, 1.0)); }
+  vec4 compute(const in FragmentAttributes attributes) { return vec4(0.0, 0.25, 1.0, 1.0); }
 };
 )";
 
-const char* const shaderSourceUpdateBlue = R"(#include "ShaderSourceUpdateStages.pglsl"
-struct ShaderSourceUpdateColour
-{
-  FragmentOutput pglslMain(FragmentInput f) { return FragmentOutput(vec4(0.0, 0.25, 1.0, 1.0)); }
-};
-)";
-
-class ShaderSourceUpdateStagesClass : public test::PglslTestClassOf<zek::Object, ShaderSourceUpdateStagesClass>
-{ public: ShaderSourceUpdateStagesClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludeShaderSourceUpdateStages", shaderSourceUpdateStages) {} };
-
-class ShaderSourceUpdateVertex : public graphics::VertexShader {};
-
-class ShaderSourceUpdateVertexClass : public test::PglslTestClassOf<ShaderSourceUpdateVertex, ShaderSourceUpdateVertexClass>
-{ public: ShaderSourceUpdateVertexClass() : PglslTestClassOf ({ "Object", false }, "shaderSourceCode", shaderSourceUpdateVertexSource) {} };
-
-class ShaderSourceUpdateColour : public graphics::FragmentShader {};
+class ShaderSourceUpdateColour : public FragmentColorShader {};
 
 class ShaderSourceUpdateColourClass : public test::PglslTestClassOf<ShaderSourceUpdateColour, ShaderSourceUpdateColourClass>
-{ public: ShaderSourceUpdateColourClass() : PglslTestClassOf ({ "Object", false }, "shaderSourceCode", shaderSourceUpdateRed) {} };
+{ public: ShaderSourceUpdateColourClass() : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", shaderSourceUpdateRed) {} };
 
 /** A class with no snippet of its own. */
 class ShaderSourceUpdatePlain : public zek::Object {};
@@ -74,9 +54,13 @@ class ShaderSourceUpdatePlain : public zek::Object {};
 class ShaderSourceUpdatePlainClass : public zek::CppClassOf<ShaderSourceUpdatePlain, ShaderSourceUpdatePlainClass>
 { public: ShaderSourceUpdatePlainClass() : CppClassOf ({ "Object", false }) {} };
 
+const glm::vec4 shaderSourceUpdateRedPixel { 1.0f, 0.0f, 0.0f, 1.0f };
+const glm::vec4 shaderSourceUpdateBluePixel { 0.0f, 64.0f / 255.0f, 1.0f, 1.0f };
+
 //==============================================================================
-/** The test's shader classes, a graphics context on EGL surfaceless handed to a rendering service
-    whose engine space holds an engine, and two frame-buffer renderers that rendered frame 5. */
+/** The test's shader classes and a graphics context on EGL surfaceless with its standard resources,
+    handed to a rendering service whose engine space holds an engine, and two frame-buffer renderers
+    whose passes draw the colour shader through their concrete renderers; both drew frame 5 in red. */
 class PalvoSDKShaderSourceUpdateGpuTest : public test::ShaderGpuTest
 {
 protected:
@@ -84,14 +68,16 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE (startShaderGpu ("ShaderSourceUpdateGpuTests", std::vector<zek::LibraryRegistration>
         {
-            zek::registerClass<ShaderSourceUpdateStagesClass> ("ShaderSourceUpdateStages"),
-            zek::registerClass<ShaderSourceUpdateVertexClass> ("ShaderSourceUpdateVertex"),
             zek::registerClass<ShaderSourceUpdateColourClass> ("ShaderSourceUpdateColour"),
             zek::registerClass<ShaderSourceUpdatePlainClass> ("ShaderSourceUpdatePlain"),
-        }, "ShaderSourceUpdateGpu"));
+        }, "ShaderSourceUpdateGpu", juce::StringArray { "color0", "color1" }));
         // llvmpipe reports no video memory: give the frame buffers room, as the surfaceless context
         // does before the context's initialisation reads the card's figures.
         gpu->properties.videoRamUsage.setBound (8ull << 30);
+
+        resources = std::make_unique<GraphicsStandardResources>();
+        ASSERT_TRUE (resources->initialize (*gpu->context));
+        gpu->context->resetRenderState();
 
         service = std::make_unique<RenderingService>();
         service->engineSpace.setRootObject (new Engine(), true);
@@ -99,10 +85,7 @@ protected:
         context = service->getGraphicsContext();
         ASSERT_NE (context, nullptr);
 
-        vertex = test::makeTestObject<ShaderSourceUpdateVertex> ("ShaderSourceUpdateVertex");
         colour = test::makeTestObject<ShaderSourceUpdateColour> ("ShaderSourceUpdateColour");
-        globals = std::make_unique<GraphicsRendererGlobals>();
-        ASSERT_NE (vertex, nullptr);
         ASSERT_NE (colour, nullptr);
 
         // Listed on the rendering service's thread, as the engine makes them.
@@ -112,9 +95,12 @@ protected:
         {
             renderer = std::make_unique<FrameBufferRenderer>();
             renderer->initialize (context, nullptr, "ShaderSourceUpdate", false);
-            renderer->configure (RenderingParameters(), { 2.0f, 2.0f }, true, false);
-            ASSERT_TRUE (renderer->beginRendering());
-            renderer->endRendering (5);
+            renderer->configure (RenderingParameters(), { 4.0f, 4.0f }, true, false);
+            ASSERT_NE (renderer->getGraphicsRenderer(), nullptr);
+            renderer->getGraphicsRenderer()->setStandardResources (resources.get());
+            renderer->getGraphicsRenderer()->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::never);
+
+            expectColour (renderPass (*renderer, 5), shaderSourceUpdateRedPixel);
             ASSERT_EQ (renderer->getLastRenderedFrame(), 5);
         }
     }
@@ -124,9 +110,12 @@ protected:
         for (auto& renderer : renderers)
             renderer.reset();
 
-        globals.reset();
         colour.reset();
-        vertex.reset();
+
+        if (resources != nullptr && context != nullptr)
+            resources->release (*context);
+
+        resources.reset();
 
         if (service != nullptr)
         {
@@ -137,19 +126,41 @@ protected:
         stopShaderGpu();
     }
 
-    /** The colour the class draws now, or nothing when its program cannot be used. */
-    std::optional<glm::vec4> draw()
+    /** One pass of renderer: cleared, then the colour shader drawn over the whole target through the
+        renderer's concrete renderer; the colour of a pixel inside, or nothing when the pass or the
+        draw could not begin. */
+    std::optional<glm::vec4> renderPass (FrameBufferRenderer& renderer, juce::int64 frameNumber)
     {
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 2, 2, [&]
-        {
-            return context->useProgram (vertex.get(), nullptr, colour.get(), nullptr, globals.get());
-        });
+        graphics::test::ReportCollector reports;
 
-        if (! read.has_value())
+        if (! renderer.beginRendering())
             return std::nullopt;
 
-        return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+        renderer.bindAndClear (graphics::GraphicsColor { 0.0f, 0.0f, 0.0f, 0.0f }, false);
+        auto& graphicsRenderer = *renderer.getGraphicsRenderer();
+        std::optional<glm::vec4> pixel;
+
+        if (graphicsRenderer.beginDraw (colour.get(), nullptr))
+        {
+            graphicsRenderer.drawQuad();
+            graphicsRenderer.endDraw();
+            // The pass binds its frame buffer for drawing: read from the same one.
+            auto& gl = gpu->native->getFunctionTable().gl();
+            GLint drawn = 0, read = 0;
+            gl.GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+            gl.GetIntegerv (GL_READ_FRAMEBUFFER_BINDING, &read);
+            gl.BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
+            glm::vec4 value (-1.0f);
+            gl.ReadPixels (1, 1, 1, 1, GL_RGBA, GL_FLOAT, &value[0]);
+            gl.BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) read);
+
+            if (gl.GetError() == GL_NO_ERROR)
+                pixel = value;
+        }
+
+        renderer.endRendering (frameNumber);
+        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+        return pixel;
     }
 
     static void expectColour (const std::optional<glm::vec4>& drawn, glm::vec4 expected)
@@ -157,7 +168,7 @@ protected:
         ASSERT_TRUE (drawn.has_value());
 
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR ((*drawn)[i], expected[i], 1.0e-6f) << "component " << i;
+            EXPECT_NEAR ((*drawn)[i], expected[i], 0.5f / 255.0f) << "component " << i;
     }
 
     void expectEveryRendererToRenderAgain() const
@@ -172,11 +183,10 @@ protected:
         message.sourceCode.setValue (source, zek::Notify::no);
     }
 
+    std::unique_ptr<GraphicsStandardResources> resources;
     std::unique_ptr<RenderingService> service;
     graphics::GraphicsContext* context = nullptr;
-    std::unique_ptr<ShaderSourceUpdateVertex> vertex;
     std::unique_ptr<ShaderSourceUpdateColour> colour;
-    std::unique_ptr<GraphicsRendererGlobals> globals;
     std::unique_ptr<FrameBufferRenderer> renderers[2];
 };
 
@@ -184,8 +194,6 @@ protected:
 TEST_F (PalvoSDKShaderSourceUpdateGpuTest, TheNextDrawOfTheClassShowsTheNewSourceAndEveryFrameBufferRendererRendersAgain)
 {
     const zek::Service::ScopedCurrent onRendering (service.get());
-    expectColour (draw(), { 1.0f, 0.0f, 0.0f, 1.0f });
-
     UpdateShaderSourceCodeMessage message;
     setUp (message, "ShaderSourceUpdateColour", shaderSourceUpdateBlue);
     zek::ToStringExecutionContext reports;
@@ -193,7 +201,9 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, TheNextDrawOfTheClassShowsTheNewSourc
     EXPECT_TRUE (reports.getText().isEmpty()) << reports.getText();
 
     expectEveryRendererToRenderAgain();
-    expectColour (draw(), { 0.0f, 0.25f, 1.0f, 1.0f });
+
+    for (auto& renderer : renderers)
+        expectColour (renderPass (*renderer, 6), shaderSourceUpdateBluePixel);
 }
 
 TEST_F (PalvoSDKShaderSourceUpdateGpuTest, AClassWithoutSnippetChangesNothingButTheFrameNumbers)
@@ -207,14 +217,14 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, AClassWithoutSnippetChangesNothingBut
     expectEveryRendererToRenderAgain();
     EXPECT_TRUE (reports.getText().contains ("Could not replace the shader source of ShaderSourceUpdatePlain")) << reports.getText();
     EXPECT_FALSE (zek::findClass ("ShaderSourceUpdatePlain")->hasAttribute ("shaderSourceCode"));
-    expectColour (draw(), { 1.0f, 0.0f, 0.0f, 1.0f });
+    expectColour (renderPass (*renderers[0], 6), shaderSourceUpdateRedPixel);
 
     // Nor does a message that names no class.
     UpdateShaderSourceCodeMessage empty;
     zek::ToStringExecutionContext emptyReports;
     empty.execute (emptyReports);
     EXPECT_TRUE (emptyReports.getText().contains ("Could not replace the shader source")) << emptyReports.getText();
-    expectColour (draw(), { 1.0f, 0.0f, 0.0f, 1.0f });
+    expectColour (renderPass (*renderers[0], 6), shaderSourceUpdateRedPixel);
 }
 
 TEST_F (PalvoSDKShaderSourceUpdateGpuTest, WithoutAnEngineOrAGraphicsContextOnlyTheFrameNumbersChange)
@@ -233,10 +243,7 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, WithoutAnEngineOrAGraphicsContextOnly
 
     // On a rendering service whose engine has no graphics context.
     for (auto& renderer : renderers)
-    {
-        ASSERT_TRUE (renderer->beginRendering());
-        renderer->endRendering (6);
-    }
+        expectColour (renderPass (*renderer, 6), shaderSourceUpdateRedPixel);
 
     RenderingService contextless;
     contextless.engineSpace.setRootObject (new Engine(), true);
@@ -252,7 +259,7 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, WithoutAnEngineOrAGraphicsContextOnly
     expectEveryRendererToRenderAgain();
     EXPECT_EQ (colourClass->getStringAttribute ("shaderSourceCode", {}), shaderSourceUpdateRed);
     const zek::Service::ScopedCurrent onRendering (service.get());
-    expectColour (draw(), { 1.0f, 0.0f, 0.0f, 1.0f });
+    expectColour (renderPass (*renderers[0], 6), shaderSourceUpdateRedPixel);
 }
 
 } // namespace
