@@ -97,7 +97,7 @@ juce::String FrameBufferRenderer::getOwnerName (const zek::Object* object)
     if (auto* element = dynamic_cast<const Element*> (object))
         return element->getShortPath();
 
-    if (static_cast<const zek::Object*> (findEngine (*object)) == object)
+    if (dynamic_cast<const Engine*> (object) != nullptr)
         return "<Engine>";
 
     return object->getName();
@@ -115,8 +115,8 @@ void FrameBufferRenderer::initialize (graphics::GraphicsContext* newContext, zek
 
     engineConfiguration = newContext != nullptr ? palvo::getEngineConfiguration (*newContext) : nullptr;
 
-    if (created != nullptr)
-        name = created->getName();
+    if (created != nullptr && created->name.getValue().isNotEmpty())
+        name = created->name.getValue();
 
     if (context == nullptr)
         context = newContext;
