@@ -1,6 +1,8 @@
 #include "PalvoSDK/Graphics/UpdateShaderSourceCodeMessage.h"
 
+#include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -15,13 +17,29 @@ UpdateShaderSourceCodeMessage::UpdateShaderSourceCodeMessage()
 
 void UpdateShaderSourceCodeMessage::execute (zek::ExecutionContext& context)
 {
+    FrameBufferRenderer::resetAllLastRenderedFrames();
+
     if (findEngine (*this) == nullptr)
         return;
 
-    // Saying nothing would tell the sender that its source is live when the old one still runs.
+    auto* graphicsContext = getCurrentGraphicsContext();
+
+    if (graphicsContext == nullptr)
+        return;
+
     auto* cls = shaderClass.getClass();
-    context.error ("Could not replace the shader source of " + (cls != nullptr ? cls->getClassExpressionText() : juce::String ("<none>"))
-                   + ": the rendering context does not take replaced sources");
+
+    // A class that has no snippet must not get one from a message: the shader engine would have
+    // nothing to build it on.
+    if (cls == nullptr || ! cls->hasAttribute ("shaderSourceCode"))
+    {
+        context.error ("Could not replace the shader source of "
+                       + (cls != nullptr ? cls->getClassExpressionText() : juce::String ("<none>"))
+                       + ": the class has no shader source");
+        return;
+    }
+
+    graphicsContext->updateShaderSourceCode (*cls, sourceCode.getValue());
 }
 
 PALVO_DEFINE_STATIC_CLASS (UpdateShaderSourceCodeMessage)

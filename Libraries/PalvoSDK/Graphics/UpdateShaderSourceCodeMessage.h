@@ -13,8 +13,11 @@ namespace palvo
     context: `shaderClass` ("ClassObject", none by default) and `sourceCode` ("String", empty by
     default). Created by name, sent as its State.
 
-    The rendering context's shader engine cannot take a replaced source yet: a message that belongs
-    to an engine reports so as an error and changes nothing; one that belongs to none does nothing.
+    Executing it first marks every frame-buffer renderer of the process as never rendered, so that
+    each draws again; then, when the message belongs to an engine and the calling thread's rendering
+    service has a graphics context, that context's shader engine takes the new source, and the next
+    draw of the class uses it. A class without a shader source of its own is reported and keeps
+    having none.
 */
 class UpdateShaderSourceCodeMessage : public zek::Message
 {
@@ -24,7 +27,7 @@ public:
     zek::ClassObject shaderClass;
     zek::StringObject sourceCode;
 
-    /** Runs on the receiving service's thread; what it cannot do goes to context. */
+    /** Runs on the receiving rendering service's thread; what it cannot do goes to context. */
     void execute (zek::ExecutionContext& context) override;
 
     /** The registered meta-class, null outside the Graphics library's lifetime. */
