@@ -40,10 +40,11 @@ public:
         began (null only for a drag that never began). Nothing here. */
     virtual void drag (const juce::MouseEvent& /*event*/, T* /*initialValue*/) {}
     /** Keeps a copy of the target as the initial value (its parent is the target's, without
-        attachment, so that it reads like the target), releasing the previous one. Nothing without
-        a target, or when the target cannot be copied. */
+        attachment, so that it reads like the target), releasing the previous one. Without a target,
+        or when the target cannot be copied, no initial value is kept: the release records nothing. */
     virtual void beginDrag()
     {
+        releaseInitialValue();
         auto* target = this->getTypedTarget();
 
         if (target == nullptr)
@@ -61,7 +62,6 @@ public:
         }
 
         typedCopy->addReference();
-        releaseInitialValue();
         typedCopy->setParent (target->getParent());
         initialValue = typedCopy;
     }
