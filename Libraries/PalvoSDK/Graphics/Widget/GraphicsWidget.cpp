@@ -57,8 +57,13 @@ GraphicsWidget::GraphicsWidget()
 
 GraphicsWidget::~GraphicsWidget()
 {
-    deinitialize();
-    unprepare();
+    // A subclass's members are gone by now: its element variables cannot be detached here, nor its
+    // own steps run (destroy() and detachment did both while the object was whole). Only the base's
+    // part is undone: the children leave their prepared state.
+    if (isPrepared())
+        GraphicsWidget::onUnprepare();
+
+    setFlag (preparedFlag | initializedFlag, false);
 }
 
 PALVO_DEFINE_STATIC_CLASS (GraphicsWidget)

@@ -40,9 +40,10 @@ class GraphicsRenderer;
     State: initialize (attaches the widget's element variables to its engine, which prepare does only
     on the rendering-service thread) and prepare (subclasses build their children in onPrepare and
     drop them in onUnprepare). Rendering and getWidgetAt prepare on demand; destruction and
-    detachment from the object space deinitialize and unprepare first. A subclass that overrides
-    onUnprepare or onDeinitialize calls unprepare() and deinitialize() in its own destructor: the
-    base's destructor can only run the base operations.
+    detachment from the object space deinitialize and unprepare first. A subclass whose object is not
+    destroyed through zek::Object::destroy (a member, a local) and that overrides onUnprepare or
+    onDeinitialize, or declares element variables, calls deinitialize() and unprepare() in its own
+    destructor: the base's destructor can only unprepare the children.
 
     Registered abstract as "GraphicsWidget", base "Object". The tree takes no lock: the thread that
     owns the widget's object space (the rendering service for widgets under an output).
@@ -51,7 +52,8 @@ class GraphicsWidget : public zek::Object
 {
 public:
     GraphicsWidget();
-    /** Deinitializes and unprepares (with the base operations; see the class comment). */
+    /** Unprepares the children and clears both state bits (the base's own steps only; see the class
+        comment). */
     ~GraphicsWidget() override;
 
     /** Bits of the object's flag word used by widgets. */
