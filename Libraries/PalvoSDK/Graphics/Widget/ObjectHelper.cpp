@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/Widget/ObjectHelper.h"
 
+#include "PalvoSDK/Graphics/Widget/HelperSkinColour.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Standard/Color.h"
 
@@ -30,7 +31,7 @@ ObjectHelper::~ObjectHelper()
 //==============================================================================
 glm::vec4 ObjectHelper::getColor()
 {
-    const auto skin = juce::LookAndFeel::getDefaultLookAndFeel().findColour (skinColourId);
+    const auto skin = getHelperSkinColour();
     const glm::vec4 skinColour (skin.getFloatRed(), skin.getFloatGreen(), skin.getFloatBlue(), skin.getFloatAlpha());
 
     auto* target = getTarget();

@@ -40,13 +40,11 @@ public:
     zek::StringObject name;
 
     //==============================================================================
-    /** The colour the helper draws in (red, green, blue, alpha): the look-and-feel's colour of
-        skinColourId, unless the target or one of its ancestors has a "colorLabel" (a zek::Color)
-        that is not exactly black: then that label's red, green and blue with the skin colour's alpha. */
+    /** The colour the helper draws in (red, green, blue, alpha): the skin's helper colour
+        (getHelperSkinColour), unless the target or one of its ancestors has a "colorLabel" (a
+        zek::Color) that is not exactly black: then that label's red, green and blue with the skin
+        colour's alpha. */
     virtual glm::vec4 getColor();
-
-    /** The look-and-feel colour identifier that the UI skin gives helpers' default colour. */
-    static constexpr int skinColourId = 16777734;
 
     //==============================================================================
     /** True when the target resolves and may not be edited; a helper without target is writable. */

@@ -3,6 +3,7 @@
 
 #include "PalvoSDK/Element/Tests/PresetTestSupport.h"
 #include "PalvoSDK/Graphics/Widget/HelperClassGenerator.h"
+#include "PalvoSDK/Graphics/Widget/HelperSkinColour.h"
 #include "PalvoSDK/Graphics/Widget/MouseDraggableHelper.h"
 #include "PalvoSDK/Graphics/Widget/ObjectHelper.h"
 #include "PalvoSDK/Graphics/Widget/PointHelper.h"
@@ -243,9 +244,9 @@ TEST_F (PalvoSDKObjectHelperTest, ATargetThatMayNotBeEditedMakesTheHelperReadOnl
 TEST_F (PalvoSDKObjectHelperTest, TheColourIsTheSkinsUnlessTheTargetsOwnerHasAColourLabel)
 {
     auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
-    const auto previous = lookAndFeel.findColour (ObjectHelper::skinColourId);
-    lookAndFeel.setColour (ObjectHelper::skinColourId, juce::Colour::fromFloatRGBA (0.2f, 0.4f, 0.6f, 0.5f));
-    const auto skin = lookAndFeel.findColour (ObjectHelper::skinColourId);
+    const auto previous = lookAndFeel.findColour (helperSkinColourId);
+    lookAndFeel.setColour (helperSkinColourId, juce::Colour::fromFloatRGBA (0.2f, 0.4f, 0.6f, 0.5f));
+    const auto skin = lookAndFeel.findColour (helperSkinColourId);
     const glm::vec4 skinColour (skin.getFloatRed(), skin.getFloatGreen(), skin.getFloatBlue(), skin.getFloatAlpha());
 
     ObjectHelperTestDragger helper;
@@ -266,7 +267,7 @@ TEST_F (PalvoSDKObjectHelperTest, TheColourIsTheSkinsUnlessTheTargetsOwnerHasACo
         EXPECT_EQ (helper.getColor(), c.expected) << c.label.r << " " << c.label.g << " " << c.label.b;
     }
 
-    lookAndFeel.setColour (ObjectHelper::skinColourId, previous);
+    lookAndFeel.setColour (helperSkinColourId, previous);
 }
 
 TEST_F (PalvoSDKObjectHelperTest, ResizeCursorsFollowTheNearestOfEightDirections)
