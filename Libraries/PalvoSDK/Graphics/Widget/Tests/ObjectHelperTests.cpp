@@ -153,7 +153,9 @@ TEST_F (PalvoSDKObjectHelperTest, ADragIsRecordedAsOneMoveStepAtTheReleaseAndUnd
     EXPECT_TRUE (dragger.getInitialValue()->equals (holder->amount)) << "a copy of the target as the drag began";
     EXPECT_EQ (dragger.getInitialValue()->getParent(), holder) << "it reads like the target";
 
+    const auto replicated = receiver.getNumStates();
     dragger.mouseDrag (mouse (20));
+    EXPECT_GT (receiver.getNumStates(), replicated) << "an intermediate value is replicated all the same";
     dragger.mouseDrag (mouse (30));
     EXPECT_EQ (holder->amount.getValue(), 30.0) << "drags write the target";
     EXPECT_EQ (editor.history.getPosition(), steps) << "without history entries";
