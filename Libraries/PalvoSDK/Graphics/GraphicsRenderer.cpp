@@ -9,12 +9,15 @@
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
+#include "PalvoSDK/Graphics/Widget/PointWithEdgeColorizer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/BuiltinHelpersRenderer.h"
 
 #include "Graphics/Type/GeometryType.h"
+#include "Zek/Standard/Color.h"
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 namespace palvo
 {
@@ -234,6 +237,78 @@ void GraphicsRenderer::drawDashedLine (const glm::vec3& from, const glm::vec3& t
         position = stepEnd;
         dashStep = ! dashStep;
     }
+}
+
+//==============================================================================
+bool GraphicsRenderer::beginHelperDraw (const glm::vec4& colour)
+{
+    // Helper draws do not nest, like draws.
+    jassert (! helperDrawOpen);
+    pushBlendingMode (normalBlending);
+
+    if (! beginDrawWithColor (colour))
+    {
+        popBlendingMode();
+        return false;
+    }
+
+    helperDrawOpen = true;
+    return true;
+}
+
+bool GraphicsRenderer::beginHelperDraw (const zek::Color& colour)
+{
+    if (colour.isBlack())
+        return beginHelperDraw (glm::vec4 (1.0f));
+
+    return beginHelperDraw (glm::vec4 ((float) colour.red.getValue(), (float) colour.green.getValue(),
+                                       (float) colour.blue.getValue(), 1.0f));
+}
+
+void GraphicsRenderer::endHelperDraw()
+{
+    // Only an accepted beginHelperDraw is ended: a refused one has already popped its blending mode.
+    jassert (helperDrawOpen);
+
+    if (! helperDrawOpen)
+        return;
+
+    helperDrawOpen = false;
+    endDraw();
+    popBlendingMode();
+}
+
+void GraphicsRenderer::drawPointHelper (const glm::vec3& position, const glm::vec4& colour, float radius, bool hovered)
+{
+    auto& colorizer = PointWithEdgeColorizer::shared();
+    colorizer.set (colour, radius, hovered);
+
+    const auto side = hovered ? radius * 3.0f : radius + 2.0f;
+    const auto toWindow = getModelViewProjectionWindowMatrix();
+    const auto projected = toWindow * glm::vec4 (position, 1.0f);
+    const auto resolution = glm::vec2 (getTargetResolution());
+
+    // A point that projects to infinity, a target without pixels or a window matrix that cannot be
+    // undone leaves nothing to place the square on.
+    if (projected.w == 0.0f || resolution.x <= 0.0f || resolution.y <= 0.0f || glm::determinant (toWindow) == 0.0f)
+        return;
+
+    const auto centre = glm::vec3 (projected) / projected.w;
+    const auto sx = side / resolution.x;
+    const auto sy = side / resolution.y;
+
+    glm::mat4 square (1.0f);
+    square[0][0] = sx;
+    square[1][1] = sy;
+    square[3] = glm::vec4 (centre.x - sx * 0.5f, centre.y - sy * 0.5f, 0.0f, 1.0f);
+
+    pushBlendingMode (normalBlending);
+    pushWindowMatrix (glm::inverse (toWindow));
+    pushWindowMatrix (square);
+    renderQuad (colorizer);
+    popWindowMatrix();
+    popWindowMatrix();
+    popBlendingMode();
 }
 
 PALVO_DEFINE_STATIC_CLASS (GraphicsRenderer)

@@ -14,6 +14,7 @@
 
 namespace zek
 {
+class Color;
 class Buffer;
 class BufferArray;
 }
@@ -233,12 +234,32 @@ public:
     /** A dashed line holding more dash-and-gap periods than this is drawn as one solid line. */
     static constexpr int maxDashPeriods = 10000;
 
+    //==============================================================================
+    /** Opens a helper's draw in a flat colour: pushBlendingMode (normal), then beginDrawWithColor
+        (colour, no geometry shader). True when the draw is open: issue the primitives, then
+        endHelperDraw. False when the renderer refused the draw: the blending mode is popped again
+        here, nothing may be drawn and endHelperDraw is not called (as for beginDraw). */
+    bool beginHelperDraw (const glm::vec4& colour);
+    /** beginHelperDraw in the colour's red, green and blue at alpha 1; black draws white, so that a
+        helper without colour still shows over a dark image. */
+    bool beginHelperDraw (const zek::Color& colour);
+    /** Ends what an accepted beginHelperDraw opened: endDraw, then popBlendingMode. Without an open
+        helper draw it does nothing (and asserts). */
+    void endHelperDraw();
+    /** The handle of a point helper: a square of side radius + 2 pixels (radius x 3 when hovered,
+        with its halo) centred on the projection of position into the window, in colour with the
+        inverse-colour outline and centre dot (PointWithEdgeColorizer, one per process), blended
+        normally. Allocates nothing. */
+    void drawPointHelper (const glm::vec3& position, const glm::vec4& colour, float radius, bool hovered);
+
     static zek::Class* getStaticClass() noexcept;
 
 private:
     std::unique_ptr<UniformColorizer> uniformColorizer;
     std::unique_ptr<TextureFragmentColorShader> textureColorizer;
     std::unique_ptr<ColorAttributesFragmentColorShader> colorAttributesShader;
+    // Whether a beginHelperDraw opened a draw that endHelperDraw has not ended yet.
+    bool helperDrawOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE (GraphicsRenderer)
 };

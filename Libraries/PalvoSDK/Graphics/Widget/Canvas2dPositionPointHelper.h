@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PalvoSDK/Graphics/Widget/PointHelper.h"
+#include "PalvoSDK/Type/Canvas2dPosition.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    The point helper of a Canvas2dPosition: the point is the position's fractions of the canvas,
+    which the widget's pixel matrix maps to the output. Without a resolving target it reports (0, 0)
+    and writes nothing. Registered as "Canvas2dPositionPointHelper", base "Point2dHelper"; created by
+    name it has no target and an empty name.
+*/
+class Canvas2dPositionPointHelper : public Point2dHelper
+{
+public:
+    Canvas2dPositionPointHelper();
+    Canvas2dPositionPointHelper (Canvas2dPosition* target, const juce::String& helperName);
+    explicit Canvas2dPositionPointHelper (Canvas2dPosition* target);
+
+    /** The target's fractions (Canvas2dPosition::toVec2), or (0, 0) without target. */
+    glm::vec2 getPosition2d() override;
+    /** Canvas2dPosition::setVec2 with notification; nothing without target. */
+    void setPosition2d (const glm::vec2& position) override;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "Canvas2dPositionPointHelper": base "Point2dHelper", creatable, no variables. */
+class Canvas2dPositionPointHelperClass : public zek::CppClassOf<Canvas2dPositionPointHelper, Canvas2dPositionPointHelperClass>
+{ public: Canvas2dPositionPointHelperClass(); };
+
+} // namespace palvo
