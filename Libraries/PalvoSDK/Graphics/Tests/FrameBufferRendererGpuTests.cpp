@@ -1,8 +1,15 @@
-// The standard resources' BRDF integration map rendered on a real context (EGL surfaceless,
-// llvmpipe) and read back from its frame-buffer renderer's target.
+// Frame-buffer passes on a real context (EGL surfaceless, llvmpipe), read back from their targets:
+// the standard resources' BRDF integration map and a full-frame pass.
 
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/BlendingMode/AlphaPremulBlendFragmentShader.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
+#include "Graphics/Type/CubeFace.h"
+#include "Graphics/Type/PixelComponents.h"
+#include "Graphics/Type/PixelType.h"
+#include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "Graphics/Buffer/FrameBuffer.h"
@@ -21,7 +28,7 @@ namespace
 
 /** The engine's shader layout (every vertex attribute the standard meshes feed, texCoord among them,
     and the colour outputs of the techniques) on a surfaceless context. */
-graphics::ShaderInterfaceDescription makeBrdfMapGpuLayout()
+graphics::ShaderInterfaceDescription makeFrameBufferRendererGpuLayout()
 {
     graphics::ShaderInterfaceDescription layout;
     juce::int32 location = 0;
@@ -37,15 +44,15 @@ graphics::ShaderInterfaceDescription makeBrdfMapGpuLayout()
     return layout;
 }
 
-class PalvoSDKBrdfIntegrationMapGpu : public test::SdkObjectModelTest
+class PalvoSDKFrameBufferRendererGpu : public test::SdkObjectModelTest
 {
 protected:
     void SetUp() override
     {
-        gpu = std::make_unique<test::SurfacelessGraphicsContext> (makeBrdfMapGpuLayout());
+        gpu = std::make_unique<test::SurfacelessGraphicsContext> (makeFrameBufferRendererGpuLayout());
         ASSERT_TRUE (gpu->isValid()) << "no EGL surfaceless context";
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("BrdfIntegrationMapGpu-" + juce::Uuid().toString());
+                     .getChildFile ("FrameBufferRendererGpu-" + juce::Uuid().toString());
         folder.createDirectory();
         gpu->context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
         gpu->context->getShaderEngine().setDumpFolder (folder);
@@ -70,7 +77,13 @@ protected:
     /** The map's texel at column x and stored row y (rows as the target stores them). */
     std::array<float, 4> readMapTexel (int x, int y)
     {
-        auto* frameBuffer = resources->getBrdfIntegrationMap().renderer->getFrameBuffer();
+        return readTexel (*resources->getBrdfIntegrationMap().renderer, x, y);
+    }
+
+    /** The texel at column x and stored row y of renderer's first target. */
+    std::array<float, 4> readTexel (FrameBufferRenderer& renderer, int x, int y)
+    {
+        auto* frameBuffer = renderer.getFrameBuffer();
         std::array<float, 4> texel {};
 
         if (frameBuffer == nullptr || ! frameBuffer->bind())
@@ -89,7 +102,7 @@ protected:
     juce::File folder;
 };
 
-TEST_F (PalvoSDKBrdfIntegrationMapGpu, TheMapHoldsTheSplitSumScaleAndBiasInHalfFloats)
+TEST_F (PalvoSDKFrameBufferRendererGpu, TheMapHoldsTheSplitSumScaleAndBiasInHalfFloats)
 {
     resources->prepareBrdfIntegrationMap (*gpu->context);
     auto& renderer = *resources->getBrdfIntegrationMap().renderer;
@@ -123,6 +136,41 @@ TEST_F (PalvoSDKBrdfIntegrationMapGpu, TheMapHoldsTheSplitSumScaleAndBiasInHalfF
     const auto rough = readMapTexel (511, 511);
     EXPECT_LT (halfRough[0], mirror[0]);
     EXPECT_LT (rough[0], halfRough[0]);
+}
+
+// The full-frame pass on a real context: the shader fills the whole target, which the pass publishes.
+TEST_F (PalvoSDKFrameBufferRendererGpu, AFullFramePassFillsTheTargetWithTheShader)
+{
+    FrameBufferRenderer renderer;
+    renderer.getFrameBufferParameters().addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer,
+                                                              graphics::PixelComponents::colorWithAlpha,
+                                                              graphics::PixelType::hdr16Bits, true, true,
+                                                              graphics::CubeFace::positiveX);
+    renderer.setResolution (8, 4);
+    renderer.initialize (gpu->context.get(), nullptr, "Full frame", true);
+    renderer.getGraphicsRenderer()->setStandardResources (resources.get());
+
+    UniformColorizer colour;
+    colour.color.setRGBA (0.0, 1.0, 0.0, 0.5);
+    AlphaPremulBlendFragmentShader shader;
+    shader.colorShader.set (&colour, false);
+
+    const auto& outputs = renderer.renderFullFrame (shader);
+    ASSERT_EQ (outputs.size(), 1u);
+    EXPECT_EQ (renderer.getLastRenderedFrame(), -1);
+
+    for (auto [x, y] : { std::pair<int, int> { 0, 0 }, { 7, 3 }, { 4, 2 } })
+    {
+        const auto texel = readTexel (renderer, x, y);
+        EXPECT_NEAR (texel[0], 0.0f, 1.0e-3f);
+        EXPECT_NEAR (texel[1], 0.5f, 1.0e-3f) << "premultiplied";
+        EXPECT_NEAR (texel[3], 0.5f, 1.0e-3f);
+    }
+
+    // A pass that cannot begin leaves no output.
+    renderer.setResolution (0, 4);
+    EXPECT_TRUE (renderer.renderFullFrame (shader).empty());
+    renderer.releaseFrameBuffer();
 }
 
 } // namespace
