@@ -262,6 +262,7 @@ TEST_F (PalvoSDKDepthUVRendererTest, ASceneThatAsksForItsOwnPassGetsThePreviousR
     EXPECT_EQ (innerMap, map);
     EXPECT_EQ (innerApplied, &uvRenderer.getAppliedTexture());
     EXPECT_EQ (scene.draws, 2);
+    EXPECT_TRUE (uvRenderer.isUpToDate (scene, { 16.0f, 16.0f })) << "the inner calls changed nothing";
     uvRenderer.getGraphicsRenderer()->setStandardResources (nullptr);
 }
 
