@@ -22,13 +22,14 @@ class ShaderGpuTest : public SdkObjectModelTest
 protected:
     /** Registers registrations under libraryName (first: the context loads the sources of the classes
         registered by then), then opens a context named contextName whose fragment outputs are
-        fragmentOutputs. A context that cannot be made or initialised is a fatal failure: call it
-        through ASSERT_NO_FATAL_FAILURE. */
+        fragmentOutputs and whose vertex attributes are vertexAttributes. A context that cannot be made
+        or initialised is a fatal failure: call it through ASSERT_NO_FATAL_FAILURE. */
     void startShaderGpu (const juce::String& libraryName, std::vector<zek::LibraryRegistration> registrations,
-                         const juce::String& contextName, const juce::StringArray& fragmentOutputs = { "color" })
+                         const juce::String& contextName, const juce::StringArray& fragmentOutputs = { "color" },
+                         const juce::StringArray& vertexAttributes = { "position" })
     {
         classes = std::make_unique<enginetest::ScopedTestClasses> (libraryName, std::move (registrations));
-        gpu = std::make_unique<ShaderTestGraphicsContext> (contextName, "Common.pglsl", fragmentOutputs);
+        gpu = std::make_unique<ShaderTestGraphicsContext> (contextName, "Common.pglsl", fragmentOutputs, vertexAttributes);
         ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
     }
 

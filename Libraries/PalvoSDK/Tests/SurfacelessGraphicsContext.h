@@ -53,18 +53,20 @@ struct SurfacelessGraphicsContext
     std::unique_ptr<graphics::GLGraphicsContext> context;
 };
 
-/** For shader tests: a surfaceless context whose programs read the vertex attribute "position" and
-    write the fragment output "color", with the shader engine's programs and dumps in a temporary
+/** For shader tests: a surfaceless context whose programs read the vertex attribute "position" (or
+    the attributes a test names) and write the fragment output "color", with the shader engine's programs and dumps in a temporary
     folder of its own (deleted with it), initialised: the sources of every class registered by then
     are loaded, so a test registers its shader classes first. isInitialised() says whether all went. */
 struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
 {
     /** commonSourceName, when given, names the include every program gets first ("Common.pglsl"
         gives the engine's shaders EPSILON); fragmentOutputs are bound to the colour attachments 0,
-        1... in their order. */
+        1... in their order, vertexAttributes to the attribute indices 0, 1... (an attribute left out
+        reads the constant 0). */
     explicit ShaderTestGraphicsContext (const juce::String& folderName, const juce::String& commonSourceName = {},
-                                        const juce::StringArray& fragmentOutputs = { "color" })
-        : SurfacelessGraphicsContext (makeInterface (commonSourceName, fragmentOutputs))
+                                        const juce::StringArray& fragmentOutputs = { "color" },
+                                        const juce::StringArray& vertexAttributes = { "position" })
+        : SurfacelessGraphicsContext (makeInterface (commonSourceName, fragmentOutputs, vertexAttributes))
     {
         if (! isValid())
             return;
@@ -93,10 +95,13 @@ private:
     bool initialised = false;
 
     static graphics::ShaderInterfaceDescription makeInterface (const juce::String& commonSourceName,
-                                                               const juce::StringArray& fragmentOutputs)
+                                                               const juce::StringArray& fragmentOutputs,
+                                                               const juce::StringArray& vertexAttributes)
     {
         graphics::ShaderInterfaceDescription interface;
-        interface.vertexAttributes = { { "position", 0 } };
+
+        for (int i = 0; i < vertexAttributes.size(); ++i)
+            interface.vertexAttributes.push_back ({ vertexAttributes[i], i });
 
         for (int i = 0; i < fragmentOutputs.size(); ++i)
             interface.fragmentOutputs.push_back ({ fragmentOutputs[i], i });

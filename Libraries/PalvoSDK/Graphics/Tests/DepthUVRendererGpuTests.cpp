@@ -1,6 +1,7 @@
 // The depth and UV passes on a real context (EGL surfaceless, llvmpipe): scenes drawn through the
 // passes' own renderers, their depth and UV images read back from the textures the passes hand out,
-// and a UV map applied to an input with the standard mask and background, drawn by a further pass.
+// and a UV map applied to an input with the standard mask and background, drawn by a further pass
+// and read back.
 
 #include "PalvoSDK/Graphics/DepthRenderer.h"
 #include "PalvoSDK/Graphics/UVRenderer.h"
@@ -118,14 +119,15 @@ glm::vec4 depthUVGpuMapAt (int column, int width)
 }
 
 //==============================================================================
-/** The SDK on a surfaceless context with its standard resources, and a way to read textures back. */
+/** The SDK on a surfaceless context (whose programs read positions and texture coordinates) with
+    its standard resources, and a way to read textures back. */
 class PalvoSDKDepthUVRendererGpu : public test::ShaderGpuTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE (startShaderGpu ("DepthUVRendererGpuTests", {}, "DepthUVRendererGpu",
-                                                 juce::StringArray { "color0", "color1" }));
+                                                 juce::StringArray { "color0", "color1" }, juce::StringArray { "position", "texCoord" }));
         resources = std::make_unique<GraphicsStandardResources>();
         ASSERT_TRUE (resources->initialize (*gpu->context));
         gpu->context->resetRenderState();
@@ -220,7 +222,7 @@ TEST_F (PalvoSDKDepthUVRendererGpu, ADepthMapHoldsTheScenesDepthAndIsRenderedAga
     EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
 }
 
-TEST_F (PalvoSDKDepthUVRendererGpu, AUVMapHoldsTheScenesCoordinatesIn16BitsAndIsAppliedThroughAChainThatCompiles)
+TEST_F (PalvoSDKDepthUVRendererGpu, AUVMapHoldsTheScenesCoordinatesIn16BitsAndReadsAnInputThroughThemOverTheStandardBackground)
 {
     graphics::test::ReportCollector reports;
     DepthUVGpuUVRenderer pass;
@@ -249,14 +251,15 @@ TEST_F (PalvoSDKDepthUVRendererGpu, AUVMapHoldsTheScenesCoordinatesIn16BitsAndIs
         }
     }
 
-    // Applied to an input with the standard mask and background: a chain that compiles and draws
-    // over the whole target (the grey it was cleared to is gone everywhere).
+    // Applied to an input that shows its own coordinates: where the map covers, the input is read
+    // where the map points (under the full mask, not in place); elsewhere the transparent
+    // background. Drawn by a pass of gamma 2.2 into a float target: the map's coordinates are read
+    // as they are.
     auto input = test::makeTestObject<UVTexture> ("UVTexture");
     ASSERT_NE (input, nullptr);
     auto* applied = pass.applyUVMap (scene, { (float) width, (float) height }, *input);
     ASSERT_NE (applied, nullptr);
     EXPECT_EQ (applied->uvMapTexture.get(), map);
-    EXPECT_EQ (applied->maskTexture.get(), &resources->getFullMaskTexture());
     EXPECT_EQ (scene.draws, 1) << "the map was up to date";
 
     FrameBufferRenderer shown;
@@ -264,6 +267,7 @@ TEST_F (PalvoSDKDepthUVRendererGpu, AUVMapHoldsTheScenesCoordinatesIn16BitsAndIs
     shown.setResolution (width, height);
     shown.getFrameBufferParameters().addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::colorWithAlpha,
                                                            graphics::PixelType::hdr32Bits, true, true, graphics::CubeFace::positiveX);
+    ASSERT_EQ (shown.getRenderingGamma(), 2.2);
     ASSERT_TRUE (shown.beginRendering());
     shown.bindAndClear ({ 0.5f, 0.5f, 0.5f, 1.0f }, false);
     shown.getGraphicsRenderer()->renderTexture (applied, 1.0);
@@ -271,9 +275,19 @@ TEST_F (PalvoSDKDepthUVRendererGpu, AUVMapHoldsTheScenesCoordinatesIn16BitsAndIs
     ASSERT_NE (result, nullptr);
     const auto shownTexels = readBack (*result->getPixelBuffer(), GL_RGBA, 4);
 
-    for (size_t i = 0; i < shownTexels.size(); i += 4)
-        EXPECT_NE (glm::vec4 (shownTexels[i], shownTexels[i + 1], shownTexels[i + 2], shownTexels[i + 3]), glm::vec4 (0.5f, 0.5f, 0.5f, 1.0f))
-            << "pixel " << i / 4;
+    // (Pixels next to a change of the map mix their neighbours' values: the map is filtered.)
+
+    for (int row : { 0, 3, height - 1 })
+    {
+        for (int column : { 0, 2, 5, 6, 9, width - 1 })
+        {
+            SCOPED_TRACE (testing::Message() << "row " << row << ", column " << column);
+            const auto* texel = &shownTexels[(size_t) ((row * width + column) * 4)];
+            const auto expected = depthUVGpuMapAt (column, width);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR (texel[k], expected[k], 1.0e-3f) << "component " << k;
+        }
+    }
 
     EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
 }
