@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
+#include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Engine/FrameInformation.h"

@@ -96,7 +96,7 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "SingleTextureRenderer", "TextureRenderer", false, nullptr,
       { { "placement", "OwnedPointer(Placement2d)" }, { "target", "SceneTargetWeakPointer" }, { "effects", "OwnedVector(TextureRendererEffect)" } },
       [] { return SingleTextureRenderer::getStaticClass(); } },
-    { "MaskTexture", "Texture", false, nullptr, {}, [] { return MaskTexture::getStaticClass(); } },
+    { "MaskTexture", "Texture", false, nullptr, { { "inverse", "Boolean" } }, [] { return MaskTexture::getStaticClass(); } },
     { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
     { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
 };

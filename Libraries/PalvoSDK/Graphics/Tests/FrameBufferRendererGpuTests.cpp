@@ -4,6 +4,7 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/BlendingMode/AlphaPremulBlendFragmentShader.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "Graphics/Type/CubeFace.h"
@@ -26,30 +27,12 @@ namespace palvo
 namespace
 {
 
-/** The engine's shader layout (every vertex attribute the standard meshes feed, texCoord among them,
-    and the colour outputs of the techniques) on a surfaceless context. */
-graphics::ShaderInterfaceDescription makeFrameBufferRendererGpuLayout()
-{
-    graphics::ShaderInterfaceDescription layout;
-    juce::int32 location = 0;
-
-    for (auto* name : { "position", "normal", "color", "texCoord", "velocity", "seed", "life", "tangent",
-                        "bitangent", "mask", "scale", "rotation", "age" })
-        layout.vertexAttributes.push_back ({ name, location++, { 1.0f, 1.0f, 1.0f, 1.0f } });
-
-    for (juce::int32 output = 0; output < 4; ++output)
-        layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
-
-    layout.commonSourceName = "Common.pglsl";
-    return layout;
-}
-
 class PalvoSDKFrameBufferRendererGpu : public test::SdkObjectModelTest
 {
 protected:
     void SetUp() override
     {
-        gpu = std::make_unique<test::SurfacelessGraphicsContext> (makeFrameBufferRendererGpuLayout());
+        gpu = std::make_unique<test::SurfacelessGraphicsContext> (makeEngineShaderInterface());
         ASSERT_TRUE (gpu->isValid()) << "no EGL surfaceless context";
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("FrameBufferRendererGpu-" + juce::Uuid().toString());

@@ -2,8 +2,16 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "FullMaskTexture.pglsl.h"
+#include "MaskTexture.pglsl.h"
+
 namespace palvo
 {
+
+MaskTexture::MaskTexture()
+{
+    inverse.setParent (this);
+}
 
 FullMaskTexture::FullMaskTexture()
     : opacity (1.0)
@@ -15,13 +23,15 @@ PALVO_DEFINE_STATIC_CLASS (MaskTexture)
 PALVO_DEFINE_STATIC_CLASS (FullMaskTexture)
 
 MaskTextureClass::MaskTextureClass()
-    : CppClassOf ({ "Texture", false, {}, {} })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (MaskTexture),
+                     { "Texture", false, {}, { ZEK_VARIABLE (MaskTexture, inverse, "Boolean", false) } })
 {
 }
 
 FullMaskTextureClass::FullMaskTextureClass()
-    : CppClassOf ({ "MaskTexture", false, { { "baseLookupCost", "0.1" } },
-                    { ZEK_VARIABLE (FullMaskTexture, opacity, "Percentage", false, { { "default", "1.0" } }) } })
+    : ShaderClassOf (PALVO_SHADER_SOURCE (FullMaskTexture),
+                     { "MaskTexture", false, { { "baseLookupCost", "0.1" } },
+                       { ZEK_VARIABLE (FullMaskTexture, opacity, "Percentage", false, { { "default", "1.0" } }) } })
 {
 }
 
