@@ -17,6 +17,7 @@ class GraphicsContext;
 namespace palvo
 {
 
+class BlendingModeTechnique;
 class DefaultLightShader;
 class GraphicsRendererGlobals;
 class GraphicsRendererWithGSVertexShader;
@@ -98,6 +99,21 @@ public:
     bool isDrawing() const override                                 { return drawing; }
     void endDraw() override;
     void drawQuad() override;
+    void drawPoint (const glm::vec3& position, float size) override;
+    void drawDisc (const glm::vec3& centre, float radius) override;
+    void drawLine (const glm::vec3& from, const glm::vec3& to) override;
+    void drawArc (const glm::vec3& centre, const glm::vec3& xAxis, const glm::vec3& yAxis,
+                  float startAngle, float endAngle) override;
+    void drawTriangle (const glm::vec3& corner, const glm::vec3& edge1, const glm::vec3& edge2) override;
+    void drawArrays (Geometry* geometry, zek::BufferArray& vertices, juce::int64 primitive,
+                     int first, int count, int instances) override;
+    void drawElements (Geometry* geometry, zek::BufferArray& vertices, juce::int64 primitive,
+                       zek::Buffer& indices, int instances) override;
+    void drawTransformFeedback (Geometry* geometry, zek::Object& feedback, juce::int64 primitive,
+                                int instances) override;
+    void drawFullFrame (graphics::FragmentShader& shader) override;
+    bool activateShaders (graphics::VertexShader& vertexShader, graphics::GeometryShader* geometryShader,
+                          graphics::FragmentShader* fragmentShader) override;
     GraphicsStandardResources* getStandardResources() override      { return standardResources; }
     void invertFrontFace() override;
     bool isFrontFaceClockwise() const override;
@@ -121,7 +137,10 @@ public:
 
     //==============================================================================
     /** The uniform block of every draw (owned): matrices, insideCamera, gamma, target resolution,
-        groups and instance count. */
+        groups and instance count. Its matrices are the transposes of the renderer's (which apply to
+        column vectors, M · v): snippets multiply a row vector from the left (v · M), so the
+        transposed matrix places a vertex where the renderer's own matrices say. The getters of this
+        class (getProjectionMatrix, getViewMatrix...) answer in the renderer's convention. */
     GraphicsRendererGlobals& getGlobals() noexcept                  { return *globals; }
     const GraphicsRendererGlobals& getGlobals() const noexcept      { return *globals; }
 
@@ -212,6 +231,20 @@ private:
     graphics::FrameBuffer* targetFrameBuffer = nullptr;
     std::vector<TextureDraw> textureDraws;
     FragmentColorShader* drawShader = nullptr;
+
+    // The modifier stacks as the stages' selections take them; kept to draw without allocating.
+    std::vector<zek::Object*> vertexModifierObjects, fragmentModifierObjects;
+
+    /** The technique of the current blending mode from the standard resources (made on first use);
+        null without resources or for a mode without technique. */
+    BlendingModeTechnique* findTechnique() const;
+    /** The preparation of every draw call for geometry: globals, derived matrices, stages, program. */
+    bool prepareDraw (Geometry* geometry);
+    /** Draws a standard geometry of kind with one instance, placed by placement (pushed as a model
+        matrix inside a camera, else as a window matrix) unless it is null. */
+    void drawStandardGeometry (Geometry& geometry, juce::int64 kind, const glm::mat4* placement);
+    void pushPlacement (const glm::mat4& placement);
+    void popPlacement();
 
     HelperState getCurrentHelperState() const;
     void checkHelperLeak (bool clearEverything);
