@@ -20,7 +20,8 @@ namespace palvo
     A texture that turns a frame stored in another pixel layout (packed 4:2:2, planes, YCoCg) into
     colours: it reads the frame through its Sampler2d inputs, one per buffer of the frame, and
     decodes it with its variables, after the inherited `resolution`:
-    - `colorSpaceTransformation` ("Matrix4d", identity): from the stored values to RGB;
+    - `colorSpaceTransformation` ("Matrix4d", identity): from the stored values to RGB, as the
+      product matrix × (x, y, z, w) of a column-major matrix (PixelFormat::getColorSpaceMatrix());
     - `alphaInterpreter` ("OwnedPointer(AlphaInterpreter)", empty): how ApplyColorMatrix reads the
       stored alpha (the other decoders do not use it);
     - `alphaScaleFactor` ("Real", 0): what the stored alpha is multiplied by (Planar4dToTexture

@@ -20,7 +20,8 @@ namespace palvo
     `inputTexture` up at the pixel's coordinate (one texel footprint, y flipped with `verticalFlip`),
     clamps the colour to [0, 1], composites it on opaque black when `blackOpaqueBackGround` is set,
     converts its rgb from `textureGamma` to `encoderGamma`, premultiplies it when `premultiplyAlpha`
-    is set, maps (r, g, b, 1) through `colorSpace`, and scales alpha by `alphaScaleFactor` (times
+    is set, maps it through `colorSpace` (the product colorSpace × (r, g, b, 1) of a column-major
+    matrix: the inverse of a pixel format's getColorSpaceMatrix() gives Y, Cb, Cr), and scales alpha by `alphaScaleFactor` (times
     255/256 unless the factor is exactly 1, so that a full alpha stays below the next stored step).
 
     Variables, in this order (no declared defaults: these are the constructor's):
