@@ -31,11 +31,8 @@ bool RasterizedVideoExporter::initializeCodec (juce::String& error)
     getPixelFormat (format);
     const auto width = (int) resolution.width.getValue(), height = (int) resolution.height.getValue();
 
-    for (auto& downloader : downloaders)
-        downloader = std::make_unique<FrameDownloader> (*context, format, width, height, 2.2);
-
+    downloader = std::make_unique<FrameDownloader> (*context, format, width, height, 2.2);
     pendingFrames.clear();
-    nextDownloader = 0;
     lastFrameNumber = 0;
     firstFramePending = true;
     return true;
@@ -43,24 +40,22 @@ bool RasterizedVideoExporter::initializeCodec (juce::String& error)
 
 bool RasterizedVideoExporter::exportFrame (graphics::Pixel2dBuffer* source, int frameNumber, double gamma, juce::String& error)
 {
-    if (! isInitialized() || downloaders[0] == nullptr)
+    if (! isInitialized() || downloader == nullptr)
     {
         error = "Not initialized";
         return false;
     }
 
     // The texture can only be read where its context is current: on the thread that initialised.
-    if (getCurrentGraphicsContext() != downloaders[0]->getGraphicsContext())
+    if (getCurrentGraphicsContext() != downloader->getGraphicsContext())
     {
         error = "No graphics context";
         return false;
     }
 
-    // The frames of the previous call stay in their downloader while the other one reads this frame.
+    // The frames of the previous call stay in the downloader's other slot while this frame is read.
     auto previous = std::move (pendingFrames);
-    pendingFrames = source != nullptr ? downloaders[nextDownloader]->download (*source, gamma)
-                                      : std::vector<graphics::Color2dBuffer*>();
-    nextDownloader = 1 - nextDownloader;
+    pendingFrames = downloader->encodeAndDownload (source, gamma, FrameDownloader::Delivery::synchronous);
     lastFrameNumber = frameNumber;
 
     if (firstFramePending)
@@ -90,8 +85,10 @@ void RasterizedVideoExporter::releaseReadBack()
 {
     pendingFrames.clear();
 
-    for (auto& downloader : downloaders)
-        downloader.reset();
+    if (downloader != nullptr)
+        downloader->release();
+
+    downloader.reset();
 
     firstFramePending = false;
 }

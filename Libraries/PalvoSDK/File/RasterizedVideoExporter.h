@@ -64,9 +64,8 @@ protected:
     bool finishCodec (juce::String& error) override;
 
 private:
-    std::unique_ptr<FrameDownloader> downloaders[2];
-    std::vector<graphics::Color2dBuffer*> pendingFrames;    // owned by a downloader
-    int nextDownloader = 0;
+    std::unique_ptr<FrameDownloader> downloader;
+    std::vector<graphics::Color2dBuffer*> pendingFrames;    // owned by the downloader's other slot
     int lastFrameNumber = 0;
     bool firstFramePending = false;
 

@@ -18,9 +18,9 @@
 #include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
 #include "PalvoSDK/Graphics/PixelDecoder/PalvoSDKGraphicsPixelDecoderLibrary.h"
 #include "PalvoSDK/Graphics/PixelEncoder/PalvoSDKGraphicsPixelEncoderLibrary.h"
+#include "PalvoSDK/Graphics/PixelEncoder/PixelEncoder.h"
 #include "PalvoSDK/Graphics/Renderer/PalvoSDKGraphicsRendererLibrary.h"
 #include "PalvoSDK/Graphics/Texture/PalvoSDKGraphicsTextureLibrary.h"
-#include "PalvoSDK/Graphics/Texture/TexturePixels.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
@@ -78,12 +78,12 @@ PalvoSDKGraphicsLibrary::PalvoSDKGraphicsLibrary()
 {
     addRegistrations (graphicsRegistrations);
     addSubLibraries (*this, graphicsSubLibraries);
-    FrameDownloader::texturePixelsFinder.install (&findObjectTexturePixels);
+    FrameDownloader::encoderMaker.install (&PixelEncoder::make);
 }
 
 PalvoSDKGraphicsLibrary::~PalvoSDKGraphicsLibrary()
 {
-    FrameDownloader::texturePixelsFinder.remove (&findObjectTexturePixels);
+    FrameDownloader::encoderMaker.remove (&PixelEncoder::make);
     removeSubLibraries (*this, graphicsSubLibraries);
     removeRegistrations (graphicsRegistrations);
 }

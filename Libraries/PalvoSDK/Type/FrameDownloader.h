@@ -18,100 +18,164 @@ namespace palvo
 
 //==============================================================================
 /**
-    Reads textures of a graphics context back into colour buffers of one pixel format, size and
-    gamma: the texture's level 0 is read as it is stored, resampled to the size, its colours taken from
-    the texture's gamma to the downloader's, and written in the format.
+    Reads rendered frames back from a graphics context into colour buffers of one pixel format, size
+    and gamma, through two frame encoders used in turn: an output can hand on the frame read one call
+    earlier while the current one is read (encodeAndDownload with Delivery::asynchronous).
 
-    Formats written: 8-bit rgba, bgra, rgbx, bgrx, rgb and bgr, their lines bottom-up with flag V,
-    their colours premultiplied by alpha with flag M. Textures read: those whose own format a colour
-    buffer turns into an image (8-bit grey, grey and alpha, rgb, bgr, rgba, bgra).
-
-    The downloader has two read-back slots used in turn, so that an output can hand on the frame read
-    one call earlier while the current one is read (encodeAndDownload). Of the SDK's textures it reads
-    those whose pixels are on the graphics card already, found through texturePixelsFinder (a sampled
-    pixel buffer, or a texture that shows one unmoved); encoding any texture chain into the format
-    by a shader comes with the pixel encoders.
+    The encoders are the graphics module's pixel encoders (made through encoderMaker, which the
+    graphics library installs): each renders its texture full frame into the format on the graphics
+    card and reads the result back, one colour buffer per plane. A texture is an SDK texture or a
+    2D pixel buffer of the context.
 
     Used on the thread that renders with the context, while a native context of the context is
-    current there.
+    current there. The owner calls setSources when it gets its context, configure and
+    encodeAndDownload once per frame, and release when it gives its graphics resources back:
+    destroying the downloader releases its encoders too.
 */
 class FrameDownloader
 {
 public:
+    enum class Mipmaps { no, yes };
+    enum class Delivery { synchronous, asynchronous };
+
+    /** The largest side a frame may have: an encoder or downloader asked for more (or for an empty
+        size) encodes nothing and hands out empty lists. */
+    static constexpr int maxSide = 32768;
+
+    //==============================================================================
+    /** One frame encoder: a texture rendered into the encoder's pixel format at its resolution on
+        the graphics card (encode), then read back into colour buffers (download). Its settings
+        never change: another format, size, gamma or mipmapping means another encoder. Rendering
+        thread. */
+    class Encoder
+    {
+    public:
+        virtual ~Encoder() = default;
+
+        /** Renders texture (an SDK texture or a 2D pixel buffer; its values encoded with
+            textureGamma) into the format: the textures to read back, one per plane; empty when
+            nothing can be encoded. */
+        virtual std::vector<graphics::Pixel2dBuffer*> encode (zek::Object* texture, double textureGamma) = 0;
+        /** Reads what the last encode produced into the encoder's colour buffers (one per plane,
+            owned by the encoder, valid until it goes); empty when any read fails. */
+        virtual std::vector<graphics::Color2dBuffer*> download() = 0;
+        /** download after encode. */
+        virtual std::vector<graphics::Color2dBuffer*> encodeAndDownload (zek::Object* texture, double textureGamma) = 0;
+
+        virtual const graphics::PixelFormat& getPixelFormat() const = 0;
+        virtual double getEncoderGamma() const = 0;
+        virtual int getWidth() const = 0;
+        virtual int getHeight() const = 0;
+        virtual bool isMipmapped() const = 0;
+        /** What the last encode produced (empty before any, or when it failed). */
+        virtual std::vector<graphics::Pixel2dBuffer*> getDownloadSources() const = 0;
+    };
+
+    /** Makes an encoder for owner on context with the format, size, gamma and mipmapping; null when
+        none can be made. Installed by the graphics library. */
+    static zek::Hook<std::unique_ptr<Encoder> (zek::Object* owner, graphics::GraphicsContext& context,
+                                               const graphics::PixelFormat& format, int width, int height,
+                                               double gamma, Mipmaps mipmaps)> encoderMaker;
+
+    /** An encoder made through encoderMaker, or null (none installed, or no encoder made). */
+    static std::unique_ptr<Encoder> makeEncoder (zek::Object* owner, graphics::GraphicsContext& context,
+                                                 const graphics::PixelFormat& format, int width, int height,
+                                                 double gamma, Mipmaps mipmaps);
+
+    /** side truncated to an integer: 0 for what is not a positive finite number, maxSide + 1 for
+        one past maxSide. */
+    static int truncateSide (float side) noexcept;
+
+    //==============================================================================
     /** No source and no slot yet: setSources, then configure. */
     FrameDownloader();
     /** A downloader on context configured with the format, size and gamma (not mipmapped). */
     FrameDownloader (graphics::GraphicsContext& context, const graphics::PixelFormat& format,
                      int width, int height, double gamma);
+    /** Releases the encoders. */
     ~FrameDownloader();
 
     /** Sets the object the read-backs are made for and the graphics context (both watched weakly,
         either may be null), and makes the first slot the current one. */
     void setSources (zek::Object* owner, graphics::GraphicsContext* context);
 
-    enum class Mipmaps { no, yes };
-
     /** Makes each of the two slots read back in format at width × height with gamma; a slot whose
-        settings differ (the format by object equality, the size, the gamma or the mipmaps) is
-        rebuilt. When a slot was rebuilt, the frames read so far are dropped (the next asynchronous
-        download returns none) and the result is true; false when both were already so. */
+        encoder differs (the format by object equality, the size, the gamma or the mipmaps), or that
+        has none, gets a new one. When a slot was remade, the frames read so far are dropped (the
+        next asynchronous download returns none) and the result is true; false when both were
+        already so, or when nothing was there to drop and nothing could be made (no context, or
+        no encoder maker). */
     bool configure (const graphics::PixelFormat& format, int width, int height, double gamma, Mipmaps mipmaps);
 
-    /** Whether configure with these settings would rebuild a slot. */
+    /** Whether configure with these settings would remake a slot. */
     bool needsReconfiguration (const graphics::PixelFormat& format, int width, int height, double gamma, Mipmaps mipmaps) const;
 
-    enum class Delivery { synchronous, asynchronous };
-
-    /** Reads texture (an SDK texture, may be null), whose values are encoded with textureGamma, back
-        in the current slot, then makes the other slot the current one. Returns, synchronous, the
-        buffers read now; asynchronous, those read at the previous call (none at the first call
-        after configure or reset). A texture that cannot be read (or none) reads back no buffers.
-        The buffers are owned by the downloader: valid until the call after next, or configure,
-        reset or the downloader's end. */
+    /** Encodes and reads texture (may be null), whose values are encoded with textureGamma, in the
+        current slot, then makes the other slot the current one. Returns, synchronous, the buffers
+        read now; asynchronous, those read at the previous call (none at the first call after
+        configure, reset or release). What cannot be encoded or read reads back no buffers. The
+        buffers are owned by the slots' encoders: valid until the call after next, or configure,
+        release or the downloader's end. */
     std::vector<graphics::Color2dBuffer*> encodeAndDownload (zek::Object* texture, double textureGamma, Delivery delivery);
 
-    /** Drops the frames read so far (the next asynchronous download returns none) and makes the
-        first slot the current one; the slots keep their settings. */
-    void reset();
+    /** Makes the other slot the current one and encodes texture with its encoder, without reading
+        back: the textures to read (empty when the slot has no encoder or nothing was encoded). */
+    std::vector<graphics::Pixel2dBuffer*> encode (zek::Object* texture, double textureGamma);
+    /** Reads back what the current slot's encoder encoded last (empty when it has none). */
+    std::vector<graphics::Color2dBuffer*> download();
+    /** What the current slot's encoder encoded last. */
+    std::vector<graphics::Pixel2dBuffer*> getOutputs() const;
 
-    /** Reads texture back, its values encoded with textureGamma, as a synchronous encodeAndDownload.
-        The buffers that came back (one for these packed formats), owned by the downloader and valid
-        until the next download; none when the texture cannot be read or the format written. */
+    /** A synchronous encodeAndDownload of a 2D pixel buffer of the context. */
     std::vector<graphics::Color2dBuffer*> download (graphics::Pixel2dBuffer& texture, double textureGamma);
 
-    /** The settings of the slots (those of the last configure); 0 × 0 before any. */
-    const graphics::PixelFormat& getPixelFormat() const noexcept;
-    int getWidth() const noexcept;
-    int getHeight() const noexcept;
-    double getGamma() const noexcept;
+    /** Drops the frames read so far (the next asynchronous download returns none) and makes the
+        first slot the current one; the slots keep their encoders. */
+    void reset();
+    /** Destroys both encoders and drops the frames read so far; configure makes new ones. */
+    void release();
+
+    /** The settings of the last configure; 0 × 0 before any. */
+    const graphics::PixelFormat& getPixelFormat() const noexcept    { return settings.format; }
+    int getWidth() const noexcept                                   { return settings.width; }
+    int getHeight() const noexcept                                  { return settings.height; }
+    double getGamma() const noexcept                                { return settings.gamma; }
     /** The graphics context of the sources, or null (none, or gone). */
     graphics::GraphicsContext* getGraphicsContext() const;
     /** The owner of the sources, or null (none, or gone). */
     zek::Object* getOwner() const;
     /** The index of the current slot, 0 or 1. */
     int getCurrentSlot() const noexcept                 { return currentSlot; }
-
-    /** The pixel buffer on the graphics card whose pixels an SDK texture shows as they are, or null;
-        installed by the graphics resources' library. */
-    static zek::Hook<graphics::Pixel2dBuffer* (zek::Object& texture)> texturePixelsFinder;
+    /** The encoder of slot 0 or 1, or null. */
+    Encoder* getEncoder (int slot) const noexcept       { return slot == 0 || slot == 1 ? slots[slot].get() : nullptr; }
 
 private:
-    struct Slot;
-    std::unique_ptr<Slot> slots[2];
+    struct Settings
+    {
+        graphics::PixelFormat format;
+        int width = 0, height = 0;
+        double gamma = 2.2;
+        Mipmaps mipmaps = Mipmaps::no;
+    };
+
+    std::unique_ptr<Encoder> slots[2];
     int currentSlot = 0;
     std::vector<graphics::Color2dBuffer*> previous;
     std::unique_ptr<zek::ObjectWeakPointer> owner, context;
-    graphics::PixelFormat unconfigured;
+    Settings settings;
 
-    std::vector<graphics::Color2dBuffer*> readBack (Slot& slot, graphics::Pixel2dBuffer& texture, double textureGamma);
+    static bool needsRecreation (const Encoder* encoder, const graphics::PixelFormat& format, int width, int height,
+                                 double gamma, Mipmaps mipmaps);
 
     JUCE_DECLARE_NON_COPYABLE (FrameDownloader)
 };
 
-/** texture read back as a JUCE image of width × height (truncated) at gamma 2.2: RGB when opaque,
-    else premultiplied ARGB. A null image when not exactly one buffer came back. */
-juce::Image downloadTextureImage (graphics::GraphicsContext& context, graphics::Pixel2dBuffer& texture,
-                                  double textureGamma, float width, float height, bool opaque);
+/** texture (an SDK texture or a 2D pixel buffer of context; its values encoded with textureGamma)
+    rendered at width × height (truncated) into 8-bit premultiplied bgra, or rgb without alpha, at
+    gamma 2.2 and read back as a JUCE image (premultiplied ARGB, or RGB). A null image when not
+    exactly one buffer came back. Rendering thread, a native context of context current. */
+juce::Image renderTextureToImage (graphics::GraphicsContext& context, zek::Object& texture, double textureGamma,
+                                  float width, float height, bool withAlpha);
 
 /** A top-down JUCE copy of buffer, as Color2dBuffer::copyToJuceImage, for rgbx and bgrx too (RGB).
     A null image for what neither reads. */

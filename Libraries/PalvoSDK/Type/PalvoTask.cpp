@@ -1,7 +1,10 @@
 #include "PalvoSDK/Type/PalvoTask.h"
 
 #include "Graphics/Buffer/Thumbnail.h"
+#include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
+
+#include <cmath>
 
 namespace palvo
 {
@@ -15,23 +18,27 @@ zek::Hook<bool (PalvoTask&, const juce::File&)> PalvoTask::relatedFileFinished;
 
 std::pair<int, int> PalvoTask::getImageDownloadSize (float width, float height)
 {
+    if (! std::isfinite (width) || ! std::isfinite (height))
+        return { 0, 0 };
+
     while (width >= 640.0f && height >= 360.0f)
     {
         width *= 0.5f;
         height *= 0.5f;
     }
 
-    return { (int) width, (int) height };
+    return { FrameDownloader::truncateSide (width), FrameDownloader::truncateSide (height) };
 }
 
-void PalvoTask::setImageFromTexture (graphics::GraphicsContext& context, graphics::Pixel2dBuffer& texture,
+void PalvoTask::setImageFromTexture (graphics::GraphicsContext& context, zek::Object& texture,
                                      double textureGamma, float width, float height)
 {
     const auto [downloadWidth, downloadHeight] = getImageDownloadSize (width, height);
-    const graphics::PixelFormat rgbx (graphics::PixelColorSpace::rgbx, 0, graphics::PixelSubSampling::none,
-                                      zek::BufferComponentType::uint8);
-    FrameDownloader downloader (context, rgbx, downloadWidth, downloadHeight, 2.2);
-    const auto buffers = downloader.download (texture, textureGamma);
+    const auto format = graphics::PixelFormat::makeBytePixelFormat (true);
+    const auto encoder = FrameDownloader::makeEncoder (&context, context, *format, downloadWidth, downloadHeight, 2.2,
+                                                       FrameDownloader::Mipmaps::no);
+    const auto buffers = encoder != nullptr ? encoder->encodeAndDownload (&texture, textureGamma)
+                                            : std::vector<graphics::Color2dBuffer*>();
     const auto downloaded = buffers.size() == 1 && buffers.front() != nullptr ? colourBufferToImage (*buffers.front())
                                                                                 : juce::Image();
 

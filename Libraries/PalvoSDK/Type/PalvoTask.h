@@ -33,10 +33,12 @@ public:
         width is at least 640 and the height at least 360, then truncated (1920 × 1080 gives 480 × 270). */
     static std::pair<int, int> getImageDownloadSize (float width, float height);
 
-    /** Reads texture (its values encoded with textureGamma) back as rgbx at gamma 2.2, at the
-        download size of width × height, and makes image its thumbnail; when the read-back fails,
-        image is cleared. On the rendering thread, with a native context of context current. */
-    void setImageFromTexture (graphics::GraphicsContext& context, graphics::Pixel2dBuffer& texture,
+    /** Renders texture (an SDK texture or a 2D pixel buffer of context; its values encoded with
+        textureGamma) into 8-bit premultiplied bgra at gamma 2.2, at the download size of
+        width × height, reads it back through a pixel encoder and makes image its thumbnail; when
+        nothing comes back, image is cleared. On the rendering thread, with a native context of
+        context current. */
+    void setImageFromTexture (graphics::GraphicsContext& context, zek::Object& texture,
                               double textureGamma, float width, float height);
     /** image becomes a copy of buffer (notified); none clears it. */
     void setImage (graphics::Color2dBuffer* buffer);

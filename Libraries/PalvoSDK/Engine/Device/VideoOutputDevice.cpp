@@ -180,7 +180,8 @@ void DownloadedVideoOutputDevice::close()
 {
     flushOutput();
     VideoOutputDevice::close();
-    frameDownloader.reset();
+    // The encoders' frame buffers go back to the context while it is still the device's.
+    frameDownloader.release();
 }
 
 //==============================================================================

@@ -157,7 +157,7 @@ public:
 
     /** Gives the downloader the device and its graphics context, then opens as every output. */
     bool open() override;
-    /** flushOutput, the output's close, then the pending frames dropped. */
+    /** flushOutput, the output's close, then the read-back encoders released (with the frames read). */
     void close() override;
 
     FrameDownloader& getFrameDownloader() noexcept  { return frameDownloader; }

@@ -186,8 +186,10 @@ bool ComputeFilePreviewsTask::makeFilePreview (zek::ExecutionContext& context, F
 
         const graphics::PixelFormat format (graphics::PixelColorSpace::rgba,
                                             graphics::PixelFormat::premultipliedAlpha | graphics::PixelFormat::bottomUp);
-        FrameDownloader downloader (*graphicsContext, format, size (width), size (height), 2.2);
-        const auto buffers = downloader.download (*pixels, layerservices::getRenderingGamma.callOr (2.2, *element));
+        const auto encoder = FrameDownloader::makeEncoder (graphicsContext, *graphicsContext, format, size (width), size (height),
+                                                           2.2, FrameDownloader::Mipmaps::no);
+        const auto buffers = encoder != nullptr ? encoder->encodeAndDownload (pixels, layerservices::getRenderingGamma.callOr (2.2, *element))
+                                                : std::vector<graphics::Color2dBuffer*>();
 
         if (buffers.empty() || buffers.front() == nullptr)
         {

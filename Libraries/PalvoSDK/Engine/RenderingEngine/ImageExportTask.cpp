@@ -88,7 +88,7 @@ bool ImageExportTask::exportElementImage (Element* source, const juce::File& fil
     if (auto* context = source->getGraphicsContext())
     {
         setImageFromTexture (*context, *texture, gamma, size (width), size (height));
-        image = downloadTextureImage (*context, *texture, gamma, size (width), size (height), opaque);
+        image = renderTextureToImage (*context, *texture, gamma, size (width), size (height), ! opaque);
     }
 
     if (! image.isValid())

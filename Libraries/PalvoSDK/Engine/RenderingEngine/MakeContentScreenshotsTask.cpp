@@ -475,7 +475,7 @@ bool MakeContentScreenshotsTask::downloadScreenshot (graphics::GraphicsContext* 
     if (context != nullptr && pixels != nullptr)
     {
         setImageFromTexture (*context, *pixels, gamma, sane (width), sane (height));
-        image = downloadTextureImage (*context, *pixels, gamma, sane (width), sane (height), opaque);
+        image = renderTextureToImage (*context, *pixels, gamma, sane (width), sane (height), ! opaque);
     }
 
     if (image.isValid())

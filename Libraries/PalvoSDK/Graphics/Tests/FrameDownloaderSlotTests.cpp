@@ -1,10 +1,9 @@
-#include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
+#include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
-#include "PalvoSDK/Tests/SdkGraphicsFixture.h"
+#include "PalvoSDK/Graphics/PixelEncoder/Tests/PixelEncoderGpuFixture.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 
-#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 
 namespace palvo
 {
@@ -37,39 +36,19 @@ juce::String downloaderSlotFirstPixel (const std::vector<graphics::Color2dBuffer
 }
 
 //==============================================================================
-/** The SDK's object model (which installs the downloader's texture finder) and a graphics context
-    on EGL surfaceless, with sampled textures of one colour each. */
-class PalvoSDKFrameDownloaderSlotTest : public test::SdkGraphicsTest
+/** The SDK on a surfaceless context, whose downloaders' encoders draw with the test's standard
+    resources, with sampled textures of one colour each. */
+class PalvoSDKFrameDownloaderSlotTest : public test::PixelEncoderGpuTest
 {
 protected:
-    void releaseGraphics() override
-    {
-        textures.clear();
-        uploads.clear();
-        sources.clear();
-    }
-
     /** A 4 × 2 sampled texture of one rgba colour (bytes r, g, b, a). */
     Sampler2dTexture& makeTexture (juce::uint32 colour)
     {
-        auto source = std::make_unique<graphics::OwnedColor2dBuffer> (downloaderSlotFormat (PixelColorSpace::rgba), 4, 2);
-        auto* bytes = source->lockForWriting();
-
-        for (int i = 0; i < 8; ++i)
-            for (int c = 0; c < 4; ++c)
-                bytes[i * 4 + c] = (juce::uint8) (colour >> (24 - 8 * c));
-
-        source->unlockWriting (bytes);
-        uploads.push_back (context->createPixel2dBuffer ({ source.get() }, 0));
-        sources.push_back (std::move (source));
-        textures.push_back (std::make_unique<Sampler2dTexture>());
-        textures.back()->setPixelBuffer (uploads.back().get());
-        return *textures.back();
+        return PixelEncoderGpuTest::makeTexture (4, 2, [colour] (int, int)
+        {
+            return test::PixelEncoderGpuTexel ((int) (colour >> 24), (int) (colour >> 16) & 255, (int) (colour >> 8) & 255, (int) colour & 255);
+        });
     }
-
-    std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> sources;
-    std::vector<std::shared_ptr<graphics::ColorGLPixel2dBuffer>> uploads;
-    std::vector<std::unique_ptr<Sampler2dTexture>> textures;
 };
 
 TEST_F (PalvoSDKFrameDownloaderSlotTest, ConfigureRebuildsTheSlotsOnlyWhenASettingChanges)
@@ -149,7 +128,7 @@ TEST_F (PalvoSDKFrameDownloaderSlotTest, SynchronousDownloadsReturnThisFrameAndA
         << "written as bgra";
 }
 
-TEST_F (PalvoSDKFrameDownloaderSlotTest, OnlyTexturesWhosePixelsAreOnTheCardAreReadBack)
+TEST_F (PalvoSDKFrameDownloaderSlotTest, AnyTextureChainIsEncodedAndWhatIsNoTextureReadsNothing)
 {
     auto& red = makeTexture (0xff0000ff);
     FrameDownloader downloader;
@@ -159,23 +138,22 @@ TEST_F (PalvoSDKFrameDownloaderSlotTest, OnlyTexturesWhosePixelsAreOnTheCardAreR
     EXPECT_TRUE (downloader.encodeAndDownload (&red, 2.2, Delivery::synchronous).empty()) << "not configured";
     ASSERT_TRUE (downloader.configure (downloaderSlotFormat (PixelColorSpace::rgb), 2, 1, 2.2, FrameDownloader::Mipmaps::no));
 
-    ModifyPositionTexture fit;
-    Homogeneous2dTransform transform;
-    fit.inputTexture.set (&red, true);
-    fit.transform.set (&transform, true);
-    EXPECT_EQ (downloaderSlotFirstPixel (downloader.encodeAndDownload (&fit, 2.2, Delivery::synchronous)), "255 0 0")
-        << "an identity fit shows its input";
+    // A texture with no pixels of its own is computed by its snippet.
+    UniformTexture blue (0.0, 0.0, 1.0, 1.0);
+    EXPECT_EQ (downloaderSlotFirstPixel (downloader.encodeAndDownload (&blue, 2.2, Delivery::synchronous)), "0 0 255");
 
-    transform.matrix.setMatrix (glm::mat3 (2.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_TRUE (downloader.encodeAndDownload (&fit, 2.2, Delivery::synchronous).empty()) << "a real fit needs the encoder";
-
-    UniformTexture black (0.0, 0.0, 0.0, 1.0);
-    EXPECT_TRUE (downloader.encodeAndDownload (&black, 2.2, Delivery::synchronous).empty());
+    // Nothing to encode: no buffers, and the slots still turn.
+    const auto slot = downloader.getCurrentSlot();
     EXPECT_TRUE (downloader.encodeAndDownload (nullptr, 2.2, Delivery::synchronous).empty());
+    Homogeneous2dTransform transform;
+    EXPECT_TRUE (downloader.encodeAndDownload (&transform, 2.2, Delivery::synchronous).empty()) << "no texture";
+    EXPECT_EQ (downloader.getCurrentSlot(), slot);
 
-    // A failed read-back still turns the slots, and the previous frame stays available.
-    EXPECT_EQ (downloaderSlotFirstPixel (downloader.encodeAndDownload (&red, 2.2, Delivery::synchronous)), "255 0 0");
-    EXPECT_TRUE (downloader.encodeAndDownload (&black, 2.2, Delivery::synchronous).empty());
+    // encode and download apart: the sources of the current slot, then its buffers.
+    const auto sources = downloader.encode (&blue, 2.2);
+    ASSERT_EQ (sources.size(), 1u);
+    EXPECT_EQ (downloader.getOutputs(), sources);
+    EXPECT_EQ (downloaderSlotFirstPixel (downloader.download()), "0 0 255");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 
@@ -36,8 +37,16 @@ protected:
         service.engineSpace.setRootObject (engine, true);
         juce::String error;
         ASSERT_TRUE (DynamicallyLinkedPluginLibrary::load (*zek::TopLevelLibrary::getInstance(), test::getTestPluginModule(), error)) << error;
-        graphicsContext = std::make_unique<test::SurfacelessGraphicsContext>();
-        ASSERT_TRUE (graphicsContext->isValid()) << "no EGL surfaceless context";
+        // The engine's programs compile on the context, and the service's standard resources give
+        // the read-back's full-frame passes their square.
+        graphicsContext = std::make_unique<test::ShaderTestGraphicsContext> ("DownloadedOutputRoundTrip", "Common.pglsl",
+                                                                             juce::StringArray { "color0", "color1", "color2", "color3" });
+        ASSERT_TRUE (graphicsContext->isInitialised()) << "no EGL surfaceless context";
+        // llvmpipe reports no video memory: the frame buffers of the read-back need room.
+        graphicsContext->properties.videoRamUsage.setBound (8ull << 30);
+        auto* resources = new GraphicsStandardResources();
+        resources->initialize (*graphicsContext->context);
+        service.standardResources.set (resources, false);
     }
 
     void TearDown() override
@@ -46,6 +55,12 @@ protected:
         textures.clear();
         pixels.clear();
         sources.clear();
+
+        if (auto* resources = dynamic_cast<GraphicsStandardResources*> (service.standardResources.get()))
+            if (graphicsContext != nullptr && graphicsContext->context != nullptr)
+                resources->release (*graphicsContext->context);
+
+        service.standardResources.set (nullptr, false);
         graphicsContext.reset();
 
         if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
@@ -125,7 +140,7 @@ protected:
     RenderingService service { "rendering", { true, {} } };
     const zek::Service::ScopedCurrent onRendering { &service };
     Engine* engine = new Engine();
-    std::unique_ptr<test::SurfacelessGraphicsContext> graphicsContext;
+    std::unique_ptr<test::ShaderTestGraphicsContext> graphicsContext;
     std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> sources;
     std::vector<std::shared_ptr<graphics::ColorGLPixel2dBuffer>> pixels;
     std::vector<std::unique_ptr<Sampler2dTexture>> textures;

@@ -356,8 +356,9 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AReadBackOutputConfiguresItsDownloaderAnd
     renderer.setRenderingGamma (graphics::GammaValue (2.2));
     device.outputFrame (renderer, &content, 640.0f, 360.0f);
 
-    // It converts gamma while reading back: no pass of its own.
-    EXPECT_EQ (context.take(), "");
+    // It converts gamma while reading back: the read-back's encoding pass is its only one, and the
+    // renderer draws nothing.
+    EXPECT_EQ (context.take(), "create Pixel Encoder 640x360 1 targets, bind, unbind");
     EXPECT_TRUE (renderer.draws.empty());
     EXPECT_EQ (device.flushes, 1);
     ASSERT_EQ (device.delivered.size(), 1u) << "delivered even when nothing could be read";

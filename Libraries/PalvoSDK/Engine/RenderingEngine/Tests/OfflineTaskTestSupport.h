@@ -8,6 +8,7 @@
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
@@ -136,8 +137,17 @@ protected:
         OfflineTestGenerator::updatedFrames().clear();
         mediaFolder.createDirectory();
 
-        if (graphicsContext.isValid())
+        // The service's context compiles the engine's programs and its standard resources give the
+        // read-back's full-frame passes their square, as the rendering service's own do.
+        if (graphicsContext.isInitialised())
+        {
+            // llvmpipe reports no video memory: the frame buffers of the read-back need room.
+            graphicsContext.properties.videoRamUsage.setBound (8ull << 30);
+            auto* resources = new GraphicsStandardResources();
+            resources->initialize (*graphicsContext.context);
+            service.standardResources.set (resources, false);
             service.graphicsContext.set (graphicsContext.context.release(), false);
+        }
 
         root = new DataRootDirectory();
         service.dataSpace.setRootObject (root, true);
@@ -151,6 +161,11 @@ protected:
         service.dataSpace.clear();
         FakeGeneratorLayers::textures.clear();
         FakeGeneratorLayers::sources.clear();
+        if (auto* resources = dynamic_cast<GraphicsStandardResources*> (service.standardResources.get()))
+            if (auto* context = dynamic_cast<graphics::GraphicsContext*> (service.graphicsContext.get()))
+                resources->release (*context);
+
+        service.standardResources.set (nullptr, false);
         service.graphicsContext.set (nullptr, false);
         temporary.deleteRecursively();
 
@@ -220,7 +235,8 @@ protected:
     const juce::File mediaFolder;
     DataRootDirectory* root = nullptr;
 
-    test::SurfacelessGraphicsContext graphicsContext;     // its context handed to the service
+    test::ShaderTestGraphicsContext graphicsContext { "OfflineTasks", "Common.pglsl",
+                                                      { "color0", "color1", "color2", "color3" } };     // its context handed to the service
     std::vector<std::unique_ptr<zek::Task>> tasks;
 };
 

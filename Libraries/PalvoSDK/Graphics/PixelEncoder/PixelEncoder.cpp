@@ -1,0 +1,322 @@
+#include "PalvoSDK/Graphics/PixelEncoder/PixelEncoder.h"
+
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/PixelEncoder/EncoderFragmentShader.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Graphics/Texture/Texture.h"
+
+#include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/Buffer/PixelBuffer.h"
+#include "Graphics/Context/GraphicsContext.h"
+#include "Graphics/OpenGL/GLColor2dBuffer.h"
+#include "Graphics/OpenGL/GLPixelBuffers.h"
+#include "Graphics/Type/BufferUsage.h"
+#include "Graphics/Type/RenderTargetType.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace palvo
+{
+
+namespace
+{
+    using graphics::PixelColorSpace;
+    using graphics::PixelFormat;
+    using graphics::PixelSubSampling;
+
+    constexpr int maxPlanes = 4;
+
+    bool isChromaSubsampled (const PixelFormat& format)
+    {
+        const auto subSampling = format.subSampling.getValue();
+        return subSampling == PixelSubSampling::yuv420 || subSampling == PixelSubSampling::yuyv422
+                || subSampling == PixelSubSampling::uyvy422;
+    }
+
+    /** The render targets hold red, green and blue in that order: a format that stores blue first
+        gets its red and blue exchanged on the card, so that the bytes read back lie in its order. */
+    glm::mat4 storedOrderOf (const PixelFormat& format)
+    {
+        const auto colorSpace = format.colorSpace.getValue();
+
+        if (colorSpace != PixelColorSpace::bgr && colorSpace != PixelColorSpace::bgra && colorSpace != PixelColorSpace::bgrx)
+            return glm::mat4 (1.0f);
+
+        glm::mat4 swap (0.0f);
+        swap[0][2] = swap[1][1] = swap[2][0] = swap[3][3] = 1.0f;
+        return swap;
+    }
+
+    bool isUsableSize (int width, int height)
+    {
+        return width > 0 && height > 0 && width <= FrameDownloader::maxSide && height <= FrameDownloader::maxSide;
+    }
+}
+
+PixelEncoder::PixelEncoder (zek::Object* owner, graphics::GraphicsContext& contextToUse, const PixelFormat& format,
+                            int width, int height, double gamma, FrameDownloader::Mipmaps mipmaps)
+    : encoderGamma (gamma), context (contextToUse)
+{
+    pixelFormat.setValues (format, zek::Notify::no);
+    swapBytes = format.hasFlag (PixelFormat::flagS);
+    mipmapped = mipmaps == FrameDownloader::Mipmaps::yes;
+
+    mainRenderer.setResolution (width, height);
+    mainRenderer.initialize (&context, owner, "Pixel Encoder", false);
+
+    // An empty size, or one whose buffers could not be addressed, gets nothing to encode with.
+    if (! isUsableSize (width, height))
+        return;
+
+    if (format.hasFlag (PixelFormat::planar) && format.getNumComponents() > 1)
+        createPlanar (owner, width, height);
+    else
+        createPacked (width, height);
+
+    if (encoderShader != nullptr)
+        setShaderVariables (width, height);
+}
+
+PixelEncoder::~PixelEncoder()
+{
+    mainRenderer.releaseFrameBuffer();
+    chromaRenderer.releaseFrameBuffer();
+    downloadSources.clear();
+    pixelsTexture.reset();
+    compressedBuffer.reset();
+
+    for (auto& buffer : planeBuffers)
+        buffer.reset();
+
+    encoderShader.reset();
+}
+
+std::unique_ptr<FrameDownloader::Encoder> PixelEncoder::make (zek::Object* owner, graphics::GraphicsContext& context,
+                                                              const PixelFormat& format, int width, int height,
+                                                              double gamma, FrameDownloader::Mipmaps mipmaps)
+{
+    return std::make_unique<PixelEncoder> (owner, context, format, width, height, gamma, mipmaps);
+}
+
+graphics::Color2dBuffer* PixelEncoder::createPlaneBuffer (const PixelFormat& format, int width, int height, int lineStride)
+{
+    return context.createColor2dBuffer (format, width, height, lineStride, false, graphics::BufferUsage::dynamicRead);
+}
+
+void PixelEncoder::createPlanar (zek::Object* owner, int width, int height)
+{
+    PixelFormat planeFormat;
+    planeFormat.setValues (pixelFormat, zek::Notify::no);
+    planeFormat.colorSpace.setValue (PixelColorSpace::grayScale, zek::Notify::no);
+    planeFormat.setFlag (PixelFormat::planar, false);
+    planeFormat.setFlag (PixelFormat::flagS, swapBytes);
+
+    const bool subsampled = isChromaSubsampled (pixelFormat);
+    const bool halfHeight = pixelFormat.subSampling.getValue() == PixelSubSampling::yuv420;
+    const auto bytesPerPixel = (juce::int64) planeFormat.getBytesPerPixel();
+    const int numPlanes = juce::jmin (maxPlanes, pixelFormat.getNumComponents());
+    auto& parameters = mainRenderer.getFrameBufferParameters();
+
+    for (int plane = 0; plane < numPlanes; ++plane)
+    {
+        const bool chroma = subsampled && plane > 0;
+        parameters.addRenderTarget (chroma ? graphics::RenderTargetType::buffer : graphics::RenderTargetType::pixel2dBuffer,
+                                    planeFormat, 0);
+
+        const int divisor = chroma ? 2 : 1;
+        const int planeHeight = chroma && halfHeight ? height / 2 : height;
+        const auto lineStride = (int) ((juce::int64) width * bytesPerPixel / divisor);
+        planeBuffers[(size_t) plane].reset (context.createColor2dBuffer (planeFormat, width / divisor, planeHeight, lineStride,
+                                                                         false, graphics::BufferUsage::dynamicRead));
+    }
+
+    if (subsampled)
+    {
+        auto& chromaParameters = chromaRenderer.getFrameBufferParameters();
+        chromaParameters.enableMipMapping.setValue (mipmapped);
+        chromaRenderer.setResolution (width / 2, halfHeight ? height / 2 : height);
+
+        for (int i = 0; i < 2; ++i)
+            chromaParameters.addRenderTarget (graphics::RenderTargetType::pixel2dBuffer, planeFormat, 0);
+
+        chromaRenderer.initialize (&context, owner, "Pixel Encoder", true);
+    }
+    else
+    {
+        parameters.enableMipMapping.setValue (mipmapped);
+    }
+
+    if (numPlanes == 3)
+        encoderShader = std::make_unique<TextureToPlanar3dFragmentShader>();
+    else if (numPlanes == 4)
+        encoderShader = std::make_unique<TextureToPlanar4dFragmentShader>();
+}
+
+void PixelEncoder::createPacked (int width, int height)
+{
+    auto& parameters = mainRenderer.getFrameBufferParameters();
+    parameters.enableMipMapping.setValue (mipmapped);
+    parameters.addRenderTarget (graphics::RenderTargetType::pixel2dBuffer, pixelFormat, 0);
+
+    const auto lineStride = (int) ((juce::int64) width * (juce::int64) pixelFormat.getBytesPerPixel());
+    planeBuffers[0].reset (context.createColor2dBuffer (pixelFormat, width, height, lineStride, false,
+                                                        graphics::BufferUsage::dynamicRead));
+
+    if (pixelFormat.subSampling.getValue() == PixelSubSampling::uyvy422)
+        encoderShader = std::make_unique<TextureToMuxedUYVY422FragmentShader>();
+    else if (pixelFormat.colorSpace.getValue() == PixelColorSpace::yCoCg)
+        encoderShader = std::make_unique<TextureToMuxedYCoCgFragmentShader>();
+    else
+        encoderShader = std::make_unique<TextureToMuxedFragmentShader>();
+
+    if (pixelFormat.isCompressed())
+        compressedBuffer.reset (context.createOwnedPixel2dBuffer ("Pixel encoder", pixelFormat, width, height, 0));
+}
+
+void PixelEncoder::setShaderVariables (int width, int height)
+{
+    auto& shader = *encoderShader;
+    shader.verticalFlip.setValue (! pixelFormat.hasFlag (PixelFormat::bottomUp));
+    shader.premultiplyAlpha.setValue (pixelFormat.hasFlag (PixelFormat::premultipliedAlpha));
+    shader.blackOpaqueBackGround.setValue (! pixelFormat.hasAlpha());
+    shader.colorSpace.setMatrix (storedOrderOf (pixelFormat) * glm::inverse (pixelFormat.getColorSpaceMatrix()));
+    shader.alphaScaleFactor.setValue (1.0 / pixelFormat.getAlphaScale());
+    shader.outputResolution.width.setValue (width);
+    shader.outputResolution.height.setValue (height);
+}
+
+void PixelEncoder::setStandardResources (GraphicsStandardResources* resources)
+{
+    for (auto* renderer : { &mainRenderer, &chromaRenderer })
+        if (auto* graphicsRenderer = renderer->getGraphicsRenderer())
+            graphicsRenderer->setStandardResources (resources);
+}
+
+graphics::Color2dBuffer* PixelEncoder::getPlaneBuffer (int plane) const noexcept
+{
+    return plane >= 0 && plane < maxPlanes ? planeBuffers[(size_t) plane].get() : nullptr;
+}
+
+graphics::Pixel2dBuffer* PixelEncoder::getCompressedBuffer() const noexcept
+{
+    return compressedBuffer.get();
+}
+
+Texture* PixelEncoder::findInputTexture (zek::Object* texture)
+{
+    if (auto* sdkTexture = dynamic_cast<Texture*> (texture))
+        return sdkTexture;
+
+    // A pixel buffer of the context is shown as it is stored, through a sampled texture of the
+    // encoder's own.
+    auto* pixels = dynamic_cast<graphics::Pixel2dBuffer*> (texture);
+
+    if (pixels == nullptr)
+        return nullptr;
+
+    if (pixelsTexture == nullptr)
+    {
+        pixelsTexture = std::make_unique<Sampler2dTexture>();
+        // Anisotropic filtering (16 by default on some drivers) blends neighbours into a lookup at a
+        // texel's centre: a frame read at its own size must come back as it is.
+        pixelsTexture->sampler.samplingParameters.anisotropy.setValue (1);
+    }
+
+    if (pixelsTexture->getPixelBuffer() != pixels)
+        pixelsTexture->setPixelBuffer (pixels);
+
+    return pixelsTexture.get();
+}
+
+graphics::Pixel2dBuffer* PixelEncoder::compressedOr (graphics::Pixel2dBuffer* attachment, int plane,
+                                                     graphics::FrameBuffer& frameBuffer, int attachmentIndex)
+{
+    auto* planeBuffer = getPlaneBuffer (plane);
+
+    if (planeBuffer == nullptr || ! planeBuffer->getPixelFormat().isCompressed() || compressedBuffer == nullptr)
+        return attachment;
+
+    frameBuffer.copyToPixel2dBuffer (attachmentIndex, *compressedBuffer, 0);
+    return compressedBuffer.get();
+}
+
+std::vector<graphics::Pixel2dBuffer*> PixelEncoder::encode (zek::Object* texture, double textureGamma)
+{
+    auto* input = findInputTexture (texture);
+
+    if (encoderShader == nullptr || input == nullptr)
+    {
+        downloadSources.clear();
+        return {};
+    }
+
+    context.disableBlending();
+
+    encoderShader->textureGamma.setValue (textureGamma);
+    encoderShader->encoderGamma.setValue (encoderGamma);
+    encoderShader->inputTexture.set (input, false);
+    mainRenderer.setRenderingGamma (textureGamma);
+
+    const auto& outputs = mainRenderer.renderFullFrame (*encoderShader);
+    encoderShader->inputTexture.set (nullptr, false);
+
+    if (outputs.empty())
+    {
+        downloadSources.clear();
+        return {};
+    }
+
+    std::vector<graphics::Pixel2dBuffer*> sources;
+
+    if (auto* frameBuffer = mainRenderer.getFrameBuffer())
+    {
+        if (auto* chromaFrameBuffer = chromaRenderer.getFrameBuffer())
+        {
+            frameBuffer->copyColorTo (1, *chromaFrameBuffer, 0, true);
+            frameBuffer->copyColorTo (2, *chromaFrameBuffer, 1, true);
+            sources.push_back (compressedOr (frameBuffer->getPixel2dBuffer (0), 0, *frameBuffer, 0));
+            sources.push_back (compressedOr (chromaFrameBuffer->getPixel2dBuffer (0), 1, *chromaFrameBuffer, 0));
+            sources.push_back (compressedOr (chromaFrameBuffer->getPixel2dBuffer (1), 2, *chromaFrameBuffer, 1));
+        }
+        else
+        {
+            for (int i = 0; i < (int) outputs.size() && i < maxPlanes; ++i)
+                sources.push_back (compressedOr (frameBuffer->getPixel2dBuffer (i), i, *frameBuffer, i));
+        }
+    }
+
+    downloadSources = sources;
+    return sources;
+}
+
+std::vector<graphics::Color2dBuffer*> PixelEncoder::download()
+{
+    const bool previousSwap = context.getSwapBytes (true);
+    context.setSwapBytes (true, swapBytes);
+    std::vector<graphics::Color2dBuffer*> result;
+
+    for (size_t i = 0; i < downloadSources.size(); ++i)
+    {
+        auto* source = downloadSources[i];
+        auto* planeBuffer = i < (size_t) maxPlanes ? planeBuffers[i].get() : nullptr;
+
+        if (source == nullptr || planeBuffer == nullptr || ! source->readLevel (*planeBuffer, 0))
+        {
+            result.clear();
+            break;
+        }
+
+        result.push_back (planeBuffer);
+    }
+
+    context.setSwapBytes (true, previousSwap);
+    return result;
+}
+
+std::vector<graphics::Color2dBuffer*> PixelEncoder::encodeAndDownload (zek::Object* texture, double textureGamma)
+{
+    encode (texture, textureGamma);
+    return download();
+}
+
+} // namespace palvo
