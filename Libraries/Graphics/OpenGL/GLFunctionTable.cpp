@@ -493,6 +493,10 @@ void GLFunctionTable::bindVertexArray (GLuint name)
 {
     context.BindVertexArray (name);
     vertexArray.set (name);
+
+    // The element-array binding is part of a vertex array's state: each array has its own, so the
+    // one recorded for the previous array says nothing about this one.
+    bufferBindings[(size_t) getBufferSlot (GL_ELEMENT_ARRAY_BUFFER, true)].known = false;
 }
 
 GLuint GLFunctionTable::getBoundVertexArray()

@@ -209,6 +209,11 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
     const bool impossible = bytes > std::numeric_limits<juce::uint64>::max() - margin;
     const auto need = impossible ? std::numeric_limits<juce::uint64>::max() : bytes + margin;
 
+    // No card's memory known (a software renderer, a card the watcher cannot read): nothing to
+    // budget against, so the driver's own allocation decides; refusing would refuse everything.
+    if (total == 0)
+        return true;
+
     while (impossible || available < need)
     {
         properties.vramSwapCount.setValue (properties.vramSwapCount.getValue() + 1);

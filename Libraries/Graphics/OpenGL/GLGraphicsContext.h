@@ -83,7 +83,8 @@ public:
 
     /** Called before a texture or frame buffer is allocated: frees pooled objects, oldest first, until
         bytes plus the safety margin (the configured fraction of the card's memory, at most 128 MiB)
-        are free. False, reported, when not enough can be freed. */
+        are free. False, reported, when not enough can be freed. With no card's memory known (a
+        bound of 0), every request is granted without freeing. */
     bool requestVideoMemory (juce::uint64 bytes);
 
     /** A frame that never reported: the next report is made whatever the current frame. */

@@ -46,4 +46,10 @@ std::set<FrameBufferRenderer*>& getLiveFrameBufferRenderers() noexcept
     return renderers;
 }
 
+juce::CriticalSection& getLiveFrameBufferRenderersLock() noexcept
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 } // namespace palvo

@@ -41,8 +41,13 @@ extern const char* const velocityAttributeName;
     the first call on, which the program makes before any other thread starts. */
 juce::CriticalSection& getFrameLock() noexcept;
 
-/** The frame-buffer renderers alive on the rendering thread, empty at start: each adds itself when
-    it is constructed there and removes itself when destroyed. Touched only on the rendering thread. */
+/** The frame-buffer renderers made on the rendering thread and still alive, empty at start: each
+    adds itself when it is constructed there and removes itself when destroyed, on whatever thread.
+    Read or changed only under getLiveFrameBufferRenderersLock. */
 std::set<FrameBufferRenderer*>& getLiveFrameBufferRenderers() noexcept;
+
+/** The lock of getLiveFrameBufferRenderers: a renderer destroyed on another thread leaves the set
+    while the rendering thread may be walking it. */
+juce::CriticalSection& getLiveFrameBufferRenderersLock() noexcept;
 
 } // namespace palvo

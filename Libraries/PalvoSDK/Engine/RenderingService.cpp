@@ -292,6 +292,7 @@ bool RenderingService::initialize()
         const zek::ScopedExecutionSection section (context, "Initialize Graphics Resources");
         const graphics::NativeGraphicsContextScope scope (manager, getMainNativeContext());
         resources->initialize (*graphics);
+        resources->prepareBrdfIntegrationMap (*graphics);
     }
 
     if (engine->graphicsContextProperties.isVendorAMD.getValue())

@@ -4,11 +4,24 @@
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/OpenGL/GLFrameBuffer.h"
+#include "Graphics/OpenGL/PerContextObjectManagers.h"
 #include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/WindingOrder.h"
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Graphics/BlendingMode/BlendFragmentShader.h"
+#include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
+#include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
+#include "PalvoSDK/Graphics/Geometry/VertexModifier.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
+#include "PalvoSDK/Layer/Texture/FragmentModifier.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
+#include "Graphics/Type/GeometryType.h"
+#include "Graphics/Type/IndexBufferType.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithGSVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithoutGSVertexShader.h"
@@ -21,6 +34,7 @@
 #include "Zek/Core/ExecutionContext.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 namespace palvo
@@ -30,6 +44,14 @@ namespace
 {
     // The default light's direction: (-0.2, -0.3, -0.4) normalised.
     const glm::vec3 defaultLightDirection = glm::vec3 (-0.2f, -0.3f, -0.4f) / std::sqrt (0.29f);
+
+    /** The buffer array a capture writes into, named by the feedback object's weak pointer; null
+        once it is gone. */
+    zek::Object* findFeedbackTarget (zek::Object& feedback)
+    {
+        auto* pointer = graphics::TransformFeedbackManager::getTargetPointer (feedback);
+        return pointer != nullptr ? pointer->get() : nullptr;
+    }
 }
 
 glm::mat4 ConcreteGraphicsRenderer::getWindowBaseMatrix() noexcept
@@ -55,7 +77,7 @@ ConcreteGraphicsRenderer::ConcreteGraphicsRenderer (graphics::GraphicsContext& c
     modelMatrices.reserve (16);
     windowMatrices.push_back (getWindowBaseMatrix());
     modelMatrices.push_back (glm::mat4 (1.0f));
-    globals->window.setMatrix (windowMatrices.back());
+    globals->window.setMatrix (glm::transpose (windowMatrices.back()));
 }
 
 ConcreteGraphicsRenderer::~ConcreteGraphicsRenderer() = default;
@@ -133,8 +155,8 @@ bool ConcreteGraphicsRenderer::isInsideCamera() const
     return globals->insideCamera.getValue();
 }
 
-glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return globals->projection.getMatrix(); }
-glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return globals->view.getMatrix(); }
+glm::mat4 ConcreteGraphicsRenderer::getProjectionMatrix() const   { return glm::transpose (globals->projection.getMatrix()); }
+glm::mat4 ConcreteGraphicsRenderer::getViewMatrix() const         { return glm::transpose (globals->view.getMatrix()); }
 
 //==============================================================================
 void ConcreteGraphicsRenderer::pushLights (const std::vector<LightShader*>& newLights)
@@ -167,7 +189,7 @@ glm::mat4 ConcreteGraphicsRenderer::getModelViewProjectionWindowMatrix() const
     if (! isInsideCamera())
         return window;
 
-    return window * globals->projection.getMatrix() * globals->view.getMatrix() * modelMatrices.back();
+    return window * getProjectionMatrix() * getViewMatrix() * modelMatrices.back();
 }
 
 void ConcreteGraphicsRenderer::pushDepthState (bool depthTest, bool depthWrite)
@@ -255,17 +277,48 @@ bool ConcreteGraphicsRenderer::isFrontFaceClockwise() const
     return graphicsContext.isWindingOrderClockwise();
 }
 
-bool ConcreteGraphicsRenderer::pushTransformFeedback (zek::Object&, juce::int64)
+bool ConcreteGraphicsRenderer::pushTransformFeedback (zek::Object& feedback, juce::int64 primitiveType)
 {
-    // Captures come with the draw path.
-    return false;
+    // The capture must not change under an open draw.
+    if (drawing)
+        return false;
+
+    if (! transformFeedbacks.empty())
+    {
+        auto& outer = *transformFeedbacks.back().feedback;
+
+        if (graphicsContext.getTransformFeedbackState (outer) == 1 && ! graphicsContext.pauseTransformFeedback (outer))
+            return false;
+    }
+
+    // Begun by the next program activation.
+    transformFeedbacks.push_back ({ &feedback, primitiveType });
+    return true;
 }
 
 void ConcreteGraphicsRenderer::popTransformFeedback()
 {
+    jassert (! transformFeedbacks.empty());   // a pop without its push
+
+    if (transformFeedbacks.empty())
+        return;
+
+    auto& top = *transformFeedbacks.back().feedback;
+    const auto state = graphicsContext.getTransformFeedbackState (top);
+
+    if (state == 1 || state == 2)
+        graphicsContext.endTransformFeedback (top);
+
+    // The enclosing capture stays paused until the next activation resumes it.
+    transformFeedbacks.pop_back();
 }
 
 //==============================================================================
+BlendingModeTechnique* ConcreteGraphicsRenderer::findTechnique() const
+{
+    return standardResources != nullptr ? standardResources->getBlendingModeTechnique ((int) getBlendingMode()) : nullptr;
+}
+
 bool ConcreteGraphicsRenderer::beginDraw (FragmentColorShader* shader, graphics::GeometryShader* newGeometryShader)
 {
     // Draws do not nest: a second begin is the caller's fault and is refused.
@@ -274,11 +327,48 @@ bool ConcreteGraphicsRenderer::beginDraw (FragmentColorShader* shader, graphics:
     if (drawing || shader == nullptr)
         return false;
 
-    // Only a texture quad can be drawn before the draw path exists; everything else is refused.
-    if (dynamic_cast<TextureFragmentColorShader*> (shader) == nullptr)
-        return false;
+    auto* technique = findTechnique();
 
+    if (technique == nullptr)
+    {
+        // Without standard resources (a renderer driven outside a rendering service) a texture quad
+        // is still copied into the target; with them, a mode without technique draws nothing.
+        if (standardResources != nullptr || dynamic_cast<TextureFragmentColorShader*> (shader) == nullptr)
+            return false;
+
+        drawing = true;
+        drawShader = shader;
+        geometryShader = newGeometryShader;
+        return true;
+    }
+
+    auto* frameBuffer = frameBufferRenderer != nullptr ? frameBufferRenderer->getFrameBuffer() : nullptr;
     drawing = true;
+
+    if (frameBufferRenderer == nullptr)
+        updateTargetResolution();
+
+    technique->apply (graphicsContext, frameBuffer);
+
+    if (auto* blendShader = technique->getFragmentShader())
+    {
+        // A depth-only pass writes no colour: the plain colorizer keeps its program small, unless
+        // the colour shader writes the depth itself.
+        FragmentColorShader* colour = shader;
+
+        if (frameBufferRenderer != nullptr)
+        {
+            auto& targets = frameBufferRenderer->getFrameBufferParameters();
+            auto* cls = shader->getClass();
+            const bool customDepth = cls != nullptr && cls->getBooleanAttribute ("customFragDepth", false);
+
+            if (targets.isDepthOnly() && ! customDepth)
+                colour = &standardResources->getColorizer();
+        }
+
+        blendShader->colorShader.set (colour, false);
+    }
+
     drawShader = shader;
     geometryShader = newGeometryShader;
     return true;
@@ -287,12 +377,264 @@ bool ConcreteGraphicsRenderer::beginDraw (FragmentColorShader* shader, graphics:
 void ConcreteGraphicsRenderer::endDraw()
 {
     drawing = false;
+
+    if (auto* technique = findTechnique())
+    {
+        if (auto* blendShader = technique->getFragmentShader())
+            blendShader->colorShader.set (nullptr, false);
+
+        technique->finish (graphicsContext);
+    }
+
     drawShader = nullptr;
     geometryShader = nullptr;
 }
 
+//==============================================================================
+bool ConcreteGraphicsRenderer::prepareDraw (Geometry* geometry)
+{
+    auto* technique = findTechnique();
+    auto* fragment = technique != nullptr ? technique->getFragmentShader() : nullptr;
+
+    if (fragment == nullptr)
+        return false;
+
+    // Each advanceDepthOffset moves later draws a little towards the near plane.
+    const auto offset = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.0f, -2.5e-5f * (float) depthOffsetCount));
+    globals->window.setMatrix (glm::transpose (windowMatrices.back() * offset));
+    globals->model.setMatrix (glm::transpose (modelMatrices.back()));
+    updateDerivedMatrices();
+
+    fragmentModifierObjects.clear();
+    for (auto* modifier : fragmentModifiers)
+        fragmentModifierObjects.push_back (modifier);
+    fragment->fragmentModifiers.set (fragmentModifierObjects, false);
+    fragment->clampColor.setValue (clampColor);
+
+    GraphicsRendererVertexShader& vertex = geometryShader != nullptr
+        ? static_cast<GraphicsRendererVertexShader&> (*vertexShaderWithGS)
+        : static_cast<GraphicsRendererVertexShader&> (*vertexShaderWithoutGS);
+    vertex.geometry.set (geometry, false);
+
+    vertexModifierObjects.clear();
+    for (auto* modifier : vertexModifiers)
+        vertexModifierObjects.push_back (modifier);
+    vertex.vertexModifiers.set (vertexModifierObjects, false);
+
+    return activateShaders (vertex, geometryShader, fragment);
+}
+
+bool ConcreteGraphicsRenderer::activateShaders (graphics::VertexShader& vertexShader, graphics::GeometryShader* geometry,
+                                                graphics::FragmentShader* fragmentShader)
+{
+    zek::Object* feedback = nullptr;
+    zek::Object* captureTarget = nullptr;
+    juce::int64 primitiveType = 0;
+
+    if (! transformFeedbacks.empty())
+    {
+        feedback = transformFeedbacks.back().feedback;
+        primitiveType = transformFeedbacks.back().primitiveType;
+        captureTarget = findFeedbackTarget (*feedback);
+
+        if (captureTarget != nullptr && graphicsContext.getTransformFeedbackState (*feedback) == 1
+             && ! graphicsContext.pauseTransformFeedback (*feedback))
+            return false;
+    }
+
+    // While capturing, no fragment stage runs.
+    if (! graphicsContext.useProgram (&vertexShader, geometry, captureTarget != nullptr ? nullptr : fragmentShader,
+                                      captureTarget, globals.get()))
+        return false;
+
+    if (captureTarget == nullptr)
+        return true;
+
+    const auto state = graphicsContext.getTransformFeedbackState (*feedback);
+
+    if (state == 0)
+        // The context captures by geometry kind (points, lines, triangles), which the entry's
+        // primitive type draws as.
+        return graphicsContext.beginTransformFeedback (*feedback, (int) getGeometryType (primitiveType), true);
+
+    if (state == 2)
+        return graphicsContext.resumeTransformFeedback (*feedback);
+
+    return true;
+}
+
+void ConcreteGraphicsRenderer::drawArrays (Geometry* geometry, zek::BufferArray& vertices, juce::int64 primitive,
+                                           int first, int count, int instances)
+{
+    globals->numRenderingInstances.setValue (instances);
+
+    if (! prepareDraw (geometry) || preloadOnly)
+        return;
+
+    if (instances == 1)
+        graphicsContext.drawArrays (vertices, (int) primitive, first, count);
+    else if (instances > 1)
+        graphicsContext.drawArraysInstanced (vertices, (int) primitive, first, count, instances);
+}
+
+void ConcreteGraphicsRenderer::drawElements (Geometry* geometry, zek::BufferArray& vertices, juce::int64 primitive,
+                                             zek::Buffer& indices, int instances)
+{
+    globals->numRenderingInstances.setValue (instances);
+
+    if (! prepareDraw (geometry) || preloadOnly)
+        return;
+
+    // 32-bit indices.
+    const auto count = (int) juce::jmin<juce::uint64> (indices.getSize() / sizeof (juce::uint32),
+                                                       (juce::uint64) std::numeric_limits<int>::max());
+
+    if (instances == 1)
+        graphicsContext.drawElements (vertices, (int) primitive, indices, count, graphics::IndexBufferType::uint32, 0);
+    else if (instances > 1)
+        graphicsContext.drawElementsInstanced (vertices, (int) primitive, indices, count, graphics::IndexBufferType::uint32, instances, 0);
+}
+
+void ConcreteGraphicsRenderer::drawTransformFeedback (Geometry* geometry, zek::Object& feedback, juce::int64 primitive,
+                                                      int instances)
+{
+    globals->numRenderingInstances.setValue (instances);
+
+    if (! prepareDraw (geometry) || preloadOnly)
+        return;
+
+    if (instances == 1)
+        graphicsContext.drawTransformFeedback (feedback, (int) primitive);
+    else if (instances > 1)
+        graphicsContext.drawTransformFeedbackInstanced (feedback, (int) primitive, instances);
+}
+
+void ConcreteGraphicsRenderer::drawFullFrame (graphics::FragmentShader& shader)
+{
+    if (standardResources == nullptr)
+        return;
+
+    graphicsContext.disableBlending();
+
+    // Published before the bind, which hands the globals to the program: set after it, a shader that
+    // reads the count would see the previous draw's.
+    globals->numRenderingInstances.setValue (1);
+
+    if (! graphicsContext.useProgram (simple2dVertexShader.get(), nullptr, &shader, nullptr, globals.get()))
+        return;
+
+    auto& grid = standardResources->getGrid1();
+
+    if (auto* first = grid.primitives.getTypedElement (0))
+        graphicsContext.drawElements (grid.bufferArray, (int) first->type.getValue(), first->indexBuffer,
+                                      (int) first->getNumIndices(), graphics::IndexBufferType::uint32, 0);
+}
+
+//==============================================================================
+void ConcreteGraphicsRenderer::pushPlacement (const glm::mat4& placement)
+{
+    if (isInsideCamera())
+        pushModelMatrix (placement);
+    else
+        pushWindowMatrix (placement);
+}
+
+void ConcreteGraphicsRenderer::popPlacement()
+{
+    if (isInsideCamera())
+        popModelMatrix();
+    else
+        popWindowMatrix();
+}
+
+void ConcreteGraphicsRenderer::drawStandardGeometry (Geometry& geometry, juce::int64 kind, const glm::mat4* placement)
+{
+    if (placement != nullptr)
+        pushPlacement (*placement);
+
+    geometry.draw (*this, kind, 1);
+
+    if (placement != nullptr)
+        popPlacement();
+}
+
+void ConcreteGraphicsRenderer::drawPoint (const glm::vec3& position, float size)
+{
+    if (standardResources == nullptr)
+        return;
+
+    const auto placement = glm::translate (glm::mat4 (1.0f), position);
+    graphicsContext.setPointSize (size > 0.0f ? (double) size : 1.0);
+    drawStandardGeometry (standardResources->getPoint(), graphics::GeometryType::points, &placement);
+    graphicsContext.setPointSize (1.0);
+}
+
+void ConcreteGraphicsRenderer::drawDisc (const glm::vec3& centre, float radius)
+{
+    if (standardResources == nullptr)
+        return;
+
+    const glm::mat4 placement (glm::vec4 (radius, 0.0f, 0.0f, 0.0f), glm::vec4 (0.0f, radius, 0.0f, 0.0f),
+                               glm::vec4 (0.0f, 0.0f, 1.0f, 0.0f), glm::vec4 (centre, 1.0f));
+    drawStandardGeometry (standardResources->getPlainCircle(), graphics::GeometryType::triangles, &placement);
+}
+
+void ConcreteGraphicsRenderer::drawLine (const glm::vec3& from, const glm::vec3& to)
+{
+    if (standardResources == nullptr)
+        return;
+
+    const glm::mat4 placement (glm::vec4 (to - from, 0.0f), glm::vec4 (0.0f, 1.0f, 0.0f, 0.0f),
+                               glm::vec4 (0.0f, 0.0f, 1.0f, 0.0f), glm::vec4 (from, 1.0f));
+    graphicsContext.setLineSmoothing (false, false);
+    drawStandardGeometry (standardResources->getUnitSegment(), graphics::GeometryType::lines, &placement);
+    graphicsContext.setLineSmoothing (false, false);
+}
+
+void ConcreteGraphicsRenderer::drawTriangle (const glm::vec3& corner, const glm::vec3& edge1, const glm::vec3& edge2)
+{
+    if (standardResources == nullptr || glm::length (edge1) == 0.0f || glm::length (edge2) == 0.0f)
+        return;
+
+    const glm::mat4 edges (glm::vec4 (edge1, 0.0f), glm::vec4 (edge2, 0.0f), glm::vec4 (0.0f, 0.0f, 1.0f, 0.0f),
+                           glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
+    const auto placement = glm::translate (glm::mat4 (1.0f), corner) * edges;
+    drawStandardGeometry (standardResources->getTriangle(), graphics::GeometryType::triangles, &placement);
+}
+
+void ConcreteGraphicsRenderer::drawArc (const glm::vec3& centre, const glm::vec3& xAxis, const glm::vec3& yAxis,
+                                        float startAngle, float endAngle)
+{
+    if (standardResources == nullptr || (glm::length (xAxis) == 0.0f && glm::length (yAxis) == 0.0f)
+         || startAngle > endAngle)
+        return;
+
+    auto& arc = standardResources->getArc();
+    const glm::mat4 axes (glm::vec4 (xAxis, 0.0f), glm::vec4 (0.0f, 1.0f, 0.0f, 0.0f), glm::vec4 (yAxis, 0.0f),
+                          glm::vec4 (centre, 1.0f));
+    const auto placement = glm::rotate (axes, startAngle, glm::vec3 (0.0f, 1.0f, 0.0f));
+
+    pushVertexModifier (standardResources->getSphericalToCartesianVertexModifier());
+    pushPlacement (placement);
+    graphicsContext.setLineSmoothing (false, false);
+
+    const auto n = (juce::uint32) arc.numVertices;
+    const auto u = (juce::uint32) ((endAngle - startAngle) / juce::MathConstants<float>::twoPi * (float) n);
+    drawArrays (&arc, arc.bufferArray, graphics::PrimitiveType::lineStrip, 0, (int) std::min (u, n), 1);
+
+    graphicsContext.setLineSmoothing (false, false);
+    popPlacement();
+    popVertexModifier();
+}
+
 void ConcreteGraphicsRenderer::drawQuad()
 {
+    if (drawing && standardResources != nullptr)
+    {
+        drawStandardGeometry (standardResources->getGrid1(), graphics::GeometryType::triangles, nullptr);
+        return;
+    }
+
     auto* colorizer = dynamic_cast<TextureFragmentColorShader*> (drawShader);
 
     if (! drawing || colorizer == nullptr)
@@ -352,8 +694,8 @@ void ConcreteGraphicsRenderer::endGroup()
 //==============================================================================
 void ConcreteGraphicsRenderer::setCamera (const glm::mat4& projection, const glm::mat4& view, Camera* newCamera)
 {
-    globals->projection.setMatrix (projection);
-    globals->view.setMatrix (view);
+    globals->projection.setMatrix (glm::transpose (projection));
+    globals->view.setMatrix (glm::transpose (view));
     camera.set (newCamera, false);
 }
 
@@ -390,6 +732,9 @@ void ConcreteGraphicsRenderer::popWindowMatrix()
 
 void ConcreteGraphicsRenderer::updateDerivedMatrices()
 {
+    // The globals hold every matrix transposed (snippets multiply row vectors from the left), so the
+    // transpose of a product A · B is the product of the transposes in the other order; an inverse
+    // keeps its form.
     auto& g = *globals;
     const bool w = g.windowChanged, p = g.projectionChanged, v = g.viewChanged, m = g.modelChanged;
 
@@ -404,21 +749,21 @@ void ConcreteGraphicsRenderer::updateDerivedMatrices()
 
     if (v || m)
     {
-        const auto modelView = g.view.getMatrix() * g.model.getMatrix();
+        const auto modelView = g.model.getMatrix() * g.view.getMatrix();
         g.modelView.setMatrix (modelView);
         g.inverseModelView.setMatrix (glm::inverse (modelView));
     }
 
     if (p || w)
     {
-        const auto projectionWindow = g.window.getMatrix() * g.projection.getMatrix();
+        const auto projectionWindow = g.projection.getMatrix() * g.window.getMatrix();
         g.projectionWindow.setMatrix (projectionWindow);
         g.inverseProjectionWindow.setMatrix (glm::inverse (projectionWindow));
     }
 
     if (w || p || v || m)
     {
-        const auto all = g.projectionWindow.getMatrix() * g.modelView.getMatrix();
+        const auto all = g.modelView.getMatrix() * g.projectionWindow.getMatrix();
         g.modelViewProjectionWindow.setMatrix (all);
         g.inverseModelViewProjectionWindow.setMatrix (glm::inverse (all));
     }
@@ -452,8 +797,8 @@ HelperState ConcreteGraphicsRenderer::getCurrentHelperState() const
     if (windowMatrices.size() > 1)
         state.window = glm::inverse (getWindowBaseMatrix()) * windowMatrices.back();
 
-    state.projection = globals->projection.getMatrix();
-    state.view = globals->view.getMatrix();
+    state.projection = getProjectionMatrix();
+    state.view = getViewMatrix();
     state.model = modelMatrices.back();
     state.insideCamera = isInsideCamera();
     return state;

@@ -17,6 +17,7 @@ class GraphicsContext;
 namespace palvo
 {
 
+class BlendingModeTechnique;
 class DefaultLightShader;
 class GraphicsRendererGlobals;
 class GraphicsRendererWithGSVertexShader;
@@ -33,10 +34,17 @@ class Simple2dVertexShader;
     matrices it keeps up to date from their change flags. It records helpers while the rendering
     service that made it has its helpers switch on.
 
-    Draws: a quad drawn with the texture colorizer whose texture's pixels are on the graphics card
-    already (a sampled pixel buffer, or a texture that shows one unmoved) at full opacity is copied
-    into the target frame buffer, when one is set; every texture quad is listed (getTextureDraws)
-    with whether it was drawn; other draws are refused.
+    Draws: beginDraw applies the blending technique of the current mode (from the standard
+    resources) and plugs the colour shader into its blend shader; every draw call then writes the
+    globals, sets up the vertex stage (the drawn geometry and the vertex modifiers) and the blend
+    shader (fragment modifiers, clamp), binds their program on the context (compiled and cached
+    there; begun, paused and resumed captures around it) and issues the context's draw, unless the
+    renderer only preloads; endDraw finishes the technique. A program that cannot be bound ends that
+    draw call silently. A mode without technique opens no draw (beginDraw answers false).
+    Without standard resources (a renderer driven outside a rendering service) the only draw is a
+    quad with the texture colorizer whose texture's pixels are on the graphics card already, at full
+    opacity: it is copied into the target frame buffer, when one is set; every such quad is listed
+    (getTextureDraws) with whether it was drawn.
 
     Made and used on the rendering service's thread, with the context current; the context must
     outlive the renderer. It owns its globals, vertex stages and default light, and none of the
@@ -98,6 +106,21 @@ public:
     bool isDrawing() const override                                 { return drawing; }
     void endDraw() override;
     void drawQuad() override;
+    void drawPoint (const glm::vec3& position, float size) override;
+    void drawDisc (const glm::vec3& centre, float radius) override;
+    void drawLine (const glm::vec3& from, const glm::vec3& to) override;
+    void drawArc (const glm::vec3& centre, const glm::vec3& xAxis, const glm::vec3& yAxis,
+                  float startAngle, float endAngle) override;
+    void drawTriangle (const glm::vec3& corner, const glm::vec3& edge1, const glm::vec3& edge2) override;
+    void drawArrays (Geometry* geometry, zek::BufferArray& vertices, juce::int64 primitive,
+                     int first, int count, int instances) override;
+    void drawElements (Geometry* geometry, zek::BufferArray& vertices, juce::int64 primitive,
+                       zek::Buffer& indices, int instances) override;
+    void drawTransformFeedback (Geometry* geometry, zek::Object& feedback, juce::int64 primitive,
+                                int instances) override;
+    void drawFullFrame (graphics::FragmentShader& shader) override;
+    bool activateShaders (graphics::VertexShader& vertexShader, graphics::GeometryShader* geometryShader,
+                          graphics::FragmentShader* fragmentShader) override;
     GraphicsStandardResources* getStandardResources() override      { return standardResources; }
     void invertFrontFace() override;
     bool isFrontFaceClockwise() const override;
@@ -121,7 +144,10 @@ public:
 
     //==============================================================================
     /** The uniform block of every draw (owned): matrices, insideCamera, gamma, target resolution,
-        groups and instance count. */
+        groups and instance count. Its matrices are the transposes of the renderer's (which apply to
+        column vectors, M · v): snippets multiply a row vector from the left (v · M), so the
+        transposed matrix places a vertex where the renderer's own matrices say. The getters of this
+        class (getProjectionMatrix, getViewMatrix...) answer in the renderer's convention. */
     GraphicsRendererGlobals& getGlobals() noexcept                  { return *globals; }
     const GraphicsRendererGlobals& getGlobals() const noexcept      { return *globals; }
 
@@ -212,6 +238,20 @@ private:
     graphics::FrameBuffer* targetFrameBuffer = nullptr;
     std::vector<TextureDraw> textureDraws;
     FragmentColorShader* drawShader = nullptr;
+
+    // The modifier stacks as the stages' selections take them; kept to draw without allocating.
+    std::vector<zek::Object*> vertexModifierObjects, fragmentModifierObjects;
+
+    /** The technique of the current blending mode from the standard resources (made on first use);
+        null without resources or for a mode without technique. */
+    BlendingModeTechnique* findTechnique() const;
+    /** The preparation of every draw call for geometry: globals, derived matrices, stages, program. */
+    bool prepareDraw (Geometry* geometry);
+    /** Draws a standard geometry of kind with one instance, placed by placement (pushed as a model
+        matrix inside a camera, else as a window matrix) unless it is null. */
+    void drawStandardGeometry (Geometry& geometry, juce::int64 kind, const glm::mat4* placement);
+    void pushPlacement (const glm::mat4& placement);
+    void popPlacement();
 
     HelperState getCurrentHelperState() const;
     void checkHelperLeak (bool clearEverything);

@@ -14,6 +14,9 @@
 #include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
 #include "PalvoSDK/Graphics/Texture/DepthMap.h"
 #include "PalvoSDK/Graphics/Texture/UVTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
@@ -27,7 +30,12 @@
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Graphics/Type/ColorRenderTargetParameters.h"
+#include "Graphics/Type/CubeFace.h"
+#include "Graphics/Type/PixelComponents.h"
+#include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/PrimitiveType.h"
+#include "Graphics/Type/RenderTargetType.h"
 
 #include "Common.pglsl.h"
 #include "CreateReferential.pglsl.h"
@@ -227,7 +235,8 @@ GraphicsStandardResources::GraphicsStandardResources()
       uvTexture (std::make_unique<UVTexture>()),
       fullMaskTexture (std::make_unique<FullMaskTexture>()),
       emptyDepthMap (std::make_unique<EmptyDepthMap>()),
-      fullGeometryMask (std::make_unique<FullGeometryMask>())
+      fullGeometryMask (std::make_unique<FullGeometryMask>()),
+      brdfIntegrationMap (std::make_unique<BrdfIntegrationMap>())
 {
     plane->precision.set (1, 1, true);
     colorizer->color.setRGBA (1.0, 1.0, 1.0, 1.0);
@@ -249,7 +258,43 @@ GraphicsStandardResources::~GraphicsStandardResources()
     jassert (boundContext == nullptr);
 
     helperGeometries.clear();
+    brdfIntegrationMap.reset();
     blendingModeTechniques.clear();
+}
+
+GraphicsStandardResources::BrdfIntegrationMap::BrdfIntegrationMap()
+    : texture (std::make_unique<BRDFIntegrationMapTexture>()),
+      renderer (std::make_unique<FrameBufferRenderer>())
+{
+}
+
+GraphicsStandardResources::BrdfIntegrationMap::~BrdfIntegrationMap()
+{
+    renderer.reset();
+    texture.reset();
+}
+
+void GraphicsStandardResources::prepareBrdfIntegrationMap (graphics::GraphicsContext& context)
+{
+    auto& renderer = *brdfIntegrationMap->renderer;
+    auto& parameters = renderer.getFrameBufferParameters();
+
+    // Half floats: the scale and bias lie in 0 to 1 but need more than 8 bits where they change fast.
+    if (parameters.renderTargets.getNumElements() == 0)
+    {
+        parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::color,
+                                         graphics::PixelType::hdr16Bits, true, false, graphics::CubeFace::positiveX);
+        renderer.setResolution (brdfIntegrationMapSize, brdfIntegrationMapSize);
+    }
+
+    renderer.initialize (&context, this, getName() + " brdf integrated map", true);
+
+    // The map is drawn with these resources, whichever service the calling thread runs.
+    if (auto* graphicsRenderer = renderer.getGraphicsRenderer())
+        graphicsRenderer->setStandardResources (this);
+
+    renderer.setRenderingGamma (1.0);
+    renderer.renderTexture (*brdfIntegrationMap->texture);
 }
 
 bool GraphicsStandardResources::initialize (graphics::GraphicsContext& context)
@@ -286,6 +331,7 @@ void GraphicsStandardResources::releaseGraphicsResources (graphics::GraphicsCont
             technique->releaseContextObjects (context);
 
     blendingModeTechniques.clear();
+    brdfIntegrationMap->renderer->releaseFrameBuffer();
 }
 
 GraphicsStandardResources* GraphicsStandardResources::get()

@@ -16,8 +16,10 @@ namespace palvo
 {
 
 class BlendingModeTechnique;
+class BRDFIntegrationMapTexture;
 class EmptyDepthMap;
 class FullGeometryMask;
+class FrameBufferRenderer;
 class FullMaskTexture;
 class Geometry;
 class OwnedBufferArrayGeometry;
@@ -62,9 +64,33 @@ public:
     void release (graphics::GraphicsContext& context);
     /** Called at shutdown with context current: every helper mesh's generator is detached from its
         engine and deleted (its entry stays, empty, so that the class is not searched again), then
-        each cached blending technique frees what it holds on context and goes; the next request
-        for a mode makes a new one. */
+        each cached blending technique frees what it holds on context and goes (the next request
+        for a mode makes a new one), and last the BRDF integration map's frame buffer is given back. */
     void releaseGraphicsResources (graphics::GraphicsContext& context);
+
+    //==============================================================================
+    /** The split-sum table of image-based lighting as an image: the texture that computes it and the
+        frame-buffer renderer it is drawn into once. Neither has a parent. */
+    struct BrdfIntegrationMap
+    {
+        BrdfIntegrationMap();
+        ~BrdfIntegrationMap();
+
+        std::unique_ptr<BRDFIntegrationMapTexture> texture;
+        std::unique_ptr<FrameBufferRenderer> renderer;
+
+        JUCE_DECLARE_NON_COPYABLE (BrdfIntegrationMap)
+    };
+
+    /** Renders the BRDF integration map on context (current) into a 512 × 512 half-float colour
+        target of the map's renderer, at rendering gamma 1.0; the renderer's first output texture
+        then holds it. The rendering service calls it once, after initialize. A second call renders
+        again into the same target. */
+    void prepareBrdfIntegrationMap (graphics::GraphicsContext& context);
+    /** The map, prepared or not (the dummy renderer's resources never prepare theirs). */
+    BrdfIntegrationMap& getBrdfIntegrationMap() const noexcept             { return *brdfIntegrationMap; }
+    /** The side of the map's square target. */
+    static constexpr int brdfIntegrationMapSize = 512;
 
     //==============================================================================
     /** The technique of a blending mode (a BlendingMode value), made on first use with the
@@ -165,6 +191,8 @@ private:
 
     /** Indexed by blending-mode value; an entry is empty until its mode is asked for. */
     std::vector<std::unique_ptr<BlendingModeTechnique>> blendingModeTechniques;
+    /** Made after the technique cache, released after it and the helper meshes. */
+    std::unique_ptr<BrdfIntegrationMap> brdfIntegrationMap;
     /** The helper mesh generator of each class searched for; null when it has none. */
     std::map<zek::Class*, std::unique_ptr<OwnedGeometryGenerator>> helperGeometries;
 

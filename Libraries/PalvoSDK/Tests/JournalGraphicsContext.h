@@ -40,10 +40,11 @@ private:
 class FakeFrameBuffer : public graphics::FrameBuffer
 {
 public:
-    FakeFrameBuffer (juce::StringArray& j, const graphics::FrameBufferParameters& p) : journal (j)
+    FakeFrameBuffer (juce::StringArray& j, const graphics::FrameBufferParameters& p, const juce::String& frameBufferName = {})
+        : journal (j)
     {
-        parameters.width.setValue (p.width.getValue());
-        parameters.height.setValue (p.height.getValue());
+        name.setValue (frameBufferName);
+        p.copyTo (parameters);
 
         for (int i = 0; i < p.renderTargets.getNumElements(); ++i)
             pixels.push_back (std::make_unique<FakePixels> ((juce::uint64) p.width.getValue(), (juce::uint64) p.height.getValue()));
@@ -75,7 +76,7 @@ public:
 };
 
 /** A context that makes journalling frame buffers ("create <name> <w>x<h> <n> targets", "release")
-    and journals its clears; refusing, it makes none. */
+    and journals its clears and flushes; refusing, it makes none. */
 class JournalContext : public graphics::test::InertGraphicsContext
 {
 public:
@@ -94,7 +95,7 @@ public:
             return nullptr;
 
         ++live;
-        return new FakeFrameBuffer (journal, parameters);
+        return new FakeFrameBuffer (journal, parameters, name);
     }
 
     void releaseFrameBuffer (graphics::FrameBuffer*& frameBuffer) override
@@ -117,6 +118,8 @@ public:
     {
         journal.add ("clear colour and depth " + juce::String (c.red) + " " + juce::String (c.alpha));
     }
+
+    void flush() override                           { journal.add ("flush"); }
 
     /** The journal since the last take, joined with ", ". */
     juce::String take()

@@ -185,6 +185,32 @@ TEST_F (GLBufferArrayTest, DrawsNeedABufferArrayAndAnIndexSourceOfTypeIndex)
     EXPECT_EQ (calls.count ("Draw"), 0) << calls.toString();
 }
 
+TEST_F (GLBufferArrayTest, AnIndexedDrawBindsItsIndicesInTheVertexArrayItDrawsWith)
+{
+    // The index buffer is made (and bound) before the draw makes its vertex array: the new array
+    // starts with no element buffer of its own, whatever was bound outside it.
+    zek::BufferArray geometry;
+    fill (geometry, "colour");
+    zek::UInt32Buffer indices;
+    for (juce::uint32 i : { 0u, 1u, 2u })
+        indices.append (i);
+
+    ASSERT_TRUE (context->drawElements (geometry, PrimitiveType::triangles, indices, 3, IndexBufferType::uint32, 0));
+    auto glIndices = context->getBufferManager().findBuffer (indices);
+    ASSERT_NE (glIndices, nullptr);
+    GLint bound = 0;
+    table().gl().GetIntegerv (GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_NE (table().getBoundVertexArray(), 0u);
+    EXPECT_EQ ((GLuint) bound, glIndices->getGLName()) << "the vertex array drawn with holds the indices";
+
+    // A second geometry's array, then the first again: each keeps its own binding.
+    zek::BufferArray other;
+    fill (other, "colour");
+    ASSERT_TRUE (context->drawElements (other, PrimitiveType::triangles, indices, 3, IndexBufferType::uint32, 0));
+    table().gl().GetIntegerv (GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ ((GLuint) bound, glIndices->getGLName());
+}
+
 TEST_F (GLBufferArrayTest, AReleasedOrDeletedGeometryLosesItsArray)
 {
     auto& manager = context->getBufferArrayManager();

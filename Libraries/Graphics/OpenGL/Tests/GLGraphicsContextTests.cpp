@@ -383,6 +383,20 @@ TEST_F (GLGraphicsContextTest, VideoMemoryThatCannotBeFreedPanicsOnce)
     EXPECT_EQ (reports.errors.size(), 1) << "rate-limited";
 }
 
+TEST_F (GLGraphicsContextTest, WithoutAKnownCardMemoryRequestsAreGrantedWithoutFreeing)
+{
+    auto context = makeContext ({ { 2, 10 * contextMiB } });
+    ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
+    test::ReportCollector reports;
+
+    // A software renderer's context: the watcher found no card, so no memory is known.
+    properties.videoRamUsage.setValueAndBound (0, 0);
+    EXPECT_TRUE (context->requestVideoMemory (512 * contextMiB));
+    EXPECT_TRUE (pool->freedFrames.empty());
+    EXPECT_TRUE (reports.errors.isEmpty());
+    EXPECT_EQ (properties.vramSwapCount.getValue(), 0);
+}
+
 TEST_F (GLGraphicsContextTest, ARequestBeyondTheLargestCountIsRefusedWithoutFreeingAnything)
 {
     auto context = makeContext ({ { 2, 10 * contextMiB } });

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/ShaderInterfaceDescription.h"
@@ -95,6 +96,14 @@ TEST_F (PalvoSDKRenderingServiceTest, CallerDrivenItRendersOffScreenThenShutsDow
     auto* resources = dynamic_cast<GraphicsStandardResources*> (service.standardResources.get());
     ASSERT_NE (resources, nullptr);
     EXPECT_EQ (resources->getContext(), graphics);
+
+    // The BRDF integration map is rendered once, at rendering gamma 1.
+    auto& brdfRenderer = *resources->getBrdfIntegrationMap().renderer;
+    EXPECT_NE (brdfRenderer.getFrameBuffer(), nullptr);
+    EXPECT_EQ (brdfRenderer.getResolution(), glm::ivec2 (512, 512));
+    EXPECT_EQ (brdfRenderer.getRenderingGamma(), 1.0);
+    ASSERT_NE (brdfRenderer.getFirstOutputTexture(), nullptr);
+    EXPECT_EQ (brdfRenderer.getFirstOutputTexture()->gamma.getValue(), 1.0);
     EXPECT_EQ (graphics->getShaderInterface().vertexAttributes.size(), 13u);
     EXPECT_EQ (graphics->getShaderInterface().fragmentOutputs.size(), 4u);
 

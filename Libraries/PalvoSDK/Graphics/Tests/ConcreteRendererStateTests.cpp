@@ -168,8 +168,9 @@ TEST_F (PalvoSDKConcreteRendererState, TheCameraStateLivesInTheGlobalsAndADeadCa
     auto camera = std::make_unique<Camera>();
 
     renderer->setCamera (projection, view, camera.get());
-    expectRendererStateMatrix (globals.projection.getMatrix(), projection);
-    expectRendererStateMatrix (globals.view.getMatrix(), view);
+    // The globals hold them transposed, as snippets read them (v · M).
+    expectRendererStateMatrix (globals.projection.getMatrix(), glm::transpose (projection));
+    expectRendererStateMatrix (globals.view.getMatrix(), glm::transpose (view));
     expectRendererStateMatrix (renderer->getProjectionMatrix(), projection);
     expectRendererStateMatrix (renderer->getViewMatrix(), view);
     EXPECT_EQ (renderer->getCamera(), camera.get());
@@ -198,12 +199,13 @@ TEST_F (PalvoSDKConcreteRendererState, DerivedMatricesFollowWhicheverInputsChang
         expectRendererStateMatrix (g.inverseWindow.getMatrix(), glm::inverse (window));
         expectRendererStateMatrix (g.inverseView.getMatrix(), glm::inverse (view));
         expectRendererStateMatrix (g.inverseModel.getMatrix(), glm::inverse (model));
-        expectRendererStateMatrix (g.modelView.getMatrix(), view * model);
-        expectRendererStateMatrix (g.inverseModelView.getMatrix(), glm::inverse (view * model));
-        expectRendererStateMatrix (g.projectionWindow.getMatrix(), window * projection);
-        expectRendererStateMatrix (g.inverseProjectionWindow.getMatrix(), glm::inverse (window * projection), 1e-4f);
-        expectRendererStateMatrix (g.modelViewProjectionWindow.getMatrix(), window * projection * view * model);
-        expectRendererStateMatrix (g.inverseModelViewProjectionWindow.getMatrix(), glm::inverse (window * projection * view * model), 1e-4f);
+        // The globals hold transposes: (view · model) transposed is model' · view', and so on.
+        expectRendererStateMatrix (g.modelView.getMatrix(), model * view);
+        expectRendererStateMatrix (g.inverseModelView.getMatrix(), glm::inverse (model * view));
+        expectRendererStateMatrix (g.projectionWindow.getMatrix(), projection * window);
+        expectRendererStateMatrix (g.inverseProjectionWindow.getMatrix(), glm::inverse (projection * window), 1e-4f);
+        expectRendererStateMatrix (g.modelViewProjectionWindow.getMatrix(), model * view * projection * window);
+        expectRendererStateMatrix (g.inverseModelViewProjectionWindow.getMatrix(), glm::inverse (model * view * projection * window), 1e-4f);
         EXPECT_FALSE (g.windowChanged || g.projectionChanged || g.viewChanged || g.modelChanged) << "flags cleared";
     };
 

@@ -15,6 +15,7 @@
 #include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Tests/JournalGraphicsContext.h"
+#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,10 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, StartsAtFullHdAndGamma22WithoutContex
     EXPECT_TRUE (getLiveFrameBufferRenderers().empty());
 }
 
-TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexturesOfAFrameBufferMadeForItsSize)
+/** The object model that the frame buffer's parameters are compared with. */
+using PalvoSDKGraphicsFrameBufferRendererTest = test::SdkObjectModelTest;
+
+TEST_F (PalvoSDKGraphicsFrameBufferRendererTest, APassBindsClearsAndHandsOutTheTexturesOfAFrameBufferMadeForItsSize)
 {
     test::JournalContext context;
     zek::Object owner;
@@ -149,12 +153,12 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         // an empty one renders nothing.
         ASSERT_TRUE (renderer.beginRendering());
         EXPECT_EQ (renderer.endRenderingAndGetTextures(), first);
-        EXPECT_EQ (context.take(), "");
+        EXPECT_EQ (context.take(), "bind, unbind");
         renderer.setResolution (640, 360);
         renderer.setRenderingGamma (2.2);
         ASSERT_TRUE (renderer.beginRendering());
         EXPECT_EQ (renderer.endRenderingAndGetTextures(), first);
-        EXPECT_EQ (context.take(), "release, create Preview 640x360 2 targets");
+        EXPECT_EQ (context.take(), "release, create Preview 640x360 2 targets, bind, unbind");
         EXPECT_EQ (first->resolution.width.getValue(), 640);
         EXPECT_EQ (first->gamma.getValue(), 2.2);
         renderer.setResolution (0, 360);
@@ -169,7 +173,7 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexture
         EXPECT_TRUE (renderer.getOutputTextures().empty());
         EXPECT_EQ (renderer.getGraphicsContext(), &context);
         ASSERT_TRUE (renderer.beginRendering());
-        EXPECT_EQ (context.take(), "create Preview 320x200 2 targets");
+        EXPECT_EQ (context.take(), "create Preview 320x200 2 targets, bind");
 
         // A context that cannot make one: no pass.
         renderer.endRenderingAndGetTextures();
