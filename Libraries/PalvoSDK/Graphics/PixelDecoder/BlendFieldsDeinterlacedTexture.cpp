@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include "BlendFieldsDeinterlacedTexture.pglsl.h"
+
 namespace palvo
 {
 
@@ -12,10 +14,12 @@ BlendFieldsDeinterlacedTexture::BlendFieldsDeinterlacedTexture()
     evenField.setParent (this);
 }
 
+BlendFieldsDeinterlacedTexture::~BlendFieldsDeinterlacedTexture() = default;
+
 PALVO_DEFINE_STATIC_CLASS (BlendFieldsDeinterlacedTexture)
 
 BlendFieldsDeinterlacedTextureClass::BlendFieldsDeinterlacedTextureClass()
-    : CppClassOf ({ "Texture", false, { { "baseLookupCost", "0.9" } },
+    : ShaderClassOf (PALVO_SHADER_SOURCE (BlendFieldsDeinterlacedTexture), { "Texture", false, { { "baseLookupCost", "0.9" } },
                     { ZEK_VARIABLE (BlendFieldsDeinterlacedTexture, blendFields, "Boolean", false),
                       ZEK_VARIABLE (BlendFieldsDeinterlacedTexture, oddField, "WeakPointer(Texture)", false, { { "numLookups", "2" } }),
                       ZEK_VARIABLE (BlendFieldsDeinterlacedTexture, evenField, "WeakPointer(Texture)", false, { { "numLookups", "2" } }) } })

@@ -4,7 +4,10 @@
 #include "Graphics/Type/GammaValue.h"
 #include "Graphics/Type/Matrix4d.h"
 #include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/GeneratedLibraryUnit.h"
+#include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
+#include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Real.h"
 
 #include <vector>
@@ -17,21 +20,28 @@ namespace palvo
     A texture that turns a frame stored in another pixel layout (packed 4:2:2, planes, YCoCg) into
     colours: it reads the frame through its Sampler2d inputs, one per buffer of the frame, and
     decodes it with its variables, after the inherited `resolution`:
-    - `colorSpaceTransformation` ("Matrix4d", identity): from the stored values to RGB;
-    - `alphaScaleFactor` ("Real", 0): what the stored alpha is multiplied by;
+    - `colorSpaceTransformation` ("Matrix4d", identity): from the stored values to RGB, as the
+      product matrix × (x, y, z, w) of a column-major matrix (PixelFormat::getColorSpaceMatrix());
+    - `alphaInterpreter` ("OwnedPointer(AlphaInterpreter)", empty): how ApplyColorMatrix reads the
+      stored alpha (the other decoders do not use it);
+    - `alphaScaleFactor` ("Real", 0): what the stored alpha is multiplied by (Planar4dToTexture
+      only: alpha 0 until it is set);
     - `frameGamma` ("GammaValue", 2.2): the gamma the frame is encoded with;
     - `ignoreGamma` ("Boolean", false): the frame's values are taken as they are (raw).
 
     Whoever owns a decoder sets its inputs and variables (DecoderTextureSet for video inputs); the
-    decoding itself is in the shader snippets of the full graphics resources. The alpha interpreter
-    comes with them too. Rendering thread.
+    decoding itself is in the snippets: "DecoderTexture.pglsl" (the interface `DecoderTexture` with
+    `decodeAlphaAndColor` and `decodeColor`, which apply the matrix and bring the colour from the
+    frame gamma to the rendering gamma) and one struct per decoder class. Rendering thread.
 */
 class DecoderTexture : public LeafTexture
 {
 public:
     DecoderTexture();
+    ~DecoderTexture() override;
 
     graphics::Matrix4d colorSpaceTransformation;
+    zek::OwnedPointer<AlphaInterpreter> alphaInterpreter;
     zek::Real alphaScaleFactor;
     graphics::GammaValue frameGamma;
     zek::Boolean ignoreGamma;
@@ -119,29 +129,30 @@ public:
 };
 
 //==============================================================================
-/** The meta-class "DecoderTexture": base "LeafTexture" (creates instances), its four variables. */
-class DecoderTextureClass : public zek::CppClassOf<DecoderTexture, DecoderTextureClass>
+/** The meta-class "DecoderTexture": base "LeafTexture" (creates instances), its five variables, the
+    interface snippet. */
+class DecoderTextureClass : public ShaderClassOf<DecoderTexture, DecoderTextureClass>
 { public: DecoderTextureClass(); };
 /** The meta-class "ApplyColorMatrix": base "DecoderTexture", `sampler`. */
-class ApplyColorMatrixClass : public zek::CppClassOf<ApplyColorMatrix, ApplyColorMatrixClass>
+class ApplyColorMatrixClass : public ShaderClassOf<ApplyColorMatrix, ApplyColorMatrixClass>
 { public: ApplyColorMatrixClass(); };
 /** The meta-class "MuxedUYVY422ToTexture": base "DecoderTexture", `sampler`. */
-class MuxedUYVY422ToTextureClass : public zek::CppClassOf<MuxedUYVY422ToTexture, MuxedUYVY422ToTextureClass>
+class MuxedUYVY422ToTextureClass : public ShaderClassOf<MuxedUYVY422ToTexture, MuxedUYVY422ToTextureClass>
 { public: MuxedUYVY422ToTextureClass(); };
 /** The meta-class "MuxedUYVY422RGBAToTexture": base "DecoderTexture", `sampler`. */
-class MuxedUYVY422RGBAToTextureClass : public zek::CppClassOf<MuxedUYVY422RGBAToTexture, MuxedUYVY422RGBAToTextureClass>
+class MuxedUYVY422RGBAToTextureClass : public ShaderClassOf<MuxedUYVY422RGBAToTexture, MuxedUYVY422RGBAToTextureClass>
 { public: MuxedUYVY422RGBAToTextureClass(); };
 /** The meta-class "MuxedYUYV422ToTexture": base "DecoderTexture", `sampler`. */
-class MuxedYUYV422ToTextureClass : public zek::CppClassOf<MuxedYUYV422ToTexture, MuxedYUYV422ToTextureClass>
+class MuxedYUYV422ToTextureClass : public ShaderClassOf<MuxedYUYV422ToTexture, MuxedYUYV422ToTextureClass>
 { public: MuxedYUYV422ToTextureClass(); };
 /** The meta-class "Planar3dToTexture": base "DecoderTexture", `sampler1` to `sampler3`. */
-class Planar3dToTextureClass : public zek::CppClassOf<Planar3dToTexture, Planar3dToTextureClass>
+class Planar3dToTextureClass : public ShaderClassOf<Planar3dToTexture, Planar3dToTextureClass>
 { public: Planar3dToTextureClass(); };
 /** The meta-class "Planar4dToTexture": base "DecoderTexture", `sampler1` to `sampler4`. */
-class Planar4dToTextureClass : public zek::CppClassOf<Planar4dToTexture, Planar4dToTextureClass>
+class Planar4dToTextureClass : public ShaderClassOf<Planar4dToTexture, Planar4dToTextureClass>
 { public: Planar4dToTextureClass(); };
 /** The meta-class "YCoCgToTexture": base "DecoderTexture", `sampler`. */
-class YCoCgToTextureClass : public zek::CppClassOf<YCoCgToTexture, YCoCgToTextureClass>
+class YCoCgToTextureClass : public ShaderClassOf<YCoCgToTexture, YCoCgToTextureClass>
 { public: YCoCgToTextureClass(); };
 
 } // namespace palvo

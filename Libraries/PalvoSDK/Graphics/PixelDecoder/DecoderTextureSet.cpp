@@ -65,6 +65,8 @@ DecoderTextureSet::DecoderTextureSet (graphics::GraphicsContext* graphicsContext
     decoder->colorSpaceTransformation.setMatrix (format.getColorSpaceMatrix());
     decoder->pixelFormat.setValues (format, zek::Notify::no);
     decoder->alphaScaleFactor.setValue (format.getAlphaScale(), zek::Notify::no);
+    // The decoders that read a stored alpha read it through the interpreter that suits the format.
+    setAlphaInterpreterForPixelFormat (decoder->alphaInterpreter, format);
     samplers = decoder->getSamplerInputs();
     uploads.resize (samplers.size());
 }

@@ -24,8 +24,8 @@ namespace palvo
     the buffers of each received frame to them.
 
     The decoder is chosen by the format (chooseDecoderClass) and given the frame's width and height,
-    the format's colour matrix, the format itself and its value scale (the alpha scale: 64 for
-    yuvAItu601Scale64, else 1). Binding uploads each colour buffer into a texture of the context
+    the format's colour matrix, the format itself, its value scale (the alpha scale: 64 for
+    yuvAItu601Scale64, else 1) and the alpha interpreter that suits the format. Binding uploads each colour buffer into a texture of the context
     (made on the first bind, updated afterwards) that the sampler input points at.
 
     Owns the decoder and the uploaded textures; destroying the set destroys them. Rendering thread,

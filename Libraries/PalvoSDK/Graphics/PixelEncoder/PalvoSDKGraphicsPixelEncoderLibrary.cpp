@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/PixelEncoder/PalvoSDKGraphicsPixelEncoderLibrary.h"
 
+#include "PalvoSDK/Graphics/PixelEncoder/EncoderFragmentShader.h"
 #include "PalvoSDK/Graphics/PixelEncoder/EncoderVertexToFragmentAttributes.h"
 
 namespace palvo
@@ -7,11 +8,17 @@ namespace palvo
 
 namespace
 {
-    /** In registration order: the full-frame varyings first; the encoder fragment shaders join the
-        table after them as they are built. Removal walks it backwards. */
+    /** In registration order: the full-frame varyings, the shared pipeline, then the encoders.
+        Removal walks it backwards. */
     const zek::LibraryRegistration pixelEncoderRegistrations[] =
     {
-        zek::registerClass<EncoderVertexToFragmentAttributesClass> ("EncoderVertexToFragmentAttributes"),
+        zek::registerClass<EncoderVertexToFragmentAttributesClass>      ("EncoderVertexToFragmentAttributes"),
+        zek::registerClass<EncoderFragmentShaderClass>                  ("EncoderFragmentShader"),
+        zek::registerClass<TextureToMuxedFragmentShaderClass>           ("TextureToMuxedFragmentShader"),
+        zek::registerClass<TextureToPlanar3dFragmentShaderClass>        ("TextureToPlanar3dFragmentShader"),
+        zek::registerClass<TextureToPlanar4dFragmentShaderClass>        ("TextureToPlanar4dFragmentShader"),
+        zek::registerClass<TextureToMuxedYCoCgFragmentShaderClass>      ("TextureToMuxedYCoCgFragmentShader"),
+        zek::registerClass<TextureToMuxedUYVY422FragmentShaderClass>    ("TextureToMuxedUYVY422FragmentShader"),
     };
 }
 
