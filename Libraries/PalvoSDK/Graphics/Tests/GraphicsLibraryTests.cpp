@@ -174,7 +174,7 @@ TEST_F (PalvoSDKGraphicsLibraryTest, ClassesCreatedByNameHoldTheirStartValues)
     EXPECT_EQ (pipe.getFrameNumber(), 0);
 }
 
-TEST_F (PalvoSDKGraphicsLibraryTest, APipeOutputIsAsLargeAsItsBoundsAndALocalOneFailsToCreateAndDrawsNothing)
+TEST_F (PalvoSDKGraphicsLibraryTest, APipeOutputIsAsLargeAsItsBoundsAndALooseOneFailsToCreateAndDrawsNothing)
 {
     LocalPipeGraphicsOutput pipe;
     pipe.bounds.size.width.setValue (640, zek::Notify::no);
@@ -183,7 +183,7 @@ TEST_F (PalvoSDKGraphicsLibraryTest, APipeOutputIsAsLargeAsItsBoundsAndALocalOne
 
     zek::ToStringExecutionContext context;
     EXPECT_FALSE (pipe.create (context));
-    EXPECT_TRUE (context.getText().contains ("Could not create the local pipe output")) << context.getText();
+    EXPECT_TRUE (context.getText().contains ("Could not initialize the pipe output")) << context.getText();
 
     juce::Image image (juce::Image::ARGB, 4, 4, true);
     juce::Graphics g (image);
