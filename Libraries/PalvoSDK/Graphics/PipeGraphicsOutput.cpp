@@ -114,7 +114,7 @@ void RasterizedPipeGraphicsOutput::setNumOutputs (int) {}
 
 void RasterizedPipeGraphicsOutput::releaseDownloads()
 {
-    frameDownloader.reset();
+    frameDownloader.release();
 }
 
 void RasterizedPipeGraphicsOutput::render (graphics::GraphicsContext& graphicsContext)

@@ -3,6 +3,7 @@
 // size or an inactive callback, the whole path on llvmpipe (render, read back, publish, draw), and a
 // reader thread drawing while the rendering thread publishes and releases.
 
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/PipeGraphicsOutput.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
@@ -306,22 +307,25 @@ TEST_F (PalvoSDKPipeOutputTest, ARenderNeedsTheCreatedOutputAnActiveCallbackAndA
     }
 
     // A frame: a new frame buffer of the output's size, cleared to opaque black with its depth, the
-    // callback's drawing, and no frame when the target cannot be read back.
+    // callback's drawing, then the read-back's encoding pass (each of the downloader's two slots
+    // makes its encoder's frame buffer once), and no frame when the target cannot be read back.
     output.bounds.size.width.setValue (16, zek::Notify::no);
     output.bounds.size.height.setValue (8, zek::Notify::no);
     callback->active = true;
     output.render (*context);
-    EXPECT_EQ (context->take(), "create Rasterized Pipe 16x8 1 targets, bind, clear colour and depth 0 1, unbind");
+    EXPECT_EQ (context->take(), "create Rasterized Pipe 16x8 1 targets, bind, clear colour and depth 0 1, unbind, "
+                                "create Pixel Encoder 16x8 1 targets, bind, unbind");
     EXPECT_EQ (callback->renders, 1);
     EXPECT_EQ (output.getFrameBufferRenderer().getLastRenderedFrame(), 0);
     EXPECT_EQ (output.getFrameNumber(), 0);
 
     output.render (*context);
-    EXPECT_EQ (context->take(), "bind, clear colour and depth 0 1, unbind");
+    EXPECT_EQ (context->take(), "bind, clear colour and depth 0 1, unbind, create Pixel Encoder 16x8 1 targets, bind, unbind");
     EXPECT_EQ (output.getFrameBufferRenderer().getLastRenderedFrame(), 1);
 
+    // The output's frame buffer, then both encoders' (the downloads are released).
     output.destroy (zek::getCurrentExecutionContext());
-    EXPECT_EQ (context->take(), "release");
+    EXPECT_EQ (context->take(), "release, release, release");
     EXPECT_EQ (context->live, 0);
 }
 
@@ -412,16 +416,28 @@ class PalvoSDKPipeOutputGpuTest : public test::SdkObjectModelTest
 protected:
     void SetUp() override
     {
-        gpu = std::make_unique<test::SurfacelessGraphicsContext>();
-        ASSERT_TRUE (gpu->isValid()) << "no EGL surfaceless context";
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("PipeOutputGpu", "Common.pglsl",
+                                                                 juce::StringArray { "color0", "color1", "color2", "color3" });
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
         gpuContext = gpu->context.release();
         service.graphicsContext.set (gpuContext, false);
+
+        // As the rendering service has them: the read-back draws its full-frame square from them.
+        auto* resources = new GraphicsStandardResources();
+        ASSERT_TRUE (resources->initialize (*gpuContext));
+        service.standardResources.set (resources, true);
+        gpuContext->resetRenderState();
         service.engineSpace.setRootObject (engine, true);
     }
 
     void TearDown() override
     {
         service.engineSpace.clear();
+
+        if (auto* resources = dynamic_cast<GraphicsStandardResources*> (service.standardResources.get()); resources != nullptr && gpuContext != nullptr)
+            resources->release (*gpuContext);
+
+        service.standardResources.set (nullptr, false);
         service.graphicsContext.set (nullptr, false);
         gpu.reset();
         juce::DeletedAtShutdown::deleteAll();
@@ -437,7 +453,7 @@ protected:
         return canvas.getPixelAt (x, y);
     }
 
-    std::unique_ptr<test::SurfacelessGraphicsContext> gpu;
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     graphics::GraphicsContext* gpuContext = nullptr;
     RenderingService service { "rendering", { true, {} } };
     Engine* engine = new Engine();
