@@ -7,6 +7,7 @@
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/PixelComponents.h"
@@ -248,6 +249,51 @@ TEST_F (PalvoSDKFrameBufferRendererGpu, APassIntoLevelTwoOfAFullHdTargetDrawsAtA
     EXPECT_EQ (renderer.getGraphicsRenderer()->getTargetResolution(), glm::ivec2 (1920, 1080));
     renderer.endRendering (2);
     renderer.releaseFrameBuffer();
+}
+
+// Read through its sampler, the map stands for the texture it was rendered from: the same cosine
+// along u and roughness along v (1 at the top, 0 at the bottom) at the same coordinates.
+TEST_F (PalvoSDKFrameBufferRendererGpu, TheMapReadThroughItsSamplerMatchesTheTextureItWasRenderedFrom)
+{
+    resources->prepareBrdfIntegrationMap (*gpu->context);
+    auto* map = resources->getBrdfIntegrationMap().renderer->getFirstOutputTexture();
+    ASSERT_NE (map, nullptr);
+
+    // Both drawn over a float target of the map's size, texel for texel (a smaller one would read the
+    // map minified); looked at a quarter from the right, a quarter from the top and from the bottom.
+    const auto drawnOver = [this] (FrameBufferRenderer& target, Texture& texture)
+    {
+        target.getFrameBufferParameters().addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer,
+                                                                graphics::PixelComponents::colorWithAlpha,
+                                                                graphics::PixelType::hdr32Bits, true, true,
+                                                                graphics::CubeFace::positiveX);
+        target.setResolution (GraphicsStandardResources::brdfIntegrationMapSize, GraphicsStandardResources::brdfIntegrationMapSize);
+        target.initialize (gpu->context.get(), nullptr, "Map read", false);
+        target.getGraphicsRenderer()->setStandardResources (resources.get());
+        target.setRenderingGamma (1.0);
+        return target.renderTexture (texture) != nullptr;
+    };
+
+    FrameBufferRenderer sampled, computed;
+    ASSERT_TRUE (drawnOver (sampled, *map));
+    ASSERT_TRUE (drawnOver (computed, *resources->getBrdfIntegrationMap().texture));
+
+    // Stored rows bottom first: row 384 lies a quarter from the top (v = 0.25, roughness 0.75), row
+    // 128 a quarter from the bottom (v = 0.75, roughness 0.25).
+    const auto top = readTexel (sampled, 384, 384);
+    const auto bottom = readTexel (sampled, 384, 128);
+    EXPECT_LT (top[0], bottom[0] - 0.1f) << "the rougher top sends less back";
+
+    for (auto [x, y] : { std::pair<int, int> { 384, 384 }, { 384, 128 } })
+    {
+        const auto read = readTexel (sampled, x, y);
+        const auto expected = readTexel (computed, x, y);
+        EXPECT_NEAR (read[0], expected[0], 2.0e-3f) << "scale at pixel " << x << ", " << y;
+        EXPECT_NEAR (read[1], expected[1], 2.0e-3f) << "bias at pixel " << x << ", " << y;
+    }
+
+    sampled.releaseFrameBuffer();
+    computed.releaseFrameBuffer();
 }
 
 } // namespace
