@@ -282,10 +282,13 @@ void GraphicsStandardResources::prepareBrdfIntegrationMap (graphics::GraphicsCon
     auto& parameters = renderer.getFrameBufferParameters();
 
     // Half floats: the scale and bias lie in 0 to 1 but need more than 8 bits where they change fast.
+    // Rows bottom first, as the renderer draws them (window y down): the first stored row is the
+    // bottom one (roughness 0, the row a split-sum lookup by roughness reads first), and a sampler
+    // reading the map by texture coordinate sees it the way the map's texture computes it.
     if (parameters.renderTargets.getNumElements() == 0)
     {
         parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::color,
-                                         graphics::PixelType::hdr16Bits, true, false, graphics::CubeFace::positiveX);
+                                         graphics::PixelType::hdr16Bits, true, true, graphics::CubeFace::positiveX);
         renderer.setResolution (brdfIntegrationMapSize, brdfIntegrationMapSize);
     }
 

@@ -48,7 +48,7 @@ TEST_F (PalvoSDKBrdfIntegrationMapTest, PreparingRendersTheTextureOnceIntoA512Ha
     EXPECT_EQ (colour->components.getValue(), graphics::PixelComponents::color);
     EXPECT_EQ (colour->type.getValue(), graphics::PixelType::hdr16Bits);
     EXPECT_TRUE (colour->premultipliedAlpha.getValue());
-    EXPECT_FALSE (colour->bottomToTop.getValue());
+    EXPECT_TRUE (colour->bottomToTop.getValue()) << "rows bottom first, as the renderer draws them";
 
     // The pass draws with these resources, at gamma 1 (what it draws is read back on a real context).
     auto* graphicsRenderer = map.renderer->getGraphicsRenderer();

@@ -1,11 +1,13 @@
 // Frame-buffer passes on a real context (EGL surfaceless, llvmpipe), read back from their targets:
-// the standard resources' BRDF integration map and a full-frame pass.
+// the standard resources' BRDF integration map, a full-frame pass, quads replacing what the target
+// held in the form its first target stores, and a pass into a lower level of a held frame buffer.
 
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/BlendingMode/AlphaPremulBlendFragmentShader.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/PixelComponents.h"
@@ -154,6 +156,144 @@ TEST_F (PalvoSDKFrameBufferRendererGpu, AFullFramePassFillsTheTargetWithTheShade
     renderer.setResolution (0, 4);
     EXPECT_TRUE (renderer.renderFullFrame (shader).empty());
     renderer.releaseFrameBuffer();
+}
+
+// A replace draw writes the colour the way the first target stores colours: premultiplied into a
+// premultiplied 2D target, straight into one described without premultiplied alpha, and straight
+// into a render buffer (which states nothing about its alpha).
+TEST_F (PalvoSDKFrameBufferRendererGpu, AReplaceQuadIsWrittenAsTheFirstTargetStoresColours)
+{
+    struct Case { const char* name; int targetType; bool premultipliedAlpha; std::array<float, 4> expected; };
+    const Case cases[] = {
+        { "premultiplied 2D target", graphics::RenderTargetType::pixel2dBuffer, true, { 128.0f, 0.0f, 0.0f, 128.0f } },
+        { "straight 2D target", graphics::RenderTargetType::pixel2dBuffer, false, { 255.0f, 0.0f, 0.0f, 128.0f } },
+        { "render buffer first", graphics::RenderTargetType::buffer, true, { 255.0f, 0.0f, 0.0f, 128.0f } },
+    };
+
+    UniformColorizer colour;
+    colour.color.setRGBA (1.0, 0.0, 0.0, 0.5);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FrameBufferRenderer renderer;
+        renderer.getFrameBufferParameters().addColorRenderTarget (c.targetType, graphics::PixelComponents::colorWithAlpha,
+                                                                  graphics::PixelType::clamped8Bits, c.premultipliedAlpha,
+                                                                  true, graphics::CubeFace::positiveX);
+        renderer.setResolution (4, 4);
+        renderer.initialize (gpu->context.get(), nullptr, "Replace", false);
+        auto& graphicsRenderer = *renderer.getGraphicsRenderer();
+        graphicsRenderer.setStandardResources (resources.get());
+        graphicsRenderer.setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::never);
+
+        ASSERT_TRUE (renderer.beginRendering());
+        renderer.bindAndClear ({ 0.2f, 0.4f, 0.6f, 1.0f }, false);
+        ASSERT_TRUE (graphicsRenderer.beginDraw (&colour, nullptr));   // the empty mode stack: replace
+        graphicsRenderer.drawQuad();
+        graphicsRenderer.endDraw();
+        renderer.endRendering (1);
+
+        // A 2D target is published with the alpha form it stores; a render buffer is not published.
+        auto* output = renderer.getFirstOutputTexture();
+        EXPECT_EQ (output != nullptr, c.targetType == graphics::RenderTargetType::pixel2dBuffer);
+        if (output != nullptr)
+        {
+            ASSERT_NE (output->getPixelBuffer(), nullptr);
+            EXPECT_EQ (output->getPixelBuffer()->isPremultipliedAlpha(), c.premultipliedAlpha);
+        }
+
+        // The quad replaced the whole clear colour.
+        for (auto [x, y] : { std::pair<int, int> { 0, 0 }, { 3, 3 }, { 1, 2 } })
+        {
+            const auto texel = readTexel (renderer, x, y);
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR (texel[k] * 255.0f, c.expected[k], 1.01f) << "pixel " << x << ", " << y << " component " << k;
+        }
+
+        renderer.releaseFrameBuffer();
+    }
+}
+
+// A held frame buffer set to render its level 2 is drawn at a quarter of its size: the same frame
+// buffer (the level is where the pass draws, not a new layout), its viewport and the renderer's
+// target resolution both 480 x 270.
+TEST_F (PalvoSDKFrameBufferRendererGpu, APassIntoLevelTwoOfAFullHdTargetDrawsAtAQuarterOfItsSize)
+{
+    FrameBufferRenderer renderer;
+    auto& parameters = renderer.getFrameBufferParameters();
+    parameters.enableMipMapping.setValue (true);
+    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::colorWithAlpha,
+                                     graphics::PixelType::clamped8Bits, true, true, graphics::CubeFace::positiveX);
+    renderer.initialize (gpu->context.get(), nullptr, "Levels", true);
+    auto* frameBuffer = renderer.getFrameBuffer();
+    ASSERT_NE (frameBuffer, nullptr);
+    ASSERT_EQ (renderer.getResolution(), glm::ivec2 (1920, 1080));
+
+    frameBuffer->setMipmapLevel (2);
+    bool created = true;
+    ASSERT_TRUE (renderer.beginRendering (&created));
+    EXPECT_FALSE (created);
+    EXPECT_EQ (renderer.getFrameBuffer(), frameBuffer);
+    EXPECT_EQ (renderer.getGraphicsRenderer()->getTargetResolution(), glm::ivec2 (480, 270));
+
+    GLint viewport[4] = {};
+    gl().GetIntegerv (GL_VIEWPORT, viewport);
+    EXPECT_EQ (viewport[2], 480);
+    EXPECT_EQ (viewport[3], 270);
+    renderer.endRendering (1);
+
+    // Back at level 0 the next pass draws the whole target again.
+    renderer.getFrameBuffer()->setMipmapLevel (0);
+    ASSERT_TRUE (renderer.beginRendering (&created));
+    EXPECT_FALSE (created);
+    EXPECT_EQ (renderer.getGraphicsRenderer()->getTargetResolution(), glm::ivec2 (1920, 1080));
+    renderer.endRendering (2);
+    renderer.releaseFrameBuffer();
+}
+
+// Read through its sampler, the map stands for the texture it was rendered from: the same cosine
+// along u and roughness along v (1 at the top, 0 at the bottom) at the same coordinates.
+TEST_F (PalvoSDKFrameBufferRendererGpu, TheMapReadThroughItsSamplerMatchesTheTextureItWasRenderedFrom)
+{
+    resources->prepareBrdfIntegrationMap (*gpu->context);
+    auto* map = resources->getBrdfIntegrationMap().renderer->getFirstOutputTexture();
+    ASSERT_NE (map, nullptr);
+
+    // Both drawn over a float target of the map's size, texel for texel (a smaller one would read the
+    // map minified); looked at a quarter from the right, a quarter from the top and from the bottom.
+    const auto drawnOver = [this] (FrameBufferRenderer& target, Texture& texture)
+    {
+        target.getFrameBufferParameters().addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer,
+                                                                graphics::PixelComponents::colorWithAlpha,
+                                                                graphics::PixelType::hdr32Bits, true, true,
+                                                                graphics::CubeFace::positiveX);
+        target.setResolution (GraphicsStandardResources::brdfIntegrationMapSize, GraphicsStandardResources::brdfIntegrationMapSize);
+        target.initialize (gpu->context.get(), nullptr, "Map read", false);
+        target.getGraphicsRenderer()->setStandardResources (resources.get());
+        target.setRenderingGamma (1.0);
+        return target.renderTexture (texture) != nullptr;
+    };
+
+    FrameBufferRenderer sampled, computed;
+    ASSERT_TRUE (drawnOver (sampled, *map));
+    ASSERT_TRUE (drawnOver (computed, *resources->getBrdfIntegrationMap().texture));
+
+    // Stored rows bottom first: row 384 lies a quarter from the top (v = 0.25, roughness 0.75), row
+    // 128 a quarter from the bottom (v = 0.75, roughness 0.25).
+    const auto top = readTexel (sampled, 384, 384);
+    const auto bottom = readTexel (sampled, 384, 128);
+    EXPECT_LT (top[0], bottom[0] - 0.1f) << "the rougher top sends less back";
+
+    for (auto [x, y] : { std::pair<int, int> { 384, 384 }, { 384, 128 } })
+    {
+        const auto read = readTexel (sampled, x, y);
+        const auto expected = readTexel (computed, x, y);
+        EXPECT_NEAR (read[0], expected[0], 2.0e-3f) << "scale at pixel " << x << ", " << y;
+        EXPECT_NEAR (read[1], expected[1], 2.0e-3f) << "bias at pixel " << x << ", " << y;
+    }
+
+    sampled.releaseFrameBuffer();
+    computed.releaseFrameBuffer();
 }
 
 } // namespace
