@@ -7,6 +7,7 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Pointer/Attachable.h"
 
+#include <atomic>
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -18,6 +19,14 @@ namespace
 {
     bool isVisibleWidget (const GraphicsWidget& widget)        { return widget.visible.getValue(); }
     bool takesInput (const GraphicsWidget& widget)             { return widget.visible.getValue() && ! widget.isReadOnly(); }
+
+    /** A number that no pixel matrix computed before had: a widget that finds another widget where
+        its ancestor was (at the same address) does not take the other's matrix for the one it used. */
+    juce::uint64 nextPixelFrameGeneration() noexcept
+    {
+        static std::atomic<juce::uint64> last { 0 };
+        return last.fetch_add (1, std::memory_order_relaxed) + 1;
+    }
 
     /** Whether two matrices hold the same bits: a matrix computed from either is the same. */
     bool sameMatrix (const glm::mat4& a, const glm::mat4& b) noexcept
@@ -410,7 +419,7 @@ const GraphicsWidget::PixelFrame& GraphicsWidget::getUpToDatePixelFrame() const
     frame.transform = local;
     frame.matrixKnown = true;
     frame.inverseKnown = false;
-    ++frame.generation;
+    frame.generation = nextPixelFrameGeneration();
     return frame;
 }
 

@@ -221,7 +221,8 @@ private:
         std::pair<juce::int32, juce::int32> outputSize { 0, 0 };
         glm::mat4 matrix { 1.0f };
         glm::mat4 inverse { 1.0f };
-        /** Counts the computations of matrix, so that the widgets below see when it was recomputed. */
+        /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
+            widgets below see when it was recomputed. */
         juce::uint64 generation = 0;
     };
 
