@@ -261,6 +261,19 @@ TEST_F (PalvoSDKPointHelperTest, PickingFollowsTheTransformsAboveTheOutputSizeAn
     EXPECT_NEAR (holder->position.toVec2().x, 0.2f, 1.0e-6f);
     EXPECT_NEAR (holder->position.toVec2().y, 0.2f, 1.0e-6f);
     helper->mouseUp (mouse (40, 20));
+
+    // Retargeted, the handle is where its new position is; another helper in its place among the
+    // children is found instead of it.
+    Canvas2dPosition elsewhere ({ 0.25f, 0.75f });
+    helper->setTarget (&elsewhere, true);
+    EXPECT_TRUE (picks (other, 50, 75));
+    EXPECT_FALSE (picks (other, 40, 20));
+
+    Canvas2dPositionPointHelper second (&elsewhere);
+    second.setParent (&other);
+    other.removeAllChildren();
+    other.addChild (&second);
+    EXPECT_EQ (other.getWidgetAt (mouse (100, 150)), &second);
     other.removeAllChildren();
 }
 
