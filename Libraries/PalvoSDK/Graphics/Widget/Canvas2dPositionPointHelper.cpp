@@ -19,7 +19,7 @@ Canvas2dPositionPointHelper::Canvas2dPositionPointHelper (Canvas2dPosition* targ
 
 glm::vec2 Canvas2dPositionPointHelper::getPosition2d()
 {
-    if (auto* position = dynamic_cast<Canvas2dPosition*> (getTarget()))
+    if (auto* position = getPositionTarget())
         return position->toVec2();
 
     return {};
@@ -27,7 +27,7 @@ glm::vec2 Canvas2dPositionPointHelper::getPosition2d()
 
 void Canvas2dPositionPointHelper::setPosition2d (const glm::vec2& position)
 {
-    if (auto* target = dynamic_cast<Canvas2dPosition*> (getTarget()))
+    if (auto* target = getPositionTarget())
         target->setVec2 (position, zek::Notify::yes);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Graphics/Widget/PointHelper.h"
+#include "PalvoSDK/Graphics/Widget/RememberedCast.h"
 #include "PalvoSDK/Type/Canvas2dPosition.h"
 
 namespace palvo
@@ -26,6 +27,12 @@ public:
     void setPosition2d (const glm::vec2& position) override;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** The target as a canvas position (read at every hit test). */
+    Canvas2dPosition* getPositionTarget()      { return targetAsPosition.get (getTarget()); }
+
+    RememberedCast<Canvas2dPosition> targetAsPosition;
 };
 
 /** The meta-class "Canvas2dPositionPointHelper": base "Point2dHelper", creatable, no variables. */

@@ -7,6 +7,8 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Pointer/Attachable.h"
 
+#include <atomic>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -17,6 +19,20 @@ namespace
 {
     bool isVisibleWidget (const GraphicsWidget& widget)        { return widget.visible.getValue(); }
     bool takesInput (const GraphicsWidget& widget)             { return widget.visible.getValue() && ! widget.isReadOnly(); }
+
+    /** A number that no pixel matrix computed before had: a widget that finds another widget where
+        its ancestor was (at the same address) does not take the other's matrix for the one it used. */
+    juce::uint64 nextPixelFrameGeneration() noexcept
+    {
+        static std::atomic<juce::uint64> last { 0 };
+        return last.fetch_add (1, std::memory_order_relaxed) + 1;
+    }
+
+    /** Whether two matrices hold the same bits: a matrix computed from either is the same. */
+    bool sameMatrix (const glm::mat4& a, const glm::mat4& b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (glm::mat4)) == 0;
+    }
 
     /** Calls f on each child that takes input, last to first, until one answers true; that answer. */
     template <class Function>
@@ -80,8 +96,10 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
     const auto n = children.getNumSelected();
     result.reserve ((size_t) n);
 
+    childrenAsWidgets.resize ((size_t) n);
+
     for (int i = 0; i < n; ++i)
-        if (auto* child = children.get (i))
+        if (auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i)))
             result.push_back (child);
 
     return result;
@@ -318,37 +336,131 @@ void GraphicsWidget::render (GraphicsRenderer& renderer)
 }
 
 //==============================================================================
+void GraphicsWidget::updatePixelFrameAncestors() const
+{
+    auto& frame = pixelFrame;
+
+    if (frame.chainKnown)
+    {
+        // The chain holds when each remembered ancestor is still the parent of the one before it,
+        // and, with no widget at its end, the last one is still the top.
+        const zek::Object* object = getParent();
+        bool holds = true;
+
+        for (auto* expected : frame.chain)
+        {
+            if (object != expected)
+            {
+                holds = false;
+                break;
+            }
+
+            object = object->getParent();
+        }
+
+        if (holds && (frame.widgetAncestor != nullptr || object == nullptr))
+            return;
+    }
+
+    frame.chain.clear();
+    frame.widgetAncestor = nullptr;
+    frame.output = nullptr;
+    frame.matrixKnown = false;
+    frame.inverseKnown = false;
+
+    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+    {
+        frame.chain.push_back (ancestor);
+
+        if (frame.output == nullptr)
+            frame.output = dynamic_cast<graphics::GraphicsOutput*> (ancestor);
+
+        if (auto* widget = dynamic_cast<GraphicsWidget*> (ancestor))
+        {
+            frame.widgetAncestor = widget;
+            break;
+        }
+    }
+
+    frame.chainKnown = true;
+}
+
+const GraphicsWidget::PixelFrame& GraphicsWidget::getUpToDatePixelFrame() const
+{
+    updatePixelFrameAncestors();
+    auto& frame = pixelFrame;
+    const auto& local = transform.getMatrix();
+
+    if (auto* above = frame.widgetAncestor)
+    {
+        const auto& aboveFrame = above->getUpToDatePixelFrame();
+
+        if (frame.matrixKnown && frame.aboveGeneration == aboveFrame.generation && sameMatrix (frame.transform, local))
+            return frame;
+
+        frame.matrix = aboveFrame.matrix * local;
+        frame.aboveGeneration = aboveFrame.generation;
+    }
+    else
+    {
+        // No widget above: the chain went to the top, so its first output is the nearest one.
+        const auto size = frame.output != nullptr ? frame.output->getSize() : std::pair<juce::int32, juce::int32> (0, 0);
+
+        if (frame.matrixKnown && frame.outputSize == size && sameMatrix (frame.transform, local))
+            return frame;
+
+        glm::mat4 pixels (1.0f);
+        pixels[0][0] = (float) size.first;
+        pixels[1][1] = (float) size.second;
+        frame.matrix = pixels * local;
+        frame.outputSize = size;
+    }
+
+    frame.transform = local;
+    frame.matrixKnown = true;
+    frame.inverseKnown = false;
+    frame.generation = nextPixelFrameGeneration();
+    return frame;
+}
+
 std::pair<juce::int32, juce::int32> GraphicsWidget::getOutputSize() const
 {
-    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
-        if (auto* output = dynamic_cast<graphics::GraphicsOutput*> (ancestor))
-            return output->getSize();
+    updatePixelFrameAncestors();
+
+    // The first output of the chain is the nearest; without one, the nearest is that of the widget
+    // ancestor, whose own chain goes on from there.
+    if (auto* output = pixelFrame.output)
+        return output->getSize();
+
+    if (auto* above = pixelFrame.widgetAncestor)
+        return above->getOutputSize();
 
     return { 0, 0 };
 }
 
 glm::mat4 GraphicsWidget::getPixelMatrix() const
 {
-    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
-        if (auto* widget = dynamic_cast<GraphicsWidget*> (ancestor))
-            return widget->getPixelMatrix() * transform.getMatrix();
-
-    const auto size = getOutputSize();
-    glm::mat4 pixels (1.0f);
-    pixels[0][0] = (float) size.first;
-    pixels[1][1] = (float) size.second;
-    return pixels * transform.getMatrix();
+    return getUpToDatePixelFrame().matrix;
 }
 
 glm::vec3 GraphicsWidget::projectToPixels (const glm::vec3& point) const
 {
-    const auto p = getPixelMatrix() * glm::vec4 (point, 1.0f);
+    const auto p = getUpToDatePixelFrame().matrix * glm::vec4 (point, 1.0f);
     return glm::vec3 (p) / p.w;
 }
 
 glm::vec3 GraphicsWidget::unprojectFromPixels (const glm::vec3& pixel) const
 {
-    const auto p = glm::inverse (getPixelMatrix()) * glm::vec4 (pixel, 1.0f);
+    getUpToDatePixelFrame();
+    auto& frame = pixelFrame;
+
+    if (! frame.inverseKnown)
+    {
+        frame.inverse = glm::inverse (frame.matrix);
+        frame.inverseKnown = true;
+    }
+
+    const auto p = frame.inverse * glm::vec4 (pixel, 1.0f);
     return glm::vec3 (p) / p.w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
+#include "PalvoSDK/Graphics/Widget/RememberedCast.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -11,6 +12,12 @@
 #include <glm/vec3.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <utility>
+#include <vector>
+
+namespace graphics
+{
+class GraphicsOutput;
+}
 
 namespace palvo
 {
@@ -151,6 +158,12 @@ public:
     void render (GraphicsRenderer& renderer);
 
     //==============================================================================
+    // The pixel frame below is remembered between calls (the ancestors found, the pixel matrix and its
+    // inverse) and checked on each call against what it was computed from: the parent chain (by the
+    // parents' addresses), the transform, the widget ancestor's matrix and the output's size. A change
+    // of any of them, reparenting included, is therefore seen by the next call. Like the tree, these
+    // calls are for one thread at a time.
+
     /** The pixel size (width, height) of the nearest graphics output among the ancestors; (0, 0)
         when there is none. */
     std::pair<juce::int32, juce::int32> getOutputSize() const;
@@ -183,6 +196,42 @@ public:
 private:
     /** The children from the first to the last, deleted ones dropped first. */
     std::vector<GraphicsWidget*> getLiveChildren() const;
+
+    /** The children's entries as widgets, by position (the walks run at every mouse event). */
+    mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
+
+    /** What the pixel-frame calls last found and computed. */
+    struct PixelFrame
+    {
+        /** The ancestors from the parent up to the nearest widget (included), or to the top when no
+            widget is above: the chain that must still hold for the rest to be reused. */
+        std::vector<const zek::Object*> chain;
+        bool chainKnown = false;
+        /** The last object of the chain when it is a widget, else null. */
+        GraphicsWidget* widgetAncestor = nullptr;
+        /** The first graphics output of the chain, null when there is none. */
+        graphics::GraphicsOutput* output = nullptr;
+
+        bool matrixKnown = false;
+        bool inverseKnown = false;
+        /** What the matrix was computed from: the transform, and the widget ancestor's generation or
+            the output's size. */
+        glm::mat4 transform { 1.0f };
+        juce::uint64 aboveGeneration = 0;
+        std::pair<juce::int32, juce::int32> outputSize { 0, 0 };
+        glm::mat4 matrix { 1.0f };
+        glm::mat4 inverse { 1.0f };
+        /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
+            widgets below see when it was recomputed. */
+        juce::uint64 generation = 0;
+    };
+
+    mutable PixelFrame pixelFrame;
+
+    /** Checks the remembered chain against the parents, finding the ancestors again when it changed. */
+    void updatePixelFrameAncestors() const;
+    /** The pixel frame, its matrix up to date (the inverse is computed on demand). */
+    const PixelFrame& getUpToDatePixelFrame() const;
 
     JUCE_DECLARE_NON_COPYABLE (GraphicsWidget)
 };

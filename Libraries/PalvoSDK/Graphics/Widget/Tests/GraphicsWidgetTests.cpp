@@ -555,6 +555,75 @@ TEST_F (PalvoSDKGraphicsWidgetTest, ARootUnderAnOutputSpansItsPixelsAndRaysProje
     EXPECT_EQ (a.getPixelMatrix()[0][0], 0.0f);
 }
 
+TEST_F (PalvoSDKGraphicsWidgetTest, ThePixelMatrixFollowsTransformsReparentingAndTheOutputSize)
+{
+    // Widgets remember their pixel matrix, its inverse and the ancestors they found: every change
+    // these were computed from shows in the next answer, however far above it happens.
+    WidgetTestOutput output;
+    WidgetSpy top ("top", log), other ("other", log), leaf ("leaf", log);
+    top.setParent (&output);
+    other.setParent (&output);
+    a.setParent (&top);
+    leaf.setParent (&a);
+
+    const auto pixels = [] (float w, float h) { return glm::scale (glm::mat4 (1.0f), glm::vec3 (w, h, 1.0f)); };
+    const auto shift = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.25f, 0.0f, 0.0f));
+    const auto half = glm::scale (glm::mat4 (1.0f), glm::vec3 (0.5f, 0.5f, 1.0f));
+
+    a.transform.setMatrix (half);
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (1920, 1080) * half);
+    expectWidgetVec3Near (leaf.unprojectFromPixels ({ 960.0f, 540.0f, 0.0f }), { 1.0f, 1.0f, 0.0f }, 1e-6f);
+
+    // A transform two levels up; the inverse follows it.
+    top.transform.setMatrix (shift);
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (1920, 1080) * shift * half);
+    expectWidgetVec3Near (leaf.unprojectFromPixels ({ 1440.0f, 540.0f, 0.0f }), { 1.0f, 1.0f, 0.0f }, 1e-5f);
+
+    // The widget's own transform.
+    leaf.transform.setMatrix (half);
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (1920, 1080) * shift * half * half);
+
+    // The output's size, read anew on every call.
+    output.width = 800;
+    output.height = 600;
+    EXPECT_EQ (leaf.getOutputSize(), std::make_pair (800, 600));
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (800, 600) * shift * half * half);
+    expectWidgetVec3Near (leaf.projectToPixels ({ 1.0f, 1.0f, 0.0f }), { 400.0f, 150.0f, 0.0f }, 1e-3f);
+    expectWidgetVec3Near (leaf.unprojectFromPixels ({ 400.0f, 150.0f, 0.0f }), { 1.0f, 1.0f, 0.0f }, 1e-5f);
+
+    // Reparented under another root, without transform.
+    a.setParent (&other);
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (800, 600) * half * half);
+    expectWidgetVec3Near (leaf.unprojectFromPixels ({ 200.0f, 150.0f, 0.0f }), { 1.0f, 1.0f, 0.0f }, 1e-5f);
+
+    // An object that is no widget between the leaf and its widget ancestor, then moved under the
+    // first root: a change above the parent.
+    zek::Object between;
+    between.setParent (&a);
+    leaf.setParent (&between);
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (800, 600) * half * half);
+    between.setParent (&top);
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (800, 600) * shift * half);
+
+    // An output closer than the widget ancestor gives the size; the matrix still comes from the
+    // widget ancestor.
+    WidgetTestOutput inner;
+    inner.width = 100;
+    inner.height = 50;
+    inner.setParent (&top);
+    between.setParent (&inner);
+    EXPECT_EQ (leaf.getOutputSize(), std::make_pair (100, 50));
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (800, 600) * shift * half);
+
+    // A root taken away from its output measures nothing, and neither does what lies below it.
+    top.setParent (nullptr);
+    EXPECT_EQ (top.getOutputSize(), std::make_pair (0, 0));
+    EXPECT_EQ (leaf.getPixelMatrix(), pixels (0, 0) * shift * half);
+
+    leaf.setParent (nullptr);
+    a.setParent (nullptr);
+}
+
 //==============================================================================
 TEST_F (PalvoSDKGraphicsWidgetTest, TheCallbackIsActiveWithAVisibleWidgetAndWithoutEngineRendersWithoutUpdating)
 {

@@ -10,6 +10,7 @@
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +111,38 @@ protected:
         return box;
     }
 
+    /** A row of pixels as letters: "C" the colour, "E" its inverse (outline and centre dot), "H" the
+        halo (the colour at a fifth of its alpha, as the normal blend leaves it over transparent black),
+        "." untouched, "?" anything else. */
+    static juce::String describeRow (const std::vector<glm::vec4>& pixels, int y, glm::vec4 colour)
+    {
+        const auto near = [] (glm::vec4 a, glm::vec4 b) { return glm::all (glm::lessThan (glm::abs (a - b), glm::vec4 (0.01f))); };
+        const glm::vec4 edge (glm::vec3 (1.0f) - glm::vec3 (colour), colour.a);
+        const auto haloAlpha = colour.a * 0.2f;
+        const glm::vec4 halo (glm::vec3 (colour) * haloAlpha, haloAlpha);
+        juce::String text;
+
+        for (int x = 0; x < targetSize; ++x)
+        {
+            const auto p = at (pixels, x, y);
+            text << (near (p, colour) ? "C" : near (p, edge) ? "E" : near (p, halo) ? "H" : near (p, glm::vec4 (0.0f)) ? "." : "?");
+        }
+
+        return text;
+    }
+
+    /** The same for a column. */
+    static juce::String describeColumn (const std::vector<glm::vec4>& pixels, int x, glm::vec4 colour)
+    {
+        std::vector<glm::vec4> transposed (pixels.size());
+
+        for (int y = 0; y < targetSize; ++y)
+            for (int i = 0; i < targetSize; ++i)
+                transposed[(size_t) (y * targetSize + i)] = at (pixels, y, i);
+
+        return describeRow (transposed, x, colour);
+    }
+
     std::unique_ptr<GraphicsStandardResources> resources;
     std::unique_ptr<ConcreteGraphicsRenderer> renderer;
     GLuint texture = 0, frameBuffer = 0;
@@ -124,6 +157,39 @@ TEST_F (PalvoSDKPointHelperDrawGpuTest, AHoveredHandleCoversTwentyOnePixelsCentr
     {
         const auto hovered = drawHandle (colour, true);
         EXPECT_EQ (coveredBox (hovered), glm::ivec4 (22, 22, 42, 42));
+    }
+}
+
+TEST_F (PalvoSDKPointHelperDrawGpuTest, HandlesShowTheirColourOutlineCentreAndHaloWhenHovered)
+{
+    // Through the renderer, on the rows and columns through the centre pixel (32, 32): hovered, 21
+    // pixels whose outer six on each side are the halo at a fifth of the alpha; not hovered, 9 pixels
+    // and no halo. Green (unselected) gets a magenta outline and centre, red (selected) cyan ones.
+    const auto margin = [] (int n) { return juce::String::repeatedString (".", n); };
+    const auto hoveredLine = margin (22) + "HHHHHHECCCECCCEHHHHHH" + margin (21);
+    const auto plainLine = margin (28) + "ECCCECCCE" + margin (27);
+
+    struct Case { const char* name; glm::vec4 colour; glm::vec4 inverse; };
+    const Case cases[] = { { "unselected", { 0.0f, 1.0f, 0.0f, 1.0f }, { 1.0f, 0.0f, 1.0f, 1.0f } },
+                           { "selected",   { 1.0f, 0.0f, 0.0f, 1.0f }, { 0.0f, 1.0f, 1.0f, 1.0f } } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto hovered = drawHandle (c.colour, true);
+        EXPECT_EQ (describeRow (hovered, 32, c.colour), hoveredLine);
+        EXPECT_EQ (describeColumn (hovered, 32, c.colour), hoveredLine);
+        EXPECT_EQ (at (hovered, 32, 32), c.inverse) << "the centre dot";
+        EXPECT_EQ (at (hovered, 36, 32), c.inverse) << "the outline";
+        EXPECT_EQ (at (hovered, 34, 33), c.colour);
+        EXPECT_NEAR (at (hovered, 22, 22).a, 0.2f, 1.0e-3f) << "the halo's corner";
+        EXPECT_EQ (coveredBox (hovered), glm::ivec4 (22, 22, 42, 42));
+
+        const auto plain = drawHandle (c.colour, false);
+        EXPECT_EQ (describeRow (plain, 32, c.colour), plainLine);
+        EXPECT_EQ (describeColumn (plain, 32, c.colour), plainLine);
+        EXPECT_EQ (at (plain, 28, 28), c.inverse) << "the outline's corner";
+        EXPECT_EQ (coveredBox (plain), glm::ivec4 (28, 28, 36, 36));
     }
 }
 

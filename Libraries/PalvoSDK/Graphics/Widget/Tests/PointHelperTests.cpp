@@ -11,6 +11,8 @@
 #include "Graphics/Type/IVector2d.h"
 #include "Zek/Atomic/Real.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace palvo
 {
 namespace
@@ -24,8 +26,9 @@ public:
     PointHelperTestOutput()     { mousePosition.setParent (this); }
 
     graphics::IVector2d mousePosition { -1000, -1000 };
+    juce::int32 width = 200, height = 100;
 
-    std::pair<juce::int32, juce::int32> getSize() const override   { return { 200, 100 }; }
+    std::pair<juce::int32, juce::int32> getSize() const override   { return { width, height }; }
     bool create (zek::ExecutionContext&) override                   { return true; }
     void destroy (zek::ExecutionContext&) override                  {}
     void render (graphics::GraphicsContext&) override               {}
@@ -215,6 +218,63 @@ TEST_F (PalvoSDKPointHelperTest, TheHandleIsHitStrictlyWithinSevenPixelsOfThePro
     EXPECT_EQ (detached.getWidgetAt (mouse (0, 0)), nullptr);
     detached.setPosition2d ({ 0.3f, 0.3f });
     EXPECT_EQ (detached.getPosition2d(), glm::vec2 (0.0f));
+}
+
+TEST_F (PalvoSDKPointHelperTest, PickingFollowsTheTransformsAboveTheOutputSizeAndReparenting)
+{
+    // Picked through a root once, the helper's pixel frame is remembered: each change must move
+    // the handle to where it is drawn.
+    PointHelperTestChild root, other;
+    root.setParent (&output);
+    other.setParent (&output);
+    auto helper = makeHelper();
+    helper->setParent (&root);
+    root.addChild (helper.get());
+
+    const auto picks = [this, &helper] (GraphicsWidget& from, int x, int y) { return from.getWidgetAt (mouse (x, y)) == helper.get(); };
+    EXPECT_TRUE (picks (root, 100, 50));
+    EXPECT_FALSE (picks (root, 150, 50));
+
+    // The root moved right by a quarter of the output.
+    root.transform.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.25f, 0.0f, 0.0f)));
+    EXPECT_TRUE (picks (root, 150, 50));
+    EXPECT_FALSE (picks (root, 100, 50));
+
+    // The output grown to 400 x 200: (0.75, 0.5) lies at (300, 100).
+    output.width = 400;
+    output.height = 200;
+    EXPECT_TRUE (picks (root, 300, 100));
+    EXPECT_FALSE (picks (root, 150, 50));
+
+    // Under a root without transform, then scaled by half itself; a drag goes through the inverse.
+    root.removeAllChildren();
+    helper->setParent (&other);
+    other.addChild (helper.get());
+    EXPECT_TRUE (picks (other, 200, 100));
+    EXPECT_FALSE (picks (other, 300, 100));
+    helper->transform.setMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (0.5f, 0.5f, 1.0f)));
+    EXPECT_TRUE (picks (other, 100, 50));
+    EXPECT_FALSE (picks (other, 200, 100));
+
+    ASSERT_TRUE (helper->mouseDown (mouse (100, 50)));
+    helper->mouseDrag (mouse (40, 20));
+    EXPECT_NEAR (holder->position.toVec2().x, 0.2f, 1.0e-6f);
+    EXPECT_NEAR (holder->position.toVec2().y, 0.2f, 1.0e-6f);
+    helper->mouseUp (mouse (40, 20));
+
+    // Retargeted, the handle is where its new position is; another helper in its place among the
+    // children is found instead of it.
+    Canvas2dPosition elsewhere ({ 0.25f, 0.75f });
+    helper->setTarget (&elsewhere, true);
+    EXPECT_TRUE (picks (other, 50, 75));
+    EXPECT_FALSE (picks (other, 40, 20));
+
+    Canvas2dPositionPointHelper second (&elsewhere);
+    second.setParent (&other);
+    other.removeAllChildren();
+    other.addChild (&second);
+    EXPECT_EQ (other.getWidgetAt (mouse (100, 150)), &second);
+    other.removeAllChildren();
 }
 
 TEST_F (PalvoSDKPointHelperTest, DraggingACanvasPositionMovesItAlongThePlaneAndRecordsOneStep)
