@@ -182,8 +182,15 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, UpdatingAfterTheFirstWindowsRen
     EndlessTask::steps() = 0;
     probeJob = [] (RenderingService& running) { running.getEngine()->tasks.tasks.append (new EndlessTask(), true); };
     probe (service);
-    juce::Thread::sleep (300);
-    const auto seen = probe (service);
+
+    // At least ten frames after the task came (a loaded machine may take longer than 50 ms).
+    auto seen = probe (service);
+    for (int i = 0; i < 200 && seen.frameNumber >= 0 && (seen.renderTimes.size() < 10 || EndlessTask::steps().load() < 10); ++i)
+    {
+        juce::Thread::sleep (50);
+        seen = probe (service);
+    }
+
     service.stop (20000);
 
     // The probes ran: the messages are dispatched by the update that follows the render.
@@ -221,7 +228,12 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, TheFrameTimeIsTakenBeforeOrAfte
         ASSERT_TRUE (service.start());
         probeJob = [] (RenderingService& running) { running.getEngine()->tasks.tasks.append (new FrameTimeAgeTask(), true); };
         probe (service);
-        juce::Thread::sleep (1000);
+
+        // About a second of frames' ages, however long a loaded machine takes to give them.
+        const auto numAges = [] { const std::lock_guard<std::mutex> guard (probeLock); return FrameTimeAgeTask::ages().size(); };
+        for (int i = 0; i < 300 && numAges() < 10; ++i)
+            juce::Thread::sleep (50);
+
         service.stop (20000);
 
         std::vector<double> ages;
