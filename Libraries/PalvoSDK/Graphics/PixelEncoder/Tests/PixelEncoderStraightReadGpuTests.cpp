@@ -15,13 +15,13 @@ using graphics::PixelFormat;
 using graphics::PixelSubSampling;
 
 /** The 64 × 32 test image of the round trips, alpha falling down the image (straight alpha). */
-test::PixelEncoderGpuTexel straightReadImage (int x, int y)
+test::PixelEncoderGpuTexel pixelEncoderStraightReadImage (int x, int y)
 {
     return { 20 + x * 3, 230 - y * 6, (x * 2 + y * 3) % 256, 255 - y * 4 };
 }
 
 /** The bytes of a read-back buffer, lines in memory order. */
-std::vector<juce::uint8> straightReadBytes (graphics::Color2dBuffer& buffer)
+std::vector<juce::uint8> pixelEncoderStraightReadBytes (graphics::Color2dBuffer& buffer)
 {
     const auto* bytes = buffer.lockForReading();
     const auto size = (size_t) buffer.getLineStride() * (size_t) buffer.getHeight();
@@ -76,7 +76,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto& texture = makeTexture (64, 32, straightReadImage);
+        auto& texture = makeTexture (64, 32, pixelEncoderStraightReadImage);
         c.change (texture);
         const PixelFormat format (c.colorSpace, c.flags, PixelSubSampling::none, c.componentType);
         auto encoder = makeEncoder (format, c.width, c.height, c.encoderGamma);
@@ -86,23 +86,23 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         ASSERT_FALSE (encoder->encode (&texture, c.textureGamma).empty());
         const auto passed = encoder->download();
         ASSERT_EQ (passed.size(), 1u);
-        const auto passBytes = straightReadBytes (*passed.front());
+        const auto passBytes = pixelEncoderStraightReadBytes (*passed.front());
 
         const auto read = encoder->encodeAndDownload (&texture, c.textureGamma);
         ASSERT_EQ (read.size(), 1u);
         EXPECT_EQ (encoder->getDownloadSources().front() == texture.getPixelBuffer(), c.straight);
-        EXPECT_TRUE (straightReadBytes (*read.front()) == passBytes) << "the same bytes either way";
+        EXPECT_TRUE (pixelEncoderStraightReadBytes (*read.front()) == passBytes) << "the same bytes either way";
 
         // The bytes themselves: components in the format's order, lines top first.
         if (c.straight)
         {
             const bool blueFirst = c.colorSpace == PixelColorSpace::bgra;
-            const auto readBytes = straightReadBytes (*read.front());
+            const auto readBytes = pixelEncoderStraightReadBytes (*read.front());
 
             for (int y = 0; y < 32; y += 5)
                 for (int x = 0; x < 64; x += 7)
                 {
-                    const auto texel = straightReadImage (x, y);
+                    const auto texel = pixelEncoderStraightReadImage (x, y);
                     const auto* pixel = readBytes.data() + (size_t) y * 64 * 4 + (size_t) x * 4;
                     EXPECT_EQ (pixel[blueFirst ? 2 : 0], texel.r) << x << ", " << y;
                     EXPECT_EQ (pixel[1], texel.g) << x << ", " << y;
@@ -113,14 +113,14 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
             // A read-back asked again reads the same way.
             const auto again = encoder->download();
             ASSERT_EQ (again.size(), 1u);
-            EXPECT_TRUE (straightReadBytes (*again.front()) == passBytes);
+            EXPECT_TRUE (pixelEncoderStraightReadBytes (*again.front()) == passBytes);
         }
     }
 }
 
 TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, APixelBufferGivenAsItIsIsReadStraightAndAfterwardsEncodeRendersAgain)
 {
-    auto& texture = makeTexture (64, 32, straightReadImage);
+    auto& texture = makeTexture (64, 32, pixelEncoderStraightReadImage);
     auto& pixels = *texture.getPixelBuffer();
     const PixelFormat bgra (PixelColorSpace::bgra, 0, PixelSubSampling::none, zek::BufferComponentType::uint8);
     auto encoder = makeEncoder (bgra, 64, 32);
@@ -128,7 +128,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, APixelBufferGivenAsItIsIsReadSt
     const auto read = encoder->encodeAndDownload (&pixels, 2.2);
     ASSERT_EQ (read.size(), 1u);
     EXPECT_EQ (encoder->getDownloadSources().front(), &pixels);
-    const auto readBytes = straightReadBytes (*read.front());
+    const auto readBytes = pixelEncoderStraightReadBytes (*read.front());
 
     // The pass's own target again after an encode, and the same bytes from it.
     const auto sources = encoder->encode (&pixels, 2.2);
@@ -136,7 +136,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, APixelBufferGivenAsItIsIsReadSt
     EXPECT_NE (sources.front(), &pixels);
     const auto passed = encoder->download();
     ASSERT_EQ (passed.size(), 1u);
-    EXPECT_TRUE (straightReadBytes (*passed.front()) == readBytes);
+    EXPECT_TRUE (pixelEncoderStraightReadBytes (*passed.front()) == readBytes);
 }
 
 } // namespace
