@@ -1,9 +1,11 @@
 // Reading a rendered 1920 x 1080 frame back from the graphics card (Mesa's llvmpipe, EGL
 // surfaceless), on a context that compiles the engine's programs:
-// - encodeAndDownload: a pixel encoder renders the frame's texture full frame into 8-bit BGRA and
-//   reads it back, against the graphics layer's plain read of the same texture as it is stored
+// - encodeAndDownload: a pixel encoder turns the frame's texture into 8-bit BGRA and reads it back,
+//   against the graphics layer's plain read of the same texture as it is stored
 //   (Pixel2dBuffer::readLevel into a colour buffer of its format); "ratio" is the median of the
-//   first over the median of the second, at most 1.5 expected;
+//   first over the median of the second, at most 1.5 expected. Two outputs: plain BGRA, which
+//   the encoder reads straight (no pass), and the premultiplied bottom-up BGRA of images
+//   (PixelFormat::makeBytePixelFormat), which needs the full-frame pass;
 // - downloader: the frame downloader's asynchronous calls (the previous frame's buffers handed on)
 //   against its synchronous ones, at most 1.05 expected.
 // Every timed call ends with the bytes readable on the processor (the buffer locked for reading),
@@ -140,7 +142,9 @@ struct FrameDownloadWorld
     std::unique_ptr<graphics::GLColor2dBuffer> stored;
 };
 
-void encodeAndDownloadAgainstPlainRead (benchmark::State& state)
+enum class FrameDownloadOutput { plainBgra, imageBgra };
+
+void encodeAndDownloadAgainstPlainRead (benchmark::State& state, FrameDownloadOutput output)
 {
     FrameDownloadWorld world;
 
@@ -151,7 +155,9 @@ void encodeAndDownloadAgainstPlainRead (benchmark::State& state)
         return;
     }
 
-    const auto bgra = graphics::PixelFormat::makeBytePixelFormat (true);
+    const auto bgra = output == FrameDownloadOutput::plainBgra
+                          ? std::make_unique<graphics::PixelFormat> (graphics::PixelColorSpace::bgra, 0, 0, zek::BufferComponentType::uint8)
+                          : graphics::PixelFormat::makeBytePixelFormat (true);
     auto encoder = FrameDownloadWorld::makeEncoder (nullptr, *world.gpu.context, *bgra, frameWidth, frameHeight, 2.2,
                                                     palvo::FrameDownloader::Mipmaps::no);
     std::vector<double> oursSeconds, referenceSeconds;
@@ -256,7 +262,10 @@ void asynchronousAgainstSynchronousDownloads (benchmark::State& state)
 
 int main (int argc, char** argv)
 {
-    benchmark::RegisterBenchmark ("encodeAndDownload/1920x1080_bgra8", encodeAndDownloadAgainstPlainRead)
+    benchmark::RegisterBenchmark ("encodeAndDownload/1920x1080_bgra8", encodeAndDownloadAgainstPlainRead, FrameDownloadOutput::plainBgra)
+        ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (60));
+    benchmark::RegisterBenchmark ("encodeAndDownload/1920x1080_bgra8_premultiplied_bottom_up", encodeAndDownloadAgainstPlainRead,
+                                  FrameDownloadOutput::imageBgra)
         ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (60));
     benchmark::RegisterBenchmark ("downloader/asynchronous_vs_synchronous", asynchronousAgainstSynchronousDownloads)
         ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (60));

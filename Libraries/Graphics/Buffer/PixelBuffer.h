@@ -63,6 +63,12 @@ public:
     virtual juce::uint64 getHeight() const = 0;
     /** Reads one level into image, which must have that level's size; false when it cannot. */
     virtual bool readLevel (Color2dBuffer& image, int level) = 0;
+    /** Reads one level into image laid out in image's own pixel format, the components reordered
+        on the way (8-bit rgba into 8-bit bgra, or the reverse, or unchanged), which is what
+        readLevel gives when both formats are equal. Only 8-bit rgba and bgra (int8 or uint8) without
+        flags, compression or subsampling are read so; false for any other pair, another size, or
+        when nothing could be read. This base reads nothing. */
+    virtual bool readLevelReordered (Color2dBuffer& image, int level)  { juce::ignoreUnused (image, level); return false; }
 };
 
 /** A volume texture. */

@@ -152,7 +152,7 @@ int GLPixel2dBuffer::getNumMipmaps() const
     return mipmaps ? countGLMipmaps (width, height) : 0;
 }
 
-bool GLPixel2dBuffer::readLevel (Color2dBuffer& image, int level)
+bool GLPixel2dBuffer::readLevelAs (Color2dBuffer& image, int level, const PixelFormat& layout)
 {
     if (level < 0 || level > 63)
         return false;
@@ -193,11 +193,11 @@ bool GLPixel2dBuffer::readLevel (Color2dBuffer& image, int level)
             return false;
     }
 
-    if (pixelFormat.isCompressed())
+    if (layout.isCompressed())
         gl->gl().GetCompressedTexImage (GL_TEXTURE_2D, level, bytes);
     else
-        gl->gl().GetTexImage (GL_TEXTURE_2D, level, GLPixelFormat::getFormat (pixelFormat),
-                              GLPixelFormat::getType (pixelFormat), bytes);
+        gl->gl().GetTexImage (GL_TEXTURE_2D, level, GLPixelFormat::getFormat (layout),
+                              GLPixelFormat::getType (layout), bytes);
 
     if (glImage != nullptr)
         glImage->unbindAfterReadBack (*gl);
@@ -205,6 +205,33 @@ bool GLPixel2dBuffer::readLevel (Color2dBuffer& image, int level)
         image.unlockWriting (bytes);
 
     return true;
+}
+
+namespace
+{
+    /** Plain 8-bit rgba or bgra: the layouts whose components the driver reorders on a read. */
+    bool isReorderableLayout (const PixelFormat& format)
+    {
+        const auto space = format.colorSpace.getValue();
+        return (space == PixelColorSpace::rgba || space == PixelColorSpace::bgra)
+                && (format.componentType.getValue() == zek::BufferComponentType::uint8
+                    || format.componentType.getValue() == zek::BufferComponentType::int8)
+                && format.flags.getValue() == 0 && ! format.isCompressed()
+                && format.subSampling.getValue() == PixelSubSampling::none;
+    }
+}
+
+bool GLPixel2dBuffer::readLevel (Color2dBuffer& image, int level)
+{
+    return readLevelAs (image, level, pixelFormat);
+}
+
+bool GLPixel2dBuffer::readLevelReordered (Color2dBuffer& image, int level)
+{
+    if (! isReorderableLayout (pixelFormat) || ! isReorderableLayout (image.getPixelFormat()))
+        return false;
+
+    return readLevelAs (image, level, image.getPixelFormat());
 }
 
 void GLPixel2dBuffer::describeMemory (zek::MemoryBlockDescription& description)

@@ -116,6 +116,9 @@ public:
     /** Reads level into image, which must have that level's size (each dimension halved per level,
         never below 1). False for another size, without texture, or when image gives no bytes. */
     bool readLevel (Color2dBuffer& image, int level) override;
+    /** Reads level with the driver's reordering of the components (glGetTexImage with image's
+        format), under the conditions of Pixel2dBuffer::readLevelReordered. */
+    bool readLevelReordered (Color2dBuffer& image, int level) override;
     void setMipmaps (bool) override {}
     /** "Width", "Height", "Mipmaps", the format's rows, "OpenGL ID", "Version". */
     virtual void describeMemory (zek::MemoryBlockDescription& description);
@@ -125,6 +128,9 @@ public:
 
 protected:
     juce::uint64 width = 0, height = 0;
+
+private:
+    bool readLevelAs (Color2dBuffer& image, int level, const PixelFormat& layout);
 };
 
 /** A 2D texture the object makes and deletes. */

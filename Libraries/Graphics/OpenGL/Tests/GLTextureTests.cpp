@@ -372,5 +372,64 @@ TEST_F (GLTextureTest, TheUploadManagerListsWhatHoldsAName)
     EXPECT_EQ (uploads().getMemorySize(), 0u);
 }
 
+TEST_F (GLTextureTest, ReorderedReadsGiveTheImagesByteOrderForPlainByteFormatsOnly)
+{
+    auto image = makeImage (16, 8);
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    ASSERT_NE (texture, nullptr);
+    ASSERT_NE (context->getPixel2dBufferHandle (*texture), 0u);
+
+    constexpr auto bytes = zek::BufferComponentType::uint8;
+    struct Case { const char* name; juce::int64 colorSpace; int flags; juce::int64 componentType, compression; int width; bool reads, swapped; };
+    const Case cases[] = {
+        { "bgra bytes", PixelColorSpace::bgra, 0, bytes, 0, 16, true, true },
+        { "bgra int8", PixelColorSpace::bgra, 0, zek::BufferComponentType::int8, 0, 16, true, true },
+        { "rgba bytes", PixelColorSpace::rgba, 0, bytes, 0, 16, true, false },
+        { "another size", PixelColorSpace::bgra, 0, bytes, 0, 8, false, false },
+        { "premultiplied", PixelColorSpace::bgra, PixelFormat::premultipliedAlpha, bytes, 0, 16, false, false },
+        { "bottom up", PixelColorSpace::bgra, PixelFormat::bottomUp, bytes, 0, 16, false, false },
+        { "argb", PixelColorSpace::argb, 0, bytes, 0, 16, false, false },
+        { "half floats", PixelColorSpace::bgra, 0, zek::BufferComponentType::float16, 0, 16, false, false },
+        { "compressed", PixelColorSpace::bgra, 0, bytes, PixelCompression::s3tcDxt1, 16, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const PixelFormat layout (c.colorSpace, c.flags, PixelSubSampling::none, c.componentType, c.compression);
+        OwnedColor2dBuffer readBack (layout, c.width, 8);
+        auto* cleared = readBack.lockForWriting();
+        std::memset (cleared, 7, (size_t) layout.getDataSize ((juce::uint64) c.width, 8, readBack.getLineStride()));
+        readBack.unlockWriting (cleared);
+
+        ASSERT_EQ (texture->readLevelReordered (readBack, 0), c.reads);
+
+        if (! c.reads)
+            continue;
+
+        const auto* expected = image->lockForReading();
+        const auto* readBytes = readBack.lockForReading();
+
+        for (int i = 0; i < 16 * 8; ++i)
+        {
+            const auto* source = expected + 4 * i;
+            const auto* read = readBytes + 4 * i;
+            ASSERT_EQ (read[0], c.swapped ? source[2] : source[0]) << "pixel " << i;
+            ASSERT_EQ (read[1], source[1]) << "pixel " << i;
+            ASSERT_EQ (read[2], c.swapped ? source[0] : source[2]) << "pixel " << i;
+            ASSERT_EQ (read[3], source[3]) << "pixel " << i;
+        }
+
+        readBack.unlockReading (readBytes);
+        image->unlockReading (expected);
+    }
+
+    // A bgra texture reads into an rgba image as well.
+    const PixelFormat bgra (PixelColorSpace::bgra, 0, PixelSubSampling::none, bytes);
+    OwnedGLPixel2dBuffer bgraTexture (*context, "Bgra", bgra, 16, 8, false);
+    OwnedColor2dBuffer rgbaImage (rgbaBytes(), 16, 8);
+    EXPECT_TRUE (bgraTexture.readLevelReordered (rgbaImage, 0));
+}
+
 } // namespace
 } // namespace graphics

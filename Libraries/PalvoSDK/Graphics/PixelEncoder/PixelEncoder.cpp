@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/PixelEncoder/EncoderFragmentShader.h"
+#include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 
@@ -14,6 +15,8 @@
 #include "Graphics/Type/RenderTargetType.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
+
+#include <typeinfo>
 
 namespace palvo
 {
@@ -47,6 +50,17 @@ namespace
         return swap;
     }
 
+    /** 8-bit rgba or bgra without flags, compression or subsampling: stored as the pass writes it. */
+    bool isPlainByteLayout (const PixelFormat& format)
+    {
+        const auto colorSpace = format.colorSpace.getValue();
+        const auto componentType = format.componentType.getValue();
+        return (colorSpace == PixelColorSpace::rgba || colorSpace == PixelColorSpace::bgra)
+                && (componentType == zek::BufferComponentType::uint8 || componentType == zek::BufferComponentType::int8)
+                && format.flags.getValue() == 0 && ! format.isCompressed()
+                && format.subSampling.getValue() == PixelSubSampling::none;
+    }
+
     bool isUsableSize (int width, int height)
     {
         return width > 0 && height > 0 && width <= FrameDownloader::maxSide && height <= FrameDownloader::maxSide;
@@ -75,6 +89,8 @@ PixelEncoder::PixelEncoder (zek::Object* owner, graphics::GraphicsContext& conte
 
     if (encoderShader != nullptr)
         setShaderVariables (width, height);
+
+    straightOutput = encoderShader != nullptr && planeBuffers[0] != nullptr && isPlainByteLayout (pixelFormat);
 }
 
 PixelEncoder::~PixelEncoder()
@@ -240,8 +256,39 @@ graphics::Pixel2dBuffer* PixelEncoder::compressedOr (graphics::Pixel2dBuffer* at
     return compressedBuffer.get();
 }
 
+graphics::Pixel2dBuffer* PixelEncoder::readsStraight (zek::Object* texture, double textureGamma)
+{
+    if (! straightOutput || textureGamma != encoderGamma)
+        return nullptr;
+
+    // The pass samples the leaf texture alone: through its snippet the texel comes back as stored
+    // when rows are top first, alpha straight and the gamma unchanged, and the plain muxed shader
+    // of a flag-free rgba or bgra format writes it unchanged (its colour matrix only orders the
+    // components). A subclass may sample otherwise: only the class itself is read straight.
+    auto* sampled = dynamic_cast<Sampler2dTexture*> (findInputTexture (texture));
+
+    if (sampled == nullptr || typeid (*sampled) != typeid (Sampler2dTexture) || sampled->bottomToTop.getValue()
+        || (! sampled->ignoreGamma.getValue() && sampled->gamma.getValue() != textureGamma)
+        || sampled->sampler.samplingParameters.anisotropy.getValue() > 1)
+        return nullptr;
+
+    auto* interpreter = sampled->alphaInterpreter.get();
+
+    if (interpreter == nullptr || typeid (*interpreter) != typeid (StraightAlphaInterpreter))
+        return nullptr;
+
+    auto* pixels = sampled->getPixelBuffer();
+
+    if (pixels == nullptr || pixels->getWidth() != (juce::uint64) getWidth() || pixels->getHeight() != (juce::uint64) getHeight()
+        || ! isPlainByteLayout (pixels->getPixelFormat()))
+        return nullptr;
+
+    return pixels;
+}
+
 std::vector<graphics::Pixel2dBuffer*> PixelEncoder::encode (zek::Object* texture, double textureGamma)
 {
+    sourceReadStraight = false;
     auto* input = findInputTexture (texture);
 
     if (encoderShader == nullptr || input == nullptr)
@@ -300,7 +347,10 @@ std::vector<graphics::Color2dBuffer*> PixelEncoder::download()
         auto* source = downloadSources[i];
         auto* planeBuffer = i < (size_t) maxPlanes ? planeBuffers[i].get() : nullptr;
 
-        if (source == nullptr || planeBuffer == nullptr || ! source->readLevel (*planeBuffer, 0))
+        const bool read = source != nullptr && planeBuffer != nullptr
+                           && (sourceReadStraight ? source->readLevelReordered (*planeBuffer, 0) : source->readLevel (*planeBuffer, 0));
+
+        if (! read)
         {
             result.clear();
             break;
@@ -315,6 +365,17 @@ std::vector<graphics::Color2dBuffer*> PixelEncoder::download()
 
 std::vector<graphics::Color2dBuffer*> PixelEncoder::encodeAndDownload (zek::Object* texture, double textureGamma)
 {
+    // A full-frame pass that would hand back the texture's own bytes costs many times the read on
+    // a software rasterizer: the texture is read as it is instead. Only here, where the read
+    // follows at once: encode alone keeps the pass, whose target holds the frame until the next
+    // encode even when the texture changes meanwhile.
+    if (auto* pixels = readsStraight (texture, textureGamma))
+    {
+        downloadSources = { pixels };
+        sourceReadStraight = true;
+        return download();
+    }
+
     encode (texture, textureGamma);
     return download();
 }

@@ -65,7 +65,19 @@ public:
     /** Reads each texture of the last encode into its plane's colour buffer, with the format's byte
         swapping: the buffers in plane order; empty when any read fails. */
     std::vector<graphics::Color2dBuffer*> download() override;
+    /** encode, then download. When the pass would give back the texture's own bytes (see
+        readsStraight) no pass is rendered: the texture is read straight into plane 0, the driver
+        ordering the components, and the texture itself is the one download source. */
     std::vector<graphics::Color2dBuffer*> encodeAndDownload (zek::Object* texture, double textureGamma) override;
+
+    /** The pixel buffer that encodeAndDownload of texture at textureGamma reads straight, or null
+        when the pass is needed. Read straight: a plain 8-bit rgba or bgra output (no flag, so no
+        premultiplication, flip, swap or background) of the texture's size, textureGamma equal to the
+        encoder gamma, and a texture that shows a 2D pixel buffer of plain 8-bit rgba or bgra as it
+        is (a Sampler2dTexture of its own class, or the buffer itself: rows top first, straight
+        alpha, no gamma change, anisotropy at most 1, so that the pass would sample each texel at its
+        centre alone). */
+    graphics::Pixel2dBuffer* readsStraight (zek::Object* texture, double textureGamma);
 
     const graphics::PixelFormat& getPixelFormat() const override   { return pixelFormat; }
     double getEncoderGamma() const override                         { return encoderGamma; }
@@ -103,6 +115,10 @@ private:
     std::unique_ptr<graphics::OwnedGLPixel2dBuffer> compressedBuffer;
     std::unique_ptr<Sampler2dTexture> pixelsTexture;
     bool swapBytes = false, mipmapped = false;
+    /** The output is plain 8-bit rgba or bgra, which a texture may be read straight into. */
+    bool straightOutput = false;
+    /** The download source is the input texture read straight, not an encoded target. */
+    bool sourceReadStraight = false;
     std::vector<graphics::Pixel2dBuffer*> downloadSources;
 
     void createPlanar (zek::Object* owner, int width, int height);
