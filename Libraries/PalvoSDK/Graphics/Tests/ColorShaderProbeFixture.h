@@ -3,7 +3,8 @@
 // For GPU tests of fragment colour shaders (EGL surfaceless on Mesa's llvmpipe): a probe builds the
 // attributes of each fragment of a float target, with a vertex colour and the fragment's position
 // across the target as its coordinates, asks a colour shader for its colour and writes it out; the
-// pixels are read back.
+// pixels are read back. Also a colour shader of one uniform colour, for tests that draw through a
+// renderer.
 
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
@@ -162,6 +163,50 @@ protected:
     std::unique_ptr<ColorShaderProbeVertex> vertex;
     std::unique_ptr<ColorShaderProbe> probe;
     std::unique_ptr<GraphicsRendererGlobals> globals;
+};
+
+//==============================================================================
+inline const char* const uniformColourTestShaderSource = R"(#include "FragmentColorShader.pglsl"
+struct UniformColourTestShader : FragmentColorShader
+{
+  float r; float g; float b; float a;
+  vec4 compute(const in FragmentAttributes attributes)
+  {
+    return vec4(r, g, b, a);
+  }
+};
+)";
+
+/** A colour shader of one uniform straight-alpha colour; register UniformColourTestShaderClass as
+    "UniformColourTestShader" to make it. */
+class UniformColourTestShader : public FragmentColorShader
+{
+public:
+    UniformColourTestShader()
+    {
+        for (auto* variable : std::initializer_list<zek::Object*> { &r, &g, &b, &a })
+            variable->setParent (this);
+    }
+
+    void set (glm::vec4 colour)
+    {
+        r.setValue (colour.r);
+        g.setValue (colour.g);
+        b.setValue (colour.b);
+        a.setValue (colour.a);
+    }
+
+    zek::Real r, g, b, a;
+};
+
+class UniformColourTestShaderClass : public PglslTestClassOf<UniformColourTestShader, UniformColourTestShaderClass>
+{
+public:
+    UniformColourTestShaderClass()
+        : PglslTestClassOf ({ "FragmentColorShader", false, {},
+                              { ZEK_VARIABLE (UniformColourTestShader, r, "Real", false), ZEK_VARIABLE (UniformColourTestShader, g, "Real", false),
+                                ZEK_VARIABLE (UniformColourTestShader, b, "Real", false), ZEK_VARIABLE (UniformColourTestShader, a, "Real", false) } },
+                            "shaderSourceCode", uniformColourTestShaderSource) {}
 };
 
 } // namespace palvo::test
