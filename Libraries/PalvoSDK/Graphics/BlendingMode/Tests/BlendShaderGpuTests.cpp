@@ -26,6 +26,7 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/PixelType.h"
@@ -339,15 +340,7 @@ protected:
     bool drawTriangle (graphics::FragmentShader& fragment, const std::function<void()>& setState = {})
     {
         auto& gl = gpu->native->getFunctionTable().gl();
-        GLuint vertexArray = 0, buffer = 0;
-        const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-        gl.GenBuffers (1, &buffer);
-        gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-        gl.BufferData (GL_ARRAY_BUFFER, sizeof (positions), positions, GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray (0);
-        gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        const graphics::test::ScopedVertexPositions triangle (gl, { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f });
 
         if (setState)
             setState();
@@ -356,10 +349,6 @@ protected:
         if (used)
             gl.DrawArrays (GL_TRIANGLES, 0, 3);
 
-        gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-        gl.BindVertexArray (0);
-        gl.DeleteBuffers (1, &buffer);
-        gl.DeleteVertexArrays (1, &vertexArray);
         return used;
     }
 
