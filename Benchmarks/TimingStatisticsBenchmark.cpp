@@ -7,6 +7,7 @@
 // second. The program fails when a rate or a mean is not what the steady timestamps give.
 
 #include "BenchmarkStatistics.h"
+#include "RateWindowTiming.h"
 #include "PalvoSDK/Graphics/IntervalStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <vector>
 
 namespace
@@ -43,51 +43,18 @@ void rateWindowAgainstDeque (benchmark::State& state)
 
     for (auto _ : state)
     {
-        double ours = 0.0, plain = 0.0, lastRate = 0.0;
+        const auto turn = zek::benchmarks::timeRateWindowAgainstDeque (timestamps, timingWindowCapacity, turns);
 
-        const auto runOurs = [&]
-        {
-            palvo::RateWindow window (timingWindowCapacity);
-            ours = zek::benchmarks::secondsOf ([&]
-            {
-                for (auto t : timestamps)
-                {
-                    window.push (t);
-                    lastRate = window.getRate();
-                    benchmark::DoNotOptimize (lastRate);
-                }
-            });
-        };
-
-        const auto runReference = [&]
-        {
-            std::deque<double> window;
-            plain = zek::benchmarks::secondsOf ([&]
-            {
-                for (auto t : timestamps)
-                {
-                    window.push_back (t);
-
-                    if (window.size() > timingWindowCapacity)
-                        window.pop_front();
-
-                    benchmark::DoNotOptimize (window.back());
-                }
-            });
-        };
-
-        turns.run (runOurs, runReference);
-
-        if (std::abs (lastRate - 1.0 / 20.0) > 1.0e-3)
+        if (std::abs (turn.lastRate - 1.0 / 20.0) > 1.0e-3)
         {
             timingFiguresWrong = true;
             state.SkipWithError ("the rate of steady timestamps is wrong");
             break;
         }
 
-        oursSeconds.push_back (ours);
-        referenceSeconds.push_back (plain);
-        state.SetIterationTime (ours);
+        oursSeconds.push_back (turn.oursSeconds);
+        referenceSeconds.push_back (turn.referenceSeconds);
+        state.SetIterationTime (turn.oursSeconds);
     }
 
     zek::benchmarks::reportMedianRatio (state, "RateWindow_push_getRate", oursSeconds,

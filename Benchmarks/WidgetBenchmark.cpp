@@ -13,6 +13,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
+#include "RateWindowTiming.h"
 
 #include "Graphics/Output/GraphicsOutput.h"
 #include "PalvoSDK/Graphics/IntervalStatistics.h"
@@ -24,7 +25,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,54 +68,18 @@ void pointerRateWindowAgainstDeque (benchmark::State& state)
 
     for (auto _ : state)
     {
-        double ours = 0.0, plain = 0.0, lastRate = 0.0;
-        std::deque<double> window;
-
-        const auto runOurs = [&]
-        {
-            palvo::RateWindow rates (pointerRateCapacity);
-            ours = zek::benchmarks::secondsOf ([&]
-            {
-                for (auto t : timestamps)
-                {
-                    rates.push (t);
-                    lastRate = rates.getRate();
-                    benchmark::DoNotOptimize (lastRate);
-                }
-            });
-        };
-
-        const auto runReference = [&]
-        {
-            window.clear();
-            plain = zek::benchmarks::secondsOf ([&]
-            {
-                for (auto t : timestamps)
-                {
-                    window.push_back (t);
-
-                    if (window.size() > pointerRateCapacity)
-                        window.pop_front();
-
-                    benchmark::DoNotOptimize (window.back());
-                }
-            });
-        };
-
-        turns.run (runOurs, runReference);
+        const auto turn = zek::benchmarks::timeRateWindowAgainstDeque (timestamps, pointerRateCapacity, turns);
 
         // The rate of the last 20 events, from the reference's window (untimed).
-        const auto expected = (double) (window.size() - 1) / (window.back() - window.front());
-
-        if (std::abs (lastRate - expected) > 1.0e-12)
+        if (std::abs (turn.lastRate - turn.dequeRate) > 1.0e-12)
         {
             reportWrongWidgetFigure (state, "the rate of the last pointer events differs from the deque's");
             break;
         }
 
-        oursSeconds.push_back (ours);
-        referenceSeconds.push_back (plain);
-        state.SetIterationTime (ours);
+        oursSeconds.push_back (turn.oursSeconds);
+        referenceSeconds.push_back (turn.referenceSeconds);
+        state.SetIterationTime (turn.oursSeconds);
     }
 
     zek::benchmarks::reportMedianRatio (state, "RateWindow_push_getRate", oursSeconds,

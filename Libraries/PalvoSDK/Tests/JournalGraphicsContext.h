@@ -9,6 +9,7 @@
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/Type/FrameBufferParameters.h"
+#include "Graphics/Type/PixelFormat.h"
 
 #include <memory>
 #include <vector>
@@ -16,11 +17,19 @@
 namespace palvo::test
 {
 
-/** A 2D pixel buffer of a size, with nothing behind it. */
+/** The alpha form a FakePixels describes its pixels with. */
+enum class FakePixelsAlpha { straight, premultiplied };
+
+/** A 2D pixel buffer of a size and an alpha form, with nothing behind it. */
 class FakePixels : public graphics::Pixel2dBuffer
 {
 public:
-    FakePixels (juce::uint64 w, juce::uint64 h) : width (w), height (h) {}
+    FakePixels (juce::uint64 w, juce::uint64 h, FakePixelsAlpha alpha = FakePixelsAlpha::straight)
+        : width (w), height (h)
+    {
+        if (alpha == FakePixelsAlpha::premultiplied)
+            format.setFlag (graphics::PixelFormat::premultipliedAlpha, true);
+    }
 
     const graphics::PixelFormat& getPixelFormat() const override    { return format; }
     juce::uint32 getTextureId() override                            { return 0; }

@@ -15,6 +15,48 @@ namespace graphics::test
 /** A pixel of a float target, as GL reads it (red, green, blue, alpha). */
 using FloatPixel = std::array<float, 4>;
 
+/** A vertex array, bound; when positions are given, a buffer of them (three floats a vertex) feeds
+    attribute 0. Unbinds and deletes both when it goes. The GL context must stay current while it
+    lives. */
+class ScopedVertexPositions
+{
+public:
+    ScopedVertexPositions (GladGLContext& glToUse, const std::vector<float>& positions)
+        : gl (glToUse)
+    {
+        gl.GenVertexArrays (1, &vertexArray);
+        gl.BindVertexArray (vertexArray);
+
+        if (! positions.empty())
+        {
+            gl.GenBuffers (1, &buffer);
+            gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
+            gl.BufferData (GL_ARRAY_BUFFER, (GLsizeiptr) (positions.size() * sizeof (float)), positions.data(), GL_STATIC_DRAW);
+            gl.EnableVertexAttribArray (0);
+            gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        }
+    }
+
+    ~ScopedVertexPositions()
+    {
+        if (buffer != 0)
+        {
+            gl.BindBuffer (GL_ARRAY_BUFFER, 0);
+            gl.DeleteBuffers (1, &buffer);
+        }
+
+        gl.BindVertexArray (0);
+        gl.DeleteVertexArrays (1, &vertexArray);
+    }
+
+    ScopedVertexPositions (const ScopedVertexPositions&) = delete;
+    ScopedVertexPositions& operator= (const ScopedVertexPositions&) = delete;
+
+private:
+    GladGLContext& gl;
+    GLuint vertexArray = 0, buffer = 0;
+};
+
 /** A width x height frame buffer over one texture of internalFormat, bound, with its viewport set and
     cleared to clearValue in every component, and a vertex array bound; when positions are given, a
     buffer of them (three floats a vertex) feeds attribute 0. Unbinds and deletes all it made when it
@@ -36,32 +78,14 @@ public:
         gl.ClearColor (clearValue, clearValue, clearValue, clearValue);
         gl.Clear (GL_COLOR_BUFFER_BIT);
 
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-
-        if (! positions.empty())
-        {
-            gl.GenBuffers (1, &buffer);
-            gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-            gl.BufferData (GL_ARRAY_BUFFER, (GLsizeiptr) (positions.size() * sizeof (float)), positions.data(), GL_STATIC_DRAW);
-            gl.EnableVertexAttribArray (0);
-            gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        }
+        vertices.emplace (gl, positions);
     }
 
     ~ScopedDrawTarget()
     {
-        if (buffer != 0)
-            gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-
-        gl.BindVertexArray (0);
+        vertices.reset();
         gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
         gl.BindTexture (GL_TEXTURE_2D, 0);
-
-        if (buffer != 0)
-            gl.DeleteBuffers (1, &buffer);
-
-        gl.DeleteVertexArrays (1, &vertexArray);
         gl.DeleteFramebuffers (1, &frameBuffer);
         gl.DeleteTextures (1, &texture);
     }
@@ -71,7 +95,8 @@ public:
 
 private:
     GladGLContext& gl;
-    GLuint texture = 0, frameBuffer = 0, vertexArray = 0, buffer = 0;
+    GLuint texture = 0, frameBuffer = 0;
+    std::optional<ScopedVertexPositions> vertices;
 };
 
 /** The width x height pixels of the bound float target, rows bottom first as GL reads them. */

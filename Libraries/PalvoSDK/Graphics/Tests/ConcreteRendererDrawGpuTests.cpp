@@ -11,6 +11,7 @@
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/Tests/ColorShaderProbeFixture.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
@@ -42,17 +43,6 @@ namespace
 
 //==============================================================================
 // A colour shader of one uniform straight-alpha colour, and one whose snippet does not compile.
-const char* const concreteDrawColourSource = R"(#include "FragmentColorShader.pglsl"
-struct ConcreteDrawGpuColour : FragmentColorShader
-{
-  float r; float g; float b; float a;
-  vec4 compute(const in FragmentAttributes attributes)
-  {
-    return vec4(r, g, b, a);
-  }
-};
-)";
-
 const char* const concreteDrawBrokenSource = R"(#include "FragmentColorShader.pglsl"
 struct ConcreteDrawGpuBroken : FragmentColorShader
 {
@@ -83,36 +73,6 @@ public:
         : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", concreteDrawTexCoordSource) {}
 };
 
-class ConcreteDrawGpuColour : public FragmentColorShader
-{
-public:
-    ConcreteDrawGpuColour()
-    {
-        for (auto* variable : std::initializer_list<zek::Object*> { &r, &g, &b, &a })
-            variable->setParent (this);
-    }
-
-    void set (glm::vec4 colour)
-    {
-        r.setValue (colour.r);
-        g.setValue (colour.g);
-        b.setValue (colour.b);
-        a.setValue (colour.a);
-    }
-
-    zek::Real r, g, b, a;
-};
-
-class ConcreteDrawGpuColourClass : public test::PglslTestClassOf<ConcreteDrawGpuColour, ConcreteDrawGpuColourClass>
-{
-public:
-    ConcreteDrawGpuColourClass()
-        : PglslTestClassOf ({ "FragmentColorShader", false, {},
-                              { ZEK_VARIABLE (ConcreteDrawGpuColour, r, "Real", false), ZEK_VARIABLE (ConcreteDrawGpuColour, g, "Real", false),
-                                ZEK_VARIABLE (ConcreteDrawGpuColour, b, "Real", false), ZEK_VARIABLE (ConcreteDrawGpuColour, a, "Real", false) } },
-                            "shaderSourceCode", concreteDrawColourSource) {}
-};
-
 class ConcreteDrawGpuBroken : public FragmentColorShader {};
 
 class ConcreteDrawGpuBrokenClass : public test::PglslTestClassOf<ConcreteDrawGpuBroken, ConcreteDrawGpuBrokenClass>
@@ -129,7 +89,7 @@ class ConcreteDrawGpuDepthWriterClass : public test::PglslTestClassOf<ConcreteDr
 {
 public:
     ConcreteDrawGpuDepthWriterClass()
-        : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", concreteDrawColourSource) {}
+        : PglslTestClassOf ({ "FragmentColorShader", false }, "shaderSourceCode", test::uniformColourTestShaderSource) {}
 
     void declareAttributes (zek::ExecutionContext& context) override
     {
@@ -226,7 +186,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE (startShaderGpu ("ConcreteRendererDrawGpuTests", std::vector<zek::LibraryRegistration>
         {
-            zek::registerClass<ConcreteDrawGpuColourClass> ("ConcreteDrawGpuColour"),
+            zek::registerClass<test::UniformColourTestShaderClass> ("UniformColourTestShader"),
             zek::registerClass<ConcreteDrawGpuBrokenClass> ("ConcreteDrawGpuBroken"),
             zek::registerClass<ConcreteDrawCaptureTargetClass> ("ConcreteDrawCaptureTarget"),
             zek::registerClass<ConcreteDrawGpuDepthWriterClass> ("ConcreteDrawGpuDepthWriter"),
@@ -237,7 +197,7 @@ protected:
         ASSERT_TRUE (resources->initialize (*gpu->context));
         gpu->context->resetRenderState();
 
-        colour = test::makeTestObject<ConcreteDrawGpuColour> ("ConcreteDrawGpuColour");
+        colour = test::makeTestObject<test::UniformColourTestShader> ("UniformColourTestShader");
         ASSERT_NE (colour, nullptr);
         colour->set ({ 1.0f, 0.0f, 0.0f, 1.0f });
         makeTarget (16, GL_RGBA8);
@@ -339,7 +299,7 @@ protected:
     }
 
     std::unique_ptr<GraphicsStandardResources> resources;
-    std::unique_ptr<ConcreteDrawGpuColour> colour;
+    std::unique_ptr<test::UniformColourTestShader> colour;
     GLuint texture = 0, frameBuffer = 0;
     int size = 0;
 };

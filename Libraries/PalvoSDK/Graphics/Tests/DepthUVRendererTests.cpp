@@ -50,21 +50,26 @@ DepthUVScene& depthUVSceneOf (zek::Object& scene)
     return static_cast<DepthUVScene&> (scene);
 }
 
+/** What the test renderers do with a scene they are asked to draw: count the draw, check that the
+    renderer is inside its open pass, then run what the scene does besides. */
+template <typename Renderer>
+void depthUVDrawScene (const Renderer& renderer, zek::Object& scene)
+{
+    auto& s = depthUVSceneOf (scene);
+    ++s.draws;
+    EXPECT_TRUE (renderer.isRenderingScene());
+    EXPECT_TRUE (renderer.isRendering()) << "drawn inside the open pass";
+
+    if (s.whileDrawn)
+        s.whileDrawn();
+}
+
 class DepthUVTestDepthRenderer : public DepthRenderer
 {
 public:
     juce::int64 getSceneVersion (zek::Object& scene) override   { return depthUVSceneOf (scene).version; }
 
-    void renderScene (zek::Object& scene) override
-    {
-        auto& s = depthUVSceneOf (scene);
-        ++s.draws;
-        EXPECT_TRUE (isRenderingScene());
-        EXPECT_TRUE (isRendering()) << "drawn inside the open pass";
-
-        if (s.whileDrawn)
-            s.whileDrawn();
-    }
+    void renderScene (zek::Object& scene) override  { depthUVDrawScene (*this, scene); }
 };
 
 class DepthUVTestUVRenderer : public UVRenderer
@@ -73,16 +78,7 @@ public:
     bool needsDepth (zek::Object& scene) override               { return depthUVSceneOf (scene).depth; }
     juce::int64 getSceneVersion (zek::Object& scene) override   { return depthUVSceneOf (scene).version; }
 
-    void renderScene (zek::Object& scene) override
-    {
-        auto& s = depthUVSceneOf (scene);
-        ++s.draws;
-        EXPECT_TRUE (isRenderingScene());
-        EXPECT_TRUE (isRendering()) << "drawn inside the open pass";
-
-        if (s.whileDrawn)
-            s.whileDrawn();
-    }
+    void renderScene (zek::Object& scene) override  { depthUVDrawScene (*this, scene); }
 };
 
 /** The render targets of a renderer as text: "colour <type> <components> <premultiplied>" or

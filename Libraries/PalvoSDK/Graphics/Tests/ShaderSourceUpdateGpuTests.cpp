@@ -177,10 +177,16 @@ protected:
             EXPECT_EQ (renderer->getLastRenderedFrame(), -1);
     }
 
-    static void setUp (UpdateShaderSourceCodeMessage& message, const char* className, const char* source)
+    /** Executes a message that gives the class named className the snippet source, on the service
+        current on this thread; what it reported. */
+    static juce::String executeUpdate (const char* className, const char* source)
     {
+        UpdateShaderSourceCodeMessage message;
         message.shaderClass.setClass (zek::findClass (className), zek::Notify::no);
         message.sourceCode.setValue (source, zek::Notify::no);
+        zek::ToStringExecutionContext reports;
+        message.execute (reports);
+        return reports.getText();
     }
 
     std::unique_ptr<GraphicsStandardResources> resources;
@@ -194,11 +200,8 @@ protected:
 TEST_F (PalvoSDKShaderSourceUpdateGpuTest, TheNextDrawOfTheClassShowsTheNewSourceAndEveryFrameBufferRendererRendersAgain)
 {
     const zek::Service::ScopedCurrent onRendering (service.get());
-    UpdateShaderSourceCodeMessage message;
-    setUp (message, "ShaderSourceUpdateColour", shaderSourceUpdateBlue);
-    zek::ToStringExecutionContext reports;
-    message.execute (reports);
-    EXPECT_TRUE (reports.getText().isEmpty()) << reports.getText();
+    const auto reports = executeUpdate ("ShaderSourceUpdateColour", shaderSourceUpdateBlue);
+    EXPECT_TRUE (reports.isEmpty()) << reports;
 
     expectEveryRendererToRenderAgain();
 
@@ -209,13 +212,10 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, TheNextDrawOfTheClassShowsTheNewSourc
 TEST_F (PalvoSDKShaderSourceUpdateGpuTest, AClassWithoutSnippetChangesNothingButTheFrameNumbers)
 {
     const zek::Service::ScopedCurrent onRendering (service.get());
-    UpdateShaderSourceCodeMessage message;
-    setUp (message, "ShaderSourceUpdatePlain", shaderSourceUpdateBlue);
-    zek::ToStringExecutionContext reports;
-    message.execute (reports);
+    const auto reports = executeUpdate ("ShaderSourceUpdatePlain", shaderSourceUpdateBlue);
 
     expectEveryRendererToRenderAgain();
-    EXPECT_TRUE (reports.getText().contains ("Could not replace the shader source of ShaderSourceUpdatePlain")) << reports.getText();
+    EXPECT_TRUE (reports.contains ("Could not replace the shader source of ShaderSourceUpdatePlain")) << reports;
     EXPECT_FALSE (zek::findClass ("ShaderSourceUpdatePlain")->hasAttribute ("shaderSourceCode"));
     expectColour (renderPass (*renderers[0], 6), shaderSourceUpdateRedPixel);
 
@@ -233,11 +233,8 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, WithoutAnEngineOrAGraphicsContextOnly
 
     // Outside any rendering service: the message belongs to no engine.
     {
-        UpdateShaderSourceCodeMessage message;
-        setUp (message, "ShaderSourceUpdateColour", shaderSourceUpdateBlue);
-        zek::ToStringExecutionContext reports;
-        message.execute (reports);
-        EXPECT_TRUE (reports.getText().isEmpty()) << reports.getText();
+        const auto reports = executeUpdate ("ShaderSourceUpdateColour", shaderSourceUpdateBlue);
+        EXPECT_TRUE (reports.isEmpty()) << reports;
         expectEveryRendererToRenderAgain();
     }
 
@@ -249,11 +246,8 @@ TEST_F (PalvoSDKShaderSourceUpdateGpuTest, WithoutAnEngineOrAGraphicsContextOnly
     contextless.engineSpace.setRootObject (new Engine(), true);
     {
         const zek::Service::ScopedCurrent onContextless (&contextless);
-        UpdateShaderSourceCodeMessage message;
-        setUp (message, "ShaderSourceUpdateColour", shaderSourceUpdateBlue);
-        zek::ToStringExecutionContext reports;
-        message.execute (reports);
-        EXPECT_TRUE (reports.getText().isEmpty()) << reports.getText();
+        const auto reports = executeUpdate ("ShaderSourceUpdateColour", shaderSourceUpdateBlue);
+        EXPECT_TRUE (reports.isEmpty()) << reports;
     }
 
     expectEveryRendererToRenderAgain();

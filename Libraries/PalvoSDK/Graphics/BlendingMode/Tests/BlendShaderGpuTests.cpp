@@ -26,6 +26,7 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/PixelType.h"
@@ -339,15 +340,7 @@ protected:
     bool drawTriangle (graphics::FragmentShader& fragment, const std::function<void()>& setState = {})
     {
         auto& gl = gpu->native->getFunctionTable().gl();
-        GLuint vertexArray = 0, buffer = 0;
-        const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-        gl.GenBuffers (1, &buffer);
-        gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-        gl.BufferData (GL_ARRAY_BUFFER, sizeof (positions), positions, GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray (0);
-        gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        const graphics::test::ScopedVertexPositions triangle (gl, { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f });
 
         if (setState)
             setState();
@@ -356,10 +349,6 @@ protected:
         if (used)
             gl.DrawArrays (GL_TRIANGLES, 0, 3);
 
-        gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-        gl.BindVertexArray (0);
-        gl.DeleteBuffers (1, &buffer);
-        gl.DeleteVertexArrays (1, &vertexArray);
         return used;
     }
 
@@ -399,6 +388,50 @@ protected:
         EXPECT_EQ (gl.GetFragDataLocation ((GLuint) program, "color1"), 0) << className;
         EXPECT_EQ (gl.GetFragDataIndex ((GLuint) program, "color1"), 1) << className;
         return { pixels[0][0], second.size() == 1 ? second[0][0] : glm::vec4 (NAN) };
+    }
+
+    /** A width x height frame buffer of the test's context with one RGBA colour target of pixelType
+        (rows bottom first when bottomToTop), the context first given room for it (llvmpipe tells it of
+        no video memory); nullptr when it could not be made. Release it through the context. */
+    graphics::FrameBuffer* makeTarget (int width, int height, juce::int64 pixelType, bool bottomToTop)
+    {
+        gpu->properties.videoRamUsage.setBound (1ull << 30);
+        gpu->properties.videoRamUsage.setValue (0);
+
+        graphics::FrameBufferParameters parameters (width, height, 1, false);
+        parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, pixelType, true, bottomToTop, 0);
+        return gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    }
+
+    /** The pixels of target's colour texture as stored, read as floats. */
+    Pixels readTarget (graphics::FrameBuffer& target)
+    {
+        auto& gl = gpu->native->getFunctionTable().gl();
+        const auto& parameters = target.getParameters();
+        Pixels pixels ((size_t) (parameters.width.getValue() * parameters.height.getValue()));
+        auto* texture = target.getPixel2dBuffer (0);
+        EXPECT_NE (texture, nullptr);
+
+        if (texture == nullptr)
+            return {};
+
+        gl.BindTexture (GL_TEXTURE_2D, texture->getTextureId());
+        gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
+        gl.BindTexture (GL_TEXTURE_2D, 0);
+        return pixels;
+    }
+
+    /** One draw of the test colour source over the bound target through technique, applied for
+        target before and finished after; a draw whose program cannot be used is a failure. */
+    void drawThroughTechnique (ShaderBlendingModeTechnique& technique, graphics::FrameBuffer* target, glm::vec4 source)
+    {
+        technique.apply (*gpu->context, target);
+        auto* shader = technique.getFragmentShader();
+        shader->colorShader.set (colour.get(), false);
+        colour->set (source);
+        EXPECT_TRUE (drawTriangle (*shader));
+        shader->colorShader.set (nullptr, false);
+        technique.finish (*gpu->context);
     }
 
     /** The interface's compute of technique for one target and source at position. */
@@ -726,13 +759,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, TheCustomShaderReadsThePreviousTargetAtTheFr
 //==============================================================================
 TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWithWhatItHeldBeforeEachDraw)
 {
-    // llvmpipe tells the context of no video memory: give its frame buffers room.
-    gpu->properties.videoRamUsage.setBound (1ull << 30);
-    gpu->properties.videoRamUsage.setValue (0);
-
-    graphics::FrameBufferParameters parameters (4, 4, 1, false);
-    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::hdr32Bits, true, false, 0);
-    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    auto* target = makeTarget (4, 4, graphics::PixelType::hdr32Bits, false);
     ASSERT_NE (target, nullptr);
     auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
     ASSERT_NE (technique, nullptr);
@@ -742,16 +769,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWit
     gl.ClearColor (0.6f, 0.6f, 0.6f, 1.0f);
     gl.Clear (GL_COLOR_BUFFER_BIT);
 
-    const auto darken = [&] (glm::vec4 source)
-    {
-        technique->apply (*gpu->context, target);
-        auto* shader = technique->getFragmentShader();
-        shader->colorShader.set (colour.get(), false);
-        colour->set (source);
-        EXPECT_TRUE (drawTriangle (*shader));
-        shader->colorShader.set (nullptr, false);
-        technique->finish (*gpu->context);
-    };
+    const auto darken = [&] (glm::vec4 source) { drawThroughTechnique (*technique, target, source); };
 
     // 0.3 over 0.6 leaves 0.3; 0.5 then sees that 0.3 (0.5 if it saw the cleared target again); half
     // a 0.1 over it is min(0.05, 0.15) plus the target's uncovered half, 0.15.
@@ -763,12 +781,8 @@ TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWit
     EXPECT_EQ (technique->getSnapshot(), snapshot);
     target->unbind();
 
-    Pixels pixels (16);
-    auto* texture = target->getPixel2dBuffer (0);
-    ASSERT_NE (texture, nullptr);
-    gl.BindTexture (GL_TEXTURE_2D, texture->getTextureId());
-    gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
-    gl.BindTexture (GL_TEXTURE_2D, 0);
+    const auto pixels = readTarget (*target);
+    ASSERT_EQ (pixels.size(), 16u);
 
     for (auto& p : pixels)
         expectColour (p, { 0.2f, 0.2f, 0.2f, 1.0f }, 1.0e-4f);
@@ -780,12 +794,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, ShaderTechniqueDrawsIntoAFrameBufferBlendWit
 
 TEST_F (PalvoSDKBlendShaderGpuTest, EachFragmentOfAShaderTechniqueReadsItsOwnPixelOfTheSnapshot)
 {
-    gpu->properties.videoRamUsage.setBound (1ull << 30);
-    gpu->properties.videoRamUsage.setValue (0);
-
-    graphics::FrameBufferParameters parameters (8, 8, 1, false);
-    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::hdr32Bits, true, true, 0);
-    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    auto* target = makeTarget (8, 8, graphics::PixelType::hdr32Bits, true);
     ASSERT_NE (target, nullptr);
     auto technique = test::makeTestObject<ShaderBlendingModeTechnique> ("DarkenBlendingModeTechnique");
     ASSERT_NE (technique, nullptr);
@@ -801,26 +810,13 @@ TEST_F (PalvoSDKBlendShaderGpuTest, EachFragmentOfAShaderTechniqueReadsItsOwnPix
     gl.Clear (GL_COLOR_BUFFER_BIT);
     gl.Disable (GL_SCISSOR_TEST);
 
-    const auto readTarget = [&]
-    {
-        Pixels pixels (64);
-        gl.BindTexture (GL_TEXTURE_2D, target->getPixel2dBuffer (0)->getTextureId());
-        gl.GetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
-        gl.BindTexture (GL_TEXTURE_2D, 0);
-        return pixels;
-    };
-
-    const auto held = readTarget();
-    technique->apply (*gpu->context, target);
-    auto* shader = technique->getFragmentShader();
-    shader->colorShader.set (colour.get(), false);
-    colour->set ({ 1.0f, 1.0f, 1.0f, 1.0f });
-    EXPECT_TRUE (drawTriangle (*shader));
-    shader->colorShader.set (nullptr, false);
-    technique->finish (*gpu->context);
+    const auto held = readTarget (*target);
+    ASSERT_EQ (held.size(), 64u);
+    drawThroughTechnique (*technique, target, { 1.0f, 1.0f, 1.0f, 1.0f });
     target->unbind();
 
-    const auto darkened = readTarget();
+    const auto darkened = readTarget (*target);
+    ASSERT_EQ (darkened.size(), held.size());
     for (size_t i = 0; i < held.size(); ++i)
         expectColour (darkened[i], held[i], 1.0e-4f);
 
@@ -830,12 +826,7 @@ TEST_F (PalvoSDKBlendShaderGpuTest, EachFragmentOfAShaderTechniqueReadsItsOwnPix
 
 TEST_F (PalvoSDKBlendShaderGpuTest, TheStandardResourcesGiveTheirShaderTechniquesSnapshotsBackWhenTheyRelease)
 {
-    gpu->properties.videoRamUsage.setBound (1ull << 30);
-    gpu->properties.videoRamUsage.setValue (0);
-
-    graphics::FrameBufferParameters parameters (8, 8, 1, false);
-    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, 4, graphics::PixelType::clamped8Bits, true, false, 0);
-    auto* target = gpu->context->createFrameBuffer (parameters, nullptr, "BlendShaderGpuTarget");
+    auto* target = makeTarget (8, 8, graphics::PixelType::clamped8Bits, false);
     ASSERT_NE (target, nullptr);
     auto& pool = gpu->context->getFrameBufferPool();
     const auto inUse = pool.getNumInUse();

@@ -11,6 +11,7 @@
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
+#include "PalvoSDK/Tests/JournalGraphicsContext.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 #include "Graphics/Buffer/FrameBuffer.h"
@@ -121,28 +122,6 @@ public:
     }
 };
 
-/** A pixel buffer of a pixel format, with nothing behind it. */
-class BlendingReplaceFakePixels : public graphics::Pixel2dBuffer
-{
-public:
-    explicit BlendingReplaceFakePixels (bool premultiplied)
-    {
-        format.setFlag (graphics::PixelFormat::premultipliedAlpha, premultiplied);
-    }
-
-    const graphics::PixelFormat& getPixelFormat() const override    { return format; }
-    juce::uint32 getTextureId() override                            { return 0; }
-    int getNumMipmaps() const override                              { return 0; }
-    graphics::GLPixelBuffer* getGLPixelBuffer() override            { return nullptr; }
-    void setMipmaps (bool) override {}
-    juce::uint64 getWidth() const override                          { return 4; }
-    juce::uint64 getHeight() const override                         { return 4; }
-    bool readLevel (graphics::Color2dBuffer&, int) override         { return false; }
-
-private:
-    graphics::PixelFormat format;
-};
-
 /** A frame buffer described by parameters, whose 2D render targets are fake pixels of their
     description's alpha form. */
 class BlendingReplaceFakeFrameBuffer : public graphics::FrameBuffer
@@ -154,7 +133,8 @@ public:
         if (targetType >= 0)
         {
             parameters.addColorRenderTarget (targetType, 4, 0, premultiplied, false, 0);
-            pixels = std::make_unique<BlendingReplaceFakePixels> (premultiplied);
+            pixels = std::make_unique<test::FakePixels> (4, 4, premultiplied ? test::FakePixelsAlpha::premultiplied
+                                                                            : test::FakePixelsAlpha::straight);
         }
     }
 
@@ -180,7 +160,7 @@ public:
     void copyToPixel2dBuffer (int, graphics::Pixel2dBuffer&, int) override {}
 
     graphics::FrameBufferParameters parameters;
-    std::unique_ptr<BlendingReplaceFakePixels> pixels;
+    std::unique_ptr<test::FakePixels> pixels;
 };
 
 using PalvoSDKBlendingModeLibraryTest = test::SdkObjectModelTest;

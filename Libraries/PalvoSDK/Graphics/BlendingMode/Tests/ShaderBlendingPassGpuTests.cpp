@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/FragmentColorShader.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Tests/ColorShaderProbeFixture.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
@@ -34,48 +35,6 @@ namespace palvo
 namespace
 {
 
-const char* const shaderBlendingPassColourSource = R"(#include "FragmentColorShader.pglsl"
-struct ShaderBlendingPassColour : FragmentColorShader
-{
-  float r; float g; float b; float a;
-  vec4 compute(const in FragmentAttributes attributes)
-  {
-    return vec4(r, g, b, a);
-  }
-};
-)";
-
-/** One uniform straight-alpha colour. */
-class ShaderBlendingPassColour : public FragmentColorShader
-{
-public:
-    ShaderBlendingPassColour()
-    {
-        for (auto* variable : std::initializer_list<zek::Object*> { &r, &g, &b, &a })
-            variable->setParent (this);
-    }
-
-    void set (glm::vec4 colour)
-    {
-        r.setValue (colour.r);
-        g.setValue (colour.g);
-        b.setValue (colour.b);
-        a.setValue (colour.a);
-    }
-
-    zek::Real r, g, b, a;
-};
-
-class ShaderBlendingPassColourClass : public test::PglslTestClassOf<ShaderBlendingPassColour, ShaderBlendingPassColourClass>
-{
-public:
-    ShaderBlendingPassColourClass()
-        : PglslTestClassOf ({ "FragmentColorShader", false, {},
-                              { ZEK_VARIABLE (ShaderBlendingPassColour, r, "Real", false), ZEK_VARIABLE (ShaderBlendingPassColour, g, "Real", false),
-                                ZEK_VARIABLE (ShaderBlendingPassColour, b, "Real", false), ZEK_VARIABLE (ShaderBlendingPassColour, a, "Real", false) } },
-                            "shaderSourceCode", shaderBlendingPassColourSource) {}
-};
-
 //==============================================================================
 /** The SDK with the test's colour shader, a surfaceless context whose programs write "color0" and
     "color1", its standard resources, and a frame-buffer pass of one float colour target whose
@@ -87,7 +46,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE (startShaderGpu ("ShaderBlendingPassGpuTests", std::vector<zek::LibraryRegistration>
         {
-            zek::registerClass<ShaderBlendingPassColourClass> ("ShaderBlendingPassColour"),
+            zek::registerClass<test::UniformColourTestShaderClass> ("UniformColourTestShader"),
         }, "ShaderBlendingPassGpu", juce::StringArray { "color0", "color1" }));
 
         // llvmpipe tells the context of no video memory: give its frame buffers room.
@@ -98,7 +57,7 @@ protected:
         ASSERT_TRUE (resources->initialize (*gpu->context));
         gpu->context->resetRenderState();
 
-        colour = test::makeTestObject<ShaderBlendingPassColour> ("ShaderBlendingPassColour");
+        colour = test::makeTestObject<test::UniformColourTestShader> ("UniformColourTestShader");
         ASSERT_NE (colour, nullptr);
 
         pass = std::make_unique<FrameBufferRenderer>();
@@ -189,7 +148,7 @@ protected:
 
     zek::Object owner;
     std::unique_ptr<GraphicsStandardResources> resources;
-    std::unique_ptr<ShaderBlendingPassColour> colour;
+    std::unique_ptr<test::UniformColourTestShader> colour;
     std::unique_ptr<FrameBufferRenderer> pass;
 };
 

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Graphics/BlendingMode/CustomBlendFragmentShader.h"
 #include "PalvoSDK/Graphics/BlendingMode/ShaderBlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Tests/JournalGraphicsContext.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 #include "Graphics/Buffer/FrameBuffer.h"
@@ -22,29 +23,6 @@ namespace palvo
 namespace
 {
 
-/** A premultiplied 2D pixel buffer of a size, with nothing behind it. */
-class ShaderSnapshotFakePixels : public graphics::Pixel2dBuffer
-{
-public:
-    ShaderSnapshotFakePixels (juce::uint64 w, juce::uint64 h) : width (w), height (h)
-    {
-        format.setFlag (graphics::PixelFormat::premultipliedAlpha, true);
-    }
-
-    const graphics::PixelFormat& getPixelFormat() const override    { return format; }
-    juce::uint32 getTextureId() override                            { return 0; }
-    int getNumMipmaps() const override                              { return 0; }
-    graphics::GLPixelBuffer* getGLPixelBuffer() override            { return nullptr; }
-    void setMipmaps (bool) override {}
-    juce::uint64 getWidth() const override                          { return width; }
-    juce::uint64 getHeight() const override                         { return height; }
-    bool readLevel (graphics::Color2dBuffer&, int) override         { return false; }
-
-private:
-    graphics::PixelFormat format;
-    juce::uint64 width, height;
-};
-
 /** A frame buffer of a description (copied), whose colour target 0 is a fake buffer of its size;
     it notes every colour copy made into another frame buffer. */
 class ShaderSnapshotFakeFrameBuffer : public graphics::FrameBuffer
@@ -55,8 +33,9 @@ public:
     explicit ShaderSnapshotFakeFrameBuffer (const graphics::FrameBufferParameters& description)
     {
         description.copyTo (parameters);
-        pixels = std::make_unique<ShaderSnapshotFakePixels> ((juce::uint64) parameters.width.getValue(),
-                                                             (juce::uint64) parameters.height.getValue());
+        pixels = std::make_unique<test::FakePixels> ((juce::uint64) parameters.width.getValue(),
+                                                     (juce::uint64) parameters.height.getValue(),
+                                                     test::FakePixelsAlpha::premultiplied);
     }
 
     /** width x height with one premultiplied RGBA 2D colour target. */
@@ -87,7 +66,7 @@ public:
     void copyToPixel2dBuffer (int, graphics::Pixel2dBuffer&, int) override {}
 
     graphics::FrameBufferParameters parameters;
-    std::unique_ptr<ShaderSnapshotFakePixels> pixels;
+    std::unique_ptr<test::FakePixels> pixels;
     std::vector<Copy> copies;
 };
 

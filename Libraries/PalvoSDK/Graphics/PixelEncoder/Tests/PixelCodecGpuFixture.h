@@ -15,6 +15,7 @@
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/Type/PixelFormat.h"
 
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace palvo::test
@@ -169,7 +171,7 @@ protected:
         graphics::test::ReportCollector reports;
         std::vector<PixelCodecImage> planes;
 
-        GLuint textures[4] {}, frameBuffer = 0, vertexArray = 0, buffer = 0;
+        GLuint textures[4] {}, frameBuffer = 0;
         const GLenum attachments[4] { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2, GL_COLOR_ATTACHMENT3 };
         gl.GenFramebuffers (1, &frameBuffer);
         gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
@@ -189,14 +191,8 @@ protected:
         gl.Clear (GL_COLOR_BUFFER_BIT);
 
         // The full-frame stage maps (x, y) of the unit square, y down, onto the target.
-        const float positions[] { 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f };
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-        gl.GenBuffers (1, &buffer);
-        gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-        gl.BufferData (GL_ARRAY_BUFFER, sizeof (positions), positions, GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray (0);
-        gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        std::optional<graphics::test::ScopedVertexPositions> triangle;
+        triangle.emplace (gl, std::vector<float> { 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f });
 
         // The target was bound with plain GL calls, which the context's state cache does not see.
         gpu->native->getFunctionTable().resetCache();
@@ -221,11 +217,8 @@ protected:
             }
         }
 
-        gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-        gl.BindVertexArray (0);
+        triangle.reset();
         gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        gl.DeleteBuffers (1, &buffer);
-        gl.DeleteVertexArrays (1, &vertexArray);
         gl.DeleteFramebuffers (1, &frameBuffer);
         gl.DeleteTextures (numTargets, textures);
         gpu->native->getFunctionTable().resetCache();

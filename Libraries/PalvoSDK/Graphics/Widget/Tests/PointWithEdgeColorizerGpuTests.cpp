@@ -2,20 +2,8 @@
 // the colour of every pixel of a square target, the square's position across the handle given as
 // the fragment's coordinates, and the float pixels are read back.
 
-#include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
+#include "PalvoSDK/Graphics/Tests/ColorShaderProbeFixture.h"
 #include "PalvoSDK/Graphics/Widget/PointWithEdgeColorizer.h"
-#include "PalvoSDK/Tests/PglslTestClassOf.h"
-#include "PalvoSDK/Tests/ShaderGpuTest.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
-
-#include "Graphics/Context/FragmentShader.h"
-#include "Graphics/Context/VertexShader.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
-#include "Graphics/OpenGL/Tests/ReportCollector.h"
-#include "Zek/Atomic/Real.h"
-#include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <glm/glm.hpp>
 
@@ -25,118 +13,14 @@ namespace
 {
 
 //==============================================================================
-const char* const pointColorizerGpuStages = R"(
-struct VertexInput { vec3 position; };
-struct VertexOutput { vec4 position; vec2 uv; };
-struct FragmentInput { vec2 uv; };
-struct FragmentOutput { vec4 color; };
-)";
-
-const char* const pointColorizerGpuVertexSource = R"(#include "PointColorizerGpuStages.pglsl"
-struct PointColorizerGpuVertex
-{
-  VertexOutput pglslMain(VertexInput v) { return VertexOutput(vec4(v.position, 1.0), v.position.xy * 0.5 + 0.5); }
-};
-)";
-
-// The colour `shader` gives at the target's position, scaled by `zoom` around the centre (a zoom
-// above 1 shows the handle smaller than the target).
-const char* const pointColorizerGpuProbeSource = R"(#include "PointColorizerGpuStages.pglsl"
-#include "FragmentColorShader.pglsl"
-struct PointColorizerGpuProbe
-{
-  FragmentColorShader shader;
-  float zoom;
-  FragmentOutput pglslMain(FragmentInput f)
-  {
-    FragmentAttributes attributes;
-    attributes.color = vec4(1.0);
-    attributes.windowPosition = vec4(0.0, 0.0, 0.0, 1.0);
-    attributes.orientation = mat3(1.0);
-    attributes.coordinates = mat3(vec3(EPSILON, 0.0, 0.0), vec3(0.0, EPSILON, 0.0), vec3((f.uv - 0.5) * zoom + 0.5, 1.0));
-    attributes.volumeUVW = vec3(0.0);
-    attributes.volumeSignedDistance = 0.0;
-    attributes.seed = 0.0;
-    attributes.age = 0.0;
-    return FragmentOutput(shader.compute(attributes));
-  }
-};
-)";
-
-class PointColorizerGpuStagesClass : public test::PglslTestClassOf<zek::Object, PointColorizerGpuStagesClass>
-{ public: PointColorizerGpuStagesClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludePointColorizerGpuStages", pointColorizerGpuStages) {} };
-
-class PointColorizerGpuVertex : public graphics::VertexShader {};
-
-class PointColorizerGpuVertexClass : public test::PglslTestClassOf<PointColorizerGpuVertex, PointColorizerGpuVertexClass>
-{ public: PointColorizerGpuVertexClass() : PglslTestClassOf ({ "Object", false }, "shaderSourceCode", pointColorizerGpuVertexSource) {} };
-
-class PointColorizerGpuProbe : public graphics::FragmentShader
-{
-public:
-    PointColorizerGpuProbe()
-    {
-        shader.setParent (this);
-        zoom.setParent (this);
-    }
-
-    zek::ObjectWeakPointer shader;
-    zek::Real zoom { 1.0 };
-};
-
-class PointColorizerGpuProbeClass : public test::PglslTestClassOf<PointColorizerGpuProbe, PointColorizerGpuProbeClass>
-{
-public:
-    PointColorizerGpuProbeClass()
-        : PglslTestClassOf ({ "Object", false, {},
-                              { ZEK_VARIABLE (PointColorizerGpuProbe, shader, "WeakPointer(Object)", false),
-                                ZEK_VARIABLE (PointColorizerGpuProbe, zoom, "Real", false) } },
-                            "shaderSourceCode", pointColorizerGpuProbeSource) {}
-};
-
-//==============================================================================
-/** The SDK with the probe's classes and a graphics context of its own. */
-class PalvoSDKPointColorizerGpuTest : public test::ShaderGpuTest
+/** The probe's fixture, with the colorizer's rows read back and described. */
+class PalvoSDKPointColorizerGpuTest : public test::ColorShaderProbeTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("PointColorizerGpuTests", std::vector<zek::LibraryRegistration>
-        {
-            zek::registerClass<PointColorizerGpuStagesClass> ("PointColorizerGpuStages"),
-            zek::registerClass<PointColorizerGpuVertexClass> ("PointColorizerGpuVertex"),
-            zek::registerClass<PointColorizerGpuProbeClass> ("PointColorizerGpuProbe"),
-        }, "PointColorizerGpu"));
-        vertex = test::makeTestObject<PointColorizerGpuVertex> ("PointColorizerGpuVertex");
-        probe = test::makeTestObject<PointColorizerGpuProbe> ("PointColorizerGpuProbe");
-        globals = std::make_unique<GraphicsRendererGlobals>();
-        ASSERT_NE (vertex, nullptr);
-        ASSERT_NE (probe, nullptr);
-    }
-
-    void TearDown() override
-    {
-        globals.reset();
-        probe.reset();
-        vertex.reset();
-        stopShaderGpu();
-    }
-
     /** The middle row of a size x size target, left to right, as the colorizer paints it. */
     std::vector<glm::vec4> drawRow (PointWithEdgeColorizer& colorizer, int size, double zoom)
     {
-        probe->shader.set (&colorizer, false);
-        probe->zoom.setValue (zoom);
-
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto pixels = graphics::test::drawFullFrameFloatPixels (gl, size, size, [&]
-        {
-            return gpu->context->useProgram (vertex.get(), nullptr, probe.get(), nullptr, globals.get());
-        });
-
-        EXPECT_TRUE (pixels.has_value()) << reports.errors.joinIntoString ("\n");
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+        const auto pixels = drawWithProbe (colorizer, size, size, glm::vec4 (1.0f), zoom);
         std::vector<glm::vec4> row;
 
         if (pixels.has_value())
@@ -163,9 +47,6 @@ protected:
         return text;
     }
 
-    std::unique_ptr<PointColorizerGpuVertex> vertex;
-    std::unique_ptr<PointColorizerGpuProbe> probe;
-    std::unique_ptr<GraphicsRendererGlobals> globals;
 };
 
 //==============================================================================
