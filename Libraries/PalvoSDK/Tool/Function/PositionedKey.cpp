@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace palvo
 {
@@ -95,6 +96,68 @@ namespace
 
         return { position, key->getSortPriority(), index };
     }
+
+    /** The keys' own compiled type as a positioned key. A container holds keys of one or two types, so
+        the last type found to be a key (at the same address, as a plain base) is recognised by its
+        type alone instead of a search of its bases for every key of every rebuild. */
+    class KeyCaster
+    {
+    public:
+        PositionedKey* operator() (zek::Object* object)
+        {
+            if (object == nullptr)
+                return nullptr;
+
+            const auto& type = typeid (*object);
+
+            if (lastKeyType != nullptr && type == *lastKeyType)
+                return static_cast<PositionedKey*> (object);
+
+            auto* key = dynamic_cast<PositionedKey*> (object);
+
+            if (key != nullptr && key == static_cast<PositionedKey*> (object))
+                lastKeyType = &type;
+
+            return key;
+        }
+
+    private:
+        const std::type_info* lastKeyType = nullptr;
+    };
+
+    /** Sorts entries (no two equal) that are nearly in order in O(n + k log k), k being about the
+        number of entries out of place: a pass keeps the entries that ascend, setting aside each one that
+        does not together with the kept entry it breaks with (so that what is kept stays ascending and
+        a single entry far off its place costs two set aside, not the whole run after it); the few set
+        aside are sorted and merged back. Entries in no useful order end up as a full sort. */
+    void sortNearlySorted (std::vector<SortEntry>& entries)
+    {
+        std::vector<SortEntry> kept, aside;
+        kept.reserve (entries.size());
+
+        for (const auto& entry : entries)
+        {
+            if (kept.empty() || kept.back() < entry)
+            {
+                kept.push_back (entry);
+            }
+            else
+            {
+                aside.push_back (kept.back());
+                aside.push_back (entry);
+                kept.pop_back();
+            }
+        }
+
+        if (aside.empty())
+        {
+            entries.swap (kept);
+            return;
+        }
+
+        std::sort (aside.begin(), aside.end());
+        std::merge (kept.begin(), kept.end(), aside.begin(), aside.end(), entries.begin());
+    }
 }
 
 bool PositionedKeyContainer::sortsBefore (PositionedKey* a, std::uint64_t ia, PositionedKey* b, std::uint64_t ib)
@@ -119,13 +182,17 @@ void PositionedKeyContainer::rebuildSortedKeys()
     std::vector<SortEntry> entries;
     entries.reserve (n);
 
+    KeyCaster castKey;
+
     for (size_t i = 0; i < n; ++i)
-        entries.push_back (makeSortEntry (asKey (keys.getElement ((int) i)), i));
+        entries.push_back (makeSortEntry (castKey (keys.getElement ((int) i)), i));
 
     // ... and sorted from the previous order when it still lists n indices below n (a cache of n
     // entries computed for a vector of n keys lists each once): after an edit of a few keys that
-    // order is nearly sorted, which the sort goes through quickly. Every entry carries its storage
-    // index, so no two compare equal and the result does not depend on where the sort starts from.
+    // order is nearly sorted, which the sort goes through in one pass and a sort of the few keys out
+    // of place. Every entry carries its storage index, so no two compare equal and the result does
+    // not depend on where the sort starts from. Storage order is often close to sorted too (keys are
+    // mostly added in order), so the first build takes the same path.
     if (previousOrder.size() == n && std::all_of (previousOrder.begin(), previousOrder.end(), [n] (auto i) { return i < n; }))
     {
         std::vector<SortEntry> reordered;
@@ -137,7 +204,7 @@ void PositionedKeyContainer::rebuildSortedKeys()
         entries.swap (reordered);
     }
 
-    std::sort (entries.begin(), entries.end());
+    sortNearlySorted (entries);
 
     sortedIndices.resize (n);
 

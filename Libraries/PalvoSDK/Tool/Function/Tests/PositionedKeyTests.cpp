@@ -307,6 +307,55 @@ TEST_F (PositionedKeyTest, AnyMixOfKeysSortsTheSameWayAsAStableSortOfTheFiniteOn
     }
 }
 
+TEST_F (PositionedKeyTest, KeysMovedFarFromTheirPlaceInASortedRunReSortExactly)
+{
+    // The re-sort starts from the previous order, which these edits leave sorted but for the keys
+    // moved: a key taken to either end, a swap, a run turned around, and whole-order reversals.
+    struct Move
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> positions;   // key index, new position
+    };
+
+    const std::vector<Move> moves {
+        { "first key to the end",           { { 0, 9.5 } } },
+        { "last key to the front",          { { 39, 0.0 } } },
+        { "middle key to the front",        { { 20, 0.0 } } },
+        { "two keys swapped",               { { 3, 8.0 }, { 32, 0.75 } } },
+        { "a key onto a taken position",    { { 5, 5.0 } } },
+        { "a key off the axis and back",    { { 7, positionedKeyNaN } } },
+        { "every key reversed",             {} },
+    };
+
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE (move.name);
+        PositionedKeyTestHolder holder;
+
+        for (int i = 0; i < 40; ++i)
+            addKey (holder, i * 0.25, i % 2);
+
+        ASSERT_EQ (sortedOrder (holder), positionedKeyReferenceOrder (holder));
+
+        if (move.positions.empty())
+            for (int i = 0; i < 40; ++i)
+                holder.keys.getTypedElement (i)->position.setValue (10.0 - i * 0.25);
+
+        for (const auto& [index, position] : move.positions)
+            holder.keys.getTypedElement (index)->position.setValue (position);
+
+        holder.invalidateSortedKeys();
+        EXPECT_EQ (sortedOrder (holder), positionedKeyReferenceOrder (holder));
+
+        // And back again from that order.
+        for (int i = 0; i < 40; ++i)
+            holder.keys.getTypedElement (i)->position.setValue (i * 0.25);
+
+        holder.invalidateSortedKeys();
+        EXPECT_EQ (sortedOrder (holder), positionedKeyReferenceOrder (holder));
+    }
+}
+
 TEST_F (PositionedKeyTest, TheCachedOrderStaysUntilInvalidatedOrUntilTheNumberOfKeysChanges)
 {
     PositionedKeyTestHolder holder;
