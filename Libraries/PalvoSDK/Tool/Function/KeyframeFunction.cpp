@@ -107,13 +107,19 @@ void KeyframeFunction::invalidateKeyframes() noexcept
     sortedKeyframesValid = false;
 }
 
-void KeyframeFunction::refreshSortedKeyframes()
+inline bool KeyframeFunction::isSearchTableCurrent() const noexcept
 {
     const auto numSorted = getSortedIndices().size();
+    return sortedKeyframesValid && numSorted != 0 && numSorted == keyframes.size() && sortedKeyframes.size() == numSorted;
+}
 
+void KeyframeFunction::refreshSortedKeyframes()
+{
     // The common case, every evaluation: an order and a table that still match the keys.
-    if (sortedKeyframesValid && numSorted != 0 && numSorted == keyframes.size() && sortedKeyframes.size() == numSorted)
+    if (isSearchTableCurrent())
         return;
+
+    const auto numSorted = getSortedIndices().size();
 
     // An order dropped by anyone (the container's own invalidation included) drops the table too.
     if (numSorted == 0)
@@ -586,36 +592,78 @@ void KeyframeFunction::writeKey (const Keyframe* keyframe, zek::Object& output) 
         key->convertTo (output);
 }
 
-KeyframeFunction::OutputKind KeyframeFunction::getOutputKind (zek::Object& output)
+// The kinds learnt of the last types met: one comparison of the type's identity per call, and a
+// search of its bases only when another type comes.
+inline KeyframeFunction::OutputKind KeyframeFunction::getOutputKind (zek::Object& output)
 {
-    const auto& type = typeid (output);
+    return &typeid (output) == lastOutputType ? lastOutputKind : learnOutputKind (output);
+}
 
-    if (&type != lastOutputType)
-    {
-        lastOutputType = &type;
+inline KeyframeFunction::LeavingKind KeyframeFunction::getLeavingKind (KeyframeInterpolator& interpolator)
+{
+    return &typeid (interpolator) == lastLeavingType ? lastLeavingKind : learnLeavingKind (interpolator);
+}
 
-        if (dynamic_cast<zek::Trigger*> (&output) != nullptr)
-            lastOutputKind = OutputKind::trigger;
-        else if (dynamic_cast<zek::ActivationState*> (&output) != nullptr || dynamic_cast<zek::Boolean*> (&output) != nullptr)
-            lastOutputKind = OutputKind::boolean;
-        else
-            lastOutputKind = OutputKind::other;
-    }
+inline const zek::Number* KeyframeFunction::asSingleNumber (const zek::Object& key)
+{
+    const bool isNumber = &typeid (key) == lastKeyType ? lastKeyIsNumber : learnKeyType (key);
+    return isNumber ? static_cast<const zek::Number*> (&key) : nullptr;
+}
+
+KeyframeFunction::OutputKind KeyframeFunction::learnOutputKind (zek::Object& output)
+{
+    lastOutputType = &typeid (output);
+
+    if (dynamic_cast<zek::Trigger*> (&output) != nullptr)
+        lastOutputKind = OutputKind::trigger;
+    else if (dynamic_cast<zek::ActivationState*> (&output) != nullptr || dynamic_cast<zek::Boolean*> (&output) != nullptr)
+        lastOutputKind = OutputKind::boolean;
+    else if (auto* number = dynamic_cast<zek::Number*> (&output);
+             number != nullptr && number == static_cast<zek::Number*> (&output)
+              && output.getNumComponents() == 1 && output.getComponent (0) == &output)
+        lastOutputKind = OutputKind::number;
+    else
+        lastOutputKind = OutputKind::other;
 
     return lastOutputKind;
 }
 
-bool KeyframeFunction::isStep (KeyframeInterpolator& interpolator)
+KeyframeFunction::LeavingKind KeyframeFunction::learnLeavingKind (KeyframeInterpolator& interpolator)
 {
     const auto& type = typeid (interpolator);
+    lastLeavingType = &type;
 
-    if (&type != lastLeavingType)
-    {
-        lastLeavingType = &type;
-        lastLeavingSteps = dynamic_cast<StepKeyframeInterpolator*> (&interpolator) != nullptr;
-    }
+    if (dynamic_cast<StepKeyframeInterpolator*> (&interpolator) != nullptr)
+        lastLeavingKind = LeavingKind::step;
+    else if (type == typeid (LinearKeyframeInterpolator))
+        lastLeavingKind = LeavingKind::straight;
+    else
+        lastLeavingKind = LeavingKind::other;
 
-    return lastLeavingSteps;
+    return lastLeavingKind;
+}
+
+bool KeyframeFunction::learnKeyType (const zek::Object& key)
+{
+    auto& object = const_cast<zek::Object&> (key);
+    auto* number = dynamic_cast<zek::Number*> (&object);
+    lastKeyType = &typeid (key);
+    lastKeyIsNumber = number != nullptr && number == static_cast<zek::Number*> (&object)
+                       && object.getNumComponents() == 1 && object.getComponent (0) == &object;
+    return lastKeyIsNumber;
+}
+
+inline std::pair<int, int> KeyframeFunction::searchOpeningAndClosing (double x) const noexcept
+{
+    // A NaN input is at or below no position: no opening key.
+    const auto none = (int) sortedKeyframes.size();
+    const auto upper = countAtOrBelow (sortedKeyframes.data(), numFinite, x);
+    auto lower = upper;
+
+    while (lower > 0 && sortedKeyframes[lower - 1].position == x)
+        --lower;
+
+    return { upper > 0 ? (int) upper - 1 : none, lower < numFinite ? (int) lower : none };
 }
 
 bool KeyframeFunction::computeValue (double x, zek::Object& output)
@@ -623,7 +671,8 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
     if (keyframes.isEmpty())
         return false;
 
-    refreshSortedKeyframes();
+    if (! isSearchTableCurrent())
+        refreshSortedKeyframes();
 
     const auto kind = getOutputKind (output);
 
@@ -651,24 +700,26 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
         return true;
     }
 
-    const auto segment = searchSegment (x);
+    const auto [atOrBefore, atOrAfter] = searchOpeningAndClosing (x);
 
-    if (segment.atOrBefore == count)
+    if (atOrBefore == count)
         return false;
 
-    const auto& opening = sortedKeyframes[(size_t) segment.atOrBefore];
+    const auto& opening = sortedKeyframes[(size_t) atOrBefore];
 
-    if (segment.atOrAfter == count || opening.keyframe == nullptr)
+    if (atOrAfter == count || opening.keyframe == nullptr)
     {
         writeKey (opening.keyframe, output);
         return true;
     }
 
-    const auto& closing = sortedKeyframes[(size_t) segment.atOrAfter];
+    const auto& closing = sortedKeyframes[(size_t) atOrAfter];
     auto* leaving = opening.keyframe->outputInterpolator.get();
     auto* arriving = closing.keyframe != nullptr ? closing.keyframe->inputInterpolator.get() : nullptr;
 
-    if (leaving == nullptr || arriving == nullptr || isStep (*leaving))
+    const auto leavingKind = leaving != nullptr ? getLeavingKind (*leaving) : LeavingKind::step;
+
+    if (arriving == nullptr || leavingKind == LeavingKind::step)
     {
         writeKey (opening.keyframe, output);
         return true;
@@ -688,15 +739,40 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
     if (value0 == nullptr || value1 == nullptr)
         return false;
 
+    // A straight segment between two plain numbers into a number: what the linear interpolator does
+    // with such values (one component each, written as a silent update of the output), without its
+    // look-ups of the components. An arriving side that bends the segment takes the general path.
+    if (kind == OutputKind::number && leavingKind == LeavingKind::straight)
+    {
+        const auto arrivingKind = arriving->getKind();
+
+        if (arrivingKind != KeyframeInterpolator::Kind::bezier && arrivingKind != KeyframeInterpolator::Kind::ease
+             && arrivingKind != KeyframeInterpolator::Kind::smooth)
+        {
+            const auto* number0 = asSingleNumber (*value0);
+            const auto* number1 = number0 != nullptr ? asSingleNumber (*value1) : nullptr;
+
+            if (number1 != nullptr)
+            {
+                const auto t = (x - opening.position) / length;
+                const auto g = number0->getValueAsDouble();
+                const auto h = number1->getValueAsDouble();
+                const zek::ScopedLoadingState loading (output);
+                static_cast<zek::Number&> (output).setValueFromDouble ((h - g) * t + g);
+                return true;
+            }
+        }
+    }
+
     const zek::Object* previous = nullptr;
     const zek::Object* next = nullptr;
 
-    if (segment.atOrBefore > 0)
-        if (auto* before = sortedKeyframes[(size_t) segment.atOrBefore - 1].keyframe)
+    if (atOrBefore > 0)
+        if (auto* before = sortedKeyframes[(size_t) atOrBefore - 1].keyframe)
             previous = before->getKey();
 
-    if ((size_t) segment.atOrAfter + 1 < numFinite)
-        if (auto* after = sortedKeyframes[(size_t) segment.atOrAfter + 1].keyframe)
+    if ((size_t) atOrAfter + 1 < numFinite)
+        if (auto* after = sortedKeyframes[(size_t) atOrAfter + 1].keyframe)
             next = after->getKey();
 
     const auto t = (x - opening.position) / length;

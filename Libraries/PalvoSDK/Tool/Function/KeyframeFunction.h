@@ -6,7 +6,13 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 
 #include <typeinfo>
+#include <utility>
 #include <vector>
+
+namespace zek
+{
+class Number;
+}
 
 namespace palvo
 {
@@ -133,23 +139,37 @@ private:
     size_t numFinite = 0;
     bool sortedKeyframesValid = false;
 
-    // What evaluation learnt of the last output and leaving interpolator types it met, so that a
-    // function evaluated again and again into one kind of output asks no down-cast per call.
-    enum class OutputKind { trigger, boolean, other };
+    // What evaluation learnt of the last output, leaving interpolator and key types it met, so that
+    // a function evaluated again and again into one kind of output asks no down-cast per call.
+    // A number output is a number that is its own single component.
+    enum class OutputKind { trigger, boolean, number, other };
+    // A straight leaving interpolator is the plain linear one (no subclass of it).
+    enum class LeavingKind { step, straight, other };
     const std::type_info* lastOutputType = nullptr;
     OutputKind lastOutputKind = OutputKind::other;
     const std::type_info* lastLeavingType = nullptr;
-    bool lastLeavingSteps = false;
+    LeavingKind lastLeavingKind = LeavingKind::other;
+    const std::type_info* lastKeyType = nullptr;
+    bool lastKeyIsNumber = false;
 
     OutputKind getOutputKind (zek::Object& output);
-    bool isStep (KeyframeInterpolator& interpolator);
+    LeavingKind getLeavingKind (KeyframeInterpolator& interpolator);
+    /** The key as a number that is its own single component, else null. */
+    const zek::Number* asSingleNumber (const zek::Object& key);
+    OutputKind learnOutputKind (zek::Object& output);
+    LeavingKind learnLeavingKind (KeyframeInterpolator& interpolator);
+    bool learnKeyType (const zek::Object& key);
 
     /** ensureSorted, then the search table rebuilt when it is stale. */
     void refreshSortedKeyframes();
+    /** Whether the search table matches the current order and keys (the case of nearly every call). */
+    bool isSearchTableCurrent() const noexcept;
     /** Drops the sorted order and the search table. */
     void invalidateKeyframes() noexcept;
     /** Sorted indices (into the finite keys) by the rules of findSegment. */
     Segment searchSegment (double input) const;
+    /** The atOrBefore and atOrAfter of searchSegment alone, for evaluation. */
+    std::pair<int, int> searchOpeningAndClosing (double input) const noexcept;
     void writeKey (const Keyframe* keyframe, zek::Object& output) const;
     void applyTrigger (double input, zek::Trigger& trigger);
     bool loadKeyframes (zek::ObjectImporter& importer, const zek::StatePtr& state);

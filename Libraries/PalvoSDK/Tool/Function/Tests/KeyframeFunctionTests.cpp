@@ -5,6 +5,7 @@
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
+#include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -370,6 +371,83 @@ TEST_F (KeyframeFunctionTest, AStepOutputHoldsUntilTheNextKeyWhateverItsInputInt
     function->getSortedKey (1)->linkInterpolators.setValue (false);
     function->getSortedKey (1)->inputInterpolator.set (nullptr, true);
     EXPECT_EQ (evaluate (*function, 2.0), 10.0);
+}
+
+TEST_F (KeyframeFunctionTest, EvaluationWritesWhatTheInterpolatorsWriteWhateverTheOutputAndSidesMetBefore)
+{
+    // Evaluation remembers the kinds of the outputs, leaving interpolators and keys it last met, and
+    // blends straight segments of numbers itself: each output and side below must give what the
+    // leaving interpolator writes, with the same change signals, however the calls alternate.
+    auto function = makeFunction ("Real");
+    auto& opening = addReal (*function, 0.0, 10.0);
+    auto& closing = addReal (*function, 4.0, 50.0);
+    auto& after = addReal (*function, 8.0, 0.0);
+    closing.linkInterpolators.setValue (false);
+
+    /** What the leaving interpolator itself writes at input into output, and its change signals. */
+    const auto direct = [&] (double input, zek::Object& output)
+    {
+        KeyframeFunctionChangeSpy spy;
+        output.addView (&spy);
+        opening.outputInterpolator->interpolate (nullptr, *opening.getKey(), *closing.getKey(), closing.inputInterpolator.get(),
+                                                 4.0, after.getKey(), input / 4.0, output);
+        output.removeView (&spy);
+        return spy.changes;
+    };
+
+    const auto evaluated = [&] (double input, zek::Object& output)
+    {
+        KeyframeFunctionChangeSpy spy;
+        output.addView (&spy);
+        EXPECT_TRUE (function->computeValue (input, output));
+        output.removeView (&spy);
+        return spy.changes;
+    };
+
+    const auto check = [&] (const char* sides, double input, auto makeOutput, auto readOutput)
+    {
+        SCOPED_TRACE (juce::String (sides) + " at " + juce::String (input));
+        auto expected = makeOutput();
+        auto actual = makeOutput();
+        EXPECT_EQ (evaluated (input, *actual), direct (input, *expected));
+        EXPECT_EQ (readOutput (*actual), readOutput (*expected));
+    };
+
+    const auto real = [] { return std::make_unique<zek::Real> (-1.0); };
+    const auto readReal = [] (zek::Real& r) { return r.getValue(); };
+    const auto positive = [] { return std::make_unique<zek::PositiveReal> (3.0); };
+    const auto integer = [] { return std::make_unique<zek::Integer> (-1); };
+    const auto readInteger = [] (zek::Integer& i) { return i.getValue(); };
+    const auto boolean = [] { return std::make_unique<zek::Boolean> (true); };
+    const auto readBoolean = [] (zek::Boolean& b) { return b.getValue(); };
+
+    for (const double input : { 1.0, 2.5, 3.3 })
+    {
+        check ("linear into a real", input, real, readReal);
+        check ("linear into a positive real", input, positive, readReal);
+        check ("linear into an integer", input, integer, readInteger);
+        check ("linear into a boolean", input, boolean, readBoolean);
+        check ("linear into a real again", input, real, readReal);
+    }
+
+    // An arriving side that bends the segment, then one that does not, then a leaving side of
+    // another kind: each is seen at the next call.
+    closing.inputInterpolator.set (new SmoothKeyframeInterpolator(), true);
+    check ("linear to smooth", 1.0, real, readReal);
+    EXPECT_NE (evaluate (*function, 1.0), 20.0) << "the smooth side bends the segment toward the next key";
+    closing.inputInterpolator.set (new EaseKeyframeInterpolator(), true);
+    check ("linear to ease", 1.0, real, readReal);
+    closing.inputInterpolator.set (new StepKeyframeInterpolator(), true);
+    check ("linear to step", 1.0, real, readReal);
+    EXPECT_EQ (evaluate (*function, 1.0), 20.0);
+    opening.outputInterpolator.set (new SmoothKeyframeInterpolator(), true);
+    check ("smooth to step", 1.0, real, readReal);
+    opening.outputInterpolator.set (new LinearKeyframeInterpolator(), true);
+    check ("linear to step again", 2.5, integer, readInteger);
+
+    // A key value edited in place is read at the next call.
+    closing.getNumericValue()->setValueFromDouble (90.0);
+    EXPECT_EQ (evaluate (*function, 2.0), 50.0);
 }
 
 TEST_F (KeyframeFunctionTest, KeysOffTheAxisTakeNoPartInEvaluationOrTheKeyPositions)
