@@ -148,6 +148,7 @@ void KeyframeFunction::refreshSortedKeyframes()
         sortedKeyframes.push_back ({ position, keyframe });
     }
 
+    buildSearchBuckets();
     sortedKeyframesValid = true;
 }
 
@@ -175,6 +176,59 @@ namespace
     }
 }
 
+namespace
+{
+    /** The bucket of x: (x - origin) × scale cut to a whole number in [0, last]; 0 for a NaN. Never
+        decreasing in x (a subtraction and a product by a scale of at least 0 keep the order, and so
+        does the cut), so that a key of a lower bucket than x lies below it and one of a higher
+        bucket above it: only the keys of x's own bucket need comparing. */
+    size_t bucketOf (double x, double origin, double scale, size_t last) noexcept
+    {
+        const auto v = (x - origin) * scale;
+
+        if (! (v > 0.0))
+            return 0;
+
+        return v >= (double) last ? last : (size_t) v;
+    }
+}
+
+void KeyframeFunction::buildSearchBuckets()
+{
+    bucketStarts.clear();
+    bucketOrigin = 0.0;
+    bucketScale = 0.0;
+
+    // The counts are 32-bit: a table beyond that (never met) is searched whole.
+    if (numFinite == 0 || numFinite > (size_t) std::numeric_limits<std::uint32_t>::max() / 4)
+        return;
+
+    const auto numBuckets = numFinite * 2;
+    const auto first = sortedKeyframes.front().position;
+    const auto span = sortedKeyframes[numFinite - 1].position - first;
+    const auto scale = span > 0.0 ? (double) numBuckets / span : 0.0;
+
+    bucketOrigin = first;
+    bucketScale = std::isfinite (scale) ? scale : 0.0;
+    bucketStarts.assign (numBuckets + 1, 0);
+
+    for (size_t i = 0; i < numFinite; ++i)
+        ++bucketStarts[bucketOf (sortedKeyframes[i].position, bucketOrigin, bucketScale, numBuckets - 1) + 1];
+
+    for (size_t b = 1; b < bucketStarts.size(); ++b)
+        bucketStarts[b] += bucketStarts[b - 1];
+}
+
+inline size_t KeyframeFunction::countFiniteAtOrBelow (double x) const noexcept
+{
+    if (bucketStarts.size() < 2 || bucketStarts.back() != numFinite)
+        return countAtOrBelow (sortedKeyframes.data(), numFinite, x);
+
+    const auto bucket = bucketOf (x, bucketOrigin, bucketScale, bucketStarts.size() - 2);
+    const size_t lower = bucketStarts[bucket], upper = bucketStarts[bucket + 1];
+    return lower + countAtOrBelow (sortedKeyframes.data() + lower, upper - lower, x);
+}
+
 KeyframeFunction::Segment KeyframeFunction::searchSegment (double x) const
 {
     const auto none = (int) sortedKeyframes.size();
@@ -183,7 +237,7 @@ KeyframeFunction::Segment KeyframeFunction::searchSegment (double x) const
     if (std::isnan (x) || numFinite == 0)
         return segment;
 
-    const auto upper = (int) countAtOrBelow (sortedKeyframes.data(), numFinite, x);
+    const auto upper = (int) countFiniteAtOrBelow (x);
     auto lower = upper;
 
     while (lower > 0 && sortedKeyframes[(size_t) lower - 1].position == x)
@@ -262,6 +316,7 @@ KeyframeFunction::Segment KeyframeFunction::findSegment (double input)
     {
         sortedKeyframes.clear();
         numFinite = 0;
+        bucketStarts.clear();
         return { 0, 0, 0, 0 };
     }
 
@@ -657,7 +712,7 @@ inline std::pair<int, int> KeyframeFunction::searchOpeningAndClosing (double x) 
 {
     // A NaN input is at or below no position: no opening key.
     const auto none = (int) sortedKeyframes.size();
-    const auto upper = countAtOrBelow (sortedKeyframes.data(), numFinite, x);
+    const auto upper = countFiniteAtOrBelow (x);
     auto lower = upper;
 
     while (lower > 0 && sortedKeyframes[lower - 1].position == x)
@@ -785,7 +840,7 @@ void KeyframeFunction::applyTrigger (double x, zek::Trigger& trigger)
     juce::int64 passed = 0;
 
     if (! std::isnan (x))
-        passed = (juce::int64) countAtOrBelow (sortedKeyframes.data(), numFinite, x);
+        passed = (juce::int64) countFiniteAtOrBelow (x);
 
     const auto count = trigger.getCount();
     const auto numKeyframes = (juce::int64) keyframes.getNumElements();

@@ -5,6 +5,7 @@
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -138,6 +139,11 @@ private:
     std::vector<SortedKeyframe> sortedKeyframes;
     size_t numFinite = 0;
     bool sortedKeyframesValid = false;
+    // An index over the finite positions, built with the table: the span from the first to the last
+    // is cut into equal buckets (two per key), and bucketStarts[b] counts the keys of the buckets
+    // before b (one more entry closes the last). A search halves only the keys of the input's bucket.
+    std::vector<std::uint32_t> bucketStarts;
+    double bucketOrigin = 0.0, bucketScale = 0.0;
 
     // What evaluation learnt of the last output, leaving interpolator and key types it met, so that
     // a function evaluated again and again into one kind of output asks no down-cast per call.
@@ -166,6 +172,10 @@ private:
     bool isSearchTableCurrent() const noexcept;
     /** Drops the sorted order and the search table. */
     void invalidateKeyframes() noexcept;
+    /** Rebuilds the bucket index from the finite keys of the table. */
+    void buildSearchBuckets();
+    /** How many finite keys lie at or below input (none for a NaN). */
+    size_t countFiniteAtOrBelow (double input) const noexcept;
     /** Sorted indices (into the finite keys) by the rules of findSegment. */
     Segment searchSegment (double input) const;
     /** The atOrBefore and atOrAfter of searchSegment alone, for evaluation. */

@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr double keyframeFunctionNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double keyframeFunctionInfinity = std::numeric_limits<double>::infinity();
 
 /** A function of Seconds to Real built by code: twice its input, or nothing when failing is set. */
 class KeyframeFunctionTestDoubler : public Function
@@ -448,6 +449,78 @@ TEST_F (KeyframeFunctionTest, EvaluationWritesWhatTheInterpolatorsWriteWhateverT
     // A key value edited in place is read at the next call.
     closing.getNumericValue()->setValueFromDouble (90.0);
     EXPECT_EQ (evaluate (*function, 2.0), 50.0);
+}
+
+TEST_F (KeyframeFunctionTest, SearchesFindTheSameKeysAsAWalkOfThePositionsForKeysOfEveryLayout)
+{
+    // Searches go through an index of the positions built with the sorted order: every layout below,
+    // probed at, just beside and between its keys and outside them, must give what a walk of the
+    // sorted positions gives; and so must the index after a key moves.
+    const struct { const char* name; std::vector<double> positions; } layouts[] =
+    {
+        { "one key",                { 3.0 } },
+        { "evenly spread",          { 0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0 } },
+        { "tight clusters far apart", { 0.0, 0.01, 0.02, 10.0, 10.01, 10.02, 20.0, 20.01 } },
+        { "one key far off",        { 0.0, 0.001, 0.002, 0.003, 1.0e9 } },
+        { "shared positions",       { 1.0, 1.0, 1.0, 2.0, 2.0, 5.0 } },
+        { "all at one position",    { 4.0, 4.0, 4.0 } },
+        { "the ends of the doubles", { -1.7e308, -1.0, 0.0, 1.0, 1.7e308 } },
+        { "a tiny span",            { 1.0, std::nextafter (1.0, 2.0), std::nextafter (std::nextafter (1.0, 2.0), 2.0) } },
+    };
+
+    const auto checkAgainstAWalk = [] (KeyframeFunction& function)
+    {
+        std::vector<double> sorted;
+
+        for (int i = 0; i < function.getNumKeys(); ++i)
+            sorted.push_back (function.getSortedKey (i)->getPositionValue());
+
+        std::vector<double> probes { -keyframeFunctionInfinity, keyframeFunctionInfinity, keyframeFunctionNaN, -1.0e300, 1.0e300 };
+
+        for (size_t i = 0; i < sorted.size(); ++i)
+        {
+            probes.insert (probes.end(), { sorted[i], std::nextafter (sorted[i], -keyframeFunctionInfinity),
+                                           std::nextafter (sorted[i], keyframeFunctionInfinity) });
+
+            if (i + 1 < sorted.size())
+                probes.push_back (sorted[i] + (sorted[i + 1] - sorted[i]) / 3.0);
+        }
+
+        const auto none = (int) sorted.size();
+
+        for (const auto x : probes)
+        {
+            SCOPED_TRACE (x);
+            int lastAtOrBelow = none, firstAbove = none;
+
+            for (int i = 0; i < none; ++i)
+            {
+                if (sorted[(size_t) i] <= x)
+                    lastAtOrBelow = i;
+                else if (sorted[(size_t) i] > x && firstAbove == none)
+                    firstAbove = i;     // a NaN input is neither above nor below any key
+            }
+
+            EXPECT_EQ (function.lastIndexBefore (x, true), lastAtOrBelow);
+            EXPECT_EQ (function.firstIndexAfter (x, false), firstAbove);
+        }
+    };
+
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE (layout.name);
+        auto function = makeFunction ("Real");
+
+        for (auto position : layout.positions)
+            addReal (*function, position, position);
+
+        checkAgainstAWalk (*function);
+
+        // The first key moves past the last (a change the function hears of).
+        const auto last = layout.positions.back();
+        function->getSortedKey (0)->getPosition()->setValueFromDouble (last < 1.0e300 ? last * 2.0 + 7.0 : last);
+        checkAgainstAWalk (*function);
+    }
 }
 
 TEST_F (KeyframeFunctionTest, KeysOffTheAxisTakeNoPartInEvaluationOrTheKeyPositions)
