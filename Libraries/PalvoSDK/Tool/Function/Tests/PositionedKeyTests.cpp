@@ -323,7 +323,7 @@ TEST_F (PositionedKeyTest, KeysMovedFarFromTheirPlaceInASortedRunReSortExactly)
         { "middle key to the front",        { { 20, 0.0 } } },
         { "two keys swapped",               { { 3, 8.0 }, { 32, 0.75 } } },
         { "a key onto a taken position",    { { 5, 5.0 } } },
-        { "a key off the axis and back",    { { 7, positionedKeyNaN } } },
+        { "a key off the axis",             { { 7, positionedKeyNaN } } },
         { "every key reversed",             {} },
     };
 
