@@ -86,7 +86,7 @@ bool PlaneGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& positi
 
 bool PlaneGeometry::getRayHitSphere (BoundingSphere& sphere)
 {
-    sphere = BoundingSphere ({}, 0.70710678f);
+    sphere = BoundingSphere ({}, 0.7071068f);
     return true;
 }
 
