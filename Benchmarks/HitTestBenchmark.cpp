@@ -15,6 +15,7 @@
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkSphereRays.h"
 #include "BenchmarkStatistics.h"
+#include "PalvoSDK/Graphics/BoundingSphere.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
@@ -42,6 +43,12 @@ public:
     bool rayHitTest (const palvo::FloatSegment3d& segment, glm::vec3& position) override
     {
         return BufferArrayGeometry::rayHitTest (segment, position);
+    }
+
+    /** The mesh's own sphere, as its rays are the mesh's. */
+    bool getRayHitSphere (palvo::BoundingSphere& sphere) override
+    {
+        return BufferArrayGeometry::getRayHitSphere (sphere);
     }
 };
 

@@ -5,21 +5,7 @@ namespace palvo
 
 void fillHomographySystem (const std::vector<Correspondence2d>& correspondences, Eigen::MatrixXd& a, Eigen::VectorXd& b)
 {
-    const auto rows = 2 * (Eigen::Index) correspondences.size();
-    a.setZero (rows, homographyCoefficientCount);
-    b.setZero (rows);
-
-    for (size_t i = 0; i < correspondences.size(); ++i)
-    {
-        const auto& c = correspondences[i];
-        const double x = c.x, y = c.y, u = c.u, v = c.v;
-        const auto row = 2 * (Eigen::Index) i;
-
-        a.row (row)     << x, y, 1.0, 0.0, 0.0, 0.0, -u * x, -u * y;
-        a.row (row + 1) << 0.0, 0.0, 0.0, x, y, 1.0, -v * x, -v * y;
-        b (row) = u;
-        b (row + 1) = v;
-    }
+    fillHomographyRows (correspondences.data(), correspondences.size(), a, b);
 }
 
 void fillProjectionSystem (const std::vector<Correspondence3d>& correspondences, Eigen::MatrixXd& a, Eigen::VectorXd& b)

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/Geometry/BaseSphereGeometry.h"
 
+#include "PalvoSDK/Graphics/BoundingSphere.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/StaticClass.h"
@@ -55,6 +56,12 @@ bool BaseSphereGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& p
     // first meeting along the direction, the one on the start's side.
     const auto t = along - std::sqrt (halfChordSquared);
     position = segment.start + t * direction;
+    return true;
+}
+
+bool BaseSphereGeometry::getRayHitSphere (BoundingSphere& sphere)
+{
+    sphere = BoundingSphere ({}, 1.0f);
     return true;
 }
 

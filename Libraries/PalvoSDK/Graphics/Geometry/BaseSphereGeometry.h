@@ -29,6 +29,8 @@ public:
         then the line's first meeting with the sphere coming from the start's side (which may lie
         behind the start, or past the end). No hit for an empty segment. */
     bool rayHitTest (const FloatSegment3d& segment, glm::vec3& position) override;
+    /** Centre 0, radius 1: the hits are on the unit sphere, whatever the mesh. */
+    bool getRayHitSphere (BoundingSphere& sphere) override;
 
     /** The point of the unit sphere at longitude phi and latitude theta (from the north pole):
         (sin phi sin theta, cos theta, cos phi sin theta). */

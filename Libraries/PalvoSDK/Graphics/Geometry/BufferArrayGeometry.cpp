@@ -1196,7 +1196,7 @@ glm::mat4 BufferArrayGeometry::getMatrixAlongLines (double fraction)
 //==============================================================================
 // Ray tests
 
-bool BufferArrayGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& position)
+CollisionData& BufferArrayGeometry::getCollisionData()
 {
     if (collisionData == nullptr)
         collisionData = std::make_unique<CollisionData>();
@@ -1204,7 +1204,24 @@ bool BufferArrayGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& 
     if (! collisionData->isBuilt())
         collisionData->build (*this);
 
-    return collisionData->isBuilt() && collisionData->castRay (segment, position);
+    return *collisionData;
+}
+
+bool BufferArrayGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& position)
+{
+    auto& collision = getCollisionData();
+    return collision.isBuilt() && collision.castRay (segment, position);
+}
+
+bool BufferArrayGeometry::getRayHitSphere (BoundingSphere& sphere)
+{
+    auto& collision = getCollisionData();
+
+    if (! collision.isBuilt())
+        return false;
+
+    sphere = collision.getHitSphere();
+    return true;
 }
 
 //==============================================================================

@@ -88,6 +88,9 @@ public:
         first point the line meets, coming from far behind the segment's start, and returns true.
         False without triangles. */
     bool rayHitTest (const FloatSegment3d& segment, glm::vec3& position) override;
+    /** The collision world's sphere around the triangles (CollisionData::getHitSphere), building the
+        world as rayHitTest would; false without triangles. */
+    bool getRayHitSphere (BoundingSphere& sphere) override;
 
     /** Marks every derived datum dirty (counts, bounds, line lengths), clears the vertex-to-position
         mapping and deletes the collision data. The sampling table is kept: subclasses whose vertices
@@ -257,6 +260,8 @@ public:
 
     /** The collision structures ray tests build on demand; deleted by invalidate. */
     std::unique_ptr<CollisionData> collisionData;
+    /** collisionData, created and built (when the mesh allows) first. */
+    CollisionData& getCollisionData();
 
     /** Triangle triples, 3 indices a slot (declared "samplingTriangles"). */
     zek::UInt32Buffer samplingTriangles;

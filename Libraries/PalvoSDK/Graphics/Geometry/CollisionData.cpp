@@ -45,6 +45,7 @@ void CollisionData::release()
     configuration.reset();
     dispatcher.reset();
     built = false;
+    hitSphere = BoundingSphere();
 }
 
 int CollisionData::getNumTriangles() const noexcept
@@ -73,25 +74,31 @@ void CollisionData::build (BufferArrayGeometry& geometry)
     if (mesh == nullptr)
         mesh = std::make_unique<btTriangleMesh> (true, true);
 
+    const auto& positions = std::as_const (*geometry.positions.get());
+    const auto numPositions = positions.getNumElements();
+
+    // Meshes come from documents: a triangle naming a vertex the positions do not hold, or placed at
+    // an infinite or undefined point, would make Bullet read past its vertices or quantize garbage
+    // into the hierarchy. It is left out, as drawing leaves it out.
+    const auto isUsable = [&] (size_t i)
+    {
+        if (indices[i] >= numPositions || indices[i + 1] >= numPositions || indices[i + 2] >= numPositions)
+            return false;
+
+        return isFinitePoint (positions[indices[i]]) && isFinitePoint (positions[indices[i + 1]])
+                 && isFinitePoint (positions[indices[i + 2]]);
+    };
+
     if (indices.size() % 3 == 0)
     {
-        const auto& positions = std::as_const (*geometry.positions.get());
-        const auto numPositions = positions.getNumElements();
-
         for (size_t i = 0; i < indices.size(); i += 3)
         {
-            // Meshes come from documents: a triangle naming a vertex the positions do not hold, or
-            // placed at an infinite or undefined point, would make Bullet read past its vertices or
-            // quantize garbage into the hierarchy. It is left out, as drawing leaves it out.
-            if (indices[i] >= numPositions || indices[i + 1] >= numPositions || indices[i + 2] >= numPositions)
+            if (! isUsable (i))
                 continue;
 
             const auto& a = positions[indices[i]];
             const auto& b = positions[indices[i + 1]];
             const auto& c = positions[indices[i + 2]];
-
-            if (! isFinitePoint (a) || ! isFinitePoint (b) || ! isFinitePoint (c))
-                continue;
 
             mesh->addTriangle (toBullet (a), toBullet (b), toBullet (c), false);
 
@@ -107,6 +114,19 @@ void CollisionData::build (BufferArrayGeometry& geometry)
 
     if (numTriangles <= 0)
         return;
+
+    // The sphere around the box's centre through the farthest corner (in double, so that the radius
+    // is not rounded below a corner), widened by the margin: the triangles lie in it, and so does
+    // every point Bullet reports on them. (Triangles were only added from a whole number of triples.)
+    const auto centre = glm::vec3 (glm::dvec3 (boundsMin) * 0.5 + glm::dvec3 (boundsMax) * 0.5);
+    double farthest = 0.0;
+
+    for (size_t i = 0; i < indices.size(); i += 3)
+        if (isUsable (i))
+            for (size_t k = 0; k < 3; ++k)
+                farthest = std::max (farthest, glm::length (glm::dvec3 (positions[indices[i + k]]) - glm::dvec3 (centre)));
+
+    hitSphere = BoundingSphere (centre, (float) (farthest * (1.0 + 1.0e-6)) + getMargin());
 
     zek::ScopedExecutionSection section (zek::getCurrentExecutionContext(),
                                          "Making collision shape for " + geometry.getName()
@@ -134,6 +154,12 @@ void CollisionData::build (BufferArrayGeometry& geometry)
     built = true;
 }
 
+float CollisionData::getMargin() const noexcept
+{
+    const auto extent = boundsMax - boundsMin;
+    return 0.01f * std::max ({ extent.x, extent.y, extent.z }) + 1.0e-4f;
+}
+
 bool CollisionData::castRay (const FloatSegment3d& segment, glm::vec3& position) const
 {
     if (! built)
@@ -153,8 +179,7 @@ bool CollisionData::castRay (const FloatSegment3d& segment, glm::vec3& position)
     // box (a little enlarged, so that a flat mesh keeps a thickness) can meet them. Bullet is given
     // that stretch: from a point hundreds of units away, single precision would open cracks along the
     // triangles' shared edges through which a ray slips (about one grazing ray in a thousand).
-    const auto extent = boundsMax - boundsMin;
-    const auto margin = 0.01f * std::max ({ extent.x, extent.y, extent.z }) + 1.0e-4f;
+    const auto margin = getMargin();
     auto nearest = -reach, farthest = reach;
 
     for (int axis = 0; axis < 3; ++axis)

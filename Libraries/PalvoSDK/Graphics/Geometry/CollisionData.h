@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvoSDK/Graphics/BoundingSphere.h"
+
 #include <juce_core/juce_core.h>
 
 #include <glm/vec3.hpp>
@@ -53,6 +55,10 @@ public:
         nothing is hit, or the segment has no finite direction (start = end). */
     bool castRay (const FloatSegment3d& segment, glm::vec3& position) const;
 
+    /** A sphere around the built triangles, widened by the margin castRay gives their box: every
+        point castRay reports lies in it. The zero sphere while nothing is built. */
+    const BoundingSphere& getHitSphere() const noexcept    { return hitSphere; }
+
     /** Whether the world is complete. */
     bool isBuilt() const noexcept    { return built; }
 
@@ -68,6 +74,8 @@ public:
 
 private:
     void release();
+    /** The widening of the triangles' box that castRay casts across. */
+    float getMargin() const noexcept;
 
     bool built = false;
     std::unique_ptr<btTriangleMesh> mesh;
@@ -81,6 +89,7 @@ private:
     // The box of the triangles in the mesh; rays are cast only across it.
     glm::vec3 boundsMin { std::numeric_limits<float>::max() };
     glm::vec3 boundsMax { std::numeric_limits<float>::lowest() };
+    BoundingSphere hitSphere;
 
     JUCE_DECLARE_NON_COPYABLE (CollisionData)
 };

@@ -80,6 +80,11 @@ bool Geometry::rayHitTest (const FloatSegment3d&, glm::vec3&)
     return false;
 }
 
+bool Geometry::getRayHitSphere (BoundingSphere&)
+{
+    return false;
+}
+
 void Geometry::drawBoundingBox (GraphicsRenderer& renderer, const glm::vec4& colour, bool cornersOnly)
 {
     getBoundingBox().draw (renderer, colour, cornersOnly);

@@ -98,6 +98,12 @@ public:
     virtual glm::mat4 getMatrixAlongLines (double fraction);
     /** The total length of the geometry's lines; 0 here. */
     virtual double getLinesLength();
+    /** A sphere (local coordinates) holding every point rayHitTest can report, up to the rounding
+        of the segment's own coordinates, so that a caller bringing rays from elsewhere (a
+        transform) may turn away a line passing well outside it without asking: true with the
+        sphere written when the geometry gives one. False here: no promise. A class that overrides
+        rayHitTest overrides this too. */
+    virtual bool getRayHitSphere (BoundingSphere& sphere);
 
     //==============================================================================
     /** Draws the geometry as triangles with face culling chosen from side (a SurfaceSide value):

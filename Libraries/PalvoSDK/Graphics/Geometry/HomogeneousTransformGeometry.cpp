@@ -9,10 +9,35 @@
 
 #include "HomogeneousTransformGeometry.pglsl.h"
 
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+
+#include <cmath>
 
 namespace palvo
 {
+
+namespace
+{
+    /** Whether the line through segment passes so far from the sphere's centre that no point within
+        the radius lies on it, even allowing for the rounding of the segment's coordinates (their
+        transform, and the geometry's own arithmetic on them). In double, with no division: a
+        segment of no length, or with an undefined or infinite coordinate, never passes outside. */
+    bool linePassesOutside (const FloatSegment3d& segment, const BoundingSphere& sphere) noexcept
+    {
+        const glm::dvec3 start (segment.start), centre (sphere.centre);
+        const auto direction = glm::dvec3 (segment.end) - start;
+        const auto toCentre = centre - start;
+
+        // |toCentre x direction| is the line's distance from the centre times |direction|.
+        const auto across = glm::cross (toCentre, direction);
+        const auto magnitude = std::abs (toCentre.x) + std::abs (toCentre.y) + std::abs (toCentre.z)
+                                 + std::abs (centre.x) + std::abs (centre.y) + std::abs (centre.z);
+        const auto reach = (double) sphere.radius + 1.0e-4 * magnitude;
+
+        return glm::dot (across, across) > reach * reach * glm::dot (direction, direction);
+    }
+}
 
 HomogeneousTransformGeometry::HomogeneousTransformGeometry()
 {
@@ -129,6 +154,14 @@ bool HomogeneousTransformGeometry::rayHitTest (const FloatSegment3d& segment, gl
     };
 
     const FloatSegment3d local (toLocal (segment.start), toLocal (segment.end));
+
+    // Most rays through a transformed mesh pass it by: a line outside the sphere the geometry's hits
+    // lie in is turned away here, for the price of a few products, before the geometry's own test.
+    BoundingSphere hitSphere;
+
+    if (decorated->getRayHitSphere (hitSphere) && linePassesOutside (local, hitSphere))
+        return false;
+
     glm::vec3 localPosition;
 
     if (! decorated->rayHitTest (local, localPosition))

@@ -29,7 +29,8 @@ public:
     Box3d getBoundingBox() override;
     /** The decorated sphere through `localMatrix`; the zero sphere without a geometry. */
     BoundingSphere getBoundingSphere() override;
-    /** The segment in the geometry's space; a hit position carried back by `localMatrix`. */
+    /** The segment in the geometry's space (a line passing outside the geometry's ray-hit sphere is
+        turned away without asking it); a hit position carried back by `localMatrix`. */
     bool rayHitTest (const FloatSegment3d& segment, glm::vec3& position) override;
     /** `localMatrix` times the decorated geometry's matrix along its lines. */
     glm::mat4 getMatrixAlongLines (double fraction) override;

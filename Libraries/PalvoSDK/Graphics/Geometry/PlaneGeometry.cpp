@@ -1,5 +1,6 @@
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 
+#include "PalvoSDK/Graphics/BoundingSphere.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Percentage.h"
@@ -80,6 +81,12 @@ bool PlaneGeometry::rayHitTest (const FloatSegment3d& segment, glm::vec3& positi
         return false;
 
     position = point;
+    return true;
+}
+
+bool PlaneGeometry::getRayHitSphere (BoundingSphere& sphere)
+{
+    sphere = BoundingSphere ({}, 0.7071068f);
     return true;
 }
 

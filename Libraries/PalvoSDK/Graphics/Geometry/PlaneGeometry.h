@@ -49,6 +49,8 @@ public:
         hit, with that point in position, when it lies in the square; no hit for a line parallel to
         the plane or an empty segment. */
     bool rayHitTest (const FloatSegment3d& segment, glm::vec3& position) override;
+    /** Centre 0, radius sqrt (2) / 2 rounded up: the hits are in the square, whatever the mesh. */
+    bool getRayHitSphere (BoundingSphere& sphere) override;
 
     /** A change of precision or wireframe limits the precision and asks for a new mesh; a change of
         a slice asks for new primitives. */

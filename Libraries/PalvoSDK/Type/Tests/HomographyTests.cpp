@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace palvo
@@ -84,6 +86,60 @@ TEST (MediaHomographyTest, QuadrilateralsGiveTheirHomographyWithTheLastEntryOne)
         const auto p = homographyTestMap (h, square[i].x, square[i].y);
         EXPECT_NEAR (p.x, perspective[i].x, 1.0e-5f) << i;
         EXPECT_NEAR (p.y, perspective[i].y, 1.0e-5f) << i;
+    }
+}
+
+TEST (MediaHomographyTest, AQuadrilateralGivesExactlyWhatTheGeneralSolveOfItsCornersGives)
+{
+    // The quadrilateral's own path holds its system inline; its answer must be the general solve's,
+    // bit for bit, for ordinary, degenerate and badly scaled corners alike.
+    const auto general = [] (const glm::vec2 (&q)[4])
+    {
+        const std::vector<Correspondence2d> corners { { 0, 0, q[0].x, q[0].y }, { 1, 0, q[1].x, q[1].y },
+                                                      { 1, 1, q[2].x, q[2].y }, { 0, 1, q[3].x, q[3].y } };
+        glm::mat3 matrix (0.0f);
+        float residual = 0.0f;
+        solveHomographyCoefficients (corners, matrix, residual);
+        return matrix;
+    };
+
+    const auto expectSame = [&] (const glm::vec2 (&q)[4])
+    {
+        const auto quad = computeHomographyFromQuad (q[0], q[1], q[2], q[3]);
+        const auto reference = general (q);
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                ASSERT_EQ (std::memcmp (&quad[column][row], &reference[column][row], sizeof (float)), 0)
+                    << "column " << column << ", row " << row << ": " << quad[column][row] << " against " << reference[column][row];
+    };
+
+    const glm::vec2 p (0.5f, 0.5f);
+    const struct { const char* name; glm::vec2 corners[4]; } cases[] =
+    {
+        { "perspective", { { 0.3f, 0.1f }, { 0.8f, 0.3f }, { 1.2f, 0.9f }, { -0.1f, 0.6f } } },
+        { "nearly collapsed", { { 0.5f, 0.5f }, { 0.51f, 0.5f }, { 0.51f, 0.52f }, { 0.2f, 0.9f } } },
+        { "three coincident corners", { p, p, p, { 0.7f, 0.2f } } },
+        { "all coincident", { p, p, p, p } },
+        { "collinear", { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } } },
+        { "huge", { { 0, 0 }, { 4.0e6f, 0 }, { 4.0e6f, 3.0e6f }, { 0, 3.0e6f } } },
+        { "tiny", { { 0, 0 }, { 1.0e-6f, 0 }, { 1.0e-6f, 2.0e-6f }, { 0, 2.0e-6f } } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectSame (c.corners);
+    }
+
+    std::mt19937 random (118);
+    std::uniform_real_distribution<float> spread (-3.0f, 3.0f);
+    for (int i = 0; i < 500; ++i)
+    {
+        SCOPED_TRACE (i);
+        glm::vec2 corners[4];
+        for (auto& corner : corners)
+            corner = { spread (random), spread (random) };
+        expectSame (corners);
     }
 }
 

@@ -1,8 +1,9 @@
 // Ray tests of buffer-array geometries through their Bullet collision world: the log section of the
 // build (once per change), the line through the segment reaching hits short of and behind it, the
 // rebuild after a change, meshes that build nothing (silently, and again at every test), and the
-// triangles left out because an index or a corner is unusable.
+// triangles left out because an index or a corner is unusable, and the sphere every hit lies in.
 
+#include "PalvoSDK/Graphics/BoundingSphere.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/CollisionData.h"
@@ -11,7 +12,11 @@
 #include "Graphics/Type/PrimitiveType.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <glm/geometric.hpp>
+
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace palvo
 {
@@ -247,6 +252,12 @@ TEST_F (CollisionDataTest, TrianglesWithUnusableCornersAreLeftOut)
         EXPECT_TRUE (geometry.rayHitTest ({ { 0.2f, -0.3f, 1.0f }, { 0.2f, -0.3f, -1.0f } }, position));
         expectCollisionPoint (position, { 0.2f, -0.3f, 0.0f });
         EXPECT_EQ (log, juce::StringArray ({ c.section, "leave" }));
+
+        // A spoilt corner does not reach the sphere the hits lie in either.
+        BoundingSphere sphere;
+        ASSERT_TRUE (geometry.getRayHitSphere (sphere));
+        EXPECT_EQ (sphere.centre, glm::vec3 (0.0f));
+        EXPECT_NEAR (sphere.radius, std::sqrt (0.5f) + 0.0101f, 1.0e-5f);
     }
 
     log.clear();
@@ -259,7 +270,50 @@ TEST_F (CollisionDataTest, TrianglesWithUnusableCornersAreLeftOut)
     glm::vec3 position;
     EXPECT_FALSE (allSpoilt.rayHitTest ({ { 0.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, -1.0f } }, position));
     EXPECT_FALSE (allSpoilt.collisionData->isBuilt());
+    BoundingSphere sphere;
+    EXPECT_FALSE (allSpoilt.getRayHitSphere (sphere));
     EXPECT_TRUE (log.isEmpty()) << log.joinIntoString ("\n");
+}
+
+TEST_F (CollisionDataTest, TheHitSphereHoldsEveryPointACastReportsAndFollowsTheMesh)
+{
+    // Squares at z = 0 and z = 2: the sphere around (0, 0, 1) through their corners, widened by the
+    // cast's margin (1 % of the largest extent, plus 1e-4).
+    CollisionQuadGeometry geometry;
+    addCollisionSquare (geometry, 0.0f);
+    addCollisionSquare (geometry, 2.0f);
+
+    BoundingSphere sphere;
+    ASSERT_TRUE (geometry.getRayHitSphere (sphere));
+    EXPECT_EQ (sphere.centre, glm::vec3 (0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR (sphere.radius, std::sqrt (1.5f) + 0.0201f, 1.0e-5f);
+
+    // Lines in every direction, some grazing the squares' edges and corners: every point reported
+    // lies in the sphere.
+    std::mt19937 random (118);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    int hits = 0;
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const glm::vec3 start (3.0f * unit (random), 3.0f * unit (random), 1.0f + 3.0f * unit (random));
+        const glm::vec3 target (0.6f * unit (random), 0.6f * unit (random), i % 2 == 0 ? 0.0f : 2.0f);
+        glm::vec3 position;
+
+        if (geometry.rayHitTest ({ start, target }, position))
+        {
+            ++hits;
+            EXPECT_LE (glm::length (position - sphere.centre), sphere.radius) << i;
+        }
+    }
+
+    EXPECT_GT (hits, 500);
+
+    // A new square far along z rebuilds the world, and the sphere with it.
+    addCollisionSquare (geometry, 10.0f);
+    ASSERT_TRUE (geometry.getRayHitSphere (sphere));
+    EXPECT_EQ (sphere.centre, glm::vec3 (0.0f, 0.0f, 5.0f));
+    EXPECT_NEAR (sphere.radius, std::sqrt (25.5f) + 0.1001f, 1.0e-5f);
 }
 
 } // namespace palvo

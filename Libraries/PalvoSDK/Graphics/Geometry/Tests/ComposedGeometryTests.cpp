@@ -1,11 +1,14 @@
 // Decorator, vertex-modified, homogeneous-transform and group geometries: forwarding and its
 // defaults, cycles of decorators, keeping the decorated geometry alive, the transform's draw with
-// its front-face inversion, bounds and rays through the transform, and groups over their geometries.
+// its front-face inversion, bounds and rays through the transform (and the lines it turns away
+// early), and groups over their geometries.
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/BoundingSphere.h"
 #include "PalvoSDK/Graphics/Box3d.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/DecoratorGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryRequirement.h"
@@ -13,13 +16,17 @@
 #include "PalvoSDK/Graphics/Geometry/HomogeneousVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/SelectionGroupGeometry.h"
+#include "PalvoSDK/Graphics/Geometry/SphereGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "Graphics/Type/PrimitiveType.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <initializer_list>
 #include <optional>
+#include <random>
 
 namespace palvo
 {
@@ -111,6 +118,31 @@ public:
 bool composedGeometryNear (const glm::vec3& a, const glm::vec3& b)
 {
     return glm::length (a - b) < 1.0e-4f;
+}
+
+/** Hands rays to another geometry but promises no sphere: what a transform answers when it cannot
+    turn a line away early. */
+class ComposedGeometryRayForwarder : public ComposedGeometryProbe
+{
+public:
+    explicit ComposedGeometryRayForwarder (Geometry& g) : target (g) {}
+    bool rayHitTest (const FloatSegment3d& segment, glm::vec3& position) override   { return target.rayHitTest (segment, position); }
+    Geometry& target;
+};
+
+/** The square (-0.5, -0.5) to (0.5, 0.5) at height z, moved by x along x, as two triangles. */
+void addComposedGeometrySquare (BufferArrayGeometry& g, float x, float z)
+{
+    const auto first = g.getNumVertices();
+    const glm::vec3 normal (0, 0, 1);
+    g.addVertex ({ x - 0.5f, -0.5f, z }, normal, { 0, 0 });
+    g.addVertex ({ x + 0.5f, -0.5f, z }, normal, { 1, 0 });
+    g.addVertex ({ x + 0.5f, 0.5f, z }, normal, { 1, 1 });
+    g.addVertex ({ x - 0.5f, 0.5f, z }, normal, { 0, 1 });
+    g.addPrimitive ("Square", graphics::PrimitiveType::triangles, 6);
+
+    for (auto i : { 0u, 1u, 2u, 0u, 2u, 3u })
+        g.addIndex (first + i);
 }
 
 //==============================================================================
@@ -339,6 +371,80 @@ TEST_F (ComposedGeometryTest, ATranslatedPlaneReportsItsMovedBoxAndIsHitWhereItN
     empty.localMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 2.0f, 0.0f)));
     EXPECT_EQ (empty.getBoundingBox(), Box3d (glm::vec3 (0.0f), glm::vec3 (0.0f)));
     EXPECT_FALSE (empty.rayHitTest (FloatSegment3d(), position));
+}
+
+TEST_F (ComposedGeometryTest, ATransformTurnsAwayOnlyTheRaysItsGeometryCouldNotHit)
+{
+    // Each geometry through the transform, against the same transform over a stand-in that hands it
+    // the rays without promising a sphere: hit or miss and the point must be the same, bit for bit,
+    // for lines through, grazing and passing the geometry's hit sphere, under an affine and a
+    // projective matrix.
+    SphereGeometry sphere;
+    PlaneGeometry plane;
+    OwnedBufferArrayGeometry mesh;
+    addComposedGeometrySquare (mesh, 1.0f, 0.0f);
+    addComposedGeometrySquare (mesh, 1.5f, 1.5f);
+
+    const auto affine = glm::scale (glm::rotate (glm::translate (glm::mat4 (1.0f), glm::vec3 (3.0f, -1.0f, 2.0f)),
+                                                 0.7f, glm::normalize (glm::vec3 (1.0f, 2.0f, 0.5f))),
+                                    glm::vec3 (2.0f, 1.5f, 0.75f));
+    auto projective = affine;
+    projective[0][3] = 0.05f;
+    projective[2][3] = -0.03f;
+
+    std::mt19937 random (118);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+
+    for (auto* geometry : std::initializer_list<Geometry*> { &sphere, &plane, &mesh })
+    {
+        BoundingSphere hitSphere;
+        ASSERT_TRUE (geometry->getRayHitSphere (hitSphere));
+        ComposedGeometryRayForwarder forwarder (*geometry);
+
+        for (const auto& matrix : { affine, projective })
+        {
+            SCOPED_TRACE (geometry->getClassName() + (matrix == affine ? " affine" : " projective"));
+            HomogeneousTransformGeometry early (geometry, matrix), late (&forwarder, matrix);
+            int hits = 0, misses = 0;
+
+            for (int i = 0; i < 3000; ++i)
+            {
+                // A line at 0 to 1.5 radii from the sphere's centre, in the geometry's space.
+                const auto direction = glm::normalize (glm::vec3 (unit (random), unit (random), unit (random)) + glm::vec3 (0.0f, 0.0f, 0.01f));
+                const auto across = glm::normalize (glm::cross (direction, glm::vec3 (unit (random), unit (random), 1.0f)));
+                const auto passing = hitSphere.centre + 1.5f * hitSphere.radius * std::abs (unit (random)) * across;
+                const auto world = transformSegment3d ({ passing - 4.0f * direction, passing - 3.0f * direction }, matrix);
+
+                glm::vec3 earlyPoint (0.0f), latePoint (0.0f);
+                const auto earlyHit = early.rayHitTest (world, earlyPoint);
+                ASSERT_EQ (earlyHit, late.rayHitTest (world, latePoint)) << i;
+                ASSERT_EQ (earlyPoint, latePoint) << i;
+                (earlyHit ? hits : misses)++;
+            }
+
+            EXPECT_GT (hits, 100);
+            EXPECT_GT (misses, 100);
+        }
+    }
+}
+
+TEST_F (ComposedGeometryTest, ATransformFindsWhatItsMeshGainedAfterItsFirstRays)
+{
+    OwnedBufferArrayGeometry mesh;
+    addComposedGeometrySquare (mesh, 0.0f, 0.0f);
+    HomogeneousTransformGeometry transform (&mesh, glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.0f, 1.0f)));
+
+    glm::vec3 position (0.0f);
+    ASSERT_TRUE (transform.rayHitTest ({ { 0.2f, 0.1f, 5.0f }, { 0.2f, 0.1f, 4.0f } }, position));
+    EXPECT_TRUE (composedGeometryNear (position, { 0.2f, 0.1f, 1.0f }));
+
+    const FloatSegment3d aside ({ 5.0f, 0.1f, 5.0f }, { 5.0f, 0.1f, 4.0f });
+    EXPECT_FALSE (transform.rayHitTest (aside, position));
+
+    // A square added beside the first: the line that passed the mesh by now meets it.
+    addComposedGeometrySquare (mesh, 5.0f, 0.0f);
+    ASSERT_TRUE (transform.rayHitTest (aside, position));
+    EXPECT_TRUE (composedGeometryNear (position, { 5.0f, 0.1f, 1.0f }));
 }
 
 //==============================================================================
