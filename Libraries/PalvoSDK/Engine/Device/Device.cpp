@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
+#include "PalvoSDK/Engine/Device/EventClock.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
@@ -641,7 +642,7 @@ bool ControlDevice::sendEvents (const ControllerIdentifier* const* identifiers, 
 
 double ControlDevice::getEventTime() const
 {
-    return juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    return EventClock::getShared().getMilliseconds() / 1000.0;
 }
 
 void ControlDevice::pushEvent (const ControllerIdentifier& identifier, const zek::Object& value)

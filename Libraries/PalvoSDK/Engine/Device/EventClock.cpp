@@ -1,0 +1,164 @@
+#include "PalvoSDK/Engine/Device/EventClock.h"
+
+#if (defined (__x86_64__) || defined (__i386__)) && (defined (__GNUC__) || defined (__clang__))
+ #include <cpuid.h>
+ #include <x86intrin.h>
+ #define PALVO_EVENT_CLOCK_TSC 1
+#else
+ #define PALVO_EVENT_CLOCK_TSC 0
+#endif
+
+namespace palvo
+{
+
+namespace
+{
+    double readReferenceClock()     { return juce::Time::getMillisecondCounterHiRes(); }
+
+   #if PALVO_EVENT_CLOCK_TSC
+    juce::int64 readTimeStampCounter()   { return (juce::int64) __rdtsc(); }
+
+    /** Whether the time-stamp counter ticks at a fixed rate whatever the core's speed and sleep
+        state (the "invariant TSC" bit). */
+    bool hasInvariantTimeStampCounter()
+    {
+        unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+
+        if (__get_cpuid (0x80000000u, &eax, &ebx, &ecx, &edx) == 0 || eax < 0x80000007u)
+            return false;
+
+        if (__get_cpuid (0x80000007u, &eax, &ebx, &ecx, &edx) == 0)
+            return false;
+
+        return (edx & (1u << 8)) != 0;
+    }
+   #endif
+
+    /** Milliseconds for n readings of a source. */
+    template <typename Source>
+    double timeReadings (Source&& source, int n)
+    {
+        volatile double sink = 0.0;
+        const auto start = readReferenceClock();
+
+        for (int i = 0; i < n; ++i)
+            sink = sink + (double) source();
+
+        return readReferenceClock() - start;
+    }
+
+    /** The processor's counter when it is steady and cheaper to read than the reference: a virtual
+        machine may trap its reads, which then cost far more than the reference clock. */
+    EventClock::Counter chooseSharedCounter()
+    {
+       #if PALVO_EVENT_CLOCK_TSC
+        if (! hasInvariantTimeStampCounter())
+            return nullptr;
+
+        constexpr int n = 512;
+        const auto counterCost = timeReadings (readTimeStampCounter, n);
+        const auto referenceCost = timeReadings (readReferenceClock, n);
+
+        if (counterCost * 1.5 < referenceCost)
+            return readTimeStampCounter;
+       #endif
+
+        return nullptr;
+    }
+}
+
+//==============================================================================
+EventClock::EventClock (Counter c, Reference r, double calibration, double anchorPeriod)
+    : counter (c), reference (r), calibrationMilliseconds (calibration), anchorMilliseconds (anchorPeriod)
+{
+    jassert (reference != nullptr);         // the reference clock is what the readings follow
+}
+
+double EventClock::getMilliseconds() noexcept
+{
+    if (counter == nullptr)
+        return reference();
+
+    const auto ticks = counter();
+
+    const auto begin = sequence.load (std::memory_order_acquire);
+    const auto fromTicks = anchorTicks.load (std::memory_order_relaxed);
+    const auto span = anchorSpan.load (std::memory_order_relaxed);
+    const auto fromMs = anchorMs.load (std::memory_order_relaxed);
+    const auto rate = msPerTick.load (std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_acquire);
+
+    if ((begin & 1u) == 0 && sequence.load (std::memory_order_relaxed) == begin && rate > 0.0)
+    {
+        const auto elapsed = ticks - fromTicks;
+
+        if (elapsed >= 0 && elapsed < span)
+            return fromMs + (double) elapsed * rate;
+    }
+
+    return readAndReanchor();
+}
+
+double EventClock::readAndReanchor() noexcept
+{
+    const auto ms = reference();
+    const auto ticks = counter();
+
+    const std::unique_lock<std::mutex> lock (anchorLock, std::try_to_lock);
+
+    if (! lock.owns_lock())
+        return ms;
+
+    const auto publish = [this] (juce::int64 newTicks, double newMs, double newRate, juce::int64 newSpan)
+    {
+        const auto begin = sequence.load (std::memory_order_relaxed);
+        sequence.store (begin + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_release);
+        anchorTicks.store (newTicks, std::memory_order_relaxed);
+        anchorSpan.store (newSpan, std::memory_order_relaxed);
+        anchorMs.store (newMs, std::memory_order_relaxed);
+        msPerTick.store (newRate, std::memory_order_relaxed);
+        sequence.store (begin + 2, std::memory_order_release);
+    };
+
+    if (measuring)
+    {
+        const auto spanTicks = ticks - measureTicks;
+        const auto spanMs = ms - measureMs;
+
+        if (spanTicks <= 0 || spanMs < 0.0)
+        {
+            // The counter (or the reference) went back: nothing measured so far can be trusted.
+            publish (0, 0.0, 0.0, 0);
+            measuring = false;
+        }
+        else if (spanMs >= (isCalibrated() ? anchorMilliseconds * 0.5 : calibrationMilliseconds))
+        {
+            // The rate is measured afresh over each period, so a change of the counter's rate (a
+            // virtual machine moved to another host) lasts one period at most.
+            const auto rate = spanMs / (double) spanTicks;
+            const auto span = (juce::int64) juce::jlimit (1.0, 9.0e18, anchorMilliseconds / rate);
+            publish (ticks, ms, rate, span);
+            measureTicks = ticks;
+            measureMs = ms;
+            return ms;
+        }
+        else
+        {
+            return ms;
+        }
+    }
+
+    measuring = true;
+    measureTicks = ticks;
+    measureMs = ms;
+    return ms;
+}
+
+EventClock& EventClock::getShared()
+{
+    static EventClock clock (chooseSharedCounter(), readReferenceClock, 100.0, 1000.0);
+    return clock;
+}
+
+} // namespace palvo
