@@ -489,8 +489,10 @@ struct ControlDevice::PendingQueue
 
         size_t slotOf (zek::Class* cls, juce::uint64 key) const noexcept
         {
-            // Keys are often small consecutive numbers (channels, notes): a multiplicative mix spreads
-            // them, and the class pointer separates the kinds.
+            // Keys are most often small consecutive numbers within a group (the channels of a
+            // universe, the controllers of a MIDI channel) held in their low half: those stay
+            // consecutive, so that a sweep over the controllers walks the table in order, while the
+            // high half (the group) and the class pick where the run starts.
             auto h = (key ^ ((juce::uint64) (uintptr_t) cls >> 4)) * 0x9e3779b97f4a7c15ull;
             return (size_t) (h ^ (h >> 32)) & mask;
         }

@@ -8,6 +8,8 @@
  #define PALVO_EVENT_CLOCK_TSC 0
 #endif
 
+#include <limits>
+
 namespace palvo
 {
 
@@ -34,30 +36,39 @@ namespace
     }
    #endif
 
-    /** Milliseconds for n readings of a source. */
+   #if PALVO_EVENT_CLOCK_TSC
+    /** Ticks of the time-stamp counter for n readings of a source (the counter's own resolution,
+        where the reference clock would only tell microseconds). */
     template <typename Source>
     double timeReadings (Source&& source, int n)
     {
         volatile double sink = 0.0;
-        const auto start = readReferenceClock();
+        const auto start = readTimeStampCounter();
 
         for (int i = 0; i < n; ++i)
             sink = sink + (double) source();
 
-        return readReferenceClock() - start;
+        return (double) (readTimeStampCounter() - start);
     }
+   #endif
 
     /** The processor's counter when it is steady and cheaper to read than the reference: a virtual
-        machine may trap its reads, which then cost far more than the reference clock. */
+        machine may trap its reads, which then cost far more than the reference clock. The fastest
+        of a few rounds counts, as a round may be cut by another thread taking the core. */
     EventClock::Counter chooseSharedCounter()
     {
        #if PALVO_EVENT_CLOCK_TSC
         if (! hasInvariantTimeStampCounter())
             return nullptr;
 
-        constexpr int n = 512;
-        const auto counterCost = timeReadings (readTimeStampCounter, n);
-        const auto referenceCost = timeReadings (readReferenceClock, n);
+        constexpr int rounds = 8, n = 256;
+        auto counterCost = std::numeric_limits<double>::max(), referenceCost = counterCost;
+
+        for (int i = 0; i < rounds; ++i)
+        {
+            counterCost = juce::jmin (counterCost, timeReadings (readTimeStampCounter, n));
+            referenceCost = juce::jmin (referenceCost, timeReadings (readReferenceClock, n));
+        }
 
         if (counterCost * 1.5 < referenceCost)
             return readTimeStampCounter;
@@ -132,12 +143,16 @@ double EventClock::readAndReanchor() noexcept
             publish (0, 0.0, 0.0, 0);
             measuring = false;
         }
-        else if (spanMs >= (isCalibrated() ? anchorMilliseconds * 0.5 : calibrationMilliseconds))
+        else if (spanMs >= calibrationMilliseconds)
         {
             // The rate is measured afresh over each period, so a change of the counter's rate (a
-            // virtual machine moved to another host) lasts one period at most.
+            // virtual machine moved to another host) lasts one period at most. A period lasts at
+            // most ten times the span the rate was measured over: the error of the reference's
+            // readings, spread over that span, then moves the readings by ten times that error at
+            // most, and the periods grow tenfold from the calibration up to anchorMilliseconds.
             const auto rate = spanMs / (double) spanTicks;
-            const auto span = (juce::int64) juce::jlimit (1.0, 9.0e18, anchorMilliseconds / rate);
+            const auto period = juce::jmin (anchorMilliseconds, 10.0 * spanMs);
+            const auto span = (juce::int64) juce::jlimit (1.0, 9.0e18, period / rate);
             publish (ticks, ms, rate, span);
             measureTicks = ticks;
             measureMs = ms;
@@ -157,7 +172,7 @@ double EventClock::readAndReanchor() noexcept
 
 EventClock& EventClock::getShared()
 {
-    static EventClock clock (chooseSharedCounter(), readReferenceClock, 100.0, 1000.0);
+    static EventClock clock (chooseSharedCounter(), readReferenceClock, 1.0, 1000.0);
     return clock;
 }
 

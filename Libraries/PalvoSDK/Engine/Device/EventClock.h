@@ -16,10 +16,11 @@ namespace palvo
 
     The clock extends an anchor (a reading of the reference clock and the tick count at that moment)
     by the ticks counted since, at a rate measured against the reference over the first
-    calibrationMilliseconds and again at each new anchor, one every anchorMilliseconds. Until it is
-    calibrated, when the counter goes back, and while another thread takes a new anchor, a reading is
-    the reference's own. A new anchor moves the readings by the drift of one period (microseconds),
-    which may be backwards.
+    calibrationMilliseconds and again at each new anchor. An anchor lasts ten times the span its
+    rate was measured over, at most anchorMilliseconds, so the periods grow tenfold from the
+    calibration on. Until it is calibrated, when the counter goes back, and while another thread
+    takes a new anchor, a reading is the reference's own. A new anchor moves the readings by the
+    drift of one period (microseconds), which may be backwards.
 
     Any thread; readings take no lock (a new anchor takes one, with try-lock, once a period).
 */

@@ -94,6 +94,29 @@ TEST_F (PalvoSDKEventClockTest, PastTheAnchorsPeriodTheClockTakesANewAnchorAndRa
     EXPECT_DOUBLE_EQ (clock.getMilliseconds(), 5221.0);
 }
 
+TEST_F (PalvoSDKEventClockTest, AnAnchorLastsTenTimesTheSpanItsRateWasMeasuredOverUpToTheLongestPeriod)
+{
+    EventClock clock (readFakeTicks, readFakeMs, 1.0, 50.0);
+    clock.getMilliseconds();
+    advance (1.0);
+    clock.getMilliseconds();
+    ASSERT_TRUE (clock.isCalibrated());
+
+    // Measured over 1 ms, the anchor holds for 10 ms of ticks; the reference is read after that.
+    fakeTicks += 9990;
+    EXPECT_DOUBLE_EQ (clock.getMilliseconds(), 5010.99);
+    fakeTicks += 20;
+    fakeMs = 5011.01;
+    EXPECT_EQ (clock.getMilliseconds(), 5011.01);
+
+    // Measured over 10.01 ms, it holds for 50 ms (the longest period), not 100.
+    fakeTicks += 49000;
+    EXPECT_DOUBLE_EQ (clock.getMilliseconds(), 5060.01);
+    fakeTicks += 1500;
+    fakeMs = 5070.0;
+    EXPECT_EQ (clock.getMilliseconds(), 5070.0);
+}
+
 TEST_F (PalvoSDKEventClockTest, ACounterThatGoesBackIsDistrustedUntilMeasuredAgain)
 {
     EventClock clock (readFakeTicks, readFakeMs, 10.0, 100.0);
