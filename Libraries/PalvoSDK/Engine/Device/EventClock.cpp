@@ -112,13 +112,15 @@ double EventClock::getMilliseconds() noexcept
 
 double EventClock::readAndReanchor() noexcept
 {
-    const auto ms = reference();
-    const auto ticks = counter();
-
     const std::unique_lock<std::mutex> lock (anchorLock, std::try_to_lock);
 
     if (! lock.owns_lock())
-        return ms;
+        return reference();
+
+    // Read under the lock, after any anchor another thread published: a pair read before could be
+    // older than that anchor, and would look like a counter that went back.
+    const auto ms = reference();
+    const auto ticks = counter();
 
     const auto publish = [this] (juce::int64 newTicks, double newMs, double newRate, juce::int64 newSpan)
     {
