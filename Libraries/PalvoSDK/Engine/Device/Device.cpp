@@ -489,25 +489,24 @@ struct ControlDevice::PendingQueue
 
         size_t slotOf (zek::Class* cls, juce::uint64 key) const noexcept
         {
-            // Keys are most often small consecutive numbers within a group (the channels of a
-            // universe, the controllers of a MIDI channel) held in their low half: those stay
-            // consecutive, so that a sweep over the controllers walks the table in order, while the
-            // high half (the group) and the class pick where the run starts.
-            auto h = (key ^ ((juce::uint64) (uintptr_t) cls >> 4)) * 0x9e3779b97f4a7c15ull;
+            // Keys are often small consecutive numbers (channels, notes) or groups in their high
+            // half (universes, MIDI channels): a multiplicative mix folded onto the low bits spreads
+            // both, and the class pointer separates the kinds.
+            const auto h = (key ^ ((juce::uint64) (uintptr_t) cls >> 4)) * 0x9e3779b97f4a7c15ull;
             return (size_t) (h ^ (h >> 32)) & mask;
         }
 
         void grow()
         {
-            std::vector<Slot> old (juce::jmax ((size_t) 64, slots.size() * 2));
-            old.swap (slots);
+            std::vector<Slot> previous (juce::jmax ((size_t) 64, slots.size() * 2));
+            previous.swap (slots);
             mask = slots.size() - 1;
-            const auto oldGeneration = generation;
+            const auto previousGeneration = generation;
             generation = 1;
             numUsed = 0;
 
-            for (auto& slot : old)
-                if (slot.generation == oldGeneration)
+            for (auto& slot : previous)
+                if (slot.generation == previousGeneration)
                     set (slot.cls, slot.key, slot.sequence);
         }
     };

@@ -18,7 +18,7 @@ namespace
     double readReferenceClock()     { return juce::Time::getMillisecondCounterHiRes(); }
 
    #if PALVO_EVENT_CLOCK_TSC
-    juce::int64 readTimeStampCounter()   { return (juce::int64) __rdtsc(); }
+    inline juce::int64 readTimeStampCounter()   { return (juce::int64) __rdtsc(); }
 
     /** Whether the time-stamp counter ticks at a fixed rate whatever the core's speed and sleep
         state (the "invariant TSC" bit). */
@@ -90,7 +90,12 @@ double EventClock::getMilliseconds() noexcept
     if (counter == nullptr)
         return reference();
 
+   #if PALVO_EVENT_CLOCK_TSC
+    // The shared clock's counter is read in place, without a call through the pointer.
+    const auto ticks = counter == readTimeStampCounter ? readTimeStampCounter() : counter();
+   #else
     const auto ticks = counter();
+   #endif
 
     const auto begin = sequence.load (std::memory_order_acquire);
     const auto fromTicks = anchorTicks.load (std::memory_order_relaxed);
