@@ -122,11 +122,6 @@ double EventClock::readAndReanchor() noexcept
     if (! lock.owns_lock())
         return reference();
 
-    // Read under the lock, after any anchor another thread published: a pair read before could be
-    // older than that anchor, and would look like a counter that went back.
-    const auto ms = reference();
-    const auto ticks = counter();
-
     const auto publish = [this] (juce::int64 newTicks, double newMs, double newRate, juce::int64 newSpan)
     {
         const auto begin = sequence.load (std::memory_order_relaxed);
@@ -139,6 +134,35 @@ double EventClock::readAndReanchor() noexcept
         sequence.store (begin + 2, std::memory_order_release);
     };
 
+    // Read under the lock, after any anchor another thread published: a pair read before could be
+    // older than that anchor, and would look like a counter that went back. The reference is read
+    // between two counts, and the pair is as good as the count between them is short: a thread
+    // taken off its core between the two readings would otherwise pair them milliseconds apart.
+    auto ms = 0.0;
+    juce::int64 ticks = 0, window = std::numeric_limits<juce::int64>::max();
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto before = counter();
+        const auto reading = reference();
+        const auto after = counter();
+
+        if (after >= before && after - before < window)
+        {
+            window = after - before;
+            ticks = before + window / 2;
+            ms = reading;
+        }
+    }
+
+    if (window == std::numeric_limits<juce::int64>::max())
+    {
+        // The counter went back between two counts: nothing measured so far can be trusted.
+        publish (0, 0.0, 0.0, 0);
+        measuring = false;
+        return reference();
+    }
+
     if (measuring)
     {
         const auto spanTicks = ticks - measureTicks;
@@ -149,6 +173,19 @@ double EventClock::readAndReanchor() noexcept
             // The counter (or the reference) went back: nothing measured so far can be trusted.
             publish (0, 0.0, 0.0, 0);
             measuring = false;
+        }
+        else if (spanMs >= calibrationMilliseconds && (window + measureWindow) * 1000 > spanTicks)
+        {
+            // A pair's count too uncertain for a rate to a thousandth: the next reading tries again,
+            // from this pair when the start was the worse one.
+            if (measureWindow > window)
+            {
+                measureTicks = ticks;
+                measureWindow = window;
+                measureMs = ms;
+            }
+
+            return ms;
         }
         else if (spanMs >= calibrationMilliseconds)
         {
@@ -162,6 +199,7 @@ double EventClock::readAndReanchor() noexcept
             const auto span = (juce::int64) juce::jlimit (1.0, 9.0e18, period / rate);
             publish (ticks, ms, rate, span);
             measureTicks = ticks;
+            measureWindow = window;
             measureMs = ms;
             return ms;
         }
@@ -173,6 +211,7 @@ double EventClock::readAndReanchor() noexcept
 
     measuring = true;
     measureTicks = ticks;
+    measureWindow = window;
     measureMs = ms;
     return ms;
 }

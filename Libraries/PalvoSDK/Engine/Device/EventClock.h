@@ -59,7 +59,7 @@ private:
     // The start of the current measurement of the rate; only under anchorLock.
     std::mutex anchorLock;
     bool measuring = false;
-    juce::int64 measureTicks = 0;
+    juce::int64 measureTicks = 0, measureWindow = 0;   // the count at the start, within ± measureWindow / 2
     double measureMs = 0.0;
 
     double readAndReanchor() noexcept;

@@ -20,6 +20,11 @@ std::atomic<juce::int64> fakeTicks { 0 };
 std::atomic<double> fakeMs { 0.0 };
 
 juce::int64 readFakeTicks()     { return fakeTicks.load(); }
+
+/** The same counter, moved on by ticksPerRead at each reading, as when the reading thread is taken
+    off its core between two readings. */
+std::atomic<juce::int64> ticksPerRead { 0 };
+juce::int64 readSlowTicks()     { return fakeTicks.fetch_add (ticksPerRead.load()); }
 double readFakeMs()             { return fakeMs.load(); }
 
 class PalvoSDKEventClockTest : public ::testing::Test
@@ -115,6 +120,28 @@ TEST_F (PalvoSDKEventClockTest, AnAnchorLastsTenTimesTheSpanItsRateWasMeasuredOv
     fakeTicks += 1500;
     fakeMs = 5070.0;
     EXPECT_EQ (clock.getMilliseconds(), 5070.0);
+}
+
+TEST_F (PalvoSDKEventClockTest, APairOfReadingsFarApartGivesNoRate)
+{
+    EventClock clock (readSlowTicks, readFakeMs, 1.0, 100.0);
+    ticksPerRead = 0;
+    clock.getMilliseconds();
+    advance (1.0);
+
+    // The counts around the reference's reading are 2 ms apart: too uncertain for a rate.
+    ticksPerRead = 2000;
+    EXPECT_EQ (clock.getMilliseconds(), 5001.0);
+    EXPECT_FALSE (clock.isCalibrated());
+
+    // A close pair then gives the rate.
+    ticksPerRead = 0;
+    fakeTicks = 1002000;
+    fakeMs = 5002.0;
+    EXPECT_EQ (clock.getMilliseconds(), 5002.0);
+    ASSERT_TRUE (clock.isCalibrated());
+    fakeTicks += 500;
+    EXPECT_DOUBLE_EQ (clock.getMilliseconds(), 5002.5);
 }
 
 TEST_F (PalvoSDKEventClockTest, ACounterThatGoesBackIsDistrustedUntilMeasuredAgain)
