@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
+#include "PalvoSDK/Engine/Device/EventClock.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
@@ -16,7 +17,7 @@
 
 #include <atomic>
 #include <deque>
-#include <unordered_map>
+#include <vector>
 
 namespace palvo
 {
@@ -401,31 +402,121 @@ struct ControlDevice::PendingEvent
     double time = 0.0;
     std::unique_ptr<ControllerIdentifier> identifier;
     std::unique_ptr<zek::Object> value;
+    zek::Class* identifierClass = nullptr;
+    juce::uint64 key = 0;
+    bool hasKey = false;
 };
 
 struct ControlDevice::PendingQueue
 {
-    // The index finds the pending event of an identifier that has a merge key: its sequence number
-    // counts every event queued since the queue was last taken, so dropping the oldest event does
-    // not move the others' numbers.
-    struct Key
+    /** Where the pending event of each keyed controller sits: (identifier class, merge key) to the
+        event's sequence number, in an open-addressed table of a power-of-two size. Clearing is one
+        increment of the generation that the slots are stamped with, so a frame does not pay for the
+        slots of the one before. */
+    class PendingEventIndex
     {
-        zek::Class* cls;
-        juce::uint64 key;
-        bool operator== (const Key& other) const noexcept   { return cls == other.cls && key == other.key; }
-    };
-
-    struct KeyHash
-    {
-        size_t operator() (const Key& k) const noexcept
+    public:
+        /** The sequence number recorded for (cls, key), or null. */
+        const juce::uint64* find (zek::Class* cls, juce::uint64 key) const noexcept
         {
-            return std::hash<juce::uint64>() (k.key) ^ (std::hash<const void*>() (k.cls) * 31u);
+            if (numUsed == 0)
+                return nullptr;
+
+            for (auto i = slotOf (cls, key);; i = (i + 1) & mask)
+            {
+                auto& slot = slots[i];
+
+                if (slot.generation != generation)
+                    return nullptr;
+
+                if (slot.key == key && slot.cls == cls)
+                    return &slot.sequence;
+            }
+        }
+
+        /** Records sequence for (cls, key), replacing what was recorded. */
+        void set (zek::Class* cls, juce::uint64 key, juce::uint64 sequence)
+        {
+            if ((numUsed + 1) * 2 > slots.size())
+                grow();
+
+            for (auto i = slotOf (cls, key);; i = (i + 1) & mask)
+            {
+                auto& slot = slots[i];
+
+                if (slot.generation != generation)
+                {
+                    slot = { cls, key, sequence, generation };
+                    ++numUsed;
+                    return;
+                }
+
+                if (slot.key == key && slot.cls == cls)
+                {
+                    slot.sequence = sequence;
+                    return;
+                }
+            }
+        }
+
+        void clear() noexcept
+        {
+            numUsed = 0;
+
+            // Stamps are never 0 (see Slot), so a wrap-around must wipe the old ones.
+            if (++generation == 0)
+            {
+                std::fill (slots.begin(), slots.end(), Slot {});
+                generation = 1;
+            }
+        }
+
+        size_t size() const noexcept    { return numUsed; }
+
+    private:
+        struct Slot
+        {
+            zek::Class* cls = nullptr;
+            juce::uint64 key = 0;
+            juce::uint64 sequence = 0;
+            juce::uint32 generation = 0;    // the table's generation when filled; 0: never filled
+        };
+
+        std::vector<Slot> slots;
+        size_t mask = 0;
+        size_t numUsed = 0;
+        juce::uint32 generation = 1;
+
+        size_t slotOf (zek::Class* cls, juce::uint64 key) const noexcept
+        {
+            // Keys are often small consecutive numbers (channels, notes) or groups in their high
+            // half (universes, MIDI channels): a multiplicative mix folded onto the low bits spreads
+            // both, and the class pointer separates the kinds.
+            const auto h = (key ^ ((juce::uint64) (uintptr_t) cls >> 4)) * 0x9e3779b97f4a7c15ull;
+            return (size_t) (h ^ (h >> 32)) & mask;
+        }
+
+        void grow()
+        {
+            std::vector<Slot> previous (juce::jmax ((size_t) 64, slots.size() * 2));
+            previous.swap (slots);
+            mask = slots.size() - 1;
+            const auto previousGeneration = generation;
+            generation = 1;
+            numUsed = 0;
+
+            for (auto& slot : previous)
+                if (slot.generation == previousGeneration)
+                    set (slot.cls, slot.key, slot.sequence);
         }
     };
 
+    // The index finds the pending event of an identifier that has a merge key: its sequence number
+    // counts every event queued since the queue was last taken, so dropping the oldest event does
+    // not move the others' numbers.
     std::deque<PendingEvent> events;
     juce::uint64 firstSequence = 0;
-    std::unordered_map<Key, juce::uint64, KeyHash> index;
+    PendingEventIndex index;
 
     IntervalStatistics statistics, snapshot;
     std::deque<double> intervalHistory;
@@ -439,17 +530,17 @@ struct ControlDevice::PendingQueue
     {
         if (hasKey)
         {
-            auto found = index.find ({ cls, key });
+            auto* found = index.find (cls, key);
 
-            if (found == index.end() || found->second < firstSequence)
+            if (found == nullptr || *found < firstSequence)
                 return nullptr;
 
             // The key identifies the controller within its class: no comparison of the objects.
-            return &events[(size_t) (found->second - firstSequence)];
+            return &events[(size_t) (*found - firstSequence)];
         }
 
         for (auto& event : events)
-            if (event.identifier->getClass() == cls && event.identifier->equals (identifier))
+            if (event.identifierClass == cls && event.identifier->equals (identifier))
                 return &event;
 
         return nullptr;
@@ -457,7 +548,7 @@ struct ControlDevice::PendingQueue
 
     /** Appends event, dropping the oldest one when the queue is full; true for the first drop
         since the queue was last taken, which is to be reported. */
-    bool append (PendingEvent event, zek::Class* cls, bool hasKey, juce::uint64 key)
+    bool append (PendingEvent event)
     {
         auto report = false;
 
@@ -471,10 +562,21 @@ struct ControlDevice::PendingQueue
         }
 
         const auto sequence = firstSequence + events.size();
+        const auto hasKey = event.hasKey;
+        const auto cls = event.identifierClass;
+        const auto key = event.key;
         events.push_back (std::move (event));
 
         if (hasKey)
-            index[{ cls, key }] = sequence;
+        {
+            // The keys of dropped events stay in the index until the queue is taken; when they could
+            // outnumber the waiting events (a closed device fed ever new controllers), the index is
+            // made again from the waiting ones, so it never holds more than twice the queue's limit.
+            if (index.size() >= 2 * (size_t) maxPendingEvents)
+                reindex();
+            else
+                index.set (cls, key, sequence);
+        }
 
         return report;
     }
@@ -487,6 +589,21 @@ struct ControlDevice::PendingQueue
         firstSequence = 0;
         overflowReported = false;
         return taken;
+    }
+
+private:
+    void reindex()
+    {
+        index.clear();
+        auto sequence = firstSequence;
+
+        for (auto& event : events)
+        {
+            if (event.hasKey)
+                index.set (event.identifierClass, event.key, sequence);
+
+            ++sequence;
+        }
     }
 };
 
@@ -526,7 +643,7 @@ bool ControlDevice::sendEvents (const ControllerIdentifier* const* identifiers, 
 
 double ControlDevice::getEventTime() const
 {
-    return juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    return EventClock::getShared().getMilliseconds() / 1000.0;
 }
 
 void ControlDevice::pushEvent (const ControllerIdentifier& identifier, const zek::Object& value)
@@ -572,9 +689,12 @@ void ControlDevice::pushEvents (const ControllerIdentifier* const* identifiers, 
             event.time = t;
             event.identifier.reset (dynamic_cast<ControllerIdentifier*> (identifier.clone (nullptr)));
             event.value.reset (values[i]->clone (nullptr));
+            event.identifierClass = cls;
+            event.key = key;
+            event.hasKey = hasKey;
 
             if (event.identifier != nullptr && event.value != nullptr)
-                reportOverflow = queue.append (std::move (event), cls, hasKey, key) || reportOverflow;
+                reportOverflow = queue.append (std::move (event)) || reportOverflow;
         }
 
         if (queue.historyCapacity > 0)

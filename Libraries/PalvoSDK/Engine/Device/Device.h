@@ -427,8 +427,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    /** The time of events pushed now, in seconds: JUCE's high-resolution millisecond counter / 1000,
-        the clock of the frame time. Any thread. */
+    /** The time of events pushed now, in seconds: EventClock's milliseconds / 1000, which read as
+        JUCE's high-resolution millisecond counter, the clock of the frame time. Any thread. */
     virtual double getEventTime() const;
 
 private:

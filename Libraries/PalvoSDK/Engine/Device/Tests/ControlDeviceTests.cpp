@@ -515,6 +515,62 @@ TEST_F (PalvoSDKControlDeviceTest, EventsWaitWhileTheDeviceIsClosedAtMostTheQueu
     EXPECT_EQ (reports.size(), 1) << reports.joinIntoString ("\n");
 }
 
+TEST_F (PalvoSDKControlDeviceTest, AMergingDeviceFindsTheWaitingEventsOfKeyedControllersAcrossDropsAndFrames)
+{
+    auto& device = addDevice<ControlDeviceTestDevice> ("ControlDeviceTestDevice");
+    device.merging = true;
+    const zek::Service::ScopedCurrent noService (nullptr);     // the last event tells where merges went
+
+    // Twice the queue's limit of distinct controllers and one more while closed: the oldest are
+    // dropped, and the last push makes the index again from the waiting events. The keys of the
+    // dropped ones must neither catch later events nor send them to another's place.
+    constexpr int limit = ControlDevice::maxPendingEvents;
+    constexpr int last = 2 * limit;
+    const auto pushAllWhileClosed = [&]
+    {
+        device.closeIfOpen();
+
+        for (int i = 0; i <= last; ++i)
+            device.push (i, (double) i, true);
+
+        device.openIfClosed();
+    };
+
+    struct Case { int number; bool waiting; juce::String lastEvent; };
+    const Case cases[] =
+    {
+        { last,      true,  "C" + juce::String (last) + " = -1" },        // the last event, found by the new index
+        { last - 1,  true,  "C" + juce::String (last) + " = " + juce::String (last) },
+        { limit + 1, true,  "C" + juce::String (last) + " = " + juce::String (last) },   // the oldest waiting
+        { limit,     false, "C" + juce::String (limit) + " = -1" },       // dropped: queued anew at the end
+        { 5,         false, "C5 = -1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.number);
+        pushAllWhileClosed();
+        const auto dropped = device.getNumDroppedEvents();
+        device.push (c.number, -1.0, true);
+        EXPECT_EQ (device.getNumDroppedEvents(), dropped + (c.waiting ? 0 : 1));
+        EXPECT_EQ (device.getNumPendingEvents(), limit);
+        runFrame (100.0);
+        EXPECT_EQ (device.lastReceivedMessage.get(), c.lastEvent);
+    }
+
+    // The next frame's index starts empty: the same controller queues as a new event, then merges.
+    ControlDeviceTestView view;
+    view.attach (device);
+    device.push (last, 1.0, true);
+    device.push (5, 2.0, true);
+    device.push (last, 3.0, true);
+    {
+        const zek::Service::ScopedCurrent withService (&service);
+        runFrame (100.1);
+    }
+    EXPECT_EQ (view.events.joinIntoString (" "), "C" + juce::String (last) + "=3 C5=2");
+}
+
 TEST_F (PalvoSDKControlDeviceTest, ClosingReportsTheMessageCountAndExecutedMessagesReachTheRemoteMirrors)
 {
     auto& device = addDevice<ControlDeviceTestDevice> ("ControlDeviceTestDevice");
