@@ -47,6 +47,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         double textureGamma, encoderGamma;
         std::function<void (Sampler2dTexture&)> change;
         bool straight;
+        bool finished = false;
     };
 
     const auto unchanged = [] (Sampler2dTexture&) {};
@@ -56,9 +57,19 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         { "bgra int8", PixelColorSpace::bgra, 0, zek::BufferComponentType::int8, 64, 32, 2.2, 2.2, unchanged, true },
         { "texture gamma ignored", PixelColorSpace::bgra, 0, bytes, 64, 32, 1.0, 1.0,
           [] (Sampler2dTexture& t) { t.ignoreGamma.setValue (true); }, true },
-        { "bgra M V", PixelColorSpace::bgra, m | v, zek::BufferComponentType::int8, 64, 32, 2.2, 2.2, unchanged, false },
-        { "rgba V", PixelColorSpace::rgba, v, bytes, 64, 32, 2.2, 2.2, unchanged, false },
-        { "rgba M", PixelColorSpace::rgba, m, bytes, 64, 32, 2.2, 2.2, unchanged, false },
+        { "bgra M V", PixelColorSpace::bgra, m | v, zek::BufferComponentType::int8, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "rgba V", PixelColorSpace::rgba, v, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "rgba M", PixelColorSpace::rgba, m, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "bgra M", PixelColorSpace::bgra, m, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "bgra V", PixelColorSpace::bgra, v, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "bgra M V gamma converted", PixelColorSpace::bgra, m | v, bytes, 64, 32, 1.0, 2.2, unchanged, false },
+        { "bgra M V rows bottom first", PixelColorSpace::bgra, m | v, bytes, 64, 32, 2.2, 2.2,
+          [] (Sampler2dTexture& t) { t.bottomToTop.setValue (true); }, false },
+        { "bgra M V premultiplied pixels", PixelColorSpace::bgra, m | v, bytes, 64, 32, 2.2, 2.2,
+          [] (Sampler2dTexture& t) { t.alphaInterpreter.set (new PremultipliedAlphaInterpreter(), true); }, false },
+        { "bgra M V another size", PixelColorSpace::bgra, m | v, bytes, 32, 16, 2.2, 2.2, unchanged, false },
+        { "rgbx V on black", PixelColorSpace::rgbx, v, bytes, 64, 32, 2.2, 2.2, unchanged, false },
+        { "half floats M", PixelColorSpace::rgba, m, zek::BufferComponentType::float16, 64, 32, 2.2, 2.2, unchanged, false },
         { "rgbx on black", PixelColorSpace::rgbx, 0, bytes, 64, 32, 2.2, 2.2, unchanged, false },
         { "half floats", PixelColorSpace::rgba, 0, zek::BufferComponentType::float16, 64, 32, 2.2, 2.2, unchanged, false },
         { "another size", PixelColorSpace::rgba, 0, bytes, 32, 16, 2.2, 2.2, unchanged, false },
@@ -81,6 +92,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         const PixelFormat format (c.colorSpace, c.flags, PixelSubSampling::none, c.componentType);
         auto encoder = makeEncoder (format, c.width, c.height, c.encoderGamma);
         EXPECT_EQ (encoder->readsStraight (&texture, c.textureGamma) != nullptr, c.straight);
+        EXPECT_EQ (encoder->finishesOnProcessor (&texture, c.textureGamma) != nullptr, c.finished);
 
         // encode alone always renders the pass.
         ASSERT_FALSE (encoder->encode (&texture, c.textureGamma).empty());
@@ -90,8 +102,16 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
 
         const auto read = encoder->encodeAndDownload (&texture, c.textureGamma);
         ASSERT_EQ (read.size(), 1u);
-        EXPECT_EQ (encoder->getDownloadSources().front() == texture.getPixelBuffer(), c.straight);
+        EXPECT_EQ (encoder->getDownloadSources().front() == texture.getPixelBuffer(), c.straight || c.finished);
         EXPECT_TRUE (pixelEncoderStraightReadBytes (*read.front()) == passBytes) << "the same bytes either way";
+
+        if (c.finished)
+        {
+            // A read-back asked again finishes the texture's bytes again.
+            const auto again = encoder->download();
+            ASSERT_EQ (again.size(), 1u);
+            EXPECT_TRUE (pixelEncoderStraightReadBytes (*again.front()) == passBytes);
+        }
 
         // The bytes themselves: components in the format's order, lines top first.
         if (c.straight)
