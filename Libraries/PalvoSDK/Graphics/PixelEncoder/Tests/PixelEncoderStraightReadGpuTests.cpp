@@ -3,6 +3,7 @@
 #include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace palvo
@@ -157,6 +158,84 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, APixelBufferGivenAsItIsIsReadSt
     const auto passed = encoder->download();
     ASSERT_EQ (passed.size(), 1u);
     EXPECT_TRUE (pixelEncoderStraightReadBytes (*passed.front()) == readBytes);
+}
+
+
+TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, TheProcessorsPremultipliedAndReversedLinesAreThePassesBytesForEveryAlpha)
+{
+    constexpr int m = PixelFormat::premultipliedAlpha, v = PixelFormat::bottomUp;
+
+    // Every alpha along the lines, against colours that step through the byte range down the image;
+    // widths that are no multiple of eight pixels leave single pixels at the lines' ends, and lines
+    // that start off the target's 32-byte boundaries.
+    const auto everyAlpha = [] (int x, int y) -> test::PixelEncoderGpuTexel
+    {
+        return { (x * 7 + y * 29) % 256, (x * 11 + 200 + y * 13) % 256, (x * 3 + y * 101) % 256, x % 256 };
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::int64 colorSpace;
+        int flags;
+        int width, height;
+    };
+
+    const Case cases[] = {
+        { "bgra M V", PixelColorSpace::bgra, m | v, 256, 24 },
+        { "bgra M", PixelColorSpace::bgra, m, 256, 24 },
+        { "rgba M", PixelColorSpace::rgba, m, 256, 24 },
+        { "rgba M V, odd width", PixelColorSpace::rgba, m | v, 253, 7 },
+        { "bgra V, odd width", PixelColorSpace::bgra, v, 259, 5 },
+        { "bgra M V, narrower than a vector", PixelColorSpace::bgra, m | v, 5, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& texture = makeTexture (c.width, c.height, everyAlpha);
+        const PixelFormat format (c.colorSpace, c.flags, PixelSubSampling::none, zek::BufferComponentType::uint8);
+        auto encoder = makeEncoder (format, c.width, c.height);
+        ASSERT_NE (encoder->finishesOnProcessor (&texture, 2.2), nullptr);
+
+        ASSERT_FALSE (encoder->encode (&texture, 2.2).empty());
+        const auto passed = encoder->download();
+        ASSERT_EQ (passed.size(), 1u);
+        const auto passBytes = pixelEncoderStraightReadBytes (*passed.front());
+
+        const auto finished = encoder->encodeAndDownload (&texture, 2.2);
+        ASSERT_EQ (finished.size(), 1u);
+        const auto finishedBytes = pixelEncoderStraightReadBytes (*finished.front());
+        ASSERT_EQ (finishedBytes.size(), passBytes.size());
+
+        // The first differing byte, if any, with its pixel.
+        const auto stride = (size_t) finished.front()->getLineStride();
+
+        for (size_t i = 0; i < passBytes.size(); ++i)
+            if (finishedBytes[i] != passBytes[i])
+            {
+                ADD_FAILURE() << "byte " << i % 4 << " of pixel (" << (i % stride) / 4 << ", " << i / stride << "): "
+                              << (int) finishedBytes[i] << " finished, " << (int) passBytes[i] << " from the pass";
+                break;
+            }
+
+        // And the bytes themselves at a few pixels, from the texel: lines bottom first with V, colour
+        // times alpha / 255 rounded with M.
+        const bool blueFirst = c.colorSpace == PixelColorSpace::bgra;
+        const bool premultiplied = (c.flags & m) != 0;
+
+        for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { c.width - 1, 0 }, std::pair { c.width / 2, c.height - 1 } })
+        {
+            const auto texel = everyAlpha (x, y);
+            const int line = (c.flags & v) != 0 ? c.height - 1 - y : y;
+            const auto* pixel = finishedBytes.data() + (size_t) line * stride + (size_t) x * 4;
+            const auto scaled = [&] (int component) { return premultiplied ? (component * texel.a * 2 + 255) / 510 : component; };
+            EXPECT_EQ (pixel[blueFirst ? 2 : 0], scaled (texel.r)) << x << ", " << y;
+            EXPECT_EQ (pixel[1], scaled (texel.g)) << x << ", " << y;
+            EXPECT_EQ (pixel[blueFirst ? 0 : 2], scaled (texel.b)) << x << ", " << y;
+            EXPECT_EQ (pixel[3], texel.a) << x << ", " << y;
+        }
+    }
 }
 
 } // namespace
