@@ -572,8 +572,8 @@ std::vector<graphics::Color2dBuffer*> PixelEncoder::encodeAndDownload (zek::Obje
         return download();
     }
 
-    // Premultiplying and reversing the lines of a texture read as it is costs a fraction of the
-    // pass on such a rasterizer, with the same bytes.
+    // Premultiplying the colours and reversing the lines of a texture read as it is stored costs a
+    // fraction of the pass on a software rasterizer, and gives the pass's bytes.
     if (auto* pixels = finishesOnProcessor (texture, textureGamma))
     {
         downloadSources = { pixels };

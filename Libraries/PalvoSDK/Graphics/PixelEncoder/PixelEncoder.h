@@ -46,9 +46,10 @@ class Texture;
 
     Made, used and destroyed on the thread that renders with the context, while a native context of
     it is current there; the context must outlive the encoder. Its settings never change. It owns
-    its frame-buffer renderers, its shader and its colour buffers; download's buffers stay valid until
-    the encoder goes. It sets the context's blending off when it encodes (and leaves it so) and
-    restores the pack byte-swap state after each download.
+    its frame-buffer renderers, its shader and its colour buffers (with, once it has finished a frame
+    on the processor, a copy of the texture's bytes of the frame's size); download's buffers stay
+    valid until the encoder goes. It sets the context's blending off when it encodes (and leaves it
+    so) and restores the pack byte-swap state after each download.
 */
 class PixelEncoder : public FrameDownloader::Encoder
 {
