@@ -107,14 +107,22 @@ namespace
     }
 
    #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
-    /** Pixels as 16-bit words, each colour word times the pixel's alpha word (the fourth), the alpha
-        word times 255, all divided by 255 with premultiplied's rounding. */
-    __attribute__ ((target ("avx2"))) inline __m256i premultipliedWords (__m256i words) noexcept
+    /** Four pixels of the 32-byte lane's low or high half (lowHalf) as 16-bit words, the colour words
+        times the pixel's alpha and the alpha word times 255, all divided by 255 with premultiplied's
+        rounding. */
+    template <bool lowHalf>
+    __attribute__ ((target ("avx2"))) inline __m256i premultipliedWords (__m256i pixels) noexcept
     {
-        const auto alpha = _mm256_shufflehi_epi16 (_mm256_shufflelo_epi16 (words, 0xff), 0xff);
-        const auto alphaWord = _mm256_set1_epi64x ((long long) 0xffff000000000000ull);
-        const auto factor = _mm256_or_si256 (_mm256_andnot_si256 (alphaWord, alpha),
-                                             _mm256_and_si256 (alphaWord, _mm256_set1_epi16 (255)));
+        // -1 zeroes a byte: each word takes one byte of the pixels.
+        constexpr char o = lowHalf ? 0 : 8;
+        const auto spread = _mm256_setr_epi8 (o, -1, o + 1, -1, o + 2, -1, o + 3, -1, o + 4, -1, o + 5, -1, o + 6, -1, o + 7, -1,
+                                              o, -1, o + 1, -1, o + 2, -1, o + 3, -1, o + 4, -1, o + 5, -1, o + 6, -1, o + 7, -1);
+        // The alpha byte under each colour word; the alpha word gets 255 from the constant below.
+        const auto alphas = _mm256_setr_epi8 (o + 3, -1, o + 3, -1, o + 3, -1, -1, -1, o + 7, -1, o + 7, -1, o + 7, -1, -1, -1,
+                                              o + 3, -1, o + 3, -1, o + 3, -1, -1, -1, o + 7, -1, o + 7, -1, o + 7, -1, -1, -1);
+        const auto alphaWord = _mm256_set1_epi64x ((long long) 0x00ff000000000000ull);
+        const auto words = _mm256_shuffle_epi8 (pixels, spread);
+        const auto factor = _mm256_or_si256 (_mm256_shuffle_epi8 (pixels, alphas), alphaWord);
         const auto product = _mm256_add_epi16 (_mm256_mullo_epi16 (words, factor), _mm256_set1_epi16 (128));
         return _mm256_mulhi_epu16 (product, _mm256_set1_epi16 (257));
     }
@@ -126,7 +134,6 @@ namespace
     {
         const auto order = _mm256_setr_epi8 (2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,
                                              2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-        const auto zero = _mm256_setzero_si256();
         int x = 0;
 
         // Pixels that do not lie on 4-byte boundaries never reach a 32-byte one: one by one.
@@ -147,8 +154,7 @@ namespace
                 pixels = _mm256_shuffle_epi8 (pixels, order);
 
             if constexpr (premultiply)
-                pixels = _mm256_packus_epi16 (premultipliedWords (_mm256_unpacklo_epi8 (pixels, zero)),
-                                              premultipliedWords (_mm256_unpackhi_epi8 (pixels, zero)));
+                pixels = _mm256_packus_epi16 (premultipliedWords<true> (pixels), premultipliedWords<false> (pixels));
 
             _mm256_stream_si256 (reinterpret_cast<__m256i*> (target + 4 * x), pixels);
         }
