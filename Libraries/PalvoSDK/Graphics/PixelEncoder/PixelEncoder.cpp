@@ -107,16 +107,16 @@ namespace
     }
 
    #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
-    /** Four pixels of the 32-byte lane's low or high half (lowHalf) as 16-bit words, the colour words
-        times the pixel's alpha and the alpha word times 255, all divided by 255 with premultiplied's
-        rounding. */
-    template <bool lowHalf>
+    /** Four pixels of the 32-byte lane's low or high half (lowHalf) as 16-bit words, their first and
+        third exchanged when asked, the colour words times the pixel's alpha and the alpha word times
+        255, all divided by 255 with premultiplied's rounding. */
+    template <bool lowHalf, bool exchange>
     __attribute__ ((target ("avx2"))) inline __m256i premultipliedWords (__m256i pixels) noexcept
     {
         // -1 zeroes a byte: each word takes one byte of the pixels.
-        constexpr char o = lowHalf ? 0 : 8;
-        const auto spread = _mm256_setr_epi8 (o, -1, o + 1, -1, o + 2, -1, o + 3, -1, o + 4, -1, o + 5, -1, o + 6, -1, o + 7, -1,
-                                              o, -1, o + 1, -1, o + 2, -1, o + 3, -1, o + 4, -1, o + 5, -1, o + 6, -1, o + 7, -1);
+        constexpr char o = lowHalf ? 0 : 8, r = exchange ? 2 : 0, b = exchange ? 0 : 2;
+        const auto spread = _mm256_setr_epi8 (o + r, -1, o + 1, -1, o + b, -1, o + 3, -1, o + 4 + r, -1, o + 5, -1, o + 4 + b, -1, o + 7, -1,
+                                              o + r, -1, o + 1, -1, o + b, -1, o + 3, -1, o + 4 + r, -1, o + 5, -1, o + 4 + b, -1, o + 7, -1);
         // The alpha byte under each colour word; the alpha word gets 255 from the constant below.
         const auto alphas = _mm256_setr_epi8 (o + 3, -1, o + 3, -1, o + 3, -1, -1, -1, o + 7, -1, o + 7, -1, o + 7, -1, -1, -1,
                                               o + 3, -1, o + 3, -1, o + 3, -1, -1, -1, o + 7, -1, o + 7, -1, o + 7, -1, -1, -1);
@@ -150,11 +150,10 @@ namespace
         {
             auto pixels = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (source + 4 * x));
 
-            if constexpr (exchange)
-                pixels = _mm256_shuffle_epi8 (pixels, order);
-
             if constexpr (premultiply)
-                pixels = _mm256_packus_epi16 (premultipliedWords<true> (pixels), premultipliedWords<false> (pixels));
+                pixels = _mm256_packus_epi16 (premultipliedWords<true, exchange> (pixels), premultipliedWords<false, exchange> (pixels));
+            else if constexpr (exchange)
+                pixels = _mm256_shuffle_epi8 (pixels, order);
 
             _mm256_stream_si256 (reinterpret_cast<__m256i*> (target + 4 * x), pixels);
         }
