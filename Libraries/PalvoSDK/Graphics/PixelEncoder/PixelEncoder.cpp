@@ -7,6 +7,7 @@
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 
 #include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/OpenGL/GLColor2dBuffer.h"
@@ -16,7 +17,12 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include <cstdint>
 #include <typeinfo>
+
+#if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+ #include <immintrin.h>
+#endif
 
 namespace palvo
 {
@@ -61,6 +67,128 @@ namespace
                 && format.subSampling.getValue() == PixelSubSampling::none;
     }
 
+    /** A plain byte layout but for flags M and V, which a pass over the bytes on the processor can
+        apply as well as the shader. */
+    bool isFinishableByteLayout (const PixelFormat& format)
+    {
+        const auto flags = format.flags.getValue();
+        const auto others = flags & ~(PixelFormat::premultipliedAlpha | PixelFormat::bottomUp);
+
+        if (flags == 0 || others != 0)
+            return false;
+
+        PixelFormat unflagged;
+        unflagged.setValues (format, zek::Notify::no);
+        unflagged.flags.setValue (0, zek::Notify::no);
+        return isPlainByteLayout (unflagged);
+    }
+
+    /** c × a / 255 rounded to the nearest integer, as the pass's float product stored in 8 bits:
+        (c a + 128) × 257 / 65536, exact over 8-bit c and a. */
+    inline juce::uint8 premultiplied (juce::uint32 component, juce::uint32 alpha) noexcept
+    {
+        return (juce::uint8) (((component * alpha + 128u) * 257u) >> 16);
+    }
+
+    /** The scalar form of a line's pass, over its pixels x to end - 1. */
+    template <bool exchange, bool premultiply>
+    void finishPixels (const juce::uint8* source, juce::uint8* target, int x, int end) noexcept
+    {
+        constexpr int first = exchange ? 2 : 0, third = exchange ? 0 : 2;
+
+        for (source += 4 * x, target += 4 * x; x < end; ++x, source += 4, target += 4)
+        {
+            const juce::uint32 alpha = source[3];
+            target[0] = premultiply ? premultiplied (source[first], alpha) : source[first];
+            target[1] = premultiply ? premultiplied (source[1], alpha) : source[1];
+            target[2] = premultiply ? premultiplied (source[third], alpha) : source[third];
+            target[3] = (juce::uint8) alpha;
+        }
+    }
+
+   #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+    /** Four pixels of the 32-byte lane's low or high half (lowHalf) as 16-bit words, their first and
+        third exchanged when asked, the colour words times the pixel's alpha and the alpha word times
+        255, all divided by 255 with premultiplied's rounding. */
+    template <bool lowHalf, bool exchange>
+    __attribute__ ((target ("avx2"))) inline __m256i premultipliedWords (__m256i pixels) noexcept
+    {
+        // -1 zeroes a byte: each word takes one byte of the pixels.
+        constexpr char o = lowHalf ? 0 : 8, r = exchange ? 2 : 0, b = exchange ? 0 : 2;
+        const auto spread = _mm256_setr_epi8 (o + r, -1, o + 1, -1, o + b, -1, o + 3, -1, o + 4 + r, -1, o + 5, -1, o + 4 + b, -1, o + 7, -1,
+                                              o + r, -1, o + 1, -1, o + b, -1, o + 3, -1, o + 4 + r, -1, o + 5, -1, o + 4 + b, -1, o + 7, -1);
+        // The alpha byte under each colour word; the alpha word gets 255 from the constant below.
+        const auto alphas = _mm256_setr_epi8 (o + 3, -1, o + 3, -1, o + 3, -1, -1, -1, o + 7, -1, o + 7, -1, o + 7, -1, -1, -1,
+                                              o + 3, -1, o + 3, -1, o + 3, -1, -1, -1, o + 7, -1, o + 7, -1, o + 7, -1, -1, -1);
+        const auto alphaWord = _mm256_set1_epi64x ((long long) 0x00ff000000000000ull);
+        const auto words = _mm256_shuffle_epi8 (pixels, spread);
+        const auto factor = _mm256_or_si256 (_mm256_shuffle_epi8 (pixels, alphas), alphaWord);
+        const auto product = _mm256_add_epi16 (_mm256_mullo_epi16 (words, factor), _mm256_set1_epi16 (128));
+        return _mm256_mulhi_epu16 (product, _mm256_set1_epi16 (257));
+    }
+
+    /** A line's pass, eight pixels at a time. The bytes go straight to memory past the caches:
+        a read-back buffer is larger than they are, and is read later if at all. */
+    template <bool exchange, bool premultiply>
+    __attribute__ ((target ("avx2"))) void finishLineWide (const juce::uint8* source, juce::uint8* target, int width) noexcept
+    {
+        const auto order = _mm256_setr_epi8 (2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,
+                                             2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        int x = 0;
+
+        // Pixels that do not lie on 4-byte boundaries never reach a 32-byte one: one by one.
+        if ((reinterpret_cast<std::uintptr_t> (target) & 3) != 0)
+            return finishPixels<exchange, premultiply> (source, target, 0, width);
+
+        // Single pixels up to the first 32-byte boundary of the target.
+        while (x < width && (reinterpret_cast<std::uintptr_t> (target + 4 * x) & 31) != 0)
+            ++x;
+
+        finishPixels<exchange, premultiply> (source, target, 0, x);
+
+        for (; x + 8 <= width; x += 8)
+        {
+            auto pixels = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (source + 4 * x));
+
+            if constexpr (premultiply)
+                pixels = _mm256_packus_epi16 (premultipliedWords<true, exchange> (pixels), premultipliedWords<false, exchange> (pixels));
+            else if constexpr (exchange)
+                pixels = _mm256_shuffle_epi8 (pixels, order);
+
+            _mm256_stream_si256 (reinterpret_cast<__m256i*> (target + 4 * x), pixels);
+        }
+
+        finishPixels<exchange, premultiply> (source, target, x, width);
+    }
+
+    bool hasWideVectors() noexcept
+    {
+        static const bool wide = __builtin_cpu_supports ("avx2");
+        return wide;
+    }
+   #endif
+
+    /** One line of the pass done on the processor: 8-bit pixels of four components, the first and
+        third exchanged when the orders differ, the colour premultiplied by the alpha (the fourth). */
+    template <bool exchange, bool premultiply>
+    void finishLineAs (const juce::uint8* source, juce::uint8* target, int width) noexcept
+    {
+       #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+        if (hasWideVectors())
+            return finishLineWide<exchange, premultiply> (source, target, width);
+       #endif
+
+        finishPixels<exchange, premultiply> (source, target, 0, width);
+    }
+
+    void finishLine (const juce::uint8* source, juce::uint8* target, int width, bool exchange, bool premultiply) noexcept
+    {
+        if (exchange)
+            premultiply ? finishLineAs<true, true> (source, target, width) : finishLineAs<true, false> (source, target, width);
+        else
+            premultiply ? finishLineAs<false, true> (source, target, width) : finishLineAs<false, false> (source, target, width);
+    }
+
     bool isUsableSize (int width, int height)
     {
         return width > 0 && height > 0 && width <= FrameDownloader::maxSide && height <= FrameDownloader::maxSide;
@@ -91,6 +219,7 @@ PixelEncoder::PixelEncoder (zek::Object* owner, graphics::GraphicsContext& conte
         setShaderVariables (width, height);
 
     straightOutput = encoderShader != nullptr && planeBuffers[0] != nullptr && isPlainByteLayout (pixelFormat);
+    finishableOutput = encoderShader != nullptr && planeBuffers[0] != nullptr && isFinishableByteLayout (pixelFormat);
 }
 
 PixelEncoder::~PixelEncoder()
@@ -98,6 +227,7 @@ PixelEncoder::~PixelEncoder()
     mainRenderer.releaseFrameBuffer();
     chromaRenderer.releaseFrameBuffer();
     downloadSources.clear();
+    staging.reset();
     pixelsTexture.reset();
     compressedBuffer.reset();
 
@@ -258,7 +388,17 @@ graphics::Pixel2dBuffer* PixelEncoder::compressedOr (graphics::Pixel2dBuffer* at
 
 graphics::Pixel2dBuffer* PixelEncoder::readsStraight (zek::Object* texture, double textureGamma)
 {
-    if (! straightOutput || textureGamma != encoderGamma)
+    return straightOutput ? sampledAsStored (texture, textureGamma) : nullptr;
+}
+
+graphics::Pixel2dBuffer* PixelEncoder::finishesOnProcessor (zek::Object* texture, double textureGamma)
+{
+    return finishableOutput ? sampledAsStored (texture, textureGamma) : nullptr;
+}
+
+graphics::Pixel2dBuffer* PixelEncoder::sampledAsStored (zek::Object* texture, double textureGamma)
+{
+    if (textureGamma != encoderGamma)
         return nullptr;
 
     // The pass samples the leaf texture alone: through its snippet the texel comes back as stored
@@ -286,9 +426,60 @@ graphics::Pixel2dBuffer* PixelEncoder::readsStraight (zek::Object* texture, doub
     return pixels;
 }
 
+bool PixelEncoder::finishOnProcessor (graphics::Pixel2dBuffer& pixels, graphics::Color2dBuffer& planeBuffer)
+{
+    const int width = planeBuffer.getWidth(), height = planeBuffer.getHeight();
+    const auto& pixelsFormat = pixels.getPixelFormat();
+
+    if (staging == nullptr || staging->getWidth() != width || staging->getHeight() != height
+        || staging->getPixelFormat().colorSpace.getValue() != pixelsFormat.colorSpace.getValue())
+        staging = std::make_unique<graphics::OwnedColor2dBuffer> (pixelsFormat, width, height);
+
+    // The texture's bytes as stored (the driver's plain copy), then the pass over them here.
+    if (! pixels.readLevel (*staging, 0))
+        return false;
+
+    const auto* source = staging->lockForReading();
+
+    if (source == nullptr)
+        return false;
+
+    auto* target = planeBuffer.lockForWriting();
+
+    if (target == nullptr)
+    {
+        staging->unlockReading (source);
+        return false;
+    }
+
+    const bool exchange = (pixelsFormat.colorSpace.getValue() == PixelColorSpace::bgra)
+                           != (pixelFormat.colorSpace.getValue() == PixelColorSpace::bgra);
+    const bool premultiply = pixelFormat.hasFlag (PixelFormat::premultipliedAlpha);
+    // Without flag V the pass flips its lookup, which gives back the lines in the order stored;
+    // with it the lines come out the other way round.
+    const bool reverseLines = pixelFormat.hasFlag (PixelFormat::bottomUp);
+    const auto sourceStride = (size_t) staging->getLineStride(), targetStride = (size_t) planeBuffer.getLineStride();
+
+    for (int y = 0; y < height; ++y)
+    {
+        const auto sourceLine = (size_t) (reverseLines ? height - 1 - y : y);
+        finishLine (source + sourceLine * sourceStride, target + (size_t) y * targetStride, width, exchange, premultiply);
+    }
+
+   #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+    // The lines' streamed stores reach memory before the buffer is handed back.
+    _mm_sfence();
+   #endif
+
+    const bool written = planeBuffer.unlockWriting (target);
+    staging->unlockReading (source);
+    return written;
+}
+
 std::vector<graphics::Pixel2dBuffer*> PixelEncoder::encode (zek::Object* texture, double textureGamma)
 {
     sourceReadStraight = false;
+    sourceFinishedHere = false;
     auto* input = findInputTexture (texture);
 
     if (encoderShader == nullptr || input == nullptr)
@@ -347,8 +538,17 @@ std::vector<graphics::Color2dBuffer*> PixelEncoder::download()
         auto* source = downloadSources[i];
         auto* planeBuffer = i < (size_t) maxPlanes ? planeBuffers[i].get() : nullptr;
 
-        const bool read = source != nullptr && planeBuffer != nullptr
-                           && (sourceReadStraight ? source->readLevelReordered (*planeBuffer, 0) : source->readLevel (*planeBuffer, 0));
+        bool read = false;
+
+        if (source != nullptr && planeBuffer != nullptr)
+        {
+            if (sourceFinishedHere)
+                read = finishOnProcessor (*source, *planeBuffer);
+            else if (sourceReadStraight)
+                read = source->readLevelReordered (*planeBuffer, 0);
+            else
+                read = source->readLevel (*planeBuffer, 0);
+        }
 
         if (! read)
         {
@@ -373,6 +573,17 @@ std::vector<graphics::Color2dBuffer*> PixelEncoder::encodeAndDownload (zek::Obje
     {
         downloadSources = { pixels };
         sourceReadStraight = true;
+        sourceFinishedHere = false;
+        return download();
+    }
+
+    // Premultiplying the colours and reversing the lines of a texture read as it is stored costs a
+    // fraction of the pass on a software rasterizer, and gives the pass's bytes.
+    if (auto* pixels = finishesOnProcessor (texture, textureGamma))
+    {
+        downloadSources = { pixels };
+        sourceReadStraight = false;
+        sourceFinishedHere = true;
         return download();
     }
 

@@ -13,6 +13,7 @@ namespace graphics
 {
 class GLColor2dBuffer;
 class GraphicsContext;
+class OwnedColor2dBuffer;
 class OwnedGLPixel2dBuffer;
 }
 
@@ -45,9 +46,10 @@ class Texture;
 
     Made, used and destroyed on the thread that renders with the context, while a native context of
     it is current there; the context must outlive the encoder. Its settings never change. It owns
-    its frame-buffer renderers, its shader and its colour buffers; download's buffers stay valid until
-    the encoder goes. It sets the context's blending off when it encodes (and leaves it so) and
-    restores the pack byte-swap state after each download.
+    its frame-buffer renderers, its shader and its colour buffers (with, once it has finished a frame
+    on the processor, a copy of the texture's bytes of the frame's size); download's buffers stay
+    valid until the encoder goes. It sets the context's blending off when it encodes (and leaves it
+    so) and restores the pack byte-swap state after each download.
 */
 class PixelEncoder : public FrameDownloader::Encoder
 {
@@ -67,7 +69,10 @@ public:
     std::vector<graphics::Color2dBuffer*> download() override;
     /** encode, then download. When the pass would give back the texture's own bytes (see
         readsStraight) no pass is rendered: the texture is read straight into plane 0, the driver
-        ordering the components, and the texture itself is the one download source. */
+        ordering the components, and the texture itself is the one download source. When it would
+        give them back premultiplied or with the lines reversed (see finishesOnProcessor), the
+        texture is read as it is stored and that pass is done over its bytes on the processor, with
+        the pass's rounding; the texture is again the one download source. */
     std::vector<graphics::Color2dBuffer*> encodeAndDownload (zek::Object* texture, double textureGamma) override;
 
     /** The pixel buffer that encodeAndDownload of texture at textureGamma reads straight, or null
@@ -78,6 +83,10 @@ public:
         alpha, no gamma change, anisotropy at most 1, so that the pass would sample each texel at its
         centre alone). */
     graphics::Pixel2dBuffer* readsStraight (zek::Object* texture, double textureGamma);
+    /** The pixel buffer whose bytes encodeAndDownload of texture at textureGamma premultiplies or
+        puts bottom line first on the processor, or null: as readsStraight, for an 8-bit rgba or
+        bgra output whose flags are M, V or both. */
+    graphics::Pixel2dBuffer* finishesOnProcessor (zek::Object* texture, double textureGamma);
 
     const graphics::PixelFormat& getPixelFormat() const override   { return pixelFormat; }
     double getEncoderGamma() const override                         { return encoderGamma; }
@@ -114,11 +123,17 @@ private:
     std::array<std::unique_ptr<graphics::GLColor2dBuffer>, 4> planeBuffers;
     std::unique_ptr<graphics::OwnedGLPixel2dBuffer> compressedBuffer;
     std::unique_ptr<Sampler2dTexture> pixelsTexture;
+    /** The texture's bytes as stored, which finishOnProcessor works from. */
+    std::unique_ptr<graphics::OwnedColor2dBuffer> staging;
     bool swapBytes = false, mipmapped = false;
     /** The output is plain 8-bit rgba or bgra, which a texture may be read straight into. */
     bool straightOutput = false;
+    /** The output is 8-bit rgba or bgra with flags M and/or V, which the processor may finish. */
+    bool finishableOutput = false;
     /** The download source is the input texture read straight, not an encoded target. */
     bool sourceReadStraight = false;
+    /** The download source is the input texture, read as stored and finished on the processor. */
+    bool sourceFinishedHere = false;
     std::vector<graphics::Pixel2dBuffer*> downloadSources;
 
     void createPlanar (zek::Object* owner, int width, int height);
@@ -126,6 +141,11 @@ private:
     void setShaderVariables (int width, int height);
     graphics::Color2dBuffer* createPlaneBuffer (const graphics::PixelFormat& format, int width, int height, int lineStride);
     Texture* findInputTexture (zek::Object* texture);
+    /** The texture's pixel buffer when the pass would sample each texel as it is stored. */
+    graphics::Pixel2dBuffer* sampledAsStored (zek::Object* texture, double textureGamma);
+    /** Reads pixels as stored and writes planeBuffer as the pass would: components in the output's
+        order, premultiplied with flag M, lines reversed with flag V. */
+    bool finishOnProcessor (graphics::Pixel2dBuffer& pixels, graphics::Color2dBuffer& planeBuffer);
     graphics::Pixel2dBuffer* compressedOr (graphics::Pixel2dBuffer* attachment, int plane, graphics::FrameBuffer& frameBuffer,
                                            int attachmentIndex);
 

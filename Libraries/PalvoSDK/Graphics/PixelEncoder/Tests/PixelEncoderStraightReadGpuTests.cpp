@@ -3,6 +3,7 @@
 #include "PalvoSDK/Graphics/Texture/AlphaInterpreter.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace palvo
@@ -47,6 +48,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         double textureGamma, encoderGamma;
         std::function<void (Sampler2dTexture&)> change;
         bool straight;
+        bool finished = false;
     };
 
     const auto unchanged = [] (Sampler2dTexture&) {};
@@ -56,9 +58,19 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         { "bgra int8", PixelColorSpace::bgra, 0, zek::BufferComponentType::int8, 64, 32, 2.2, 2.2, unchanged, true },
         { "texture gamma ignored", PixelColorSpace::bgra, 0, bytes, 64, 32, 1.0, 1.0,
           [] (Sampler2dTexture& t) { t.ignoreGamma.setValue (true); }, true },
-        { "bgra M V", PixelColorSpace::bgra, m | v, zek::BufferComponentType::int8, 64, 32, 2.2, 2.2, unchanged, false },
-        { "rgba V", PixelColorSpace::rgba, v, bytes, 64, 32, 2.2, 2.2, unchanged, false },
-        { "rgba M", PixelColorSpace::rgba, m, bytes, 64, 32, 2.2, 2.2, unchanged, false },
+        { "bgra M V", PixelColorSpace::bgra, m | v, zek::BufferComponentType::int8, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "rgba V", PixelColorSpace::rgba, v, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "rgba M", PixelColorSpace::rgba, m, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "bgra M", PixelColorSpace::bgra, m, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "bgra V", PixelColorSpace::bgra, v, bytes, 64, 32, 2.2, 2.2, unchanged, false, true },
+        { "bgra M V gamma converted", PixelColorSpace::bgra, m | v, bytes, 64, 32, 1.0, 2.2, unchanged, false },
+        { "bgra M V rows bottom first", PixelColorSpace::bgra, m | v, bytes, 64, 32, 2.2, 2.2,
+          [] (Sampler2dTexture& t) { t.bottomToTop.setValue (true); }, false },
+        { "bgra M V premultiplied pixels", PixelColorSpace::bgra, m | v, bytes, 64, 32, 2.2, 2.2,
+          [] (Sampler2dTexture& t) { t.alphaInterpreter.set (new PremultipliedAlphaInterpreter(), true); }, false },
+        { "bgra M V another size", PixelColorSpace::bgra, m | v, bytes, 32, 16, 2.2, 2.2, unchanged, false },
+        { "rgbx V on black", PixelColorSpace::rgbx, v, bytes, 64, 32, 2.2, 2.2, unchanged, false },
+        { "half floats M", PixelColorSpace::rgba, m, zek::BufferComponentType::float16, 64, 32, 2.2, 2.2, unchanged, false },
         { "rgbx on black", PixelColorSpace::rgbx, 0, bytes, 64, 32, 2.2, 2.2, unchanged, false },
         { "half floats", PixelColorSpace::rgba, 0, zek::BufferComponentType::float16, 64, 32, 2.2, 2.2, unchanged, false },
         { "another size", PixelColorSpace::rgba, 0, bytes, 32, 16, 2.2, 2.2, unchanged, false },
@@ -81,6 +93,7 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
         const PixelFormat format (c.colorSpace, c.flags, PixelSubSampling::none, c.componentType);
         auto encoder = makeEncoder (format, c.width, c.height, c.encoderGamma);
         EXPECT_EQ (encoder->readsStraight (&texture, c.textureGamma) != nullptr, c.straight);
+        EXPECT_EQ (encoder->finishesOnProcessor (&texture, c.textureGamma) != nullptr, c.finished);
 
         // encode alone always renders the pass.
         ASSERT_FALSE (encoder->encode (&texture, c.textureGamma).empty());
@@ -90,8 +103,16 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, AStraightReadGivesThePassesByte
 
         const auto read = encoder->encodeAndDownload (&texture, c.textureGamma);
         ASSERT_EQ (read.size(), 1u);
-        EXPECT_EQ (encoder->getDownloadSources().front() == texture.getPixelBuffer(), c.straight);
+        EXPECT_EQ (encoder->getDownloadSources().front() == texture.getPixelBuffer(), c.straight || c.finished);
         EXPECT_TRUE (pixelEncoderStraightReadBytes (*read.front()) == passBytes) << "the same bytes either way";
+
+        if (c.finished)
+        {
+            // A read-back asked again finishes the texture's bytes again.
+            const auto again = encoder->download();
+            ASSERT_EQ (again.size(), 1u);
+            EXPECT_TRUE (pixelEncoderStraightReadBytes (*again.front()) == passBytes);
+        }
 
         // The bytes themselves: components in the format's order, lines top first.
         if (c.straight)
@@ -137,6 +158,84 @@ TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, APixelBufferGivenAsItIsIsReadSt
     const auto passed = encoder->download();
     ASSERT_EQ (passed.size(), 1u);
     EXPECT_TRUE (pixelEncoderStraightReadBytes (*passed.front()) == readBytes);
+}
+
+
+TEST_F (PalvoSDKPixelEncoderStraightReadGpuTest, TheProcessorsPremultipliedAndReversedLinesAreThePassesBytesForEveryAlpha)
+{
+    constexpr int m = PixelFormat::premultipliedAlpha, v = PixelFormat::bottomUp;
+
+    // Every alpha along the lines, against colours that step through the byte range down the image;
+    // widths that are no multiple of eight pixels leave single pixels at the lines' ends, and lines
+    // that start off the target's 32-byte boundaries.
+    const auto everyAlpha = [] (int x, int y) -> test::PixelEncoderGpuTexel
+    {
+        return { (x * 7 + y * 29) % 256, (x * 11 + 200 + y * 13) % 256, (x * 3 + y * 101) % 256, x % 256 };
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::int64 colorSpace;
+        int flags;
+        int width, height;
+    };
+
+    const Case cases[] = {
+        { "bgra M V", PixelColorSpace::bgra, m | v, 256, 24 },
+        { "bgra M", PixelColorSpace::bgra, m, 256, 24 },
+        { "rgba M", PixelColorSpace::rgba, m, 256, 24 },
+        { "rgba M V, odd width", PixelColorSpace::rgba, m | v, 253, 7 },
+        { "bgra V, odd width", PixelColorSpace::bgra, v, 259, 5 },
+        { "bgra M V, narrower than a vector", PixelColorSpace::bgra, m | v, 5, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& texture = makeTexture (c.width, c.height, everyAlpha);
+        const PixelFormat format (c.colorSpace, c.flags, PixelSubSampling::none, zek::BufferComponentType::uint8);
+        auto encoder = makeEncoder (format, c.width, c.height);
+        ASSERT_NE (encoder->finishesOnProcessor (&texture, 2.2), nullptr);
+
+        ASSERT_FALSE (encoder->encode (&texture, 2.2).empty());
+        const auto passed = encoder->download();
+        ASSERT_EQ (passed.size(), 1u);
+        const auto passBytes = pixelEncoderStraightReadBytes (*passed.front());
+
+        const auto finished = encoder->encodeAndDownload (&texture, 2.2);
+        ASSERT_EQ (finished.size(), 1u);
+        const auto finishedBytes = pixelEncoderStraightReadBytes (*finished.front());
+        ASSERT_EQ (finishedBytes.size(), passBytes.size());
+
+        // The first differing byte, if any, with its pixel.
+        const auto stride = (size_t) finished.front()->getLineStride();
+
+        for (size_t i = 0; i < passBytes.size(); ++i)
+            if (finishedBytes[i] != passBytes[i])
+            {
+                ADD_FAILURE() << "byte " << i % 4 << " of pixel (" << (i % stride) / 4 << ", " << i / stride << "): "
+                              << (int) finishedBytes[i] << " finished, " << (int) passBytes[i] << " from the pass";
+                break;
+            }
+
+        // And the bytes themselves at a few pixels, from the texel: lines bottom first with V, colour
+        // times alpha / 255 rounded with M.
+        const bool blueFirst = c.colorSpace == PixelColorSpace::bgra;
+        const bool premultiplied = (c.flags & m) != 0;
+
+        for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { c.width - 1, 0 }, std::pair { c.width / 2, c.height - 1 } })
+        {
+            const auto texel = everyAlpha (x, y);
+            const int line = (c.flags & v) != 0 ? c.height - 1 - y : y;
+            const auto* pixel = finishedBytes.data() + (size_t) line * stride + (size_t) x * 4;
+            const auto scaled = [&] (int component) { return premultiplied ? (component * texel.a * 2 + 255) / 510 : component; };
+            EXPECT_EQ (pixel[blueFirst ? 2 : 0], scaled (texel.r)) << x << ", " << y;
+            EXPECT_EQ (pixel[1], scaled (texel.g)) << x << ", " << y;
+            EXPECT_EQ (pixel[blueFirst ? 0 : 2], scaled (texel.b)) << x << ", " << y;
+            EXPECT_EQ (pixel[3], texel.a) << x << ", " << y;
+        }
+    }
 }
 
 } // namespace
