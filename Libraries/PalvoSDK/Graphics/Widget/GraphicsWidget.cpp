@@ -106,15 +106,48 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
 }
 
 //==============================================================================
+class GraphicsWidget::PixelFrameHold
+{
+public:
+    explicit PixelFrameHold (PixelFrame& f) noexcept : frame (f)   { ++frame.walksUnderWay; }
+
+    ~PixelFrameHold()
+    {
+        if (--frame.walksUnderWay == 0)
+            frame.heldForWalk = false;
+    }
+
+private:
+    PixelFrame& frame;
+
+    JUCE_DECLARE_NON_COPYABLE (PixelFrameHold)
+};
+
 GraphicsWidget* GraphicsWidget::getWidgetAt (const juce::MouseEvent& event)
 {
     prepare();
-    const auto live = getLiveChildren();
+    const auto n = children.getNumSelected();
 
-    for (auto i = live.size(); i-- > 0;)
-        if (isVisibleWidget (*live[i]))
-            if (auto* found = live[i]->getWidgetAt (event))
+    if (n == 0)
+        return nullptr;
+
+    // The children are read one at a time from the last, as the walk goes: the walk usually stops at
+    // the first hit, and a child that changes the list while it answers (which a hit test has no
+    // reason to do) only shortens or shifts what is left of the walk.
+    const PixelFrameHold hold (pixelFrame);
+    childrenAsWidgets.resize ((size_t) n);
+
+    for (auto i = n; --i >= 0;)
+    {
+        if (i >= (int) childrenAsWidgets.size())
+            continue;
+
+        auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i));
+
+        if (child != nullptr && isVisibleWidget (*child))
+            if (auto* found = child->getWidgetAt (event))
                 return found;
+    }
 
     return nullptr;
 }
@@ -291,7 +324,7 @@ void GraphicsWidget::deinitialize()
     setFlag (initializedFlag, false);
 }
 
-void GraphicsWidget::prepare()
+void GraphicsWidget::prepareIfNeeded()
 {
     if (isRunningInRenderingService())
         initialize();
@@ -385,10 +418,12 @@ void GraphicsWidget::updatePixelFrameAncestors() const
     frame.chainKnown = true;
 }
 
-const GraphicsWidget::PixelFrame& GraphicsWidget::getUpToDatePixelFrame() const
+const GraphicsWidget::PixelFrame& GraphicsWidget::checkPixelFrame() const
 {
-    updatePixelFrameAncestors();
     auto& frame = pixelFrame;
+    // Whatever the answer, it holds for the rest of a walk of the children under way.
+    frame.heldForWalk = frame.walksUnderWay > 0;
+    updatePixelFrameAncestors();
     const auto& local = transform.getMatrix();
 
     if (auto* above = frame.widgetAncestor)
