@@ -30,14 +30,10 @@ MatrixColumns<Vector4d, 4> Matrix4d::columns() const noexcept
 }
 
 //==============================================================================
-const glm::mat4& Matrix4d::getMatrix() const
+const glm::mat4& Matrix4d::rebuildCache() const
 {
-    if (! cacheValid)
-    {
-        columns().read (cache);
-        cacheValid = true;
-    }
-
+    columns().read (cache);
+    cacheValid = true;
     return cache;
 }
 

@@ -30,7 +30,7 @@ public:
     Vector4d x, y, z, w;
 
     /** The matrix in single precision, column-major (rebuilt from the columns when they changed). */
-    const glm::mat4& getMatrix() const;
+    const glm::mat4& getMatrix() const          { return cacheValid ? cache : rebuildCache(); }
     /** Writes matrix into the columns, each component with change notification, unless it is within
         FLT_EPSILON of getMatrix() (sum of the column distances), in which case nothing happens. */
     void setMatrix (const glm::mat4& matrix);
@@ -55,6 +55,8 @@ private:
     mutable glm::mat4 cache { 1.0f };
     mutable bool cacheValid = false;
 
+    /** Reads the columns into the cache and marks it valid. */
+    const glm::mat4& rebuildCache() const;
     /** The columns x, y, z, w, in order. */
     MatrixColumns<Vector4d, 4> columns() const noexcept;
 };

@@ -265,7 +265,7 @@ void ObjectSelection::clear (bool notify)
 }
 
 //==============================================================================
-void ObjectSelection::removeDeletedObjects()
+void ObjectSelection::cleanUpPending()
 {
     // Performing the trigger reaches variableChanged, which cleans up.
     if (cleanupTrigger.isPending())
@@ -339,22 +339,6 @@ void ObjectSelection::variableChanged (Object& variable, Object& changedObject)
 }
 
 //==============================================================================
-size_t ObjectSelection::size() const
-{
-    self().removeDeletedObjects();
-    return elements.size();
-}
-
-Object* ObjectSelection::get (int index) const
-{
-    self().removeDeletedObjects();
-
-    if (! juce::isPositiveAndBelow (index, (int) elements.size()))
-        return nullptr;
-
-    return elements[(size_t) index]->get();
-}
-
 ObjectWeakPointer* ObjectSelection::getWeakPointer (int index) const
 {
     self().removeDeletedObjects();

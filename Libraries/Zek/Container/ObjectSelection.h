@@ -59,20 +59,29 @@ public:
     void removeDescendantsOf (const Object& object, bool excludeSelf, bool notify = true);
     /** Removes every selected object that has a selected ancestor in other. */
     void removeDescendantsOfSelection (ObjectSelection& other, bool excludeSelf, bool notify = true);
-    /** Performs a pending cleanup trigger, then cleans the list when it is not clean yet. */
-    void removeDeletedObjects();
+    /** Performs a pending cleanup trigger, then cleans the list when it is not clean yet. A clean
+        list with nothing pending returns at once: every query calls this first. */
+    void removeDeletedObjects()
+    {
+        if (cleanupTrigger.isPending() || ! clean)
+            cleanUpPending();
+    }
 
     //==============================================================================
     // Queries. Every one of them drops the deleted objects first.
 
-    size_t size() const override;
+    size_t size() const override                        { self().removeDeletedObjects(); return elements.size(); }
     int getNumSelected() const                          { return (int) size(); }
     bool isEmpty() const                                { return size() == 0; }
     /** Every entry loses its parent and is deleted; one change when something was removed. */
     void clear (bool notify) override;
 
     /** The selected object at index; null when its entry does not resolve or index is out of range. */
-    Object* get (int index) const;
+    Object* get (int index) const
+    {
+        self().removeDeletedObjects();
+        return juce::isPositiveAndBelow (index, (int) elements.size()) ? elements[(size_t) index]->get() : nullptr;
+    }
     /** The entry at index, or null when out of range. */
     ObjectWeakPointer* getWeakPointer (int index) const;
     Object* first() const;
@@ -147,6 +156,8 @@ private:
     bool clean = false;
     AsyncTrigger cleanupTrigger;
 
+    /** removeDeletedObjects with something to do. */
+    void cleanUpPending();
     std::unique_ptr<ObjectWeakPointer> createEntry (Object* object);
     static void deleteEntry (std::unique_ptr<ObjectWeakPointer> entry);
     bool isEntry (const Object& object) const;

@@ -115,7 +115,7 @@ Object* ObjectWeakPointer::resolveAddress (bool& rewrite)
     return address.resolveQuiet (*this, space, rewrite);
 }
 
-Object* ObjectWeakPointer::get()
+Object* ObjectWeakPointer::resolveTarget()
 {
     if (target != nullptr || hasFlag (notifying) || address.isEmpty())
         return target;

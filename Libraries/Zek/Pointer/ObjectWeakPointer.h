@@ -77,8 +77,9 @@ public:
 
     //==============================================================================
     /** The target: the cached one, else the object the address resolves to (observed from then on)
-        when it is alive, attached and of the target class. Sends no change notification. */
-    Object* get();
+        when it is alive, attached and of the target class. Sends no change notification. A cached
+        target is answered inline (dispatch loops and hit tests read pointers at every event). */
+    Object* get()                           { return target != nullptr ? target : resolveTarget(); }
     bool isSet()                            { return get() != nullptr; }
 
     /** Points at object (no class check) and clears the stored address. */
@@ -117,6 +118,8 @@ public:
 private:
     /** The target went away (deleted or detached): forget it and tell whoever watches the pointer. */
     void targetGone (Object& object);
+    /** get() without a cached target: the object the stored address resolves to, checked. */
+    Object* resolveTarget();
     /** What the stored address resolves to right now, or null. */
     Object* resolveAddress (bool& rewrite);
     /** Sends changed, then weakPointerChanged to the attachables of the old and new targets. */

@@ -54,6 +54,38 @@ namespace
                 f (*children[i]);
     }
 
+    /** The getWidgetAt walks of children under way on this thread, and whether the thread runs the
+        rendering service, asked once when the outermost walk began: the widgets of a walk each
+        prepare, and a hit test does not change the service its thread runs. */
+    struct HitTestWalks
+    {
+        int depth = 0;
+        bool inRenderingService = false;
+    };
+
+    thread_local HitTestWalks hitTestWalks;
+
+    /** Counts a walk under way on this thread for its lifetime. */
+    class HitTestWalk
+    {
+    public:
+        HitTestWalk()
+        {
+            if (hitTestWalks.depth++ == 0)
+                hitTestWalks.inRenderingService = isRunningInRenderingService();
+        }
+
+        ~HitTestWalk()      { --hitTestWalks.depth; }
+
+        JUCE_DECLARE_NON_COPYABLE (HitTestWalk)
+    };
+
+    /** Whether this thread runs the rendering service (known without asking during a walk). */
+    bool isInRenderingService()
+    {
+        return hitTestWalks.depth > 0 ? hitTestWalks.inRenderingService : isRunningInRenderingService();
+    }
+
     /** The element variables of a widget: those attached to the engine while it is initialized. */
     template <class Function>
     void forEachElementVariable (GraphicsWidget& widget, Function&& f)
@@ -106,15 +138,49 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
 }
 
 //==============================================================================
+class GraphicsWidget::PixelFrameHold
+{
+public:
+    explicit PixelFrameHold (PixelFrame& f) noexcept : frame (f)   { ++frame.walksUnderWay; }
+
+    ~PixelFrameHold()
+    {
+        if (--frame.walksUnderWay == 0)
+            frame.heldForWalk = false;
+    }
+
+private:
+    PixelFrame& frame;
+
+    JUCE_DECLARE_NON_COPYABLE (PixelFrameHold)
+};
+
 GraphicsWidget* GraphicsWidget::getWidgetAt (const juce::MouseEvent& event)
 {
     prepare();
-    const auto live = getLiveChildren();
+    const auto n = children.getNumSelected();
 
-    for (auto i = live.size(); i-- > 0;)
-        if (isVisibleWidget (*live[i]))
-            if (auto* found = live[i]->getWidgetAt (event))
+    if (n == 0)
+        return nullptr;
+
+    // The children are read one at a time from the last, as the walk goes: the walk usually stops at
+    // the first hit, and a child that changes the list while it answers (which a hit test has no
+    // reason to do) only shortens or shifts what is left of the walk.
+    const PixelFrameHold hold (pixelFrame);
+    const HitTestWalk walk;
+    childrenAsWidgets.resize ((size_t) n);
+
+    for (auto i = n; --i >= 0;)
+    {
+        if (i >= (int) childrenAsWidgets.size())
+            continue;
+
+        auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i));
+
+        if (child != nullptr && isVisibleWidget (*child))
+            if (auto* found = child->getWidgetAt (event))
                 return found;
+    }
 
     return nullptr;
 }
@@ -291,9 +357,9 @@ void GraphicsWidget::deinitialize()
     setFlag (initializedFlag, false);
 }
 
-void GraphicsWidget::prepare()
+void GraphicsWidget::prepareIfNeeded()
 {
-    if (isRunningInRenderingService())
+    if (isInRenderingService())
         initialize();
 
     if (isPrepared())
@@ -385,10 +451,22 @@ void GraphicsWidget::updatePixelFrameAncestors() const
     frame.chainKnown = true;
 }
 
-const GraphicsWidget::PixelFrame& GraphicsWidget::getUpToDatePixelFrame() const
+const GraphicsWidget::PixelFrame& GraphicsWidget::checkPixelFrame() const
 {
-    updatePixelFrameAncestors();
     auto& frame = pixelFrame;
+    // Whatever the answer, it holds for the rest of a walk of the children under way.
+    frame.heldForWalk = frame.walksUnderWay > 0;
+
+    // A child hit-tested by its parent's walk: the parent is the widget ancestor, its frame held for
+    // the walk and not recomputed since this matrix was, and the transform is the one used. This is
+    // the answer the full check below would give, without walking the chain.
+    if (auto* above = frame.widgetAncestor; above != nullptr && frame.matrixKnown && frame.chain.size() == 1
+                                               && getParent() == above && above->pixelFrame.heldForWalk
+                                               && frame.aboveGeneration == above->pixelFrame.generation
+                                               && sameMatrix (frame.transform, transform.getMatrix()))
+        return frame;
+
+    updatePixelFrameAncestors();
     const auto& local = transform.getMatrix();
 
     if (auto* above = frame.widgetAncestor)

@@ -146,8 +146,13 @@ public:
     /** When initialized: detaches the element variables from the engine, onDeinitialize, unmarks. */
     void deinitialize();
     /** On the rendering-service thread, initialize first. Then, when not prepared: a widget that is
-        also a zek::Attachable synchronizes its target; onPrepare; marks it prepared. */
-    void prepare();
+        also a zek::Attachable synchronizes its target; onPrepare; marks it prepared. A widget both
+        initialized and prepared returns at once (every hit test and draw prepares). */
+    void prepare()
+    {
+        if ((getFlags() & (preparedFlag | initializedFlag)) != (preparedFlag | initializedFlag))
+            prepareIfNeeded();
+    }
     /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
     void unprepare();
     bool isInitialized() const noexcept                 { return hasFlag (initializedFlag); }
@@ -161,8 +166,11 @@ public:
     // The pixel frame below is remembered between calls (the ancestors found, the pixel matrix and its
     // inverse) and checked on each call against what it was computed from: the parent chain (by the
     // parents' addresses), the transform, the widget ancestor's matrix and the output's size. A change
-    // of any of them, reparenting included, is therefore seen by the next call. Like the tree, these
-    // calls are for one thread at a time.
+    // of any of them, reparenting included, is therefore seen by the next call. One exception: while
+    // getWidgetAt walks a widget's children, that widget's frame is checked once, at the first call
+    // during the walk, and holds until the walk ends, so that a thousand handles tested against it do
+    // not each check the chain above again (a hit test does not move its own ancestors). Like the
+    // tree, these calls are for one thread at a time.
 
     /** The pixel size (width, height) of the nearest graphics output among the ancestors; (0, 0)
         when there is none. */
@@ -194,6 +202,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    /** prepare() for a widget not both initialized and prepared. */
+    void prepareIfNeeded();
     /** The children from the first to the last, deleted ones dropped first. */
     std::vector<GraphicsWidget*> getLiveChildren() const;
 
@@ -224,14 +234,27 @@ private:
         /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
             widgets below see when it was recomputed. */
         juce::uint64 generation = 0;
+
+        /** How many getWidgetAt walks of the children are under way (nested walks count each). */
+        int walksUnderWay = 0;
+        /** Set by the first check made while a walk is under way: the frame holds until the walk ends. */
+        bool heldForWalk = false;
     };
+
+    /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */
+    class PixelFrameHold;
 
     mutable PixelFrame pixelFrame;
 
     /** Checks the remembered chain against the parents, finding the ancestors again when it changed. */
     void updatePixelFrameAncestors() const;
     /** The pixel frame, its matrix up to date (the inverse is computed on demand). */
-    const PixelFrame& getUpToDatePixelFrame() const;
+    const PixelFrame& getUpToDatePixelFrame() const
+    {
+        return pixelFrame.heldForWalk ? pixelFrame : checkPixelFrame();
+    }
+    /** Checks the pixel frame against what it was computed from, recomputing what changed. */
+    const PixelFrame& checkPixelFrame() const;
 
     JUCE_DECLARE_NON_COPYABLE (GraphicsWidget)
 };

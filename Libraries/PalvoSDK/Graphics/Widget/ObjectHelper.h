@@ -47,6 +47,19 @@ public:
     virtual glm::vec4 getColor();
 
     //==============================================================================
+    /** The object the target pointer resolves to, or null (zek::Attachable::getTarget, with the
+        observed target answered inline: helpers read it at every hit test). */
+    zek::Object* getTarget()
+    {
+        if (auto* cached = getTargetPointer().getCachedTarget())
+            return cached;
+
+        return zek::Attachable::getTarget();
+    }
+    /** The target resolves (getTarget is not null). */
+    bool hasTarget() override                   { return getTarget() != nullptr; }
+
+    //==============================================================================
     /** True when the target resolves and may not be edited; a helper without target is writable. */
     bool isReadOnly() const override;
     /** A change of "target" retargets the helper (zek::Attachable::updateTarget); anything else goes

@@ -2,6 +2,7 @@
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
@@ -499,6 +500,36 @@ TEST_F (PalvoSDKGraphicsWidgetTest, PreparingBuildsOnceUnpreparingUndoesItAndACh
     EXPECT_FALSE (a.isPrepared());
     EXPECT_EQ (root.children.getNumSelected(), 0);
     EXPECT_EQ (takeLog(), "a unprepare");
+}
+
+TEST_F (PalvoSDKGraphicsWidgetTest, AHitTestWalkInitializesTheWidgetsItPreparesOnlyOnTheRenderingService)
+{
+    // A walk asks once whether its thread runs the rendering service; the answer must not outlive it.
+    root.addChild (&a);
+    a.hit = true;
+    const auto event = widgetMouseEvent (eventComponent);
+
+    EXPECT_EQ (root.getWidgetAt (event), &a);
+    EXPECT_TRUE (a.isPrepared());
+    EXPECT_FALSE (a.isInitialized());
+
+    {
+        RenderingService rendering (RenderingService::serviceName, {});
+        const zek::Service::ScopedCurrent current (&rendering);
+        EXPECT_EQ (root.getWidgetAt (event), &a);
+        EXPECT_TRUE (root.isInitialized());
+        EXPECT_TRUE (a.isInitialized());
+    }
+
+    // Off the service again, a fresh tree walked the same way is prepared without being initialized.
+    root.unprepare();
+    takeLog();
+    root.addChild (&a);
+    EXPECT_EQ (root.getWidgetAt (event), &a);
+    EXPECT_TRUE (a.isPrepared());
+    EXPECT_FALSE (a.isInitialized());
+    EXPECT_FALSE (root.isInitialized());
+    EXPECT_EQ (takeLog(), "a prepare");
 }
 
 TEST_F (PalvoSDKGraphicsWidgetTest, DestroyingAWidgetDeinitializesThenUnpreparesIt)

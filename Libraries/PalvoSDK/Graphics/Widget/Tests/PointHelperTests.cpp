@@ -277,6 +277,41 @@ TEST_F (PalvoSDKPointHelperTest, PickingFollowsTheTransformsAboveTheOutputSizeAn
     other.removeAllChildren();
 }
 
+TEST_F (PalvoSDKPointHelperTest, EveryHelperOfAWalkFollowsAChangeAboveItNotOnlyTheFirstOneTested)
+{
+    // A walk checks its root's frame once, at the first helper it tests (the last added); the helpers
+    // tested after it must still see that the root's matrix changed since they computed their own.
+    PointHelperTestChild root;
+    root.setParent (&output);
+    Canvas2dPosition left ({ 0.25f, 0.5f }), right ({ 0.75f, 0.5f });
+    Canvas2dPositionPointHelper leftHelper (&left), rightHelper (&right);
+
+    for (auto* helper : { &leftHelper, &rightHelper })
+    {
+        helper->setParent (&root);
+        root.addChild (helper);
+    }
+
+    struct Case { int x, y; GraphicsWidget* found; };
+    const auto expectPicks = [&] (std::initializer_list<Case> cases)
+    {
+        for (auto& c : cases)
+            EXPECT_EQ (root.getWidgetAt (mouse (c.x, c.y)), c.found) << c.x << ", " << c.y;
+    };
+
+    expectPicks ({ { 50, 50, &leftHelper }, { 150, 50, &rightHelper } });
+
+    // The root moved down by a tenth of the output's height: both handles 10 pixels lower.
+    root.transform.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.1f, 0.0f)));
+    expectPicks ({ { 50, 60, &leftHelper }, { 150, 60, &rightHelper }, { 50, 50, nullptr } });
+
+    // The output twice as wide.
+    output.width = 400;
+    expectPicks ({ { 100, 60, &leftHelper }, { 300, 60, &rightHelper }, { 50, 60, nullptr } });
+
+    root.removeAllChildren();
+}
+
 TEST_F (PalvoSDKPointHelperTest, DraggingACanvasPositionMovesItAlongThePlaneAndRecordsOneStep)
 {
     auto helper = makeHelper();
