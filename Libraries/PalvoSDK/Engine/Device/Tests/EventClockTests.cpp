@@ -42,6 +42,16 @@ protected:
         fakeTicks += (juce::int64) (ms * ticksPerMs);
         fakeMs = fakeMs.load() + ms;
     }
+
+    /** Reads the clock, then again span milliseconds later at 1000 ticks a millisecond: the
+        calibration the clock needs before it extends anchors. */
+    static void calibrate (EventClock& clock, double span)
+    {
+        clock.getMilliseconds();
+        advance (span);
+        clock.getMilliseconds();
+        ASSERT_TRUE (clock.isCalibrated());
+    }
 };
 
 TEST_F (PalvoSDKEventClockTest, WithoutACounterEveryReadingIsTheReferences)
@@ -82,10 +92,7 @@ TEST_F (PalvoSDKEventClockTest, CalibratedReadingsExtendTheAnchorByTheTicksCount
 TEST_F (PalvoSDKEventClockTest, PastTheAnchorsPeriodTheClockTakesANewAnchorAndRate)
 {
     EventClock clock (readFakeTicks, readFakeMs, 10.0, 100.0);
-    clock.getMilliseconds();
-    advance (10.0);
-    clock.getMilliseconds();
-    ASSERT_TRUE (clock.isCalibrated());
+    calibrate (clock, 10.0);
 
     // The counter now runs at half the rate (a machine moved to another host): within the period
     // the readings still use the old rate, and the first reading past it is the reference's.
@@ -102,10 +109,7 @@ TEST_F (PalvoSDKEventClockTest, PastTheAnchorsPeriodTheClockTakesANewAnchorAndRa
 TEST_F (PalvoSDKEventClockTest, AnAnchorLastsTenTimesTheSpanItsRateWasMeasuredOverUpToTheLongestPeriod)
 {
     EventClock clock (readFakeTicks, readFakeMs, 1.0, 50.0);
-    clock.getMilliseconds();
-    advance (1.0);
-    clock.getMilliseconds();
-    ASSERT_TRUE (clock.isCalibrated());
+    calibrate (clock, 1.0);
 
     // Measured over 1 ms, the anchor holds for 10 ms of ticks; the reference is read after that.
     fakeTicks += 9990;
@@ -147,10 +151,7 @@ TEST_F (PalvoSDKEventClockTest, APairOfReadingsFarApartGivesNoRate)
 TEST_F (PalvoSDKEventClockTest, ACounterThatGoesBackIsDistrustedUntilMeasuredAgain)
 {
     EventClock clock (readFakeTicks, readFakeMs, 10.0, 100.0);
-    clock.getMilliseconds();
-    advance (10.0);
-    clock.getMilliseconds();
-    ASSERT_TRUE (clock.isCalibrated());
+    calibrate (clock, 10.0);
 
     fakeTicks -= 5000;
     fakeMs = fakeMs.load() + 1.0;
