@@ -458,8 +458,25 @@ void Object::changed()
             return;
     }
 
-    if (! notifyViewsOfChange (guard))
-        return;
+    // Most changes reach no view that hears them: the loop over the views starts only when one of
+    // the objects it would visit has such a view.
+    for (auto* viewed = this;;)
+    {
+        if (viewed->views != nullptr && viewed->views->numHearingChanges != 0)
+        {
+            if (! notifyViewsOfChange (guard))
+                return;
+
+            break;
+        }
+
+        auto* owner = viewed->parent;
+
+        if (owner == nullptr || ! (viewed->isVariable() || owner->hasFlag (propagateChildrenChanges)))
+            break;
+
+        viewed = owner;
+    }
 
     if (! wasNotifying)
         setFlag (notifying, false);
