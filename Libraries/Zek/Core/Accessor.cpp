@@ -54,8 +54,17 @@ bool TransactionScope::changesAreWithin (Object& object)
     return builder == nullptr || builder->changesAreWithin (object);
 }
 
+namespace
+{
+    ObjectSpaceBase* getSpaceOfSubstitute (Object& object)
+    {
+        auto* substitute = object.getSubstitute();
+        return substitute != nullptr ? substitute->getSpace() : nullptr;
+    }
+}
+
 VolatileTransactionScope::VolatileTransactionScope (Object& object)
-    : VolatileTransactionScope (object.getSubstitute() != nullptr ? object.getSubstitute()->getSpace() : nullptr)
+    : VolatileTransactionScope (getSpaceOfSubstitute (object))
 {
 }
 

@@ -458,8 +458,25 @@ void Object::changed()
             return;
     }
 
-    if (! notifyViewsOfChange (guard))
-        return;
+    // Most changes reach no view that hears them: the loop over the views starts only when one of
+    // the objects it would visit has such a view.
+    for (auto* viewed = this;;)
+    {
+        if (viewed->views != nullptr && viewed->views->numHearingChanges != 0)
+        {
+            if (! notifyViewsOfChange (guard))
+                return;
+
+            break;
+        }
+
+        auto* owner = viewed->parent;
+
+        if (owner == nullptr || ! (viewed->isVariable() || owner->hasFlag (propagateChildrenChanges)))
+            break;
+
+        viewed = owner;
+    }
 
     if (! wasNotifying)
         setFlag (notifying, false);
@@ -471,8 +488,13 @@ bool Object::notifyViewsOfChange (const LifeGuard& changedObjectGuard)
 
     for (;;)
     {
-        const auto result = viewed->notifyViews ([viewed, this] (View& view) { view.objectChanged (*viewed, *this); },
-                                                 viewed == this ? nullptr : &changedObjectGuard);
+        // Views that ignore changes (the observing parts of weak pointers, mostly) are not called: an
+        // object watched only by them has nobody to tell at this level.
+        const auto* list = viewed->views.get();
+        const auto result = list == nullptr || list->numHearingChanges == 0
+                              ? LoopResult::completed
+                              : viewed->notifyViews ([viewed, this] (View& view) { view.objectChanged (*viewed, *this); },
+                                                     viewed == this ? nullptr : &changedObjectGuard);
 
         if (! changedObjectGuard.alive)
             return false;
@@ -505,6 +527,9 @@ void Object::addView (View* view)
         views = std::make_unique<ViewList>();
 
     views->views.push_back (view);
+
+    if (view->hearsChanges())
+        ++views->numHearingChanges;
 }
 
 void Object::removeView (View* view)
@@ -525,6 +550,9 @@ void Object::removeView (View* view)
             --position;
 
     list.erase (it);
+
+    if (view->hearsChanges())
+        --views->numHearingChanges;
 }
 
 int Object::getNumViews() const noexcept

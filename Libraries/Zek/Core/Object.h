@@ -382,6 +382,7 @@ private:
     {
         std::vector<View*> views;
         std::vector<juce::int64> positions;   // one per notification loop in progress
+        size_t numHearingChanges = 0;         // the views in the list that hear objectChanged
     };
     std::unique_ptr<ViewList> views;
     juce::uint32 flags = 0;

@@ -2,6 +2,8 @@
 
 #include "Zek/Core/CoreMetaClasses.h"
 
+#include <typeinfo>
+
 namespace zek
 {
 
@@ -80,5 +82,45 @@ T* findAncestorOfType (const Object& object, int maxDepth)
 
     return nullptr;
 }
+
+//==============================================================================
+/**
+    dynamic_cast<T*> for a caller that asks about objects of the same few compiled types again and
+    again (a transport asking whether its owner is of some kind, frame after frame): the answer is
+    decided by dynamic_cast once per compiled type met in a row, and later objects of the same type
+    take it from a compare of their run-time type. The answer is always dynamic_cast's: an object
+    under construction or destruction shows the type of the part being built, which is asked anew.
+
+    T must derive from Object once and not virtually (the remembered answer is applied with a
+    static_cast). Holds no object; one per user, on that user's thread.
+*/
+template <class T>
+class TypeCastCache
+{
+public:
+    /** dynamic_cast<T*> (object); null for null. */
+    T* cast (Object* object) noexcept
+    {
+        if (object == nullptr)
+            return nullptr;
+
+        const auto* type = &typeid (*object);
+
+        if (type != lastType)
+        {
+            auto* found = dynamic_cast<T*> (object);
+            // An object holding Object more than once would need dynamic_cast's own search.
+            jassert (found == nullptr || found == static_cast<T*> (object));
+            lastType = type;
+            isT = found != nullptr;
+        }
+
+        return isT ? static_cast<T*> (object) : nullptr;
+    }
+
+private:
+    const std::type_info* lastType = nullptr;
+    bool isT = false;
+};
 
 } // namespace zek

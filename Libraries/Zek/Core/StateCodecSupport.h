@@ -101,6 +101,24 @@ forcedinline void prefetchForWrite (const void* address) noexcept
    #endif
 }
 
+/** prefetch for the lines of the first and the last byte of object (all of an object of up to two
+    lines): a caller about to work through objects that are likely out of the cache asks for them
+    all at once rather than stalling on each in turn. */
+template <class T>
+forcedinline void prefetchObject (const T& object) noexcept
+{
+    const auto* bytes = reinterpret_cast<const char*> (&object);
+    prefetch (bytes);
+    prefetch (bytes + sizeof (T) - 1);
+}
+
+/** prefetchObject for each of the objects. */
+template <class... Objects>
+forcedinline void prefetchObjects (const Objects&... objects) noexcept
+{
+    (prefetchObject (objects), ...);
+}
+
 //==============================================================================
 /** A JUCE text holding a copy of size bytes of well-formed UTF-8 that hold no 0 byte: the same text
     as juce::String::fromUTF8 makes, in one allocation and one copy, where fromUTF8 decodes each

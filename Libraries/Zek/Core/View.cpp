@@ -57,7 +57,7 @@ void View::detachAllExcept (Object& keep)
 
 //==============================================================================
 ParentDeletionWatcher::ParentDeletionWatcher (Object& watchedObject)
-    : watched (watchedObject)
+    : View (Changes::ignored), watched (watchedObject)
 {
     if (auto* parent = watched.getParent())
         attach (*parent);

@@ -17,11 +17,20 @@ namespace zek
 
     Callbacks run on the thread that changes the object. A view may attach or detach views, or
     destroy the object, from inside a callback.
+
+    A view that only watches for deletion or detachment says so at construction
+    (Changes::ignored) and seals objectChanged: an object whose views all ignore changes skips them
+    when it changes, instead of calling each with nothing to do.
 */
 class View
 {
 public:
+    /** Whether the view hears objectChanged, fixed at construction. */
+    enum class Changes { heard, ignored };
+
     View() = default;
+    /** A view of the given kind: one that ignores changes must mark its objectChanged final. */
+    explicit View (Changes kind) noexcept : changesHeard (kind == Changes::heard) {}
     virtual ~View();
 
     View (const View&) = delete;
@@ -43,6 +52,9 @@ public:
 
     bool isObserving (const Object& object) const   { return observed.count (const_cast<Object*> (&object)) != 0; }
     const std::set<Object*>& getObservedObjects() const noexcept { return observed; }
+
+    /** False for a view made with Changes::ignored: its objects never call its objectChanged. */
+    bool hearsChanges() const noexcept              { return changesHeard; }
 
     //==============================================================================
     /** object, or an owner of object whose views hear of changes below it, saw changedObject change. */
@@ -67,6 +79,7 @@ public:
 private:
     friend class Object;
     std::set<Object*> observed;
+    bool changesHeard = true;
 };
 
 //==============================================================================
@@ -90,6 +103,7 @@ class ParentDeletionWatcher : public View
 public:
     explicit ParentDeletionWatcher (Object& watchedObject);
 
+    void objectChanged (Object&, Object&) final {}
     void objectDeleted (Object& object) override;
 
 private:

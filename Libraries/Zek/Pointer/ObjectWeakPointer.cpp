@@ -75,19 +75,25 @@ void ObjectWeakPointerBase::exportTo (ObjectExporter& exporter) const
 }
 
 //==============================================================================
+ObjectWeakPointer::ObjectWeakPointer()
+    : View (Changes::ignored)
+{
+}
+
 ObjectWeakPointer::ObjectWeakPointer (Class* cls, Object* object)
-    : ObjectWeakPointerBase (cls)
+    : ObjectWeakPointerBase (cls), View (Changes::ignored)
 {
     set (object, false);
 }
 
 ObjectWeakPointer::ObjectWeakPointer (Object* object)
+    : View (Changes::ignored)
 {
     set (object, false);
 }
 
 ObjectWeakPointer::ObjectWeakPointer (const ObjectWeakPointer& other)
-    : ObjectWeakPointerBase (const_cast<ObjectWeakPointer&> (other).getClass())
+    : ObjectWeakPointerBase (const_cast<ObjectWeakPointer&> (other).getClass()), View (Changes::ignored)
 {
     other.copyTo (*this);
 }

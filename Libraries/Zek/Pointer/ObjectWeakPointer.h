@@ -65,7 +65,7 @@ public:
     /** The name of the template whose classes the typed forms (WeakPointer<T>) have. */
     static constexpr const char* templateName = "WeakPointer";
 
-    ObjectWeakPointer() = default;
+    ObjectWeakPointer();
     /** With a class and an initial target (set without notification). */
     ObjectWeakPointer (Class* cls, Object* object);
     /** With an initial target (set without notification). */
@@ -111,7 +111,8 @@ public:
     bool load (ObjectImporter& importer) override;
     void detachVariablesFromSpace() override;
 
-    // View
+    // View: the pointer only watches its target go (its changes are nothing to it).
+    void objectChanged (Object&, Object&) final {}
     void objectDetached (Object& object) override;
     void observedObjectDeleted (Object& object) override;
 

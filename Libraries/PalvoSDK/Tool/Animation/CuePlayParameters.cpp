@@ -128,15 +128,38 @@ void CuePlayParameters::getStartAndEnd (const CuePlayState& playState, double& s
     }
 }
 
+CuePlayParameters::Span CuePlayParameters::getSpan (const CuePlayState& playState) const noexcept
+{
+    Span span;
+    span.in = getIn();
+    span.out = getOut();
+    span.signedSpeed = getSignedSpeed (playState);
+    span.pingPong = isPingPong();
+    span.looping = looping.getValue();
+    span.secondPhase = playState.isInSecondPhase();
+    return span;
+}
+
 double CuePlayParameters::computePosition (double position, const CuePlayState& playState, double timeStep,
                                            bool& ended, bool& bounced) const noexcept
+{
+    return computePosition (getSpan (playState), position, timeStep, ended, bounced);
+}
+
+double CuePlayParameters::computeClampedPosition (double position, const CuePlayState& playState, double timeStep,
+                                                  bool& ended, bool& bounced) const noexcept
+{
+    return clamp (getIn(), getOut(), computePosition (position, playState, timeStep, ended, bounced));
+}
+
+double CuePlayParameters::computePosition (const Span& span, double position, double timeStep, bool& ended, bool& bounced) noexcept
 {
     ended = false;
     bounced = false;
 
-    const auto pingPong = isPingPong();
-    const auto inPoint = getIn();
-    const auto outPoint = getOut();
+    const auto pingPong = span.pingPong;
+    const auto inPoint = span.in;
+    const auto outPoint = span.out;
     const auto m = juce::jmin (wrapBound, outPoint);
 
     // A NaN position restarts at the in point, a NaN step moves nothing; a step too large for a
@@ -144,7 +167,7 @@ double CuePlayParameters::computePosition (double position, const CuePlayState& 
     if (std::isnan (position))
         position = inPoint;
 
-    const auto step = getSignedSpeed (playState) * timeStep;
+    const auto step = span.signedSpeed * timeStep;
     auto r = clamp (inPoint, outPoint, position) + (std::isnan (step) ? 0.0 : step);
 
     if (std::isinf (r))
@@ -156,14 +179,14 @@ double CuePlayParameters::computePosition (double position, const CuePlayState& 
 
         if (pingPong)
         {
-            if (looping.getValue() || ! playState.isInSecondPhase())
+            if (span.looping || ! span.secondPhase)
                 return 2.0 * m - r;
 
             ended = true;
             return m;
         }
 
-        if (looping.getValue())
+        if (span.looping)
             return outPoint > inPoint ? std::fmod (r - outPoint, outPoint - inPoint) + inPoint : inPoint;
 
         ended = true;
@@ -176,14 +199,14 @@ double CuePlayParameters::computePosition (double position, const CuePlayState& 
 
         if (pingPong)
         {
-            if (looping.getValue() || ! playState.isInSecondPhase())
+            if (span.looping || ! span.secondPhase)
                 return 2.0 * inPoint - r;
 
             ended = true;
             return inPoint;
         }
 
-        if (looping.getValue())
+        if (span.looping)
             return outPoint > inPoint ? m - std::fmod (inPoint - r, m - inPoint) : m;
 
         ended = true;
@@ -193,10 +216,9 @@ double CuePlayParameters::computePosition (double position, const CuePlayState& 
     return r;
 }
 
-double CuePlayParameters::computeClampedPosition (double position, const CuePlayState& playState, double timeStep,
-                                                  bool& ended, bool& bounced) const noexcept
+double CuePlayParameters::computeClampedPosition (const Span& span, double position, double timeStep, bool& ended, bool& bounced) noexcept
 {
-    return clamp (getIn(), getOut(), computePosition (position, playState, timeStep, ended, bounced));
+    return clamp (span.in, span.out, computePosition (span, position, timeStep, ended, bounced));
 }
 
 //==============================================================================

@@ -83,6 +83,22 @@ public:
     /** computePosition clamped into [in, out]. */
     double computeClampedPosition (double position, const CuePlayState& playState, double timeStep,
                                    bool& ended, bool& bounced) const noexcept;
+
+    /** What the position arithmetic reads of the parameters and a play state, read once (getSpan),
+        so that a player computing more than one position in a frame reads them once. A span is a
+        copy: it does not follow later edits. */
+    struct Span
+    {
+        double in = 0.0, out = 0.0, signedSpeed = 0.0;
+        bool pingPong = false, looping = false, secondPhase = false;
+    };
+
+    /** The span as the arithmetic reads it now (getIn, getOut, getSignedSpeed...). */
+    Span getSpan (const CuePlayState& playState) const noexcept;
+    /** computePosition and computeClampedPosition on a span read before: the same results as the
+        member forms give while the parameters and the play state stay as they were read. */
+    static double computePosition (const Span& span, double position, double timeStep, bool& ended, bool& bounced) noexcept;
+    static double computeClampedPosition (const Span& span, double position, double timeStep, bool& ended, bool& bounced) noexcept;
     /** Gives a disabled or zero `out` the value of `targetLength` (not recorded as an edit). */
     void syncOutToTargetLength();
 

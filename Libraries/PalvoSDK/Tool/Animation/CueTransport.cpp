@@ -45,7 +45,12 @@ CueTransport::~CueTransport() = default;
 
 TimelineCue* CueTransport::getTimelineCue() const
 {
-    return dynamic_cast<TimelineCue*> (getParent());
+    return timelineOwner.cast (getParent());
+}
+
+Cue* CueTransport::getCue() const
+{
+    return cueOwner.cast (getParent());
 }
 
 bool CueTransport::hasPreviousAndNext() const
@@ -60,7 +65,7 @@ bool CueTransport::isStateVariable (const zek::Object& object) const
 
 CuePlayParameters* CueTransport::getPlayParameters() const
 {
-    if (auto* cue = dynamic_cast<Cue*> (getParent()))
+    if (auto* cue = getCue())
         return &cue->parameters;
 
     return nullptr;
@@ -68,7 +73,7 @@ CuePlayParameters* CueTransport::getPlayParameters() const
 
 CuePlayState* CueTransport::getPlayState() const
 {
-    if (auto* cue = dynamic_cast<Cue*> (getParent()))
+    if (auto* cue = getCue())
         return &cue->playState;
 
     return nullptr;
@@ -271,7 +276,7 @@ void CueTransport::synchronize (int newState, double x, CueTransportLookAhead* n
         lastSyncFrame = frameNumber;
     }
 
-    if (auto* cue = dynamic_cast<Cue*> (getParent()))
+    if (auto* cue = getCue())
         if (cue->activation.getValue() == zek::ActivationState::active)
             cue->applyTransportIfNeeded();
 }

@@ -5,12 +5,14 @@
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Container/ObjectOption.h"
+#include "Zek/Core/ObjectCast.h"
 #include "Zek/Network/Message.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo
 {
 
+class Cue;
 class CuePlayParameters;
 class CuePlayState;
 class CueTransport;
@@ -132,7 +134,13 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    // What kind of owner the transport has, asked on every frame and edit: decided once per type of
+    // owner met (an owner's type never changes, but a transport may move between owners).
+    mutable zek::TypeCastCache<Cue> cueOwner;
+    mutable zek::TypeCastCache<TimelineCue> timelineOwner;
+
     TimelineCue* getTimelineCue() const;
+    Cue* getCue() const;
     void updateRemainingTime();
 };
 

@@ -4,6 +4,8 @@
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
+#include "Zek/Core/StateCodecSupport.h"
+
 #include <cmath>
 
 namespace palvo
@@ -28,6 +30,14 @@ void CueTransportPlayer::bind (CueTransport& transport)
 
 void CueTransportPlayer::update (CueTransport& transport, const FrameInformation& frame, Synchronize synchronize)
 {
+    // A frame steps many players one after the other, each through objects spread over a few
+    // kilobytes that the previous players pushed out of the cache: all that a playing step reads
+    // and writes is asked for at once, so that the misses overlap instead of coming one by one.
+    zek::codec::prefetchObjects (static_cast<const zek::Object&> (transport), transport.lastSyncFrame, transport.position,
+                                 transport.remainingTime, transport.length, transport.state, parameters.targetLength,
+                                 parameters.speed, parameters.playMode, parameters.looping, playState.playModeSecondState,
+                                 playState.synchronizedPlayback);
+
     parameters.targetLength.setValue (transport.length.getValue());
 
     // Both pointers hold the same object frame after frame: asked first, they are left alone.
@@ -59,13 +69,16 @@ bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformatio
 {
     const zek::ScopedLoadingState silent (transport);
 
+    // Both positions come from one reading of the parameters and the play state.
+    const auto span = parameters.getSpan (playState);
+
     bool endedStep = false, bouncedStep = false;
-    const auto step = parameters.computeClampedPosition (transport.position.getValue(), playState,
-                                                         frame.deltaTime.getValue(), endedStep, bouncedStep);
+    const auto step = CuePlayParameters::computeClampedPosition (span, transport.position.getValue(),
+                                                                 frame.deltaTime.getValue(), endedStep, bouncedStep);
 
     bool endedAnchored = false, bouncedAnchored = false;
-    const auto anchored = parameters.computeClampedPosition (lastPosition, playState, frame.time.getValue() - lastFrameTime,
-                                                             endedAnchored, bouncedAnchored);
+    const auto anchored = CuePlayParameters::computeClampedPosition (span, lastPosition, frame.time.getValue() - lastFrameTime,
+                                                                     endedAnchored, bouncedAnchored);
 
     // One frame period of tolerance. A frame without a usable rate has none: the step is taken and
     // the anchor follows it, rather than an infinite tolerance keeping a stale anchor for ever.
@@ -81,11 +94,11 @@ bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformatio
         playState.playModeSecondState.setValue (! playState.playModeSecondState.getValue());
 
     // The markers of a timeline run on the way; one that stops or moves the transport keeps it there.
-    auto* timeline = dynamic_cast<TimelineCue*> (transport.getParent());
+    auto* markers = transport.getTimeMarkers();
 
-    if (timeline != nullptr && timeline->timeMarkers.seekThroughMarkers (transport, signedSpeed,
-                                                                         parameters.looping.getValue() ? MarkerWrap::yes : MarkerWrap::no,
-                                                                         position))
+    if (markers != nullptr && markers->seekThroughMarkers (transport, signedSpeed,
+                                                           parameters.looping.getValue() ? MarkerWrap::yes : MarkerWrap::no,
+                                                           position))
     {
         ended = false;
         reanchor = true;

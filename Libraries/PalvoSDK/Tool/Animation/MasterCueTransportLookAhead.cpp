@@ -51,8 +51,8 @@ double MasterCueTransportLookAhead::getPositionAt (double deltaTime)
     bool ended = false, bounced = false;
     const auto predicted = playParameters->computePosition (played->position.getValue(), *state, deltaTime, ended, bounced);
 
-    if (auto* timeline = dynamic_cast<TimelineCue*> (played->getParent()))
-        return timeline->timeMarkers.adjustPrediction (*played, *playParameters, *state, predicted);
+    if (auto* markers = played->getTimeMarkers())
+        return markers->adjustPrediction (*played, *playParameters, *state, predicted);
 
     return predicted;
 }

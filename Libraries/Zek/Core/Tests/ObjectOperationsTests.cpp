@@ -627,6 +627,27 @@ TEST_F (CoreObjectOperationsVariables, InstanceTestsAndCasts)
     }
 }
 
+TEST_F (CoreObjectOperationsVariables, ATypeCastCacheAnswersAsDynamicCastWhateverTypesComeInTurn)
+{
+    Held<OpsPair> pair, otherPair;
+    Service service ("tests"), otherService ("others");
+    Program program ("tests");
+    TypeCastCache<Service> services;
+    TypeCastCache<Program> programs;
+
+    // Each object in turn, several of one type running, the types changing back and forth: every
+    // answer is dynamic_cast's, also for the object after a change of type.
+    Object* const objects[] = { pair.get(), &service, &otherService, pair.get(), otherPair.get(), &service,
+                                nullptr, &program, &service, &program, pair.get() };
+
+    for (auto* object : objects)
+    {
+        SCOPED_TRACE (object != nullptr ? object->getClassName() : juce::String ("null"));
+        EXPECT_EQ (services.cast (object), dynamic_cast<Service*> (object));
+        EXPECT_EQ (programs.cast (object), dynamic_cast<Program*> (object));
+    }
+}
+
 //==============================================================================
 using CoreObjectOperationsToString = ObjectOperationsModel;
 

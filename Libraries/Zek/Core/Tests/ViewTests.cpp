@@ -66,6 +66,44 @@ TEST_F (CoreView, AttachIsIdempotentAndDetachOfAStrangerDoesNothing)
     EXPECT_TRUE (view.isObserving (other));
 }
 
+TEST_F (CoreView, ViewsThatIgnoreChangesAreSkippedWithoutSilencingTheOnesThatHear)
+{
+    auto* value = new TestValue();
+    ObjectWeakPointer pointer (value);
+    ASSERT_FALSE (pointer.hearsChanges());
+    ASSERT_EQ (value->getNumViews(), 1);
+
+    // Heard by a view that comes after the pointer, and by one that comes before another pointer.
+    RecordingView first;
+    first.attach (*value);
+    value->set (1);
+    EXPECT_EQ (first.changes.size(), 1u);
+
+    ObjectWeakPointer secondPointer (value);
+    RecordingView second;
+    second.attach (*value);
+    first.detach (*value);
+    value->set (2);
+    EXPECT_EQ (first.changes.size(), 1u);
+    EXPECT_EQ (second.changes.size(), 1u);
+
+    // Pointers leaving do not take a hearing view's place: the one left still hears.
+    pointer.set (nullptr, false);
+    value->set (3);
+    EXPECT_EQ (second.changes.size(), 2u);
+    secondPointer.set (nullptr, false);
+    value->set (4);
+    EXPECT_EQ (second.changes.size(), 3u);
+
+    // Ignoring changes is no deafness to a deletion: a pointer still empties when its target goes.
+    second.detach (*value);
+    pointer.set (value, false);
+    value->set (5);
+    delete value;
+    EXPECT_EQ (pointer.getCachedTarget(), nullptr);
+    EXPECT_EQ (pointer.get(), nullptr);
+}
+
 TEST_F (CoreView, DestroyingAnObservedObjectIsHeardOnceAndForgotten)
 {
     RecordingView view;

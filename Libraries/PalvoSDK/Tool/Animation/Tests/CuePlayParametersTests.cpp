@@ -123,6 +123,14 @@ TEST_F (PalvoSDKCuePlayParametersTest, ThePositionAfterAStepWrapsReflectsOrEndsA
         EXPECT_EQ (ended, c.ended);
         EXPECT_EQ (bounced, c.bounced);
         EXPECT_DOUBLE_EQ (p->computeClampedPosition (c.position, state, c.step, ended, bounced), c.clamped);
+
+        // Read once, the span answers as the parameters and the play state asked each time.
+        const auto span = p->getSpan (state);
+        ended = bounced = true;
+        EXPECT_DOUBLE_EQ (CuePlayParameters::computePosition (span, c.position, c.step, ended, bounced), c.expected);
+        EXPECT_EQ (ended, c.ended);
+        EXPECT_EQ (bounced, c.bounced);
+        EXPECT_DOUBLE_EQ (CuePlayParameters::computeClampedPosition (span, c.position, c.step, ended, bounced), c.clamped);
     }
 }
 

@@ -360,5 +360,38 @@ TEST_F (PalvoSDKCuePlayerTest, TheMarkersOfAnOwningTimelineMayStopTheStep)
     EXPECT_DOUBLE_EQ (transport.position.getValue(), 5.03);
 }
 
+TEST_F (PalvoSDKCuePlayerTest, ATransportMeetsTheMarkersOfTheOwnerItHasInEachFrame)
+{
+    // The transport asks its owner's kind in every frame: moved under a timeline it meets the
+    // timeline's markers from the next frame on, and moved away it no longer does.
+    std::unique_ptr<TimelineCue> timeline (dynamic_cast<TimelineCue*> (zek::findClass ("TimelineCue")->createObject()));
+    ASSERT_NE (timeline, nullptr);
+    timeline->timeMarkers.append (new TimeMarker ("Hold", 5.0, true), true);
+    zek::Object plainOwner;
+
+    CueTransport transport;
+    CueTransportPlayer player;
+    player.bind (transport);
+    transport.length.setValue (20.0);
+
+    const auto stepFrom = [&] (zek::Object& owner, int n, double from)
+    {
+        transport.setParent (&owner);
+        transport.position.setValue (from);
+        transport.setState (AnimationState::playing, false);
+        setFrame (n, 10.0 * n, 0.02);
+        player.update (transport, frame, CueTransportPlayer::Synchronize::no);
+        return transport.position.getValue();
+    };
+
+    EXPECT_DOUBLE_EQ (stepFrom (plainOwner, 1, 4.99), 5.01);
+    EXPECT_EQ (stepFrom (*timeline, 2, 4.99), 5.0);
+    EXPECT_EQ (transport.getState(), (int) AnimationState::paused);
+    EXPECT_DOUBLE_EQ (stepFrom (plainOwner, 3, 4.99), 5.01);
+    EXPECT_TRUE (transport.isPlaying());
+    EXPECT_EQ (stepFrom (*timeline, 4, 4.99), 5.0);
+    transport.setParent (nullptr);
+}
+
 } // namespace
 } // namespace palvo::animationtest
