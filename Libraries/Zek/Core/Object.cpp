@@ -135,7 +135,8 @@ void Object::setClass (Class* newClass)
     // A more precise class already known (a derived one) is kept.
     auto* known = loadClass (objectClass);
 
-    if (known != nullptr && known->inheritsFrom (newClass))
+    // The same class again (as every copy of a default gives) needs no walk up the bases.
+    if (known == newClass || (known != nullptr && known->inheritsFrom (newClass)))
         return;
 
     storeClass (objectClass, newClass);
@@ -150,6 +151,17 @@ Class* Object::getClass()
     auto* computed = computeClass();
     storeClass (objectClass, computed);
     return computed;
+}
+
+Class* Object::getKnownClass() const noexcept
+{
+    return loadClass (objectClass);
+}
+
+void Object::adoptComputedClass (Class* cls) noexcept
+{
+    Class* none = nullptr;
+    objectClass.compare_exchange_strong (none, cls, std::memory_order_acq_rel, std::memory_order_acquire);
 }
 
 Class* Object::findClassFromTypeName()
