@@ -441,8 +441,9 @@ void Class::adoptFreshClasses (Object& variable, const CreationPlan& planOfOwner
     const auto& nested = *step.declaredClassPlan;
 
     for (size_t i = 0; i < nested.steps.size(); ++i)
-        if (auto* nestedVariable = nested.cls->getVariable (variable, (int) i))
-            adoptFreshClasses (*nestedVariable, nested, i);
+        if (nested.steps[i].freshClass != nullptr)
+            if (auto* nestedVariable = nested.cls->getVariable (variable, (int) i))
+                adoptFreshClasses (*nestedVariable, nested, i);
 }
 
 void Class::copyDefaults (Object& object, const CreationPlan& plan, Object* defaultObject)

@@ -160,8 +160,9 @@ Class* Object::getKnownClass() const noexcept
 
 void Object::adoptComputedClass (Class* cls) noexcept
 {
-    Class* none = nullptr;
-    objectClass.compare_exchange_strong (none, cls, std::memory_order_acq_rel, std::memory_order_acquire);
+    // As getClass() fills the cache: an object is used by one thread at a time.
+    if (loadClass (objectClass) == nullptr)
+        storeClass (objectClass, cls);
 }
 
 Class* Object::findClassFromTypeName()
