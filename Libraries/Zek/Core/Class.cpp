@@ -7,6 +7,8 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 
+#include <typeinfo>
+
 namespace zek
 {
 
@@ -228,6 +230,7 @@ void Class::undeclare()
     {
         const juce::ScopedLock sl (ClassRegistry::getModelLock());
         associatedClasses.clear();
+        creationPlan.reset();
     }
 
     baseClass = nullptr;
@@ -315,18 +318,208 @@ void Class::appendVariableDeclarations (const juce::String& classExpression, int
 }
 
 //==============================================================================
+/*  Making an object copies the default instance variable by variable. Done step by step, every
+    variable asks its declaration for its class and attributes, and every fresh variable that the copy
+    asks for its class works it out from its compiled type's name (a demangled name and a registry
+    look-up, for each variable of each object made). A plan keeps those answers for one class:
+
+    - per declared variable, its declared class, its "propagateChildrenChanges" flag and the plan of
+      its declared class (for the nested variables);
+    - the compiled type of the variable in a fresh instance, and the class such a variable works out
+      (computeClass()) while it has none. Before copying into a variable of that same type that has
+      no class yet, the plan stores that class in it: the copy then finds what it would have computed.
+
+    A plan holds for one registry (serial and generation: every class registered, generated, declared
+    or undeclared makes a new one) and one attribute generation (a declaration's attributes changed).
+
+    Which class a variable ends with is kept as the step-by-step copy leaves it: a worked-out class
+    that inherits from the declared one stays, any other gives way to the declared class. When the
+    worked-out class is a strict descendant of the declared one, whether it stays depends on whether
+    the copy asked for it; the plan gives no class then, and the copy asks (or not) as before. */
+struct Class::CreationPlan
+{
+    struct Step
+    {
+        bool declared = false;                      // no declaration: the variable is skipped
+        Class* declaredClass = nullptr;
+        bool propagatesChildrenChanges = false;
+        CreationPlanPtr declaredClassPlan;          // null: the nested variables go step by step
+        const std::type_info* freshType = nullptr;  // the compiled type of the variable of a fresh instance
+        Class* freshClass = nullptr;                // what such a variable works out; null: none to give
+    };
+
+    Class* cls = nullptr;
+    juce::uint64 registrySerial = 0;
+    juce::uint64 registryGeneration = 0;
+    juce::uint64 attributeGeneration = 0;
+    bool sampled = false;                           // learnt the variables' types from an instance
+    std::vector<Step> steps;
+
+    bool isCurrent (const ClassRegistry& registry) const noexcept
+    {
+        return registrySerial == registry.getSerial()
+            && registryGeneration == registry.getGeneration()
+            && attributeGeneration == AttributesHost::getGeneration();
+    }
+};
+
+Class::CreationPlanPtr Class::getCreationPlan (Object* sample, int depth)
+{
+    auto* registry = ClassRegistry::getInstanceWithoutCreating();
+
+    if (registry == nullptr || depth > maxCreationPlanDepth)
+        return {};
+
+    {
+        const juce::ScopedLock sl (ClassRegistry::getModelLock());
+
+        if (creationPlan != nullptr && creationPlan->isCurrent (*registry) && (creationPlan->sampled || sample == nullptr))
+            return creationPlan;
+    }
+
+    // Read before anything is looked at: a change made while the plan is made (computeClass() may
+    // generate a class) leaves it out of date, and the next request makes another.
+    auto plan = std::make_shared<CreationPlan>();
+    plan->cls = this;
+    plan->registrySerial = registry->getSerial();
+    plan->registryGeneration = registry->getGeneration();
+    plan->attributeGeneration = AttributesHost::getGeneration();
+    plan->sampled = sample != nullptr;
+
+    const auto numVariables = getNumVariables();
+    plan->steps.resize ((size_t) numVariables);
+
+    for (int i = 0; i < numVariables; ++i)
+    {
+        auto* declaration = getVariableDeclarationAt (i);
+
+        if (declaration == nullptr)
+            continue;
+
+        auto& step = plan->steps[(size_t) i];
+        step.declared = true;
+        step.declaredClass = declaration->getDeclaredClass();
+        step.propagatesChildrenChanges = declaration->getBooleanAttribute (propagateChildrenChangesName(), false);
+
+        auto* variable = sample != nullptr ? getVariable (*sample, i) : nullptr;
+
+        // Nested plans follow the variables of the sample, so that their depth is the sample's (a
+        // declared class alone may name itself again).
+        if (step.declaredClass == nullptr || variable == nullptr)
+            continue;
+
+        step.freshType = &typeid (*variable);
+
+        // Asked without storing it: the sample stays as fresh as the objects the plan serves.
+        if (variable->getKnownClass() == nullptr)
+            if (auto* computed = variable->computeClass())
+                if (computed == step.declaredClass || ! computed->inheritsFrom (step.declaredClass))
+                    step.freshClass = computed;
+
+        step.declaredClassPlan = step.declaredClass->getCreationPlan (variable, depth + 1);
+    }
+
+    const juce::ScopedLock sl (ClassRegistry::getModelLock());
+    creationPlan = plan;
+    return plan;
+}
+
+void Class::adoptFreshClasses (Object& variable, const CreationPlan& planOfOwner, size_t index)
+{
+    const auto& step = planOfOwner.steps[index];
+
+    if (step.freshClass == nullptr || variable.getKnownClass() != nullptr || typeid (variable) != *step.freshType)
+        return;
+
+    variable.adoptComputedClass (step.freshClass);
+
+    // The copy walks the nested variables with the class just given; when that is the declared
+    // class, the declared class's plan knows them.
+    if (step.freshClass != step.declaredClass || step.declaredClassPlan == nullptr)
+        return;
+
+    const auto& nested = *step.declaredClassPlan;
+
+    for (size_t i = 0; i < nested.steps.size(); ++i)
+        if (nested.steps[i].freshClass != nullptr)
+            if (auto* nestedVariable = nested.cls->getVariable (variable, (int) i))
+                adoptFreshClasses (*nestedVariable, nested, i);
+}
+
+void Class::copyDefaults (Object& object, const CreationPlan& plan, Object* defaultObject)
+{
+    auto* cls = plan.cls;
+    object.setClass (cls);
+
+    // Handlers of the changes that copying makes look at isInSilentUpdate() and stay quiet.
+    const ScopedLoadingFlag loadingFlag (object, ! object.isInSilentUpdate());
+
+    for (size_t i = 0; i < plan.steps.size(); ++i)
+    {
+        const auto& step = plan.steps[i];
+
+        if (! step.declared)
+            continue;
+
+        auto* variable = cls->getVariable (object, (int) i);
+
+        if (variable == nullptr)
+            continue;
+
+        variable->setParent (&object);
+
+        if (defaultObject != nullptr)
+        {
+            if (auto* defaultVariable = cls->getVariable (*defaultObject, (int) i))
+            {
+                adoptFreshClasses (*variable, plan, i);
+                defaultVariable->copyTo (*variable);
+            }
+        }
+
+        if (step.propagatesChildrenChanges)
+            variable->setFlag (Object::propagateChildrenChanges, true);
+
+        // A declared class without variables leaves nothing to do but give the class: the loading
+        // flag would be set and cleared around no copy.
+        if (step.declaredClassPlan == nullptr)
+            copyDefaults (*variable, step.declaredClass, nullptr);
+        else if (step.declaredClassPlan->steps.empty())
+            variable->setClass (step.declaredClass);
+        else
+            copyDefaults (*variable, *step.declaredClassPlan, nullptr);
+
+        variable->setNumChanges (0);
+    }
+}
+
 Object* Class::createObject (Object* parent)
 {
     if (isAbstract())
         return nullptr;
 
-    // Held for the whole copy, so that a concurrent resetDefaultObject() cannot pull it away.
-    const auto defaults = getSharedDefaultObject();
+    // The default is held for the whole copy, so that a concurrent resetDefaultObject() cannot pull
+    // it away. Both are taken under one lock: the nested request of getSharedDefaultObject() only
+    // counts up the lock this thread holds.
+    std::shared_ptr<Object> defaults;
+    CreationPlanPtr plan;
+
+    {
+        const juce::ScopedLock sl (ClassRegistry::getModelLock());
+        defaults = getSharedDefaultObject();
+        plan = creationPlan;
+    }
 
     std::unique_ptr<Object> object (createInstance());
 
     if (object == nullptr)
         return nullptr;
+
+    // Made from this fresh instance when there is none for the current generations.
+    auto* registry = ClassRegistry::getInstanceWithoutCreating();
+
+    if (plan == nullptr || ! plan->sampled || registry == nullptr || ! plan->isCurrent (*registry))
+        plan = getCreationPlan (object.get(), 0);
 
     // Created objects are counted, starting at 0.
     if (object->isVariable())
@@ -340,7 +533,11 @@ Object* Class::createObject (Object* parent)
     if (parent != nullptr && parent->hasFlag (Object::defaultInstance))
         object->markAsDefaultInstance (this);
 
-    copyDefaults (*object, this, defaults.get());
+    if (plan != nullptr)
+        copyDefaults (*object, *plan, defaults.get());
+    else
+        copyDefaults (*object, this, defaults.get());
+
     object->setNumChanges (0);
 
     return object.release();

@@ -178,6 +178,14 @@ protected:
     static void copyDefaults (Object& object, Class* cls, Object* defaultObject);
 
 private:
+    /** What making an object of a class needs of each declared variable, worked out once for one
+        registry generation and one attribute generation (see getCreationPlan). Immutable once made. */
+    struct CreationPlan;
+    using CreationPlanPtr = std::shared_ptr<const CreationPlan>;
+
+    /** The deepest nesting of variables that plans are made for; deeper ones are copied step by step. */
+    static constexpr int maxCreationPlanDepth = 16;
+
     static std::atomic<DeclarationReportObserver> declarationReportObserver;
 
     /** "propagateChildrenChanges", the attribute every variable of every object made is asked for. */
@@ -197,6 +205,19 @@ private:
     Class* baseClass = nullptr;
     juce::uint64 numInheritedVariables = 0;
     std::map<juce::String, Class*> associatedClasses;
+    // Guarded by the model lock; replaced (never changed) when the generations it was made for pass.
+    CreationPlanPtr creationPlan;
+
+    /** The current plan of this class; one is made when there is none for the current generations,
+        learning the types of the variables from sample (a fresh instance of this class, or null).
+        Null past maxCreationPlanDepth or without a registry. Any thread: the plan is made outside
+        the model lock. */
+    CreationPlanPtr getCreationPlan (Object* sample, int depth);
+    /** copyDefaults with a plan of cls: the same steps, without asking the declarations again, and
+        with the classes of fresh variables given before the copy instead of worked out by it. */
+    static void copyDefaults (Object& object, const CreationPlan& plan, Object* defaultObject);
+    /** Gives a variable without a class, and its nested ones, the classes they would work out. */
+    static void adoptFreshClasses (Object& variable, const CreationPlan& planOfOwner, size_t index);
 
     std::shared_ptr<Object> getSharedDefaultObject();
     /** Loads a declared "default" State into a variable of a default instance, through the object

@@ -68,6 +68,9 @@ public:
         registered or unregistered, a class generated, declared or undeclared, the registry cleared.
         What caches a resolved class keeps it while this stays the same. Any thread. */
     juce::uint64 getGeneration() const noexcept     { return generation.load (std::memory_order_acquire); }
+    /** Tells this registry from any made before it in the process (each starts its generation afresh):
+        what caches an answer keeps the serial with the generation. */
+    juce::uint64 getSerial() const noexcept         { return serial; }
 
     /** The most texts findClass keeps answers for; the table starts afresh when it is full. */
     static constexpr size_t maxFoundTexts = 4096;

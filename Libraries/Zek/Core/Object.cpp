@@ -135,7 +135,8 @@ void Object::setClass (Class* newClass)
     // A more precise class already known (a derived one) is kept.
     auto* known = loadClass (objectClass);
 
-    if (known != nullptr && known->inheritsFrom (newClass))
+    // The same class again (as every copy of a default gives) needs no walk up the bases.
+    if (known == newClass || (known != nullptr && known->inheritsFrom (newClass)))
         return;
 
     storeClass (objectClass, newClass);
@@ -150,6 +151,18 @@ Class* Object::getClass()
     auto* computed = computeClass();
     storeClass (objectClass, computed);
     return computed;
+}
+
+Class* Object::getKnownClass() const noexcept
+{
+    return loadClass (objectClass);
+}
+
+void Object::adoptComputedClass (Class* cls) noexcept
+{
+    // As getClass() fills the cache: an object is used by one thread at a time.
+    if (loadClass (objectClass) == nullptr)
+        storeClass (objectClass, cls);
 }
 
 Class* Object::findClassFromTypeName()

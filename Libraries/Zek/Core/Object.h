@@ -197,6 +197,16 @@ public:
     /** The cached class if any, else the class registered under the type name when that name is plain. */
     Class* findClassFromTypeName();
 
+    /** The class stored in this object (given, set or computed earlier), without computing one: null
+        while there is none. Any thread. */
+    Class* getKnownClass() const noexcept;
+
+    /** Stores cls as the class of an object that has none yet, exactly as getClass() stores what
+        computeClass() answers (setClass() overrides are not involved); nothing when a class is stored
+        already. For a caller that knows computeClass()'s answer beforehand (the plan of
+        Class::createObject). */
+    void adoptComputedClass (Class* cls) noexcept;
+
     /** Marks this object and its variables (recursively, with their declared classes) as a default instance of cls. */
     void markAsDefaultInstance (Class* cls);
 

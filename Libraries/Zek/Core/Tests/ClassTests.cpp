@@ -87,6 +87,45 @@ public:
     CounterClass() : CppClassOf ({ "Object" }) {}
 };
 
+// Copied generically (Object::copyTo): the copy walks the variables of the class the target has, which
+// a fresh target works out from its type's name, "Pair".
+struct Pair : public Object
+{
+    Counter first;
+    Counter second;
+};
+
+// A fresh Circle works out "Circle", a strict descendant of the declared "Shape".
+struct PairHolder : public Object
+{
+    Pair pair;
+    Circle circle;
+};
+
+class PairClass : public CppClassOf<Pair, PairClass>
+{
+public:
+    PairClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (Pair, first, "Counter", false, {}),
+                                                       ZEK_VARIABLE (Pair, second, "Counter", false, {}) } })
+    {}
+};
+
+// Registered under "Pair" in place of PairClass by the tests: the same compiled type with its first
+// variable only.
+class FirstOfPairClass : public CppClassOf<Pair, FirstOfPairClass>
+{
+public:
+    FirstOfPairClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (Pair, first, "Counter", false, {}) } }) {}
+};
+
+class PairHolderClass : public CppClassOf<PairHolder, PairHolderClass>
+{
+public:
+    PairHolderClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (PairHolder, pair, "Pair", false, {}),
+                                                             ZEK_VARIABLE (PairHolder, circle, "Shape", false, {}) } })
+    {}
+};
+
 class ShapeClass : public CppClassOf<Shape, ShapeClass>
 {
 public:
@@ -269,6 +308,9 @@ public:
         addClass<ShapeClass> ("Shape");
         addClass<CircleClass> ("Circle");
         addClass<SquareClass> ("Square");
+        addClass<PairClass> ("Pair");
+        addClass<PairHolderClass> ("PairHolder");
+        addClass<FirstOfPairClass> ("FirstOfPair");
         addClass<LateClass> ("Late");
         addClass<EarlyClass> ("Early");
         addClass<AppenderClass> ("Appender");
@@ -721,6 +763,59 @@ TEST_F (CoreClass, CreateObjectCopiesTheDefaults)
     auto plainShape = create<Shape> (get ("Shape"));
     ASSERT_NE (plainShape, nullptr);
     EXPECT_EQ (plainShape->size.value, 0);
+}
+
+TEST_F (CoreClass, CreatedVariablesWorkOutTheirClassesAfterEveryChange)
+{
+    auto& holderClass = get ("PairHolder");
+    auto& declaredPair = get ("Pair");
+    auto* defaults = dynamic_cast<PairHolder*> (holderClass.getDefaultObject());
+    ASSERT_NE (defaults, nullptr);
+    defaults->pair.first.value = 1;
+    defaults->pair.second.value = 2;
+    defaults->circle.size.value = 3;
+
+    const auto expectMade = [&] (int second, bool propagates)
+    {
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE (round);
+            auto made = create<PairHolder> (holderClass);
+            ASSERT_NE (made, nullptr);
+
+            EXPECT_EQ (made->pair.first.value, 1);
+            EXPECT_EQ (made->pair.second.value, second);
+            EXPECT_EQ (made->pair.getClass(), &declaredPair);
+            EXPECT_EQ (made->pair.hasFlag (Object::propagateChildrenChanges), propagates);
+            EXPECT_EQ (made->pair.second.getParent(), &made->pair);
+            EXPECT_EQ (made->pair.getNumChanges(), 0);
+            EXPECT_EQ (made->pair.second.getNumChanges(), 0);
+
+            // The copy asked the circle for its class: the descendant of the declared class stays.
+            EXPECT_EQ (made->circle.size.value, 3);
+            EXPECT_EQ (made->circle.getClass(), &get ("Circle"));
+        }
+    };
+
+    expectMade (2, false);
+
+    // A declaration given an attribute after objects were made: the next ones see it.
+    holderClass.setVariableAttribute ("pair", "propagateChildrenChanges", makeState (true));
+    expectMade (2, true);
+
+    // Another class (declared already) under the name of the pair's type: a fresh pair works it out
+    // and the copy walks its one variable, then the pair takes its declared class again.
+    auto& firstOnly = get ("FirstOfPair");
+    auto* registry = ClassRegistry::getInstance();
+    firstOnly.setExpression (ClassExpression::fromName ("Pair"));
+    registry->registerClass (firstOnly);
+    ASSERT_EQ (findClass ("Pair"), &firstOnly);
+    expectMade (0, true);
+
+    firstOnly.setExpression (ClassExpression::fromName ("FirstOfPair"));
+    registry->registerClass (declaredPair);
+    ASSERT_EQ (findClass ("Pair"), &declaredPair);
+    expectMade (2, true);
 }
 
 TEST_F (CoreClass, ObjectCreatedUnderADefaultInstanceIsPartOfIt)
