@@ -515,11 +515,16 @@ Object* Class::createObject (Object* parent)
     if (object == nullptr)
         return nullptr;
 
-    // Made from this fresh instance when there is none for the current generations.
+    // Made when there is none for the current generations, from a fresh instance of its own:
+    // reading a fresh object's variables may make them (a vector makes its components from its
+    // class when first read), which must not happen to the object being made before it has a class.
     auto* registry = ClassRegistry::getInstanceWithoutCreating();
 
     if (plan == nullptr || ! plan->sampled || registry == nullptr || ! plan->isCurrent (*registry))
-        plan = getCreationPlan (object.get(), 0);
+    {
+        const std::unique_ptr<Object> sample (createInstance());
+        plan = getCreationPlan (sample.get(), 0);
+    }
 
     // Created objects are counted, starting at 0.
     if (object->isVariable())
