@@ -515,15 +515,16 @@ Object* Class::createObject (Object* parent)
     if (object == nullptr)
         return nullptr;
 
-    // Made when there is none for the current generations, from a fresh instance of its own:
-    // reading a fresh object's variables may make them (a vector makes its components from its
-    // class when first read), which must not happen to the object being made before it has a class.
+    // Made from this fresh instance when there is none for the current generations. The instance
+    // gets its class first, as the copy gives it before reading any variable: an object may make its
+    // variables from its class when they are first read (a vector its components), and reading them
+    // without one would make them of the wrong class.
     auto* registry = ClassRegistry::getInstanceWithoutCreating();
 
     if (plan == nullptr || ! plan->sampled || registry == nullptr || ! plan->isCurrent (*registry))
     {
-        const std::unique_ptr<Object> sample (createInstance());
-        plan = getCreationPlan (sample.get(), 0);
+        object->setClass (this);
+        plan = getCreationPlan (object.get(), 0);
     }
 
     // Created objects are counted, starting at 0.
