@@ -128,6 +128,13 @@ inline double minTime (double seconds)
     return seconds;
 }
 
+/** A stretch of time that a benchmark measures a load over or waits through: `seconds`, or a quarter
+    of it in a smoke run (when ZEK_BENCHMARK_MIN_TIME is set, as above). */
+inline double holdTime (double seconds)
+{
+    return std::getenv ("ZEK_BENCHMARK_MIN_TIME") != nullptr ? seconds / 4.0 : seconds;
+}
+
 /** How many times a benchmark of a fixed count repeats: `count`, or once in a smoke run (when
     ZEK_BENCHMARK_MIN_TIME is set, as above). */
 inline benchmark::IterationCount iterations (benchmark::IterationCount count)

@@ -293,7 +293,7 @@ void launcherIdleConnections (benchmark::State& state)
         return;
 
     const auto numConnections = (int) state.range (0);
-    constexpr double holdSeconds = 2.0;
+    const double holdSeconds = zek::benchmarks::holdTime (2.0);
 
     std::vector<double> idleLoads, connectedLoads;
 
@@ -389,6 +389,7 @@ void consoleWithOneLauncherGone (benchmark::State& state)
     }
 
     std::vector<double> upSamples, goneSamples;
+    const double holdSeconds = zek::benchmarks::holdTime (2.0);
 
     for (auto _ : state)
     {
@@ -409,7 +410,7 @@ void consoleWithOneLauncherGone (benchmark::State& state)
         }
 
         std::this_thread::sleep_for (std::chrono::seconds (1));     // the mirrors arrived
-        upSamples.push_back (zek::benchmarks::cpuSecondsOver (2.0));
+        upSamples.push_back (zek::benchmarks::cpuSecondsOver (holdSeconds));
 
         // One launcher process gone while its host stays up, measured once the client has been
         // trying again for a while, as an operator meets it.
@@ -417,12 +418,12 @@ void consoleWithOneLauncherGone (benchmark::State& state)
         ::kill (lost.pid, SIGKILL);
         ::waitpid (lost.pid, nullptr, 0);
         lost.pid = 0;
-        std::this_thread::sleep_for (std::chrono::seconds (4));
-        goneSamples.push_back (zek::benchmarks::cpuSecondsOver (2.0));
+        std::this_thread::sleep_for (std::chrono::duration<double> (2 * holdSeconds));
+        goneSamples.push_back (zek::benchmarks::cpuSecondsOver (holdSeconds));
 
         console.stop (4000);
         program.removeService (console);
-        state.SetIterationTime (4.0);
+        state.SetIterationTime (2 * holdSeconds);
 
         if (! lost.start())
         {
@@ -882,7 +883,7 @@ void consoleSpoofedPresence (benchmark::State& state)
     // The console finds its own launcher, connects and mirrors it before anything is measured.
     std::this_thread::sleep_for (std::chrono::seconds (3));
 
-    constexpr double holdSeconds = 3.0;
+    const double holdSeconds = zek::benchmarks::holdTime (3.0);
     constexpr int announcePeriodMs = 250;
     std::vector<double> idleLoads, spoofedLoads;
     juce::int64 threads = 0;
@@ -971,7 +972,7 @@ void consoleRefusedSenders (benchmark::State& state)
     std::this_thread::sleep_for (std::chrono::seconds (3));
     const auto windowsBefore = flox::test::countViewableTopLevelWindowsOfProcess (run.pid);
 
-    constexpr double holdSeconds = 3.0;
+    const double holdSeconds = zek::benchmarks::holdTime (3.0);
     constexpr int announcePeriodMs = 250;
     std::vector<double> idleLoads, refusedLoads;
     SpoofedPresence refused ((int) state.range (0), run.presencePort, "127.0.1");

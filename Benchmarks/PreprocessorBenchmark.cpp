@@ -432,9 +432,9 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("Preprocess/plain", compare, &plain)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("Preprocess/macros", compare, &macros)->UseManualTime()->Unit (benchmark::kMillisecond);
     // glslang may take its whole second on each: a few iterations.
-    benchmark::RegisterBenchmark ("Preprocess/hostile/includeFanOut", compareHostile, &fanOut)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
-    benchmark::RegisterBenchmark ("Preprocess/hostile/callDoubling", compareHostile, &calls)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
-    benchmark::RegisterBenchmark ("Preprocess/hostile/argumentDoubling", compareHostile, &arguments)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+    benchmark::RegisterBenchmark ("Preprocess/hostile/includeFanOut", compareHostile, &fanOut)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (zek::benchmarks::iterations (3));
+    benchmark::RegisterBenchmark ("Preprocess/hostile/callDoubling", compareHostile, &calls)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (zek::benchmarks::iterations (3));
+    benchmark::RegisterBenchmark ("Preprocess/hostile/argumentDoubling", compareHostile, &arguments)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (zek::benchmarks::iterations (3));
     benchmark::RegisterBenchmark ("Preprocess/hostile/together", compareHostile, &together)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);

@@ -565,6 +565,7 @@ TEST_F (ProgramOnTheNetworkTest, SendersOutsideTheAllowedNetworksOpenNoBoxAndFre
     // refused datagrams keep coming and the allowed presence keeps the ally alive.
     ASSERT_TRUE (here.kill (SIGKILL));
     const auto killed = juce::Time::getMillisecondCounterHiRes();
+    const auto roundsAtKill = senders.rounds.load();
     juce::StringArray allyStates;
 
     const auto dead = test::pumpUntil ([&]
@@ -586,7 +587,9 @@ TEST_F (ProgramOnTheNetworkTest, SendersOutsideTheAllowedNetworksOpenNoBoxAndFre
 
     // No box at any time; one line per sender outside; no client and no figure from outside.
     EXPECT_TRUE (boxes.seen.isEmpty()) << boxes.seen.joinIntoString ("\n");
-    EXPECT_GE (rounds, 50);
+    // The launcher's time-out is seconds long: the senders sent all along (every 100 ms when the
+    // machine keeps up; half of that is enough here).
+    EXPECT_GE (rounds - roundsAtKill, 20);
 
     for (int i = 1; i <= outsiders + 1; ++i)
         EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams from 127.0.1." + juce::String (i) + ":"), 1) << i;

@@ -56,12 +56,31 @@ void StackLayout::stopListeningToChildren()
 void StackLayout::childrenChanged()
 {
     VectorLayout::childrenChanged();
-    stopListeningToChildren();
 
-    for (auto* child : getChildren())
+    // Children come and go one at a time (a list of thousands of rows is built and cleared so): only
+    // those between the unchanged first and last ones change listeners, so that each change costs a
+    // comparison of pointers per child instead of a listener removed and added again.
+    const auto& children = getChildren();
+    const int numOld = listenedChildren.size(), numNew = children.size();
+    int first = 0, last = 0;
+
+    while (first < numOld && first < numNew && listenedChildren.getReference (first).getComponent() == children[first])
+        ++first;
+
+    while (last < numOld - first && last < numNew - first
+           && listenedChildren.getReference (numOld - 1 - last).getComponent() == children[numNew - 1 - last])
+        ++last;
+
+    for (int i = first; i < numOld - last; ++i)
+        if (auto* component = listenedChildren.getReference (i).getComponent())
+            component->removeComponentListener (this);
+
+    listenedChildren.removeRange (first, numOld - last - first);
+
+    for (int i = first; i < numNew - last; ++i)
     {
-        child->addComponentListener (this);
-        listenedChildren.add (child);
+        children[i]->addComponentListener (this);
+        listenedChildren.insert (i, children[i]);
     }
 }
 

@@ -451,8 +451,21 @@ private:
         const ClassExpression* plainExpression = nullptr;
     };
 
-    static constexpr size_t numNameSlots = 1024;
+    // A short text (a class expression, one variable) has room for only a few names: its table is
+    // sized to it, so that the many short parses a program makes at start do not each clear a large one.
+    static constexpr size_t minNameSlots = 16, maxNameSlots = 1024;
+    size_t numNameSlots = 0;
     std::unique_ptr<NameSlot[]> nameSlots;
+
+    static size_t getNumNameSlotsFor (size_t textLength) noexcept
+    {
+        auto slots = minNameSlots;
+
+        while (slots < maxNameSlots && slots * 4 < textLength)
+            slots *= 2;
+
+        return slots;
+    }
 
     /** From the first and last bytes and the length, read a few at a time (never past the name): a
         slot's key is compared whole anyway. */
@@ -622,7 +635,10 @@ private:
         const std::string_view key (token.start, token.size);
 
         if (nameSlots == nullptr)
+        {
+            numNameSlots = getNumNameSlotsFor (length);
             nameSlots.reset (new NameSlot[numNameSlots]);
+        }
 
         // Two ways, the name used last in the first: a document's names are few, but any hundred of
         // them put a few pairs into the same slot, which would then make a new text of each at

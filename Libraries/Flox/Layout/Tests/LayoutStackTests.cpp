@@ -140,6 +140,41 @@ TEST_F (LayoutStackTest, LayoutStackHiddenChildrenTakeNoSpaceAndKeepTheirCells)
     EXPECT_EQ (cellAlong (*stack, *last), std::make_pair (34, 30));
 }
 
+TEST_F (LayoutStackTest, LayoutStackHearsEveryChildItHoldsAfterInsertionsAndRemovalsAtAnyPlace)
+{
+    // The stack follows its children's visibility: after children came and went at its start, middle
+    // and end, hiding any child it now holds places the ones after it again.
+    auto* stack = make<StackLayout> ("StackLayout");
+    ASSERT_NE (stack, nullptr);
+    std::vector<StackTestBlock*> blocks;
+
+    for (int i = 0; i < 4; ++i)
+        blocks.push_back (block (StackLayout::vertical, 10));
+
+    fill (*stack, blocks, 200);
+    auto* atStart = block (StackLayout::vertical, 10);
+    auto* inMiddle = block (StackLayout::vertical, 10);
+    stack->insertWidget (0, atStart, true);
+    stack->insertWidget (3, inMiddle, true);
+    stack->removeWidget (*blocks[1], true);     // atStart, 0, inMiddle, 2, 3
+    stack->removeWidget (*blocks[3], true);     // atStart, 0, inMiddle, 2
+    auto* atEnd = block (StackLayout::vertical, 10);
+    stack->addWidget (atEnd, true);             // atStart, 0, inMiddle, 2, atEnd
+
+    const std::vector<Widget*> held { atStart, blocks[0], inMiddle, blocks[2], atEnd };
+    ASSERT_EQ (stack->getNumWidgets(), (int) held.size());
+
+    for (size_t i = 0; i + 1 < held.size(); ++i)
+    {
+        auto& next = *held[i + 1];
+        const auto before = cellAlong (*stack, next);
+        held[i]->setVisible (false);
+        EXPECT_LT (cellAlong (*stack, next).first, before.first) << "child " << i << " hidden";
+        held[i]->setVisible (true);
+        EXPECT_EQ (cellAlong (*stack, next), before) << "child " << i << " shown";
+    }
+}
+
 TEST_F (LayoutStackTest, LayoutStackFollowsItsVariablesAndItsChildrensDefaultSizes)
 {
     auto* stack = make<StackLayout> ("StackLayout");
