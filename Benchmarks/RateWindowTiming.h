@@ -41,8 +41,11 @@ inline RateWindowTurn timeRateWindowAgainstDeque (const std::vector<double>& tim
             for (auto t : timestamps)
             {
                 rates.push (t);
-                turn.lastRate = rates.getRate();
-                benchmark::DoNotOptimize (turn.lastRate);
+                // Kept through a constant: g++ drops the write to a variable that DoNotOptimize
+                // is given directly once the computation is inlined around it.
+                const auto rate = rates.getRate();
+                benchmark::DoNotOptimize (rate);
+                turn.lastRate = rate;
             }
         });
     };

@@ -211,32 +211,6 @@ bool PerformanceTimer::stopAndCheck()
 //==============================================================================
 RateWindow::RateWindow (size_t initialCapacity) : capacity (juce::jmax ((size_t) 1, initialCapacity)) {}
 
-void RateWindow::push (double t)
-{
-    if (ring.size() < capacity)
-    {
-        ring.push_back (t);
-        return;
-    }
-
-    ring[oldest] = t;
-
-    if (++oldest == ring.size())
-        oldest = 0;
-}
-
-double RateWindow::getRate() const noexcept
-{
-    const auto count = ring.size();
-
-    if (count < 2)
-        return 0.0;
-
-    const auto newest = ring[oldest == 0 ? count - 1 : oldest - 1];
-    const auto meanInterval = juce::jmax (newest - ring[oldest], 0.0) / (double) (count - 1);
-    return meanInterval != 0.0 ? 1.0 / meanInterval : 0.0;
-}
-
 //==============================================================================
 void copyHistoryToCurve (const std::deque<double>& history, zek::Float32Buffer& curve)
 {

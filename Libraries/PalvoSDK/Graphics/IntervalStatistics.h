@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <deque>
+#include <limits>
 #include <vector>
 
 namespace zek { class Float32Buffer; }
@@ -182,12 +183,37 @@ public:
     explicit RateWindow (size_t capacity);
 
     /** Appends t; the oldest goes once the window holds more than its capacity. */
-    void push (double t);
+    void push (double t)
+    {
+        if (ring.size() < capacity)
+        {
+            ring.push_back (t);
+            return;
+        }
+
+        ring[oldest] = t;
+
+        if (++oldest == ring.size())
+            oldest = 0;
+    }
+
     /** Forgets every timestamp. */
     void clear() noexcept                                   { ring.clear(); oldest = 0; }
     /** 1 / the mean spacing max (newest - oldest, 0) / (number - 1); 0 with fewer than two
         timestamps or no spacing. */
-    double getRate() const noexcept;
+    double getRate() const noexcept
+    {
+        // Asked after every timestamp (pointer events, frames): inline, with one division, the
+        // intervals over their span. A span too small for the rate to be a number gives 0.
+        const auto count = ring.size();
+
+        if (count < 2)
+            return 0.0;
+
+        const auto span = ring[oldest == 0 ? count - 1 : oldest - 1] - ring[oldest];
+        const auto rate = span > 0.0 ? (double) (count - 1) / span : 0.0;
+        return rate < std::numeric_limits<double>::infinity() ? rate : 0.0;
+    }
 
     size_t getCapacity() const noexcept                     { return capacity; }
     size_t getNumTimestamps() const noexcept                { return ring.size(); }

@@ -218,6 +218,8 @@ TEST (PalvoSDKGraphicsTimingStatistics, ARateWindowGivesTheInverseOfTheMeanSpaci
         { 20, { 100.0, 50.0 },               0.0 },            // backwards: no spacing
         { 20, { 7.0, 7.0, 7.0 },             0.0 },
         { 0,  { 0.0, 10.0 },                 0.0 },            // capacity 1: one timestamp
+        { 20, { 0.0, 5e-324, 1e-323 },       0.0 },            // a span too small for a rate
+        { 20, { 0.0, std::nan (""), 2.0 },   1.0 },            // the span is what counts
     };
 
     for (auto& c : cases)
