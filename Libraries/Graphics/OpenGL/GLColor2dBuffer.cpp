@@ -128,6 +128,26 @@ juce::uint8* GLColorBuffer::mapForWriting (juce::uint64 size)
     return static_cast<juce::uint8*> (pointer);
 }
 
+juce::uint8* GLColorBuffer::mapForUpdating()
+{
+    if (! beginWrite (true))
+        return nullptr;
+
+    void* pointer = nullptr;
+
+    if (auto* table = currentTable(); table != nullptr && bufferName != 0)
+    {
+        const auto previous = bind (*table, GL_PIXEL_PACK_BUFFER);
+        pointer = table->gl().MapBuffer (GL_PIXEL_PACK_BUFFER, GL_READ_WRITE);
+        table->bindBuffer (GL_PIXEL_PACK_BUFFER, previous);
+    }
+
+    if (pointer == nullptr)
+        endWrite (true);
+
+    return static_cast<juce::uint8*> (pointer);
+}
+
 bool GLColorBuffer::unmap (GLenum target, bool reading)
 {
     bool kept = false;
@@ -149,6 +169,7 @@ bool GLColorBuffer::unmap (GLenum target, bool reading)
 
 bool GLColorBuffer::unmapAfterReading()     { return unmap (GL_PIXEL_PACK_BUFFER, true); }
 bool GLColorBuffer::unmapAfterWriting()     { return unmap (GL_PIXEL_UNPACK_BUFFER, false); }
+bool GLColorBuffer::unmapAfterUpdating()    { return unmap (GL_PIXEL_PACK_BUFFER, false); }
 
 //==============================================================================
 void GLFenceSlot::signal (GLGraphicsContext& context)

@@ -54,6 +54,12 @@ public:
     juce::uint8* mapForWriting (juce::uint64 size);
     /** Unmaps and ends the write; false when the contents were lost. */
     bool unmapAfterWriting();
+    /** Begins a write and maps the pixels for reading and writing, as they are (never orphaned), for
+        the graphics layer's own pass over what a read-back left there (images offer no read-write
+        lock). Null (no access open) when the begin or the map fails. */
+    juce::uint8* mapForUpdating();
+    /** Unmaps and ends the update; false when the contents were lost. */
+    bool unmapAfterUpdating();
 
     GLuint getBufferName() const noexcept                           { return bufferName; }
     GLGraphicsContext& getGraphicsContext() noexcept                { return context; }

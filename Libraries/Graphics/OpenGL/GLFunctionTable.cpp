@@ -90,6 +90,7 @@ void GLFunctionTable::resetCache()
     renderer = {};
     version = {};
     shadingLanguageVersion = {};
+    processorRenderer = {};
     limits = {};
     extensions = {};
     viewport = {};
@@ -146,6 +147,18 @@ const char* GLFunctionTable::getVendor()                    { return getString (
 const char* GLFunctionTable::getRenderer()                  { return getString (renderer, GL_RENDERER); }
 const char* GLFunctionTable::getVersion()                   { return getString (version, GL_VERSION); }
 const char* GLFunctionTable::getShadingLanguageVersion()    { return getString (shadingLanguageVersion, GL_SHADING_LANGUAGE_VERSION); }
+
+bool GLFunctionTable::rendersOnProcessor()
+{
+    if (! processorRenderer.known)
+    {
+        const juce::String name (getRenderer());
+        processorRenderer.set (name.containsIgnoreCase ("llvmpipe") || name.containsIgnoreCase ("softpipe")
+                               || name.containsIgnoreCase ("SwiftShader"));
+    }
+
+    return processorRenderer.value;
+}
 
 GLint GLFunctionTable::getLimit (Limit limit, GLenum name)
 {

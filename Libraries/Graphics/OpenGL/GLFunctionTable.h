@@ -83,6 +83,9 @@ public:
     const char* getRenderer();
     const char* getVersion();
     const char* getShadingLanguageVersion();
+    /** True for a driver that rasterizes on the processor (Mesa's llvmpipe and softpipe, SwiftShader):
+        its pixel transfers are copies in memory, done by the calling thread. */
+    bool rendersOnProcessor();
 
     /** GL_MAX_TEXTURE_IMAGE_UNITS for an AMD vendor string, else GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS. */
     GLint getMaxTextureUnits();
@@ -304,6 +307,7 @@ private:
     std::shared_ptr<GLWindowSystem> windowSystem;
 
     GLCachedValue<const char*> vendor, renderer, version, shadingLanguageVersion;
+    GLCachedValue<bool> processorRenderer;
     enum Limit
     {
         maxTextureUnits = 0, maxAnisotropy, maxTextureSize, maxCubeMapTextureSize, maxVertexAttribs,

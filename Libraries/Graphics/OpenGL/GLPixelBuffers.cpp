@@ -1,6 +1,8 @@
 #include "Graphics/OpenGL/GLPixelBuffers.h"
 
 #include "Graphics/Buffer/Color2dBuffer.h"
+#include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "Graphics/Buffer/PixelReorder.h"
 #include "Graphics/OpenGL/GLColor2dBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
@@ -228,10 +230,61 @@ bool GLPixel2dBuffer::readLevel (Color2dBuffer& image, int level)
 
 bool GLPixel2dBuffer::readLevelReordered (Color2dBuffer& image, int level)
 {
-    if (! isReorderableLayout (pixelFormat) || ! isReorderableLayout (image.getPixelFormat()))
+    const auto& layout = image.getPixelFormat();
+
+    if (! isReorderableLayout (pixelFormat) || ! isReorderableLayout (layout))
         return false;
 
-    return readLevelAs (image, level, image.getPixelFormat());
+    // A driver that rasterizes on the processor reorders the components of a read one pixel at a
+    // time, several times slower than its plain copy of the texture: the texture is copied as it
+    // is stored and its first and third components exchanged here, in one pass while the bytes are
+    // still in the caches. A driver on a graphics card reorders on the card, on the way.
+    auto* gl = currentFunctionTable (context);
+
+    if (gl != nullptr && gl->rendersOnProcessor()
+        && layout.colorSpace.getValue() != pixelFormat.colorSpace.getValue()
+        && layout.componentType.getValue() == pixelFormat.componentType.getValue())
+    {
+        if (auto* glImage = dynamic_cast<GLColor2dBuffer*> (&image))
+        {
+            if (! readLevelAs (image, level, pixelFormat))
+                return false;
+
+            auto* bytes = glImage->mapForUpdating();
+
+            if (bytes == nullptr)
+                return false;
+
+            exchangeComponentsOfLevel (image, bytes);
+            return glImage->unmapAfterUpdating();
+        }
+
+        if (dynamic_cast<OwnedColor2dBuffer*> (&image) != nullptr)
+        {
+            if (! readLevelAs (image, level, pixelFormat))
+                return false;
+
+            auto* bytes = image.lockForReadWrite();
+
+            if (bytes == nullptr)
+                return false;
+
+            exchangeComponentsOfLevel (image, bytes);
+            return image.unlockReadWrite (bytes);
+        }
+    }
+
+    return readLevelAs (image, level, layout);
+}
+
+void GLPixel2dBuffer::exchangeComponentsOfLevel (const Color2dBuffer& image, juce::uint8* bytes) noexcept
+{
+    // Each line's pixels, the padding up to the line stride left as the read left it.
+    const auto stride = (size_t) image.getLineStride();
+    const auto width = (size_t) juce::jmax (0, image.getWidth());
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        exchangeFirstAndThirdBytes (bytes + (size_t) y * stride, width);
 }
 
 void GLPixel2dBuffer::describeMemory (zek::MemoryBlockDescription& description)

@@ -117,7 +117,9 @@ public:
         never below 1). False for another size, without texture, or when image gives no bytes. */
     bool readLevel (Color2dBuffer& image, int level) override;
     /** Reads level with the driver's reordering of the components (glGetTexImage with image's
-        format), under the conditions of Pixel2dBuffer::readLevelReordered. */
+        format), under the conditions of Pixel2dBuffer::readLevelReordered; on a driver that
+        rasterizes on the processor, into a GL or owned image of the same component type, as stored
+        and then reordered here. */
     bool readLevelReordered (Color2dBuffer& image, int level) override;
     void setMipmaps (bool) override {}
     /** "Width", "Height", "Mipmaps", the format's rows, "OpenGL ID", "Version". */
@@ -131,6 +133,8 @@ protected:
 
 private:
     bool readLevelAs (Color2dBuffer& image, int level, const PixelFormat& layout);
+    /** Exchanges the first and third components of image's pixels, at bytes (its locked memory). */
+    static void exchangeComponentsOfLevel (const Color2dBuffer& image, juce::uint8* bytes) noexcept;
 };
 
 /** A 2D texture the object makes and deletes. */

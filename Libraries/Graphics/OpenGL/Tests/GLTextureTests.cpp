@@ -4,7 +4,9 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
+#include "Graphics/OpenGL/GLColor2dBuffer.h"
 #include "Graphics/OpenGL/GraphicsContextObjectUploadManager.h"
+#include "Graphics/Type/BufferUsage.h"
 #include "Graphics/OpenGL/Tests/GLBufferLayerTestSupport.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
 
@@ -429,6 +431,43 @@ TEST_F (GLTextureTest, ReorderedReadsGiveTheImagesByteOrderForPlainByteFormatsOn
     OwnedGLPixel2dBuffer bgraTexture (*context, "Bgra", bgra, 16, 8, false);
     OwnedColor2dBuffer rgbaImage (rgbaBytes(), 16, 8);
     EXPECT_TRUE (bgraTexture.readLevelReordered (rgbaImage, 0));
+
+    // Into a pixel buffer of the context whose lines are longer than their pixels (15 of them, so
+    // that no line is a whole number of 8-pixel steps): the pixels reordered, the rest of each line
+    // as it was.
+    auto narrowImage = makeImage (15, 8);
+    auto narrowTexture = context->createPixel2dBuffer ({ narrowImage.get() }, 0);
+    ASSERT_NE (narrowTexture, nullptr);
+    constexpr int stride = 15 * 4 + 12;
+    std::unique_ptr<GLColor2dBuffer> target (context->createColor2dBuffer (bgra, 15, 8, stride, false, BufferUsage::dynamicRead));
+    ASSERT_NE (target, nullptr);
+    auto* before = target->lockForWriting();
+    ASSERT_NE (before, nullptr);
+    std::memset (before, 7, stride * 8);
+    ASSERT_TRUE (target->unlockWriting (before));
+
+    ASSERT_TRUE (narrowTexture->readLevelReordered (*target, 0));
+    const auto* expected = narrowImage->lockForReading();
+    const auto* read = target->lockForReading();
+    ASSERT_NE (read, nullptr);
+
+    for (int y = 0; y < 8; ++y)
+    {
+        for (int x = 0; x < 15; ++x)
+        {
+            const auto* source = expected + y * narrowImage->getLineStride() + 4 * x;
+            const auto* pixel = read + y * stride + 4 * x;
+            ASSERT_EQ (std::vector<int> ({ pixel[0], pixel[1], pixel[2], pixel[3] }),
+                       std::vector<int> ({ source[2], source[1], source[0], source[3] })) << x << ", " << y;
+        }
+
+        for (int i = 15 * 4; i < stride; ++i)
+            ASSERT_EQ (read[y * stride + i], 7) << "padding of line " << y;
+    }
+
+    target->unlockReading (read);
+    narrowImage->unlockReading (expected);
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
 }
 
 } // namespace
