@@ -83,19 +83,30 @@ bool GLColorBuffer::allocate (juce::uint64 size)
     return bufferName != 0;
 }
 
+void* GLColorBuffer::mapBound (GLenum target, GLenum access, juce::uint64 orphanedSize)
+{
+    void* pointer = nullptr;
+
+    if (auto* table = currentTable(); table != nullptr && bufferName != 0)
+    {
+        const auto previous = bind (*table, target);
+
+        if (orphanedSize > 0)
+            table->gl().BufferData (target, (GLsizeiptr) orphanedSize, nullptr, getGLUsage());
+
+        pointer = table->gl().MapBuffer (target, access);
+        table->bindBuffer (target, previous);
+    }
+
+    return pointer;
+}
+
 const juce::uint8* GLColorBuffer::mapForReading()
 {
     if (! beginRead (true))
         return nullptr;
 
-    void* pointer = nullptr;
-
-    if (auto* table = currentTable(); table != nullptr && bufferName != 0)
-    {
-        const auto previous = bind (*table, GL_PIXEL_PACK_BUFFER);
-        pointer = table->gl().MapBuffer (GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
-        table->bindBuffer (GL_PIXEL_PACK_BUFFER, previous);
-    }
+    auto* pointer = mapBound (GL_PIXEL_PACK_BUFFER, GL_READ_ONLY, 0);
 
     // A failed mapping ends the access it began: the other side would otherwise wait for it forever.
     if (pointer == nullptr)
@@ -109,18 +120,7 @@ juce::uint8* GLColorBuffer::mapForWriting (juce::uint64 size)
     if (! beginWrite (true))
         return nullptr;
 
-    void* pointer = nullptr;
-
-    if (auto* table = currentTable(); table != nullptr && bufferName != 0)
-    {
-        const auto previous = bind (*table, GL_PIXEL_UNPACK_BUFFER);
-
-        if (orphanOnWrite)
-            table->gl().BufferData (GL_PIXEL_UNPACK_BUFFER, (GLsizeiptr) size, nullptr, getGLUsage());
-
-        pointer = table->gl().MapBuffer (GL_PIXEL_UNPACK_BUFFER, GL_WRITE_ONLY);
-        table->bindBuffer (GL_PIXEL_UNPACK_BUFFER, previous);
-    }
+    auto* pointer = mapBound (GL_PIXEL_UNPACK_BUFFER, GL_WRITE_ONLY, orphanOnWrite ? size : 0);
 
     if (pointer == nullptr)
         endWrite (true);
@@ -133,14 +133,7 @@ juce::uint8* GLColorBuffer::mapForUpdating()
     if (! beginWrite (true))
         return nullptr;
 
-    void* pointer = nullptr;
-
-    if (auto* table = currentTable(); table != nullptr && bufferName != 0)
-    {
-        const auto previous = bind (*table, GL_PIXEL_PACK_BUFFER);
-        pointer = table->gl().MapBuffer (GL_PIXEL_PACK_BUFFER, GL_READ_WRITE);
-        table->bindBuffer (GL_PIXEL_PACK_BUFFER, previous);
-    }
+    auto* pointer = mapBound (GL_PIXEL_PACK_BUFFER, GL_READ_WRITE, 0);
 
     if (pointer == nullptr)
         endWrite (true);

@@ -78,6 +78,9 @@ protected:
     GLenum getGLUsage() const;
 
 private:
+    /** Maps the buffer object bound on target with access (re-specified first with orphanedSize
+        bytes when that is not 0), the previous binding put back; null when it cannot. */
+    void* mapBound (GLenum target, GLenum access, juce::uint64 orphanedSize);
     bool unmap (GLenum target, bool reading);
 
     JUCE_DECLARE_NON_COPYABLE (GLColorBuffer)
