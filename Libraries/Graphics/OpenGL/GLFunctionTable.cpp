@@ -151,13 +151,15 @@ const char* GLFunctionTable::getShadingLanguageVersion()    { return getString (
 bool GLFunctionTable::rendersOnProcessor()
 {
     if (! processorRenderer.known)
-    {
-        const juce::String name (getRenderer());
-        processorRenderer.set (name.containsIgnoreCase ("llvmpipe") || name.containsIgnoreCase ("softpipe")
-                               || name.containsIgnoreCase ("SwiftShader"));
-    }
+        processorRenderer.set (isProcessorRenderer (getRenderer()));
 
     return processorRenderer.value;
+}
+
+bool GLFunctionTable::isProcessorRenderer (const char* rendererName)
+{
+    const juce::String name (rendererName);
+    return name.containsIgnoreCase ("llvmpipe") || name.containsIgnoreCase ("softpipe") || name.containsIgnoreCase ("SwiftShader");
 }
 
 GLint GLFunctionTable::getLimit (Limit limit, GLenum name)

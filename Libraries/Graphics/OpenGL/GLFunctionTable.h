@@ -86,6 +86,8 @@ public:
     /** True for a driver that rasterizes on the processor (Mesa's llvmpipe and softpipe, SwiftShader):
         its pixel transfers are copies in memory, done by the calling thread. */
     bool rendersOnProcessor();
+    /** Whether a driver of that GL_RENDERER name rasterizes on the processor (false for null). */
+    static bool isProcessorRenderer (const char* rendererName);
 
     /** GL_MAX_TEXTURE_IMAGE_UNITS for an AMD vendor string, else GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS. */
     GLint getMaxTextureUnits();

@@ -48,6 +48,25 @@ TEST_F (GLFunctionTableTest, LlvmpipeAnswersTheCoreVersionDebugOutputAndOneProgr
     EXPECT_EQ (table().getMaxAnisotropy(), anisotropy);
 }
 
+TEST_F (GLFunctionTableTest, OnlyDriversThatRasterizeOnTheProcessorAreSaid)
+{
+    EXPECT_TRUE (table().rendersOnProcessor()) << table().getRenderer();
+
+    const std::pair<const char*, bool> names[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+        { "softpipe", true },
+        { "Google SwiftShader", true },
+        { "NVIDIA GeForce RTX 3080/PCIe/SSE2", false },
+        { "AMD Radeon RX 6800 XT (radeonsi, navi21, LLVM 15.0.6, DRM 3.49, 6.1.0)", false },
+        { "Mesa Intel(R) UHD Graphics 630 (CFL GT2)", false },
+        { "", false },
+        { nullptr, false },
+    };
+
+    for (const auto& [name, processor] : names)
+        EXPECT_EQ (GLFunctionTable::isProcessorRenderer (name), processor) << (name != nullptr ? name : "null");
+}
+
 TEST_F (GLFunctionTableTest, ProgramBinariesAreRefusedWhenTheDriverOffersNoFormat)
 {
     if (test::isChildProcessOfTest())

@@ -11,7 +11,9 @@
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/OpenGL/GLColor2dBuffer.h"
+#include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLPixelBuffers.h"
+#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/Type/BufferUsage.h"
 #include "Graphics/Type/RenderTargetType.h"
 
@@ -393,7 +395,10 @@ graphics::Pixel2dBuffer* PixelEncoder::readsStraight (zek::Object* texture, doub
 
 graphics::Pixel2dBuffer* PixelEncoder::finishesOnProcessor (zek::Object* texture, double textureGamma)
 {
-    return finishableOutput ? sampledAsStored (texture, textureGamma) : nullptr;
+    // A graphics card runs the pass beside the processor, and reads back while it works: only a
+    // driver that rasterizes on the processor itself is spared the pass.
+    auto* gl = finishableOutput ? graphics::currentFunctionTable (context) : nullptr;
+    return gl != nullptr && gl->rendersOnProcessor() ? sampledAsStored (texture, textureGamma) : nullptr;
 }
 
 graphics::Pixel2dBuffer* PixelEncoder::sampledAsStored (zek::Object* texture, double textureGamma)

@@ -85,7 +85,8 @@ public:
     graphics::Pixel2dBuffer* readsStraight (zek::Object* texture, double textureGamma);
     /** The pixel buffer whose bytes encodeAndDownload of texture at textureGamma premultiplies or
         puts bottom line first on the processor, or null: as readsStraight, for an 8-bit rgba or
-        bgra output whose flags are M, V or both. */
+        bgra output whose flags are M, V or both, on a driver that rasterizes on the processor (on a
+        graphics card the pass is rendered). */
     graphics::Pixel2dBuffer* finishesOnProcessor (zek::Object* texture, double textureGamma);
 
     const graphics::PixelFormat& getPixelFormat() const override   { return pixelFormat; }
