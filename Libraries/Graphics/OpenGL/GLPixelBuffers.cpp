@@ -245,32 +245,22 @@ bool GLPixel2dBuffer::readLevelReordered (Color2dBuffer& image, int level)
         && layout.colorSpace.getValue() != pixelFormat.colorSpace.getValue()
         && layout.componentType.getValue() == pixelFormat.componentType.getValue())
     {
-        if (auto* glImage = dynamic_cast<GLColor2dBuffer*> (&image))
+        auto* glImage = dynamic_cast<GLColor2dBuffer*> (&image);
+
+        if (glImage != nullptr || dynamic_cast<OwnedColor2dBuffer*> (&image) != nullptr)
         {
             if (! readLevelAs (image, level, pixelFormat))
                 return false;
 
-            auto* bytes = glImage->mapForUpdating();
+            // A pixel buffer of the context offers no read-write lock to its users: it is mapped
+            // for the pass here.
+            auto* bytes = glImage != nullptr ? glImage->mapForUpdating() : image.lockForReadWrite();
 
             if (bytes == nullptr)
                 return false;
 
             exchangeComponentsOfLevel (image, bytes);
-            return glImage->unmapAfterUpdating();
-        }
-
-        if (dynamic_cast<OwnedColor2dBuffer*> (&image) != nullptr)
-        {
-            if (! readLevelAs (image, level, pixelFormat))
-                return false;
-
-            auto* bytes = image.lockForReadWrite();
-
-            if (bytes == nullptr)
-                return false;
-
-            exchangeComponentsOfLevel (image, bytes);
-            return image.unlockReadWrite (bytes);
+            return glImage != nullptr ? glImage->unmapAfterUpdating() : image.unlockReadWrite (bytes);
         }
     }
 
