@@ -211,6 +211,17 @@ bool GLPixel2dBuffer::readLevelAs (Color2dBuffer& image, int level, const PixelF
 
 namespace
 {
+    /** Exchanges the first and third components of each line's pixels of image, at bytes (its
+        locked memory); the padding up to the line stride is left as the read left it. */
+    void exchangeComponentsOfLevel (const Color2dBuffer& image, juce::uint8* bytes) noexcept
+    {
+        const auto stride = (size_t) image.getLineStride();
+        const auto width = (size_t) juce::jmax (0, image.getWidth());
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            exchangeFirstAndThirdBytes (bytes + (size_t) y * stride, width);
+    }
+
     /** Plain 8-bit rgba or bgra: the layouts whose components the driver reorders on a read. */
     bool isReorderableLayout (const PixelFormat& format)
     {
@@ -265,16 +276,6 @@ bool GLPixel2dBuffer::readLevelReordered (Color2dBuffer& image, int level)
     }
 
     return readLevelAs (image, level, layout);
-}
-
-void GLPixel2dBuffer::exchangeComponentsOfLevel (const Color2dBuffer& image, juce::uint8* bytes) noexcept
-{
-    // Each line's pixels, the padding up to the line stride left as the read left it.
-    const auto stride = (size_t) image.getLineStride();
-    const auto width = (size_t) juce::jmax (0, image.getWidth());
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        exchangeFirstAndThirdBytes (bytes + (size_t) y * stride, width);
 }
 
 void GLPixel2dBuffer::describeMemory (zek::MemoryBlockDescription& description)

@@ -133,8 +133,6 @@ protected:
 
 private:
     bool readLevelAs (Color2dBuffer& image, int level, const PixelFormat& layout);
-    /** Exchanges the first and third components of image's pixels, at bytes (its locked memory). */
-    static void exchangeComponentsOfLevel (const Color2dBuffer& image, juce::uint8* bytes) noexcept;
 };
 
 /** A 2D texture the object makes and deletes. */
