@@ -83,7 +83,7 @@ Object::~Object()
         getCurrentExecutionContext().error ("We are about to delete an object that is inside changed(). Imminent probable crash! UID = "
                                             + uidToString (uid)
                                             + ", space = " + (space != nullptr ? space->getSpaceName() : juce::String ("<none>"))
-                                            + ", flags = " + juce::String::toHexString (flags)
+                                            + ", flags = " + juce::String::toHexString (flags & ~(juce::uint32) viewsHearChanges)
                                             + ", referenceCounter = " + juce::String ((juce::int32) (juce::uint32) (juce::uint64) referenceCounter)
                                             + ", numChanges = " + juce::String ((juce::int32) (juce::uint32) (juce::uint64) numChanges));
     }
@@ -472,10 +472,11 @@ void Object::changed()
     }
 
     // Most changes reach no view that hears them: the loop over the views starts only when one of
-    // the objects it would visit has such a view.
+    // the objects it would visit has such a view. The flag tells it without reading the list, which
+    // many objects have only for the weak pointers that watch them.
     for (auto* viewed = this;;)
     {
-        if (viewed->views != nullptr && viewed->views->numHearingChanges != 0)
+        if (viewed->hasFlag (viewsHearChanges))
         {
             if (! notifyViewsOfChange (guard))
                 return;
@@ -503,8 +504,7 @@ bool Object::notifyViewsOfChange (const LifeGuard& changedObjectGuard)
     {
         // Views that ignore changes (the observing parts of weak pointers, mostly) are not called: an
         // object watched only by them has nobody to tell at this level.
-        const auto* list = viewed->views.get();
-        const auto result = list == nullptr || list->numHearingChanges == 0
+        const auto result = ! viewed->hasFlag (viewsHearChanges)
                               ? LoopResult::completed
                               : viewed->notifyViews ([viewed, this] (View& view) { view.objectChanged (*viewed, *this); },
                                                      viewed == this ? nullptr : &changedObjectGuard);
@@ -542,7 +542,10 @@ void Object::addView (View* view)
     views->views.push_back (view);
 
     if (view->hearsChanges())
+    {
         ++views->numHearingChanges;
+        setFlag (viewsHearChanges);
+    }
 }
 
 void Object::removeView (View* view)
@@ -564,8 +567,8 @@ void Object::removeView (View* view)
 
     list.erase (it);
 
-    if (view->hearsChanges())
-        --views->numHearingChanges;
+    if (view->hearsChanges() && --views->numHearingChanges == 0)
+        setFlag (viewsHearChanges, false);
 }
 
 int Object::getNumViews() const noexcept
@@ -581,7 +584,7 @@ View* Object::getView (int index) const noexcept
     return views->views[(size_t) index];
 }
 
-Object* Object::getSubstitute()
+Object* Object::findSubstitute()
 {
     Object* substitute = nullptr;
 

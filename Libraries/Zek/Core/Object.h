@@ -93,6 +93,8 @@ public:
         loading                  = 0x10,   ///< being copied or imported into
         defaultInstanceMark      = 0x20,   ///< set with defaultInstance and by every service; never tested
         defaultInstance          = 0x40,   ///< belongs to a class default instance
+        viewsHearChanges         = 0x80,   ///< at least one of the views hears objectChanged (kept by addView and
+                                           ///< removeView for changed(); left out of the reports that show the flags)
         dynamicVariableGuard     = 0xf000  ///< synchronisation guard of dynamic variables
     };
 
@@ -370,7 +372,7 @@ public:
     View* getView (int index) const noexcept;
 
     /** The first non-null View::substitute() answer of the views, else this object. */
-    Object* getSubstitute();
+    Object* getSubstitute()                 { return views != nullptr ? findSubstitute() : this; }
 
     /** Calls fn (view) for every view, in a loop that survives views being added or removed while it
         runs. Stops when the views list disappears (the object was destroyed by a callback), in which
@@ -380,26 +382,12 @@ public:
 private:
     friend class ObjectSpace;
 
-    juce::uint64 uid = 0;
-    // The class cache: the one field that a thread other than the tree's own may fill (see getClass).
-    std::atomic<Class*> objectClass { nullptr };
-    Object* parent = nullptr;
-    ObjectSpaceBase* space = nullptr;
-    juce::int64 referenceCounter = notCountedMark;
-    juce::int64 numChanges = 0;
-
     struct ViewList
     {
         std::vector<View*> views;
         std::vector<juce::int64> positions;   // one per notification loop in progress
         size_t numHearingChanges = 0;         // the views in the list that hear objectChanged
     };
-    std::unique_ptr<ViewList> views;
-    juce::uint32 flags = 0;
-    // Where indexOfVariable last found this object among its owner's variables (-1: not yet). Only a
-    // hint, checked against the owner's class on every use; atomic because the variables of a shared
-    // default instance are looked up from several threads.
-    mutable std::atomic<juce::int32> variableIndexHint { -1 };
 
     // Notification loops, changed() and the destruction steps run callbacks that may delete this
     // object. Each of them keeps a LifeGuard on its stack, linked from the object; the destructor
@@ -419,9 +407,28 @@ private:
         bool alive = true;
     };
 
+    // The fields that changed() reads and writes at every level of its walk up the owners come
+    // first, so that with the virtual table's pointer they share the object's first 64 bytes: a
+    // frame's writes reach thousands of variables, mostly out of the cache.
+    juce::uint32 flags = 0;
+    // Where indexOfVariable last found this object among its owner's variables (-1: not yet). Only a
+    // hint, checked against the owner's class on every use; atomic because the variables of a shared
+    // default instance are looked up from several threads.
+    mutable std::atomic<juce::int32> variableIndexHint { -1 };
+    Object* parent = nullptr;
+    juce::int64 numChanges = 0;
+    juce::int64 referenceCounter = notCountedMark;
     LifeGuard* lifeGuards = nullptr;
+    ObjectSpaceBase* space = nullptr;
+    std::unique_ptr<ViewList> views;
+    // The class cache: the one field that a thread other than the tree's own may fill (see getClass).
+    std::atomic<Class*> objectClass { nullptr };
+    juce::uint64 uid = 0;
 
     enum class LoopResult { completed, objectDeleted, watchedDeleted };
+
+    /** getSubstitute's asking of the views. */
+    Object* findSubstitute();
 
     /** The notification loop over the views. It also stops (with watchedDeleted) after the callback
         during which the object of the given guard was deleted. */
