@@ -41,6 +41,15 @@ public:
     zek::ObjectOption out;
     /** Read-only: the length of the transport served, copied from it. */
     zek::Seconds targetLength;
+
+private:
+    // The options' value objects, found once: an option never replaces its value object. Kept right
+    // after the target length, whose value (the last field of its object) a player reads every
+    // frame before the points: they usually share its line.
+    mutable zek::Real* inValue = nullptr;
+    mutable zek::Real* outValue = nullptr;
+
+public:
     SpeedFactor speed;
     CuePlayMode playMode;
     zek::Boolean looping;
@@ -114,10 +123,6 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    // The options' value objects, found once: an option never replaces its value object.
-    mutable zek::Real* inValue = nullptr;
-    mutable zek::Real* outValue = nullptr;
-
     static zek::Real* findOptionValue (const zek::ObjectOption& option, zek::Real*& cache) noexcept;
     static void setOptionValue (zek::ObjectOption& option, double value);
     void setPoint (zek::ObjectOption& option, double value);

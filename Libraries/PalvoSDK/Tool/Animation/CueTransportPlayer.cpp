@@ -11,6 +11,15 @@
 namespace palvo
 {
 
+namespace
+{
+    template <class... Variables>
+    forcedinline void prefetchValues (const Variables&... variables) noexcept
+    {
+        (zek::codec::prefetch (reinterpret_cast<const char*> (&variables) + sizeof (variables) - 1), ...);
+    }
+}
+
 CueTransportPlayer::CueTransportPlayer() = default;
 CueTransportPlayer::~CueTransportPlayer() = default;
 
@@ -33,10 +42,11 @@ void CueTransportPlayer::update (CueTransport& transport, const FrameInformation
     // A frame steps many players one after the other, each through objects spread over a few
     // kilobytes that the previous players pushed out of the cache: all that a playing step reads
     // and writes is asked for at once, so that the misses overlap instead of coming one by one.
-    zek::codec::prefetchObjects (static_cast<const zek::Object&> (transport), transport.lastSyncFrame, transport.position,
-                                 transport.remainingTime, transport.length, transport.state, parameters.targetLength,
-                                 parameters.speed, parameters.playMode, parameters.looping, playState.playModeSecondState,
-                                 playState.synchronizedPlayback);
+    // The objects whose changes are signalled are asked for whole (the signal reads their header), the
+    // variables only read for the line of their value, which ends the object.
+    zek::codec::prefetchObjects (static_cast<const zek::Object&> (transport), transport.position, transport.remainingTime);
+    prefetchValues (transport.lastSyncFrame, transport.length, transport.state, parameters.targetLength, parameters.speed,
+                    parameters.playMode, parameters.looping, playState.playModeSecondState, playState.synchronizedPlayback);
 
     parameters.targetLength.setValue (transport.length.getValue());
 
@@ -48,9 +58,12 @@ void CueTransportPlayer::update (CueTransport& transport, const FrameInformation
 
     if ((juce::int64) transport.lastSyncFrame < (juce::int64) frame.number.getValue())
     {
-        const auto signedSpeed = parameters.getSignedSpeed (playState);
+        // A playing step reads the whole span; its signed speed is the one to record.
+        const auto playing = transport.isPlaying();
+        const auto span = playing ? parameters.getSpan (playState) : CuePlayParameters::Span();
+        const auto signedSpeed = playing ? span.signedSpeed : parameters.getSignedSpeed (playState);
 
-        if (! transport.isPlaying() || advance (transport, frame, signedSpeed, synchronize))
+        if (! playing || advance (transport, frame, span, signedSpeed, synchronize))
         {
             lastSpeed = signedSpeed;
             lastPosition = transport.position.getValue();
@@ -67,10 +80,14 @@ void CueTransportPlayer::update (CueTransport& transport, const FrameInformation
 
 bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformation& frame, double signedSpeed, Synchronize synchronize)
 {
-    const zek::ScopedLoadingState silent (transport);
-
     // Both positions come from one reading of the parameters and the play state.
-    const auto span = parameters.getSpan (playState);
+    return advance (transport, frame, parameters.getSpan (playState), signedSpeed, synchronize);
+}
+
+bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformation& frame, const CuePlayParameters::Span& span,
+                                  double signedSpeed, Synchronize synchronize)
+{
+    const zek::ScopedLoadingState silent (transport);
 
     bool endedStep = false, bouncedStep = false;
     const auto step = CuePlayParameters::computeClampedPosition (span, transport.position.getValue(),

@@ -69,6 +69,11 @@ public:
         (or when its position and length are both 0). True when the caller must take the anchor again
         (the step was taken, or the markers took it over). */
     bool advance (CueTransport& transport, const FrameInformation& frame, double signedSpeed, Synchronize synchronize);
+
+private:
+    /** advance on a span of the parameters and the play state read before. */
+    bool advance (CueTransport& transport, const FrameInformation& frame, const CuePlayParameters::Span& span,
+                  double signedSpeed, Synchronize synchronize);
 };
 
 } // namespace palvo
