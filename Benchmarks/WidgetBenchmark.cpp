@@ -194,8 +194,11 @@ void getWidgetAtAgainstPlainLoop (benchmark::State& state)
             {
                 for (size_t i = 0; i < events.size(); ++i)
                 {
-                    oursFound[i] = scene.root.getWidgetAt (events[i]);
-                    benchmark::DoNotOptimize (oursFound[i]);
+                    // Through a local: g++ may drop the store of a vector element handed to
+                    // DoNotOptimize (its "+m,r" operand).
+                    auto* found = scene.root.getWidgetAt (events[i]);
+                    benchmark::DoNotOptimize (found);
+                    oursFound[i] = found;
                 }
             });
 

@@ -34,6 +34,7 @@ const glm::mat4& Matrix4d::rebuildCache() const
 {
     columns().read (cache);
     cacheValid = true;
+    ++cacheVersion;
     return cache;
 }
 
@@ -44,6 +45,7 @@ void Matrix4d::setMatrix (const glm::mat4& matrix)
 
     cache = matrix;
     cacheValid = true;
+    ++cacheVersion;
 }
 
 bool Matrix4d::isIdentity() const
@@ -77,6 +79,7 @@ bool Matrix4d::copyTo (zek::Object& target) const
     // After the columns, whose changes cleared the target's cache.
     other->cache = cache;
     other->cacheValid = cacheValid;
+    ++other->cacheVersion;
     return ok;
 }
 

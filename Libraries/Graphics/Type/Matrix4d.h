@@ -31,6 +31,16 @@ public:
 
     /** The matrix in single precision, column-major (rebuilt from the columns when they changed). */
     const glm::mat4& getMatrix() const          { return cacheValid ? cache : rebuildCache(); }
+    /** A number that changes whenever getMatrix() may answer another matrix than before (its copy
+        was rebuilt or replaced): a caller that computed something from the matrix compares this in
+        place of the 16 values. */
+    juce::uint32 getMatrixVersion() const
+    {
+        if (! cacheValid)
+            rebuildCache();
+
+        return cacheVersion;
+    }
     /** Writes matrix into the columns, each component with change notification, unless it is within
         FLT_EPSILON of getMatrix() (sum of the column distances), in which case nothing happens. */
     void setMatrix (const glm::mat4& matrix);
@@ -54,6 +64,8 @@ public:
 private:
     mutable glm::mat4 cache { 1.0f };
     mutable bool cacheValid = false;
+    /** Grows with each rebuild or replacement of the cache. */
+    mutable juce::uint32 cacheVersion = 0;
 
     /** Reads the columns into the cache and marks it valid. */
     const glm::mat4& rebuildCache() const;

@@ -108,6 +108,44 @@ TEST_F (GraphicsTypeMatrices, EditingAColumnRebuildsTheCache)
     EXPECT_EQ (big.getMatrix()[1][1], 3.0f);
 }
 
+TEST_F (GraphicsTypeMatrices, TheVersionChangesWithEveryWayTheMatrixCanChangeAndNotOnReads)
+{
+    Matrix4d matrix, copy;
+    auto version = matrix.getMatrixVersion();
+    // Reads a version and says whether it moved since the last one read.
+    const auto moved = [&matrix, &version]
+    {
+        const auto now = matrix.getMatrixVersion();
+        const bool result = now != version;
+        version = now;
+        return result;
+    };
+
+    matrix.getMatrix();
+    EXPECT_FALSE (moved());
+
+    glm::mat4 tiny (1.0f);
+    tiny[2][1] = 1e-8f;
+    matrix.setMatrix (tiny);
+    EXPECT_FALSE (moved()) << "a matrix within the tolerance changes nothing";
+
+    matrix.setMatrix (glm::mat4 (3.0f));
+    EXPECT_TRUE (moved());
+
+    matrix.y.w.setValue (4.0);
+    EXPECT_TRUE (moved()) << "a column's component";
+    EXPECT_EQ (matrix.getMatrix()[1][3], 4.0f);
+
+    juce::String reports;
+    EXPECT_TRUE (loadVectorFromText (matrix, "{x={x=7.0, y=0.0, z=0.0, w=0.0}}", reports)) << reports;
+    EXPECT_TRUE (moved()) << "loaded State";
+
+    const auto copyVersion = copy.getMatrixVersion();
+    matrix.copyTo (copy);
+    EXPECT_NE (copy.getMatrixVersion(), copyVersion) << "a copy";
+    EXPECT_EQ (copy.getMatrix(), matrix.getMatrix());
+}
+
 TEST_F (GraphicsTypeMatrices, CopyCarriesColumnsAndCacheAndEqualityComparesColumns)
 {
     glm::mat3 rotation (0, 1, 0,  -1, 0, 0,  0, 0, 1);

@@ -8,7 +8,6 @@
 #include "Zek/Pointer/Attachable.h"
 
 #include <atomic>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -26,12 +25,6 @@ namespace
     {
         static std::atomic<juce::uint64> last { 0 };
         return last.fetch_add (1, std::memory_order_relaxed) + 1;
-    }
-
-    /** Whether two matrices hold the same bits: a matrix computed from either is the same. */
-    bool sameMatrix (const glm::mat4& a, const glm::mat4& b) noexcept
-    {
-        return std::memcmp (&a, &b, sizeof (glm::mat4)) == 0;
     }
 
     /** Calls f on each child that takes input, last to first, until one answers true; that answer. */
@@ -155,13 +148,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (PixelFrameHold)
 };
 
-GraphicsWidget* GraphicsWidget::getWidgetAt (const juce::MouseEvent& event)
+GraphicsWidget* GraphicsWidget::getChildWidgetAt (const juce::MouseEvent& event)
 {
-    prepare();
     const auto n = children.getNumSelected();
-
-    if (n == 0)
-        return nullptr;
 
     // The children are read one at a time from the last, as the walk goes: the walk usually stops at
     // the first hit, and a child that changes the list while it answers (which a hit test has no
@@ -430,9 +419,11 @@ void GraphicsWidget::updatePixelFrameAncestors() const
 
     frame.chain.clear();
     frame.widgetAncestor = nullptr;
+    frame.parentWidget = nullptr;
     frame.output = nullptr;
     frame.matrixKnown = false;
     frame.inverseKnown = false;
+    frame.aboveGeneration = 0;
 
     for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
     {
@@ -448,6 +439,9 @@ void GraphicsWidget::updatePixelFrameAncestors() const
         }
     }
 
+    if (frame.chain.size() == 1)
+        frame.parentWidget = frame.widgetAncestor;
+
     frame.chainKnown = true;
 }
 
@@ -457,26 +451,17 @@ const GraphicsWidget::PixelFrame& GraphicsWidget::checkPixelFrame() const
     // Whatever the answer, it holds for the rest of a walk of the children under way.
     frame.heldForWalk = frame.walksUnderWay > 0;
 
-    // A child hit-tested by its parent's walk: the parent is the widget ancestor, its frame held for
-    // the walk and not recomputed since this matrix was, and the transform is the one used. This is
-    // the answer the full check below would give, without walking the chain.
-    if (auto* above = frame.widgetAncestor; above != nullptr && frame.matrixKnown && frame.chain.size() == 1
-                                               && getParent() == above && above->pixelFrame.heldForWalk
-                                               && frame.aboveGeneration == above->pixelFrame.generation
-                                               && sameMatrix (frame.transform, transform.getMatrix()))
-        return frame;
-
     updatePixelFrameAncestors();
-    const auto& local = transform.getMatrix();
+    const auto version = transform.getMatrixVersion();
 
     if (auto* above = frame.widgetAncestor)
     {
         const auto& aboveFrame = above->getUpToDatePixelFrame();
 
-        if (frame.matrixKnown && frame.aboveGeneration == aboveFrame.generation && sameMatrix (frame.transform, local))
+        if (frame.matrixKnown && frame.aboveGeneration == aboveFrame.generation && frame.transformVersion == version)
             return frame;
 
-        frame.matrix = aboveFrame.matrix * local;
+        frame.matrix = aboveFrame.matrix * transform.getMatrix();
         frame.aboveGeneration = aboveFrame.generation;
     }
     else
@@ -484,17 +469,18 @@ const GraphicsWidget::PixelFrame& GraphicsWidget::checkPixelFrame() const
         // No widget above: the chain went to the top, so its first output is the nearest one.
         const auto size = frame.output != nullptr ? frame.output->getSize() : std::pair<juce::int32, juce::int32> (0, 0);
 
-        if (frame.matrixKnown && frame.outputSize == size && sameMatrix (frame.transform, local))
+        if (frame.matrixKnown && frame.outputSize == size && frame.transformVersion == version)
             return frame;
 
         glm::mat4 pixels (1.0f);
         pixels[0][0] = (float) size.first;
         pixels[1][1] = (float) size.second;
-        frame.matrix = pixels * local;
+        frame.matrix = pixels * transform.getMatrix();
         frame.outputSize = size;
+        frame.aboveGeneration = 0;
     }
 
-    frame.transform = local;
+    frame.transformVersion = version;
     frame.matrixKnown = true;
     frame.inverseKnown = false;
     frame.generation = nextPixelFrameGeneration();
@@ -519,12 +505,6 @@ std::pair<juce::int32, juce::int32> GraphicsWidget::getOutputSize() const
 glm::mat4 GraphicsWidget::getPixelMatrix() const
 {
     return getUpToDatePixelFrame().matrix;
-}
-
-glm::vec3 GraphicsWidget::projectToPixels (const glm::vec3& point) const
-{
-    const auto p = getUpToDatePixelFrame().matrix * glm::vec4 (point, 1.0f);
-    return glm::vec3 (p) / p.w;
 }
 
 glm::vec3 GraphicsWidget::unprojectFromPixels (const glm::vec3& pixel) const

@@ -10,6 +10,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <utility>
 #include <vector>
@@ -89,7 +90,11 @@ public:
     /** Reserved slot; does nothing. */
     virtual void reservedOperation()                                    {}
     /** Prepares, then the first non-null answer of the visible children, last to first; else null. */
-    virtual GraphicsWidget* getWidgetAt (const juce::MouseEvent& event);
+    virtual GraphicsWidget* getWidgetAt (const juce::MouseEvent& event)
+    {
+        prepare();
+        return children.getNumSelected() != 0 ? getChildWidgetAt (event) : nullptr;
+    }
     /** Read-only: the normal cursor; else the cursor of getWidgetAt's widget when it is another,
         visible and writable widget; else the normal cursor. */
     virtual juce::MouseCursor getMouseCursor (const juce::MouseEvent& event);
@@ -179,7 +184,11 @@ public:
         the transform; for a root, diag (width, height, 1, 1) times the transform. */
     glm::mat4 getPixelMatrix() const;
     /** (point, 1) through the pixel matrix, divided by its fourth component. */
-    glm::vec3 projectToPixels (const glm::vec3& point) const;
+    glm::vec3 projectToPixels (const glm::vec3& point) const
+    {
+        const auto p = getUpToDatePixelFrame().matrix * glm::vec4 (point, 1.0f);
+        return glm::vec3 (p) / p.w;
+    }
     /** (pixel, 1) through the inverse pixel matrix, divided by its fourth component. A degenerate
         matrix gives meaningless values (no check is made). */
     glm::vec3 unprojectFromPixels (const glm::vec3& pixel) const;
@@ -204,41 +213,47 @@ public:
 private:
     /** prepare() for a widget not both initialized and prepared. */
     void prepareIfNeeded();
+    /** getWidgetAt's walk of the children, for a prepared widget that has some. */
+    GraphicsWidget* getChildWidgetAt (const juce::MouseEvent& event);
     /** The children from the first to the last, deleted ones dropped first. */
     std::vector<GraphicsWidget*> getLiveChildren() const;
 
     /** The children's entries as widgets, by position (the walks run at every mouse event). */
     mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
 
-    /** What the pixel-frame calls last found and computed. */
+    /** What the pixel-frame calls last found and computed. The fields read when a parent's walk
+        hit-tests the child come first. */
     struct PixelFrame
     {
+        /** Set by the first check made while a walk is under way: the frame holds until the walk ends. */
+        bool heldForWalk = false;
+        bool matrixKnown = false;
+        bool inverseKnown = false;
+        /** The transform's matrix version the matrix was computed from. */
+        juce::uint32 transformVersion = 0;
+        /** The widget ancestor when it is the parent itself, else null. */
+        const GraphicsWidget* parentWidget = nullptr;
+        /** The generation of the widget ancestor's frame the matrix was computed from; 0 when the
+            matrix was not computed from a widget ancestor's. */
+        juce::uint64 aboveGeneration = 0;
+        /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
+            widgets below see when it was recomputed. */
+        juce::uint64 generation = 0;
+        glm::mat4 matrix { 1.0f };
+
         /** The ancestors from the parent up to the nearest widget (included), or to the top when no
             widget is above: the chain that must still hold for the rest to be reused. */
         std::vector<const zek::Object*> chain;
         bool chainKnown = false;
+        /** How many getWidgetAt walks of the children are under way (nested walks count each). */
+        int walksUnderWay = 0;
         /** The last object of the chain when it is a widget, else null. */
         GraphicsWidget* widgetAncestor = nullptr;
         /** The first graphics output of the chain, null when there is none. */
         graphics::GraphicsOutput* output = nullptr;
-
-        bool matrixKnown = false;
-        bool inverseKnown = false;
-        /** What the matrix was computed from: the transform, and the widget ancestor's generation or
-            the output's size. */
-        glm::mat4 transform { 1.0f };
-        juce::uint64 aboveGeneration = 0;
+        /** The output's size the matrix of a widget without a widget ancestor was computed from. */
         std::pair<juce::int32, juce::int32> outputSize { 0, 0 };
-        glm::mat4 matrix { 1.0f };
         glm::mat4 inverse { 1.0f };
-        /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
-            widgets below see when it was recomputed. */
-        juce::uint64 generation = 0;
-
-        /** How many getWidgetAt walks of the children are under way (nested walks count each). */
-        int walksUnderWay = 0;
-        /** Set by the first check made while a walk is under way: the frame holds until the walk ends. */
-        bool heldForWalk = false;
     };
 
     /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */
@@ -251,7 +266,20 @@ private:
     /** The pixel frame, its matrix up to date (the inverse is computed on demand). */
     const PixelFrame& getUpToDatePixelFrame() const
     {
-        return pixelFrame.heldForWalk ? pixelFrame : checkPixelFrame();
+        const auto& frame = pixelFrame;
+
+        if (frame.heldForWalk)
+            return frame;
+
+        // A child hit-tested by its parent's walk: the parent's frame is held for the walk and was
+        // not recomputed since this matrix was, and the transform is the one used. This is the
+        // answer the full check would give, without walking the chain.
+        if (auto* above = frame.parentWidget; above != nullptr && getParent() == above && above->pixelFrame.heldForWalk
+                                                 && frame.aboveGeneration == above->pixelFrame.generation
+                                                 && frame.transformVersion == transform.getMatrixVersion())
+            return frame;
+
+        return checkPixelFrame();
     }
     /** Checks the pixel frame against what it was computed from, recomputing what changed. */
     const PixelFrame& checkPixelFrame() const;

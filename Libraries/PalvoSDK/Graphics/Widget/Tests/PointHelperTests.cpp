@@ -277,10 +277,11 @@ TEST_F (PalvoSDKPointHelperTest, PickingFollowsTheTransformsAboveTheOutputSizeAn
     other.removeAllChildren();
 }
 
-TEST_F (PalvoSDKPointHelperTest, EveryHelperOfAWalkFollowsAChangeAboveItNotOnlyTheFirstOneTested)
+TEST_F (PalvoSDKPointHelperTest, EveryHelperOfAWalkFollowsAChangeAboveItOrOfItsOwnTransformNotOnlyTheFirstOneTested)
 {
     // A walk checks its root's frame once, at the first helper it tests (the last added); the helpers
-    // tested after it must still see that the root's matrix changed since they computed their own.
+    // tested after it must still see that the root's matrix changed since they computed their own,
+    // or their own transform.
     PointHelperTestChild root;
     root.setParent (&output);
     Canvas2dPosition left ({ 0.25f, 0.5f }), right ({ 0.75f, 0.5f });
@@ -308,6 +309,11 @@ TEST_F (PalvoSDKPointHelperTest, EveryHelperOfAWalkFollowsAChangeAboveItNotOnlyT
     // The output twice as wide.
     output.width = 400;
     expectPicks ({ { 100, 60, &leftHelper }, { 300, 60, &rightHelper }, { 50, 60, nullptr } });
+
+    // The left helper's own transform, tested after the right one in the walk: halved, its handle
+    // (0.125, 0.25 + 0.1) lies at (50, 70).
+    leftHelper.transform.setMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (0.5f, 0.5f, 1.0f)));
+    expectPicks ({ { 50, 70, &leftHelper }, { 100, 60, nullptr }, { 300, 60, &rightHelper } });
 
     root.removeAllChildren();
 }
