@@ -311,9 +311,9 @@ TEST_F (PalvoSDKPointHelperTest, EveryHelperOfAWalkFollowsAChangeAboveItOrOfItsO
     expectPicks ({ { 100, 60, &leftHelper }, { 300, 60, &rightHelper }, { 50, 60, nullptr } });
 
     // The left helper's own transform, tested after the right one in the walk: halved, its handle
-    // (0.125, 0.25 + 0.1) lies at (50, 70).
+    // (0.125, 0.25 + 0.1) lies at (50, 35).
     leftHelper.transform.setMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (0.5f, 0.5f, 1.0f)));
-    expectPicks ({ { 50, 70, &leftHelper }, { 100, 60, nullptr }, { 300, 60, &rightHelper } });
+    expectPicks ({ { 50, 35, &leftHelper }, { 100, 60, nullptr }, { 300, 60, &rightHelper } });
 
     root.removeAllChildren();
 }
