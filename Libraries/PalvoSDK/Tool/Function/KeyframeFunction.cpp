@@ -245,7 +245,7 @@ void KeyframeFunction::buildSearchBuckets()
     for (size_t i = 0; i < numFinite; ++i)
         ++bucketStarts[bucketOf (sortedKeyframes[i].position, bucketOrigin, bucketScale, numBuckets - 1) + 1];
 
-    size_t widest = bucketStarts[1];
+    size_t widest = 0;
 
     for (size_t b = 1; b < bucketStarts.size(); ++b)
     {
@@ -255,8 +255,9 @@ void KeyframeFunction::buildSearchBuckets()
 
     // Keys of the buckets after the input's lie above it and the padding compares false with
     // everything: scanning the width of the widest bucket counts exactly the bucket's keys at or
-    // below the input. Beyond a few keys a bucket is halved instead.
-    constexpr size_t widestScannedBucket = 16;
+    // below the input. Every search pays the whole width, also in an empty bucket: beyond a few keys
+    // (tight clusters) halving the input's own bucket costs less.
+    constexpr size_t widestScannedBucket = 4;
 
     if (widest <= widestScannedBucket)
     {
