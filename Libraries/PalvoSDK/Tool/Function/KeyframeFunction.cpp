@@ -110,7 +110,8 @@ void KeyframeFunction::invalidateKeyframes() noexcept
 inline bool KeyframeFunction::isSearchTableCurrent() const noexcept
 {
     const auto numSorted = getSortedIndices().size();
-    return sortedKeyframesValid && numSorted != 0 && numSorted == keyframes.size() && sortedKeyframes.size() == numSorted;
+    return sortedKeyframesValid && segmentsValid && numSorted != 0 && numSorted == keyframes.size()
+            && sortedKeyframes.size() == numSorted;
 }
 
 void KeyframeFunction::refreshSortedKeyframes()
@@ -130,7 +131,12 @@ void KeyframeFunction::refreshSortedKeyframes()
     const auto& indices = getSortedIndices();
 
     if (sortedKeyframesValid && sortedKeyframes.size() == indices.size())
+    {
+        if (! segmentsValid)
+            refreshSegments();
+
         return;
+    }
 
     sortedKeyframes.clear();
     sortedKeyframes.reserve (indices.size());
@@ -145,15 +151,37 @@ void KeyframeFunction::refreshSortedKeyframes()
         if (std::isfinite (position) && numFinite == sortedKeyframes.size())
             ++numFinite;
 
-        sortedKeyframes.push_back ({ position, keyframe });
+        sortedKeyframes.push_back ({ position, keyframe, nullptr, false });
     }
 
     buildSearchBuckets();
     sortedKeyframesValid = true;
+    refreshSegments();
 }
 
 namespace
 {
+    /** Segments shorter than this hold the opening key instead of blending. */
+    constexpr double shortestBlendedSegment = 1e-12;
+
+    /** The key as a number that is its own single component, else null. */
+    const zek::Number* asSingleNumber (zek::Object* key)
+    {
+        auto* number = dynamic_cast<zek::Number*> (key);
+
+        if (number == nullptr || number != static_cast<zek::Number*> (key))
+            return nullptr;
+
+        return key->getNumComponents() == 1 && key->getComponent (0) == key ? number : nullptr;
+    }
+
+    /** Whether an arriving interpolator of this kind bends the segment that a linear one leaves. */
+    bool bendsArrivingSegment (KeyframeInterpolator::Kind kind) noexcept
+    {
+        return kind == KeyframeInterpolator::Kind::bezier || kind == KeyframeInterpolator::Kind::ease
+                || kind == KeyframeInterpolator::Kind::smooth;
+    }
+
     /** How many of the first n keyframes (sorted by position, n above 0 or not) lie at or below x.
         The halving never branches on the comparison: inputs at random places would make a branch
         guess wrong at every other step. */
@@ -198,6 +226,8 @@ void KeyframeFunction::buildSearchBuckets()
     bucketStarts.clear();
     bucketOrigin = 0.0;
     bucketScale = 0.0;
+    scanPositions.clear();
+    scanWidth = 0;
 
     // The counts are 32-bit: a table beyond that (never met) is searched whole.
     if (numFinite == 0 || numFinite > (size_t) std::numeric_limits<std::uint32_t>::max() / 4)
@@ -215,8 +245,55 @@ void KeyframeFunction::buildSearchBuckets()
     for (size_t i = 0; i < numFinite; ++i)
         ++bucketStarts[bucketOf (sortedKeyframes[i].position, bucketOrigin, bucketScale, numBuckets - 1) + 1];
 
+    size_t widest = 0;
+
     for (size_t b = 1; b < bucketStarts.size(); ++b)
+    {
+        widest = std::max (widest, (size_t) bucketStarts[b]);
         bucketStarts[b] += bucketStarts[b - 1];
+    }
+
+    // Keys of the buckets after the input's lie above it and the padding compares false with
+    // everything: scanning the width of the widest bucket counts exactly the bucket's keys at or
+    // below the input. Every search pays the whole width, also in an empty bucket: beyond a few keys
+    // (tight clusters) halving the input's own bucket costs less.
+    constexpr size_t widestScannedBucket = 4;
+
+    if (widest <= widestScannedBucket)
+    {
+        scanWidth = widest;
+        scanPositions.reserve (numFinite + scanWidth);
+
+        for (size_t i = 0; i < numFinite; ++i)
+            scanPositions.push_back (sortedKeyframes[i].position);
+
+        scanPositions.resize (numFinite + scanWidth, std::numeric_limits<double>::quiet_NaN());
+    }
+}
+
+void KeyframeFunction::refreshSegments()
+{
+    for (auto& entry : sortedKeyframes)
+        entry.number = entry.keyframe != nullptr ? asSingleNumber (entry.keyframe->getKey()) : nullptr;
+
+    for (size_t i = 0; i < sortedKeyframes.size(); ++i)
+    {
+        auto& entry = sortedKeyframes[i];
+        entry.straightToNext = false;
+
+        if (i + 1 >= numFinite || entry.number == nullptr || sortedKeyframes[i + 1].number == nullptr)
+            continue;
+
+        const auto& next = sortedKeyframes[i + 1];
+        auto* leaving = entry.keyframe->outputInterpolator.get();
+        auto* arriving = next.keyframe->inputInterpolator.get();
+
+        entry.straightToNext = leaving != nullptr && typeid (*leaving) == typeid (LinearKeyframeInterpolator)
+                                && arriving != nullptr && ! bendsArrivingSegment (arriving->getKind())
+                                && ! (std::abs (next.position - entry.position) < shortestBlendedSegment);
+    }
+
+    segmentsValid = true;
 }
 
 inline size_t KeyframeFunction::countFiniteAtOrBelow (double x) const noexcept
@@ -225,7 +302,20 @@ inline size_t KeyframeFunction::countFiniteAtOrBelow (double x) const noexcept
         return countAtOrBelow (sortedKeyframes.data(), numFinite, x);
 
     const auto bucket = bucketOf (x, bucketOrigin, bucketScale, bucketStarts.size() - 2);
-    const size_t lower = bucketStarts[bucket], upper = bucketStarts[bucket + 1];
+    const size_t lower = bucketStarts[bucket];
+
+    if (scanWidth != 0)
+    {
+        const auto* positions = scanPositions.data() + lower;
+        auto count = lower;
+
+        for (size_t i = 0; i < scanWidth; ++i)
+            count += positions[i] <= x ? 1 : 0;
+
+        return count;
+    }
+
+    const size_t upper = bucketStarts[bucket + 1];
     return lower + countAtOrBelow (sortedKeyframes.data() + lower, upper - lower, x);
 }
 
@@ -317,6 +407,8 @@ KeyframeFunction::Segment KeyframeFunction::findSegment (double input)
         sortedKeyframes.clear();
         numFinite = 0;
         bucketStarts.clear();
+        scanPositions.clear();
+        scanWidth = 0;
         return { 0, 0, 0, 0 };
     }
 
@@ -525,7 +617,12 @@ void KeyframeFunction::variableChanged (zek::Object& variable, zek::Object& chan
     {
         bool reorders = &changedObject == &keyframes;
 
-        // A keyframe's position (or a part of it) or priority.
+        // A keyframe signalled as a whole may hold other interpolators.
+        if (auto* keyframe = dynamic_cast<Keyframe*> (&changedObject); keyframe != nullptr && keyframe->getParent() == &keyframes)
+            segmentsValid = false;
+
+        // A keyframe's position (or a part of it) or priority reorders; a side that holds another
+        // interpolator (or none) may change how the segments on that side blend.
         for (auto* object = &changedObject; ! reorders && object != nullptr && object != &keyframes; object = object->getParent())
         {
             auto* keyframe = dynamic_cast<Keyframe*> (object->getParent());
@@ -533,6 +630,10 @@ void KeyframeFunction::variableChanged (zek::Object& variable, zek::Object& chan
             if (keyframe != nullptr && keyframe->getParent() == &keyframes)
             {
                 reorders = object == keyframe->getPositionObject() || object == &keyframe->priority;
+
+                if (object == &changedObject && (object == &keyframe->inputInterpolator || object == &keyframe->outputInterpolator))
+                    segmentsValid = false;
+
                 break;
             }
         }
@@ -659,12 +760,6 @@ inline KeyframeFunction::LeavingKind KeyframeFunction::getLeavingKind (KeyframeI
     return &typeid (interpolator) == lastLeavingType ? lastLeavingKind : learnLeavingKind (interpolator);
 }
 
-inline const zek::Number* KeyframeFunction::asSingleNumber (const zek::Object& key)
-{
-    const bool isNumber = &typeid (key) == lastKeyType ? lastKeyIsNumber : learnKeyType (key);
-    return isNumber ? static_cast<const zek::Number*> (&key) : nullptr;
-}
-
 KeyframeFunction::OutputKind KeyframeFunction::learnOutputKind (zek::Object& output)
 {
     lastOutputType = &typeid (output);
@@ -676,7 +771,7 @@ KeyframeFunction::OutputKind KeyframeFunction::learnOutputKind (zek::Object& out
     else if (auto* number = dynamic_cast<zek::Number*> (&output);
              number != nullptr && number == static_cast<zek::Number*> (&output)
               && output.getNumComponents() == 1 && output.getComponent (0) == &output)
-        lastOutputKind = OutputKind::number;
+        lastOutputKind = typeid (output) == typeid (zek::Real) ? OutputKind::real : OutputKind::number;
     else
         lastOutputKind = OutputKind::other;
 
@@ -698,21 +793,10 @@ KeyframeFunction::LeavingKind KeyframeFunction::learnLeavingKind (KeyframeInterp
     return lastLeavingKind;
 }
 
-bool KeyframeFunction::learnKeyType (const zek::Object& key)
-{
-    auto& object = const_cast<zek::Object&> (key);
-    auto* number = dynamic_cast<zek::Number*> (&object);
-    lastKeyType = &typeid (key);
-    lastKeyIsNumber = number != nullptr && number == static_cast<zek::Number*> (&object)
-                       && object.getNumComponents() == 1 && object.getComponent (0) == &object;
-    return lastKeyIsNumber;
-}
-
-inline std::pair<int, int> KeyframeFunction::searchOpeningAndClosing (double x) const noexcept
+inline std::pair<int, int> KeyframeFunction::openingAndClosing (double x, size_t upper) const noexcept
 {
     // A NaN input is at or below no position: no opening key.
     const auto none = (int) sortedKeyframes.size();
-    const auto upper = countFiniteAtOrBelow (x);
     auto lower = upper;
 
     while (lower > 0 && sortedKeyframes[lower - 1].position == x)
@@ -737,6 +821,33 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
         return true;
     }
 
+    const auto upper = countFiniteAtOrBelow (x);
+
+    // Strictly between two keys of a straight segment of numbers into a number: what the linear
+    // interpolator does with such values (one component each, written as a silent update of the
+    // output), from the table alone.
+    if (upper - 1 < numFinite - 1 && (kind == OutputKind::real || kind == OutputKind::number))
+    {
+        const auto& opening = sortedKeyframes[upper - 1];
+
+        if (opening.straightToNext && opening.position < x)
+        {
+            const auto& closing = sortedKeyframes[upper];
+            const auto t = (x - opening.position) / (closing.position - opening.position);
+            const auto g = opening.number->getValueAsDouble();
+            const auto h = closing.number->getValueAsDouble();
+            const zek::ScopedLoadingState loading (output);
+
+            // A plain real takes the value as it is, which is what its setValueFromDouble does.
+            if (kind == OutputKind::real)
+                static_cast<zek::Real&> (output).setValue ((h - g) * t + g);
+            else
+                static_cast<zek::Number&> (output).setValueFromDouble ((h - g) * t + g);
+
+            return true;
+        }
+    }
+
     const auto count = (int) sortedKeyframes.size();
 
     if (x < sortedKeyframes.front().position)
@@ -755,7 +866,7 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
         return true;
     }
 
-    const auto [atOrBefore, atOrAfter] = searchOpeningAndClosing (x);
+    const auto [atOrBefore, atOrAfter] = openingAndClosing (x, upper);
 
     if (atOrBefore == count)
         return false;
@@ -782,7 +893,7 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
 
     const auto length = closing.position - opening.position;
 
-    if (std::abs (length) < 1e-12)
+    if (std::abs (length) < shortestBlendedSegment)
     {
         writeKey (opening.keyframe, output);
         return true;
@@ -793,31 +904,6 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
 
     if (value0 == nullptr || value1 == nullptr)
         return false;
-
-    // A straight segment between two plain numbers into a number: what the linear interpolator does
-    // with such values (one component each, written as a silent update of the output), without its
-    // look-ups of the components. An arriving side that bends the segment takes the general path.
-    if (kind == OutputKind::number && leavingKind == LeavingKind::straight)
-    {
-        const auto arrivingKind = arriving->getKind();
-
-        if (arrivingKind != KeyframeInterpolator::Kind::bezier && arrivingKind != KeyframeInterpolator::Kind::ease
-             && arrivingKind != KeyframeInterpolator::Kind::smooth)
-        {
-            const auto* number0 = asSingleNumber (*value0);
-            const auto* number1 = number0 != nullptr ? asSingleNumber (*value1) : nullptr;
-
-            if (number1 != nullptr)
-            {
-                const auto t = (x - opening.position) / length;
-                const auto g = number0->getValueAsDouble();
-                const auto h = number1->getValueAsDouble();
-                const zek::ScopedLoadingState loading (output);
-                static_cast<zek::Number&> (output).setValueFromDouble ((h - g) * t + g);
-                return true;
-            }
-        }
-    }
 
     const zek::Object* previous = nullptr;
     const zek::Object* next = nullptr;

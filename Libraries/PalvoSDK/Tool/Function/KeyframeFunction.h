@@ -124,11 +124,22 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    /** One keyframe in sorted order with its position, read when the order was last built. */
+    /** One keyframe in sorted order with its position, read when the order was last built, and what
+        evaluation needs of the segment that leaves it, so that a straight blend reads nothing of the
+        keyframes themselves. */
     struct SortedKeyframe
     {
         double position;
         Keyframe* keyframe;
+        // The key when it is a number that is its own single component, else null. A keyframe makes
+        // its key once, with its class, and keeps it: a key missing here stays missing (the general
+        // path reads the keyframe itself).
+        const zek::Number* number;
+        // Whether the segment to the next entry is a straight blend of two such numbers: the leaving
+        // interpolator is the plain linear one, the arriving one does not bend the segment, and the
+        // two positions are not so close that evaluation holds the opening key. Follows the
+        // interpolators: replacing one marks these stale (segmentsValid).
+        bool straightToNext;
     };
 
     zek::Class* keyframeClass = nullptr;
@@ -139,32 +150,35 @@ private:
     std::vector<SortedKeyframe> sortedKeyframes;
     size_t numFinite = 0;
     bool sortedKeyframesValid = false;
+    // Whether the entries' straightToNext still match the keyframes' interpolators.
+    bool segmentsValid = false;
     // An index over the finite positions, built with the table: the span from the first to the last
     // is cut into equal buckets (two per key), and bucketStarts[b] counts the keys of the buckets
     // before b (one more entry closes the last). A search halves only the keys of the input's bucket.
     std::vector<std::uint32_t> bucketStarts;
     double bucketOrigin = 0.0, bucketScale = 0.0;
+    // When no bucket holds more than a few keys: the finite positions followed by that many NaNs
+    // (scanWidth), so that a search compares its input with scanWidth positions from the start of
+    // its bucket without branching on the outcomes. 0 when some bucket is wider.
+    std::vector<double> scanPositions;
+    size_t scanWidth = 0;
 
-    // What evaluation learnt of the last output, leaving interpolator and key types it met, so that
-    // a function evaluated again and again into one kind of output asks no down-cast per call.
-    // A number output is a number that is its own single component.
-    enum class OutputKind { trigger, boolean, number, other };
+    // What evaluation learnt of the last output and leaving interpolator types it met, so that a
+    // function evaluated again and again into one kind of output asks no down-cast per call.
+    // A number output is a number that is its own single component; a real one is a plain zek::Real
+    // (no subclass of it) among them.
+    enum class OutputKind { trigger, boolean, real, number, other };
     // A straight leaving interpolator is the plain linear one (no subclass of it).
     enum class LeavingKind { step, straight, other };
     const std::type_info* lastOutputType = nullptr;
     OutputKind lastOutputKind = OutputKind::other;
     const std::type_info* lastLeavingType = nullptr;
     LeavingKind lastLeavingKind = LeavingKind::other;
-    const std::type_info* lastKeyType = nullptr;
-    bool lastKeyIsNumber = false;
 
     OutputKind getOutputKind (zek::Object& output);
     LeavingKind getLeavingKind (KeyframeInterpolator& interpolator);
-    /** The key as a number that is its own single component, else null. */
-    const zek::Number* asSingleNumber (const zek::Object& key);
     OutputKind learnOutputKind (zek::Object& output);
     LeavingKind learnLeavingKind (KeyframeInterpolator& interpolator);
-    bool learnKeyType (const zek::Object& key);
 
     /** ensureSorted, then the search table rebuilt when it is stale. */
     void refreshSortedKeyframes();
@@ -174,12 +188,15 @@ private:
     void invalidateKeyframes() noexcept;
     /** Rebuilds the bucket index from the finite keys of the table. */
     void buildSearchBuckets();
+    /** Works out each entry's straightToNext from the keyframes' interpolators and keys. */
+    void refreshSegments();
     /** How many finite keys lie at or below input (none for a NaN). */
     size_t countFiniteAtOrBelow (double input) const noexcept;
     /** Sorted indices (into the finite keys) by the rules of findSegment. */
     Segment searchSegment (double input) const;
-    /** The atOrBefore and atOrAfter of searchSegment alone, for evaluation. */
-    std::pair<int, int> searchOpeningAndClosing (double input) const noexcept;
+    /** The atOrBefore and atOrAfter of searchSegment alone, for evaluation, from the count of finite
+        keys at or below input. */
+    std::pair<int, int> openingAndClosing (double input, size_t atOrBelow) const noexcept;
     void writeKey (const Keyframe* keyframe, zek::Object& output) const;
     void applyTrigger (double input, zek::Trigger& trigger);
     bool loadKeyframes (zek::ObjectImporter& importer, const zek::StatePtr& state);

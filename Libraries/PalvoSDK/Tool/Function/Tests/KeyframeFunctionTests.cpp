@@ -14,6 +14,7 @@
 #include "Zek/Standard/StandardEnumerations.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace palvo::keyframefunctiontest
@@ -451,6 +452,59 @@ TEST_F (KeyframeFunctionTest, EvaluationWritesWhatTheInterpolatorsWriteWhateverT
     EXPECT_EQ (evaluate (*function, 2.0), 50.0);
 }
 
+TEST_F (KeyframeFunctionTest, ASegmentBlendsThroughTheInterpolatorsItsKeysHoldNowHoweverTheyWereReplaced)
+{
+    // Evaluation keeps, with its sorted keys, which segments are straight blends of numbers: every
+    // way a keyframe's side comes to hold another interpolator (or none) after the function was
+    // evaluated must show at the next evaluation, as what the leaving interpolator itself writes.
+    const auto discard = [] (zek::Object* object)
+    {
+        object->addReference();
+        object->releaseReference();
+    };
+
+    const struct { const char* name; std::function<void (Keyframe& opening, Keyframe& closing)> change; } cases[] =
+    {
+        { "the leaving side set to smooth",         [] (Keyframe& o, Keyframe&) { o.outputInterpolator.set (new SmoothKeyframeInterpolator(), true); } },
+        { "the arriving side set to smooth",        [] (Keyframe&, Keyframe& c) { c.inputInterpolator.set (new SmoothKeyframeInterpolator(), true); } },
+        { "the leaving side emptied",               [] (Keyframe& o, Keyframe&) { o.outputInterpolator.set (nullptr, true); } },
+        { "the leaving side released",              [&] (Keyframe& o, Keyframe&) { discard (o.outputInterpolator.release()); } },
+        { "the leaving side copied from the input side",
+          [] (Keyframe& o, Keyframe&) { o.linkInterpolators.setValue (true); o.inputInterpolator.set (new StepKeyframeInterpolator(), true); } },
+        { "the keyframe loaded with another leaving side",
+          [this] (Keyframe& o, Keyframe&) { EXPECT_TRUE (loadText (o, "{position = 0.0, key = 10.0, outputInterpolator = \"Smooth\"}")); } },
+        { "the leaving side set silently, then the keyframe signalled",
+          [] (Keyframe& o, Keyframe&) { o.outputInterpolator.set (new SmoothKeyframeInterpolator(), false); o.changed(); } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto function = makeFunction ("Real");
+        auto& before = addReal (*function, -4.0, 30.0);
+        auto& opening = addReal (*function, 0.0, 10.0);
+        auto& closing = addReal (*function, 4.0, 50.0);
+        auto& after = addReal (*function, 8.0, 0.0);
+
+        for (auto* keyframe : { &opening, &closing })
+            keyframe->linkInterpolators.setValue (false);
+
+        ASSERT_EQ (evaluate (*function, 1.0), 20.0) << "a straight segment to begin with";
+        c.change (opening, closing);
+
+        zek::Real expected (-12345.0);
+
+        if (auto* leaving = opening.outputInterpolator.get(); leaving != nullptr && dynamic_cast<StepKeyframeInterpolator*> (leaving) == nullptr)
+            leaving->interpolate (before.getKey(), *opening.getKey(), *closing.getKey(), closing.inputInterpolator.get(), 4.0,
+                                  after.getKey(), 0.25, expected);
+        else
+            expected.setValue (10.0);
+
+        EXPECT_NE (expected.getValue(), 20.0) << "the change bends or holds the segment";
+        EXPECT_EQ (evaluate (*function, 1.0), expected.getValue());
+    }
+}
+
 TEST_F (KeyframeFunctionTest, SearchesFindTheSameKeysAsAWalkOfThePositionsForKeysOfEveryLayout)
 {
     // Searches go through an index of the positions built with the sorted order: every layout below,
@@ -465,6 +519,8 @@ TEST_F (KeyframeFunctionTest, SearchesFindTheSameKeysAsAWalkOfThePositionsForKey
         { "shared positions",       { 1.0, 1.0, 1.0, 2.0, 2.0, 5.0 } },
         { "all at one position",    { 4.0, 4.0, 4.0 } },
         { "the ends of the doubles", { -1.7e308, -1.0, 0.0, 1.0, 1.7e308 } },
+        { "a crowd and one key far off", { 0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6,
+                                           1.7, 1.8, 1.9, 1.0e6 } },
         { "a tiny span",            { 1.0, std::nextafter (1.0, 2.0), std::nextafter (std::nextafter (1.0, 2.0), 2.0) } },
     };
 
