@@ -151,7 +151,7 @@ void KeyframeFunction::refreshSortedKeyframes()
         if (std::isfinite (position) && numFinite == sortedKeyframes.size())
             ++numFinite;
 
-        sortedKeyframes.push_back ({ position, keyframe, nullptr, false });
+        sortedKeyframes.push_back ({ position, keyframe, nullptr, nullptr, false });
     }
 
     buildSearchBuckets();
@@ -274,7 +274,11 @@ void KeyframeFunction::buildSearchBuckets()
 void KeyframeFunction::refreshSegments()
 {
     for (auto& entry : sortedKeyframes)
+    {
         entry.number = entry.keyframe != nullptr ? asSingleNumber (entry.keyframe->getKey()) : nullptr;
+        entry.real = entry.number != nullptr && typeid (*entry.number) == typeid (zek::Real) ? static_cast<const zek::Real*> (entry.number)
+                                                                                             : nullptr;
+    }
 
     for (size_t i = 0; i < sortedKeyframes.size(); ++i)
     {
@@ -834,8 +838,8 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
         {
             const auto& closing = sortedKeyframes[upper];
             const auto t = (x - opening.position) / (closing.position - opening.position);
-            const auto g = opening.number->getValueAsDouble();
-            const auto h = closing.number->getValueAsDouble();
+            const auto g = valueOf (opening);
+            const auto h = valueOf (closing);
             const zek::ScopedLoadingState loading (output);
 
             // A plain real takes the value as it is, which is what its setValueFromDouble does.

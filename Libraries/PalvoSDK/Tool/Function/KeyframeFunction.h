@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/Keyframe.h"
+#include "Zek/Atomic/Real.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
@@ -135,6 +136,8 @@ private:
         // its key once, with its class, and keeps it: a key missing here stays missing (the general
         // path reads the keyframe itself).
         const zek::Number* number;
+        // The same number when it is a plain zek::Real (read without a virtual call), else null.
+        const zek::Real* real;
         // Whether the segment to the next entry is a straight blend of two such numbers: the leaving
         // interpolator is the plain linear one, the arriving one does not bend the segment, and the
         // two positions are not so close that evaluation holds the opening key. Follows the
@@ -198,6 +201,11 @@ private:
         keys at or below input. */
     std::pair<int, int> openingAndClosing (double input, size_t atOrBelow) const noexcept;
     void writeKey (const Keyframe* keyframe, zek::Object& output) const;
+    /** The value of an entry's number key. */
+    static double valueOf (const SortedKeyframe& entry)
+    {
+        return entry.real != nullptr ? entry.real->getValue() : entry.number->getValueAsDouble();
+    }
     void applyTrigger (double input, zek::Trigger& trigger);
     bool loadKeyframes (zek::ObjectImporter& importer, const zek::StatePtr& state);
 };
