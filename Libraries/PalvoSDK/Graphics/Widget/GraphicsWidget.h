@@ -58,6 +58,45 @@ class GraphicsRenderer;
 */
 class GraphicsWidget : public zek::Object
 {
+private:
+    /** What the pixel-frame calls last found and computed. The fields read when a parent's walk
+        hit-tests the child come first. */
+    struct PixelFrame
+    {
+        /** Set by the first check made while a walk is under way: the frame holds until the walk ends. */
+        bool heldForWalk = false;
+        bool matrixKnown = false;
+        bool inverseKnown = false;
+        /** The transform's matrix version the matrix was computed from. */
+        juce::uint32 transformVersion = 0;
+        /** The widget ancestor when it is the parent itself, else null. */
+        const GraphicsWidget* parentWidget = nullptr;
+        /** The generation of the widget ancestor's frame the matrix was computed from; 0 when the
+            matrix was not computed from a widget ancestor's. */
+        juce::uint64 aboveGeneration = 0;
+        /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
+            widgets below see when it was recomputed. */
+        juce::uint64 generation = 0;
+        glm::mat4 matrix { 1.0f };
+
+        /** The ancestors from the parent up to the nearest widget (included), or to the top when no
+            widget is above: the chain that must still hold for the rest to be reused. */
+        std::vector<const zek::Object*> chain;
+        bool chainKnown = false;
+        /** How many getWidgetAt walks of the children are under way (nested walks count each). */
+        int walksUnderWay = 0;
+        /** The last object of the chain when it is a widget, else null. */
+        GraphicsWidget* widgetAncestor = nullptr;
+        /** The first graphics output of the chain, null when there is none. */
+        graphics::GraphicsOutput* output = nullptr;
+        /** The output's size the matrix of a widget without a widget ancestor was computed from. */
+        std::pair<juce::int32, juce::int32> outputSize { 0, 0 };
+        glm::mat4 inverse { 1.0f };
+    };
+
+    /** First after the object's own fields: a parent's hit-test walk reads it in every child. */
+    mutable PixelFrame pixelFrame;
+
 public:
     GraphicsWidget();
     /** Unprepares the children and clears both state bits (the base's own steps only; see the class
@@ -74,13 +113,13 @@ public:
     //==============================================================================
     /** Declared "visible" ("Boolean", default true). */
     zek::Boolean visible { true };
-    /** Declared "transform" ("Matrix4d", read-only): local coordinates into the parent's. */
-    graphics::Matrix4d transform;
 
     /** The children, weak; their class is Selection(GraphicsWidget). */
     zek::Selection<GraphicsWidget> children;
     /** The child that took the last mouse-down, until the next mouse-up; WeakPointer(GraphicsWidget). */
     zek::WeakPointer<GraphicsWidget> mouseCapture;
+    /** Declared "transform" ("Matrix4d", read-only): local coordinates into the parent's. */
+    graphics::Matrix4d transform;
 
     //==============================================================================
     // Virtual operations, in slot order. The base walks the children as the class comment says.
@@ -221,45 +260,10 @@ private:
     /** The children's entries as widgets, by position (the walks run at every mouse event). */
     mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
 
-    /** What the pixel-frame calls last found and computed. The fields read when a parent's walk
-        hit-tests the child come first. */
-    struct PixelFrame
-    {
-        /** Set by the first check made while a walk is under way: the frame holds until the walk ends. */
-        bool heldForWalk = false;
-        bool matrixKnown = false;
-        bool inverseKnown = false;
-        /** The transform's matrix version the matrix was computed from. */
-        juce::uint32 transformVersion = 0;
-        /** The widget ancestor when it is the parent itself, else null. */
-        const GraphicsWidget* parentWidget = nullptr;
-        /** The generation of the widget ancestor's frame the matrix was computed from; 0 when the
-            matrix was not computed from a widget ancestor's. */
-        juce::uint64 aboveGeneration = 0;
-        /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
-            widgets below see when it was recomputed. */
-        juce::uint64 generation = 0;
-        glm::mat4 matrix { 1.0f };
-
-        /** The ancestors from the parent up to the nearest widget (included), or to the top when no
-            widget is above: the chain that must still hold for the rest to be reused. */
-        std::vector<const zek::Object*> chain;
-        bool chainKnown = false;
-        /** How many getWidgetAt walks of the children are under way (nested walks count each). */
-        int walksUnderWay = 0;
-        /** The last object of the chain when it is a widget, else null. */
-        GraphicsWidget* widgetAncestor = nullptr;
-        /** The first graphics output of the chain, null when there is none. */
-        graphics::GraphicsOutput* output = nullptr;
-        /** The output's size the matrix of a widget without a widget ancestor was computed from. */
-        std::pair<juce::int32, juce::int32> outputSize { 0, 0 };
-        glm::mat4 inverse { 1.0f };
-    };
 
     /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */
     class PixelFrameHold;
 
-    mutable PixelFrame pixelFrame;
 
     /** Checks the remembered chain against the parents, finding the ancestors again when it changed. */
     void updatePixelFrameAncestors() const;
