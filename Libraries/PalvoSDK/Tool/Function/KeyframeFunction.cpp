@@ -784,16 +784,8 @@ KeyframeFunction::OutputKind KeyframeFunction::learnOutputKind (zek::Object& out
 
 KeyframeFunction::LeavingKind KeyframeFunction::learnLeavingKind (KeyframeInterpolator& interpolator)
 {
-    const auto& type = typeid (interpolator);
-    lastLeavingType = &type;
-
-    if (dynamic_cast<StepKeyframeInterpolator*> (&interpolator) != nullptr)
-        lastLeavingKind = LeavingKind::step;
-    else if (type == typeid (LinearKeyframeInterpolator))
-        lastLeavingKind = LeavingKind::straight;
-    else
-        lastLeavingKind = LeavingKind::other;
-
+    lastLeavingType = &typeid (interpolator);
+    lastLeavingKind = dynamic_cast<StepKeyframeInterpolator*> (&interpolator) != nullptr ? LeavingKind::step : LeavingKind::other;
     return lastLeavingKind;
 }
 

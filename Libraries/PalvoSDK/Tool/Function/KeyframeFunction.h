@@ -171,8 +171,8 @@ private:
     // A number output is a number that is its own single component; a real one is a plain zek::Real
     // (no subclass of it) among them.
     enum class OutputKind { trigger, boolean, real, number, other };
-    // A straight leaving interpolator is the plain linear one (no subclass of it).
-    enum class LeavingKind { step, straight, other };
+    // A step leaving interpolator holds the opening key (subclasses included).
+    enum class LeavingKind { step, other };
     const std::type_info* lastOutputType = nullptr;
     OutputKind lastOutputKind = OutputKind::other;
     const std::type_info* lastLeavingType = nullptr;
