@@ -423,6 +423,69 @@ TEST_F (AtomicNumberAssign, AReadRangeGivesWayToANewDeclaredOne)
     EXPECT_EQ (holder->free.getValue(), 175.0);
 }
 
+TEST_F (AtomicNumberAssign, APlainRealTakesAnotherThroughItsOwnRange)
+{
+    // Real into Real, with the target's declaration bounded on no side, one side or both: a one-sided
+    // range clamps, both sides map by position from the bounded source, a NaN stays a NaN. Each value
+    // that changes the target signals it once; an equal one does not.
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    struct Case { double minimum, maximum, source, expected; bool fromBoundedSource; };
+
+    const Case cases[] = {
+        { lowestDouble, highestDouble, -40.0, -40.0, false },
+        { 0.0,          highestDouble, -40.0,   0.0, false },
+        { 0.0,          highestDouble, 140.0, 140.0, false },
+        { lowestDouble, 1.0,           140.0,   1.0, false },
+        { lowestDouble, 1.0,           -40.0, -40.0, false },
+        { 0.0,          highestDouble, nan,     nan, false },
+        { lowestDouble, highestDouble, 175.0, 175.0, true },
+        { 0.0,          1.0,           175.0,  0.75, true },    // [100, 200] onto [0, 1]: its position
+        { 0.0,          1.0,           1.5,    1.0,  false },   // an unbounded source is clamped
+    };
+
+    for (auto& c : cases)
+    {
+        auto holder = createHolder();
+        auto* declaration = holder->getVariableDeclarationAt (holder->findVariableIndex ("free"));
+        ASSERT_NE (declaration, nullptr);
+
+        // The declaration is the class's own: each case sets the range it needs.
+        declaration->removeAttribute ("minimum");
+        declaration->removeAttribute ("maximum");
+
+        if (c.minimum != lowestDouble)
+            declaration->setAttribute ("minimum", makeState (c.minimum));
+
+        if (c.maximum != highestDouble)
+            declaration->setAttribute ("maximum", makeState (c.maximum));
+
+        Real unbounded;
+        auto& source = c.fromBoundedSource ? holder->ratio : unbounded;
+        source.setValue (c.source);
+        holder->free.setValue (1234.0);
+        const auto before = holder->free.getNumChanges();
+
+        EXPECT_TRUE (source.convertTo (holder->free)) << c.source;
+
+        if (std::isnan (c.expected))
+            EXPECT_TRUE (std::isnan (holder->free.getValue()));
+        else
+            EXPECT_EQ (holder->free.getValue(), c.expected) << c.minimum << ".." << c.maximum << " from " << c.source;
+
+        EXPECT_EQ (holder->free.getNumChanges(), before + 1) << c.source;
+
+        if (! std::isnan (c.expected))
+        {
+            EXPECT_TRUE (source.convertTo (holder->free));
+            EXPECT_EQ (holder->free.getNumChanges(), before + 1) << "an equal value signals nothing";
+        }
+
+        declaration->removeAttribute ("minimum");
+        declaration->removeAttribute ("maximum");
+    }
+}
+
 TEST_F (AtomicNumberAssign, ABoundedRangeMapsOntoOneTurnOfAnAngle)
 {
     auto holder = createHolder();
