@@ -402,31 +402,11 @@ bool Number::assignTo (Object& target) const
 
     // A target of this very type is a number without asking the cast, which costs more than the
     // rest of a plain copy.
-    const auto sameType = typeid (target) == typeid (*this);
-    auto* number = sameType ? static_cast<Number*> (&target) : dynamic_cast<Number*> (&target);
+    auto* number = typeid (target) == typeid (*this) ? static_cast<Number*> (&target) : dynamic_cast<Number*> (&target);
 
     if (number != nullptr && targetClass != nullptr
         && (targetClass == sourceClass || classInheritsFrom (targetClass, NumberClass::getInstance())))
     {
-        // A plain real into a plain real, what animation writes into nearly every value: the bounds,
-        // the constraint and the setter below are Real's own, so the target's range is looked up once
-        // instead of through four virtual calls and three look-ups. Its unbounded case is the last
-        // one below; a bounded target takes the general path.
-        if (sameType && typeid (*this) == typeid (Real))
-        {
-            const auto range = number->findRangeStates();
-            const auto minimum = numericValueOf (range.minimum, lowestDouble);
-            const auto maximum = numericValueOf (range.maximum, highestDouble);
-
-            if (minimum == lowestDouble || maximum == highestDouble)
-            {
-                // As constrain: a NaN stays a NaN.
-                const auto value = static_cast<const Real&> (*this).getValue();
-                static_cast<Real&> (target).setValue (value < minimum ? minimum : (value > maximum ? maximum : value), Notify::yes);
-                return true;
-            }
-        }
-
         // The source's range only matters to a bounded target or an angle: an unbounded number
         // takes the value through its constrain whatever range the source has.
         const auto targetBounded = number->isBounded();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace zek
 {
@@ -62,6 +63,36 @@ bool Real::parseText (const juce::String& text, juce::String& message)
 
     message = "Could not parse Real value " + t.quoted();
     return false;
+}
+
+bool Real::assignTo (Object& target) const
+{
+    // A plain real into a plain real of its class, what animation writes into nearly every value:
+    // the bounds, the constraint and the setter that Number::assignTo reaches through four virtual
+    // calls and three look-ups of the range are this class's own, so the range is looked up once.
+    // An unbounded target takes the value through the constraint (a one-sided range clamps); a
+    // bounded one takes the general path, which maps from a bounded source by position.
+    if (typeid (target) == typeid (Real) && typeid (*this) == typeid (Real))
+    {
+        auto& real = static_cast<Real&> (target);
+        auto* targetClass = real.getClass();
+
+        if (targetClass != nullptr && targetClass == getNumberClass())
+        {
+            const auto range = real.findRangeStates();
+            const auto minimum = numericValueOf (range.minimum, lowestDouble);
+            const auto maximum = numericValueOf (range.maximum, highestDouble);
+
+            if (minimum == lowestDouble || maximum == highestDouble)
+            {
+                // As constrain: a NaN stays a NaN.
+                real.setValue (value < minimum ? minimum : (value > maximum ? maximum : value), Notify::yes);
+                return true;
+            }
+        }
+    }
+
+    return Number::assignTo (target);
 }
 
 bool Real::copyTo (Object& target) const

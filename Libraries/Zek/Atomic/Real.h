@@ -32,6 +32,9 @@ public:
     bool parseText (const juce::String& text, juce::String& message) override;
 
     //==============================================================================
+    /** As Number::assignTo; a plain real into a plain real of the same class looks up the target's
+        range once. */
+    bool assignTo (Object& target) const override;
     /** Sets the target's value with Real::setValue (never clamped), notified. */
     bool copyTo (Object& target) const override;
     /** The values are equal (a NaN equals nothing). */

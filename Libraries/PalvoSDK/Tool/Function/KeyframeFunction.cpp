@@ -844,6 +844,11 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
         }
     }
 
+    return computeSearchedValue (x, output, kind, upper);
+}
+
+bool KeyframeFunction::computeSearchedValue (double x, zek::Object& output, OutputKind kind, size_t upper)
+{
     const auto count = (int) sortedKeyframes.size();
 
     if (x < sortedKeyframes.front().position)

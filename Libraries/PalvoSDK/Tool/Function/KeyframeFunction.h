@@ -201,6 +201,9 @@ private:
         keys at or below input. */
     std::pair<int, int> openingAndClosing (double input, size_t atOrBelow) const noexcept;
     void writeKey (const Keyframe* keyframe, zek::Object& output) const;
+    /** computeValue's general path (every case but a straight segment and a trigger), from the
+        count of finite keys at or below x. */
+    bool computeSearchedValue (double x, zek::Object& output, OutputKind kind, size_t atOrBelow);
     /** The value of an entry's number key. */
     static double valueOf (const SortedKeyframe& entry)
     {
