@@ -4,6 +4,7 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/StringWithChoices.h"
+#include "Zek/Core/CompilerHints.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 
@@ -240,11 +241,16 @@ Number::RangeStates Number::findRangeStates() const
     if (rangeLookup.generation == generation && rangeLookup.cls == cls && rangeLookup.declaration == declaration)
         return rangeLookup.states;
 
-    const RangeStates states { cls->findAttributeState (declaration, minimumAttributeName()),
-                               cls->findAttributeState (declaration, maximumAttributeName()) };
+    return lookUpRangeStates (*cls, declaration, generation);
+}
+
+ZEK_NOINLINE Number::RangeStates Number::lookUpRangeStates (Class& cls, const VariableDeclaration* declaration, juce::uint64 generation) const
+{
+    const RangeStates states { cls.findAttributeState (declaration, minimumAttributeName()),
+                               cls.findAttributeState (declaration, maximumAttributeName()) };
 
     if (! hasFlag (defaultInstance))
-        rangeLookup = { cls, declaration, generation, states };
+        rangeLookup = { &cls, declaration, generation, states };
 
     return states;
 }

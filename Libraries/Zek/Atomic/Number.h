@@ -112,6 +112,10 @@ private:
     // Filled by the const readers of the bounds: a number is used by one thread at a time. A default
     // instance, whose variables several threads read, does not use it.
     mutable RangeLookup rangeLookup;
+
+    /** findRangeStates past the remembered look-up: kept apart so that a remembered answer, the
+        case of nearly every call, saves no registers for the look-up. */
+    RangeStates lookUpRangeStates (Class& cls, const VariableDeclaration* declaration, juce::uint64 generation) const;
 };
 
 /** The meta-class "Number" (abstract; declares learnable). */

@@ -3,6 +3,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/CompilerHints.h"
 
 namespace zek
 {
@@ -219,11 +220,17 @@ ObjectConverter* ObjectConverters::findConverter (Object& object, Class* targetC
     if (slot.load (std::memory_order_relaxed) == objectClass)
         return nullptr;
 
+    return searchConverter (object, *objectClass, targetClass, slot);
+}
+
+ZEK_NOINLINE ObjectConverter* ObjectConverters::searchConverter (Object& object, Class& objectClass, Class* targetClass,
+                                                    std::atomic<Class*>& slot) const
+{
     bool anyFromClass = false;
 
     for (auto* converter : converters)
     {
-        if (! objectClass->inheritsFrom (converter->getSourceClass()))
+        if (! objectClass.inheritsFrom (converter->getSourceClass()))
             continue;
 
         anyFromClass = true;
@@ -233,7 +240,7 @@ ObjectConverter* ObjectConverters::findConverter (Object& object, Class* targetC
     }
 
     if (! anyFromClass)
-        slot.store (objectClass, std::memory_order_relaxed);
+        slot.store (&objectClass, std::memory_order_relaxed);
 
     return nullptr;
 }

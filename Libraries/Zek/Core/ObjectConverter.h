@@ -148,6 +148,10 @@ private:
     mutable std::array<std::atomic<Class*>, numClassesWithoutConverters> classesWithoutConverters {};
 
     std::atomic<Class*>& slotWithoutConverters (const Class& cls) const noexcept;
+    /** findConverter past its cache of classes without converters: the walk of the converters,
+        which fills that cache when none starts from objectClass. Kept apart so that the answer from
+        the cache, the case of nearly every call, saves no registers for the walk. */
+    ObjectConverter* searchConverter (Object& object, Class& objectClass, Class* targetClass, std::atomic<Class*>& slot) const;
 };
 
 } // namespace zek

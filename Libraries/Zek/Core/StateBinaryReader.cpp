@@ -569,7 +569,7 @@ namespace
 
         /** Puts a text not found into the pair of slots of its key (out of line: the readers call
             find for every name, and nearly always find it). */
-        ZEK_CODEC_NOINLINE Slot* fill (Slot* pair, const TextKey& key, const char* bytes)
+        ZEK_NOINLINE Slot* fill (Slot* pair, const TextKey& key, const char* bytes)
         {
             if (! key.ascii && ! utf8::isWellFormed (bytes, key.size))
                 return nullptr;

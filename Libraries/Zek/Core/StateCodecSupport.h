@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zek/Core/CompilerHints.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -11,13 +13,6 @@
  #include <intrin.h>
 #endif
 
-/** Keeps a function out of line: for the rare path of a hot caller (a cache miss), whose code would
-    otherwise crowd the path taken nearly every time. */
-#if defined (_MSC_VER)
- #define ZEK_CODEC_NOINLINE __declspec (noinline)
-#else
- #define ZEK_CODEC_NOINLINE __attribute__ ((noinline))
-#endif
 
 namespace zek::codec
 {
