@@ -11,18 +11,6 @@ namespace zek
 {
 
 //==============================================================================
-void Real::setValue (double newValue, Notify notify)
-{
-    // A NaN differs from everything, itself included, so storing one always counts as a change.
-    if (value == newValue)
-        return;
-
-    value = newValue;
-
-    if (notify == Notify::yes)
-        changed();
-}
-
 void Real::setValueFromDouble (double newValue)
 {
     Real::setValue (limitValue (newValue), Notify::yes);

@@ -20,7 +20,17 @@ public:
     double getValue() const noexcept    { return value; }
     /** Stores the value when it differs (always when either is a NaN), then signals changed() when
         notify is yes. Not limited: copying never clamps. */
-    void setValue (double newValue, Notify notify = Notify::yes);
+    void setValue (double newValue, Notify notify = Notify::yes)
+    {
+        // A NaN differs from everything, itself included, so storing one always counts as a change.
+        if (value == newValue)
+            return;
+
+        value = newValue;
+
+        if (notify == Notify::yes)
+            changed();
+    }
 
     //==============================================================================
     double getValueAsDouble() const override    { return value; }
