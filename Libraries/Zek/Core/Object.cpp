@@ -142,11 +142,8 @@ void Object::setClass (Class* newClass)
     storeClass (objectClass, newClass);
 }
 
-Class* Object::getClass()
+Class* Object::computeAndCacheClass()
 {
-    if (auto* cls = loadClass (objectClass))
-        return cls;
-
     // Two threads may both compute it; they find the same class, and the cache keeps one of them.
     auto* computed = computeClass();
     storeClass (objectClass, computed);

@@ -194,7 +194,14 @@ public:
 
     //==============================================================================
     /** The meta-class, computed by computeClass() and cached on first use. May return null. */
-    Class* getClass();
+    Class* getClass()
+    {
+        // Inline for the cached class, read on every conversion, constraint and cast.
+        if (auto* cls = objectClass.load (std::memory_order_acquire))
+            return cls;
+
+        return computeAndCacheClass();
+    }
 
     /** The cached class if any, else the class registered under the type name when that name is plain. */
     Class* findClassFromTypeName();
@@ -424,6 +431,9 @@ private:
     // The class cache: the one field that a thread other than the tree's own may fill (see getClass).
     std::atomic<Class*> objectClass { nullptr };
     juce::uint64 uid = 0;
+
+    /** getClass() without a cached class: computeClass(), stored. */
+    Class* computeAndCacheClass();
 
     enum class LoopResult { completed, objectDeleted, watchedDeleted };
 
