@@ -58,21 +58,6 @@ namespace
 
     thread_local HitTestWalks hitTestWalks;
 
-    /** Counts a walk under way on this thread for its lifetime. */
-    class HitTestWalk
-    {
-    public:
-        HitTestWalk()
-        {
-            if (hitTestWalks.depth++ == 0)
-                hitTestWalks.inRenderingService = isRunningInRenderingService();
-        }
-
-        ~HitTestWalk()      { --hitTestWalks.depth; }
-
-        JUCE_DECLARE_NON_COPYABLE (HitTestWalk)
-    };
-
     /** Whether this thread runs the rendering service (known without asking during a walk). */
     bool isInRenderingService()
     {
@@ -131,6 +116,28 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
 }
 
 //==============================================================================
+/** Counts a walk under way on this thread for its lifetime. */
+class GraphicsWidget::HitTestWalk
+{
+public:
+    HitTestWalk()
+    {
+        if (hitTestWalks.depth++ == 0)
+        {
+            hitTestWalks.inRenderingService = isRunningInRenderingService();
+            walkOutsideRenderingService = ! hitTestWalks.inRenderingService;
+        }
+    }
+
+    ~HitTestWalk()
+    {
+        if (--hitTestWalks.depth == 0)
+            walkOutsideRenderingService = false;
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (HitTestWalk)
+};
+
 class GraphicsWidget::PixelFrameHold
 {
 public:

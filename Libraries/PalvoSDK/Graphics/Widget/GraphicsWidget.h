@@ -194,7 +194,11 @@ public:
         initialized and prepared returns at once (every hit test and draw prepares). */
     void prepare()
     {
-        if ((getFlags() & (preparedFlag | initializedFlag)) != (preparedFlag | initializedFlag))
+        const auto state = getFlags() & (preparedFlag | initializedFlag);
+
+        // Only the rendering service's thread initializes: during a walk on another thread, a
+        // prepared widget has nothing left to do (the walk asked once which thread it runs on).
+        if (state != (preparedFlag | initializedFlag) && ! (state == preparedFlag && walkOutsideRenderingService))
             prepareIfNeeded();
     }
     /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
@@ -250,6 +254,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    /** True while a getWidgetAt walk of children runs on this thread and the thread does not run the
+        rendering service. */
+    static inline thread_local bool walkOutsideRenderingService = false;
+
     /** prepare() for a widget not both initialized and prepared. */
     void prepareIfNeeded();
     /** getWidgetAt's walk of the children, for a prepared widget that has some. */
@@ -263,6 +271,8 @@ private:
 
     /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */
     class PixelFrameHold;
+    /** Counts a getWidgetAt walk under way on this thread for its lifetime. */
+    class HitTestWalk;
 
 
     /** Checks the remembered chain against the parents, finding the ancestors again when it changed. */

@@ -530,6 +530,14 @@ TEST_F (PalvoSDKGraphicsWidgetTest, AHitTestWalkInitializesTheWidgetsItPreparesO
     EXPECT_FALSE (a.isInitialized());
     EXPECT_FALSE (root.isInitialized());
     EXPECT_EQ (takeLog(), "a prepare");
+
+    // A child left unprepared between two walks off the service is prepared again by the next one.
+    a.unprepare();
+    takeLog();
+    EXPECT_EQ (root.getWidgetAt (event), &a);
+    EXPECT_TRUE (a.isPrepared());
+    EXPECT_FALSE (a.isInitialized());
+    EXPECT_EQ (takeLog(), "a prepare");
 }
 
 TEST_F (PalvoSDKGraphicsWidgetTest, DestroyingAWidgetDeinitializesThenUnpreparesIt)
