@@ -31,6 +31,11 @@ void Canvas2dPositionPointHelper::setPosition2d (const glm::vec2& position)
         target->setVec2 (position, zek::Notify::yes);
 }
 
+bool Canvas2dPositionPointHelper::hitTest (const glm::vec2& pixel)
+{
+    return isWithinHitRadius (pixel, getPosition());
+}
+
 PALVO_DEFINE_STATIC_CLASS (Canvas2dPositionPointHelper)
 
 Canvas2dPositionPointHelperClass::Canvas2dPositionPointHelperClass() : CppClassOf ({ "Point2dHelper", false }) {}

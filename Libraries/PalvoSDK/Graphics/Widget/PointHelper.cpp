@@ -5,8 +5,6 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 
-#include <glm/geometric.hpp>
-
 namespace palvo
 {
 
@@ -32,13 +30,7 @@ void PointHelper::dragTo (zek::Object*, const juce::MouseEvent& event, const glm
 
 bool PointHelper::hitTest (const glm::vec2& pixel)
 {
-    const auto projected = projectToPixels (getPosition());
-    return glm::distance (pixel, glm::vec2 (projected)) < getHitRadius();
-}
-
-float PointHelper::getHitRadius()
-{
-    return 7.0f;
+    return isWithinHitRadius (pixel, getPosition());
 }
 
 glm::vec4 PointHelper::getPointColor()
@@ -146,11 +138,6 @@ bool PointHelper::hasPointHelper (zek::Object& object)
 void Point2dHelper::setDraggedPosition2d (zek::Object*, const juce::MouseEvent&, const glm::vec2& position)
 {
     setPosition2d (position);
-}
-
-glm::vec3 Point2dHelper::getPosition()
-{
-    return glm::vec3 (getPosition2d(), 0.0f);
 }
 
 void Point2dHelper::setPosition (const glm::vec3& position)

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Graphics/Widget/MouseDraggableHelper.h"
 #include "Zek/Atomic/Boolean.h"
 
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -47,7 +48,7 @@ public:
     /** Whether the pixel lies strictly within getHitRadius of the point's projection (x, y only). */
     virtual bool hitTest (const glm::vec2& pixel);
     /** The handle's radius in pixels: 7. */
-    virtual float getHitRadius();
+    virtual float getHitRadius()                        { return 7.0f; }
     /** Red (1, 0, 0, 1) while "selected", else green (0, 1, 0, 1). */
     virtual glm::vec4 getPointColor();
 
@@ -79,6 +80,15 @@ public:
     /** The registered meta-class, null outside the Widget library's lifetime. */
     static zek::Class* getStaticClass() noexcept;
 
+protected:
+    /** hitTest's answer for a point already read: inline, so that a final subclass's hit test makes
+        no call for it. */
+    bool isWithinHitRadius (const glm::vec2& pixel, const glm::vec3& point)
+    {
+        const auto projected = projectToPixels (point);
+        return glm::distance (pixel, glm::vec2 (projected)) < getHitRadius();
+    }
+
 private:
     glm::vec3 dragStartPosition { 0.0f };
     glm::vec3 dragStartPixel { 0.0f };
@@ -103,7 +113,7 @@ public:
     virtual void setDraggedPosition2d (zek::Object* initialValue, const juce::MouseEvent& event, const glm::vec2& position);
 
     /** (x, y, 0). */
-    glm::vec3 getPosition() override;
+    glm::vec3 getPosition() override                    { return glm::vec3 (getPosition2d(), 0.0f); }
     /** setPosition2d of x and y; z is dropped. */
     void setPosition (const glm::vec3& position) override;
     /** Where the line through the ray meets z = 0, through setDraggedPosition2d; nothing when the ray
