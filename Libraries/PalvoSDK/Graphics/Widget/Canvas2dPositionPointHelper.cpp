@@ -36,6 +36,11 @@ bool Canvas2dPositionPointHelper::hitTest (const glm::vec2& pixel)
     return isWithinHitRadius (pixel, getPosition());
 }
 
+GraphicsWidget* Canvas2dPositionPointHelper::getWidgetAt (const juce::MouseEvent& event)
+{
+    return PointHelper::getWidgetAt (event);
+}
+
 PALVO_DEFINE_STATIC_CLASS (Canvas2dPositionPointHelper)
 
 Canvas2dPositionPointHelperClass::Canvas2dPositionPointHelperClass() : CppClassOf ({ "Point2dHelper", false }) {}

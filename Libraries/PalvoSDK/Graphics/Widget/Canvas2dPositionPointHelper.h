@@ -28,6 +28,8 @@ public:
     /** PointHelper's, its calls made directly (the class is final: a root's walk tests its handles
         one by one). */
     bool hitTest (const glm::vec2& pixel) override;
+    /** PointHelper's, its hit test called directly. */
+    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
 
     static zek::Class* getStaticClass() noexcept;
 

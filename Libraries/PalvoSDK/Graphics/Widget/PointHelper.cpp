@@ -39,17 +39,6 @@ glm::vec4 PointHelper::getPointColor()
 }
 
 //==============================================================================
-GraphicsWidget* PointHelper::getWidgetAt (const juce::MouseEvent& event)
-{
-    if (! hasTarget())
-        return nullptr;
-
-    if (auto* child = GraphicsWidget::getWidgetAt (event))
-        return child;
-
-    return hitTest ({ (float) event.x, (float) event.y }) ? this : nullptr;
-}
-
 juce::MouseCursor PointHelper::getMouseCursor (const juce::MouseEvent&)
 {
     return juce::MouseCursor::PointingHandCursor;

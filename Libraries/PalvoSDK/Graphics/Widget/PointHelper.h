@@ -55,7 +55,16 @@ public:
     //==============================================================================
     /** Null without target; else the children's answer, else this helper when the event's pixel
         hits the handle, else null. */
-    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
+    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override
+    {
+        if (! hasTarget())
+            return nullptr;
+
+        if (auto* child = GraphicsWidget::getWidgetAt (event))
+            return child;
+
+        return hitTest ({ (float) event.x, (float) event.y }) ? this : nullptr;
+    }
     /** Always the pointing hand. */
     juce::MouseCursor getMouseCursor (const juce::MouseEvent& event) override;
     /** The handle when the target resolves, then the children. */
