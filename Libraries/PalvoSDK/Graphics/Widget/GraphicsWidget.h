@@ -132,7 +132,8 @@ public:
     virtual GraphicsWidget* getWidgetAt (const juce::MouseEvent& event)
     {
         prepare();
-        return children.getNumSelected() != 0 ? getChildWidgetAt (event) : nullptr;
+        // Most widgets walked have no children: knowing it reads fewer of their fields.
+        return children.hasEntries() && children.getNumSelected() != 0 ? getChildWidgetAt (event) : nullptr;
     }
     /** Read-only: the normal cursor; else the cursor of getWidgetAt's widget when it is another,
         visible and writable widget; else the normal cursor. */
