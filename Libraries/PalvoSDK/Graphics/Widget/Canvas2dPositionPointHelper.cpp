@@ -31,14 +31,9 @@ void Canvas2dPositionPointHelper::setPosition2d (const glm::vec2& position)
         target->setVec2 (position, zek::Notify::yes);
 }
 
-bool Canvas2dPositionPointHelper::hitTest (const glm::vec2& pixel)
-{
-    return isWithinHitRadius (pixel, getPosition());
-}
-
 GraphicsWidget* Canvas2dPositionPointHelper::getWidgetAt (const juce::MouseEvent& event)
 {
-    return PointHelper::getWidgetAt (event);
+    return findWidgetAt (event, [this] (const glm::vec2& pixel) { return Canvas2dPositionPointHelper::hitTest (pixel); });
 }
 
 PALVO_DEFINE_STATIC_CLASS (Canvas2dPositionPointHelper)

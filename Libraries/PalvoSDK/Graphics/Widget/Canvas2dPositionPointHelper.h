@@ -27,8 +27,8 @@ public:
     void setPosition2d (const glm::vec2& position) override;
     /** PointHelper's, its calls made directly (the class is final: a root's walk tests its handles
         one by one). */
-    bool hitTest (const glm::vec2& pixel) override;
-    /** PointHelper's, its hit test called directly. */
+    bool hitTest (const glm::vec2& pixel) override      { return isWithinHitRadius (pixel, getPosition()); }
+    /** PointHelper's, with this class's hit test inline. */
     GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
 
     static zek::Class* getStaticClass() noexcept;

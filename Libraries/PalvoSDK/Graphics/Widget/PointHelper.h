@@ -57,13 +57,7 @@ public:
         hits the handle, else null. */
     GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override
     {
-        if (! hasTarget())
-            return nullptr;
-
-        if (auto* child = GraphicsWidget::getWidgetAt (event))
-            return child;
-
-        return hitTest ({ (float) event.x, (float) event.y }) ? this : nullptr;
+        return findWidgetAt (event, [this] (const glm::vec2& pixel) { return hitTest (pixel); });
     }
     /** Always the pointing hand. */
     juce::MouseCursor getMouseCursor (const juce::MouseEvent& event) override;
@@ -90,6 +84,20 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 protected:
+    /** getWidgetAt with the hit test given: a final subclass passes its own, so that a root's walk
+        tests each of its handles without a virtual call. */
+    template <class HitTest>
+    GraphicsWidget* findWidgetAt (const juce::MouseEvent& event, HitTest&& hits)
+    {
+        if (! hasTarget())
+            return nullptr;
+
+        if (auto* child = GraphicsWidget::getWidgetAt (event))
+            return child;
+
+        return hits (glm::vec2 ((float) event.x, (float) event.y)) ? this : nullptr;
+    }
+
     /** hitTest's answer for a point already read: inline, so that a final subclass's hit test makes
         no call for it. */
     bool isWithinHitRadius (const glm::vec2& pixel, const glm::vec3& point)
