@@ -99,6 +99,12 @@ GraphicsWidget* toGraphicsWidget (zek::Object* object)
     return zek::objectCast<GraphicsWidget, GraphicsWidgetClass> (object);
 }
 
+void GraphicsWidget::growChildrenAsWidgets (int n) const
+{
+    if (childrenAsWidgets.size() < (size_t) n)
+        childrenAsWidgets.resize ((size_t) n);
+}
+
 std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
 {
     // The walks go over a copy: a child may add or remove siblings while it handles the event.
@@ -106,7 +112,7 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
     const auto n = children.getNumSelected();
     result.reserve ((size_t) n);
 
-    childrenAsWidgets.resize ((size_t) n);
+    growChildrenAsWidgets (n);
 
     for (int i = 0; i < n; ++i)
         if (auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i)))
@@ -164,13 +170,10 @@ GraphicsWidget* GraphicsWidget::getChildWidgetAt (const juce::MouseEvent& event)
     // reason to do) only shortens or shifts what is left of the walk.
     const PixelFrameHold hold (pixelFrame);
     const HitTestWalk walk;
-    childrenAsWidgets.resize ((size_t) n);
+    growChildrenAsWidgets (n);
 
     for (auto i = n; --i >= 0;)
     {
-        if (i >= (int) childrenAsWidgets.size())
-            continue;
-
         auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i));
 
         if (child != nullptr && isVisibleWidget (*child))

@@ -266,8 +266,13 @@ private:
     /** The children from the first to the last, deleted ones dropped first. */
     std::vector<GraphicsWidget*> getLiveChildren() const;
 
-    /** The children's entries as widgets, by position (the walks run at every mouse event). */
+    /** The children's entries as widgets, by position (the walks run at every mouse event). It never
+        shrinks, so that a walk needs no bounds check for an index below the count it began with,
+        whatever a child's answer does to the list meanwhile. */
     mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
+
+    /** Makes childrenAsWidgets hold at least n entries. */
+    void growChildrenAsWidgets (int n) const;
 
 
     /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */
