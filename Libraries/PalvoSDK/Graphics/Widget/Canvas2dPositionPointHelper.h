@@ -26,8 +26,11 @@ public:
     /** Canvas2dPosition::setVec2 with notification; nothing without target. */
     void setPosition2d (const glm::vec2& position) override;
     /** PointHelper's, its calls made directly (the class is final: a root's walk tests its handles
-        one by one). */
-    bool hitTest (const glm::vec2& pixel) override      { return isWithinHitRadius (pixel, getPosition()); }
+        one by one) and the point projected as one of the plane z = 0. */
+    bool hitTest (const glm::vec2& pixel) override
+    {
+        return glm::distance (pixel, projectToPixels2d (getPosition2d())) < getHitRadius();
+    }
     /** PointHelper's, with this class's hit test inline. */
     GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
 

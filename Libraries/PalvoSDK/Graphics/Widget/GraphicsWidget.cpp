@@ -8,6 +8,7 @@
 #include "Zek/Pointer/Attachable.h"
 
 #include <atomic>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -491,6 +492,8 @@ const GraphicsWidget::PixelFrame& GraphicsWidget::checkPixelFrame() const
     }
 
     frame.transformVersion = version;
+    frame.depthColumnFinite = std::isfinite (frame.matrix[2][0]) && std::isfinite (frame.matrix[2][1])
+                               && std::isfinite (frame.matrix[2][2]) && std::isfinite (frame.matrix[2][3]);
     frame.matrixKnown = true;
     frame.inverseKnown = false;
     frame.generation = nextPixelFrameGeneration();

@@ -67,6 +67,8 @@ private:
         bool heldForWalk = false;
         bool matrixKnown = false;
         bool inverseKnown = false;
+        /** The matrix's third column is finite: times a zero depth it adds nothing (projectToPixels2d). */
+        bool depthColumnFinite = true;
         /** The transform's matrix version the matrix was computed from. */
         juce::uint32 transformVersion = 0;
         /** The widget ancestor when it is the parent itself, else null. */
@@ -232,6 +234,19 @@ public:
     {
         const auto p = getUpToDatePixelFrame().matrix * glm::vec4 (point, 1.0f);
         return glm::vec3 (p) / p.w;
+    }
+    /** x and y of projectToPixels (point, 0): the same values, with the depth column left out while
+        it is finite (a point of the plane z = 0 multiplies it by zero). */
+    glm::vec2 projectToPixels2d (const glm::vec2& point) const
+    {
+        const auto& frame = getUpToDatePixelFrame();
+
+        if (! frame.depthColumnFinite)
+            return glm::vec2 (projectToPixels (glm::vec3 (point, 0.0f)));
+
+        const auto& m = frame.matrix;
+        const auto p = (m[0] * point.x + m[1] * point.y) + m[3];
+        return glm::vec2 (p) / p.w;
     }
     /** (pixel, 1) through the inverse pixel matrix, divided by its fourth component. A degenerate
         matrix gives meaningless values (no check is made). */

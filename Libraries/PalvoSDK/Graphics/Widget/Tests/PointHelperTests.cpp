@@ -12,6 +12,7 @@
 #include "Zek/Atomic/Real.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 namespace palvo
 {
@@ -218,6 +219,28 @@ TEST_F (PalvoSDKPointHelperTest, TheHandleIsHitStrictlyWithinSevenPixelsOfThePro
     EXPECT_EQ (detached.getWidgetAt (mouse (0, 0)), nullptr);
     detached.setPosition2d ({ 0.3f, 0.3f });
     EXPECT_EQ (detached.getPosition2d(), glm::vec2 (0.0f));
+}
+
+TEST_F (PalvoSDKPointHelperTest, APointOfThePlaneIsPickedAsTheFullProjectionWouldEvenWithANonFiniteDepthColumn)
+{
+    // The handle's point has no depth, yet a depth column that is not finite turns the projection
+    // into NaN: nothing is hit then, and the handle is back once the column is finite again.
+    auto helper = makeHelper();
+    const auto infinity = std::numeric_limits<float>::infinity();
+
+    struct Case { const char* matrix; glm::vec4 depthColumn; bool hit; };
+    const Case cases[] = { { "infinite depth in x", { infinity, 0.0f, 1.0f, 0.0f }, false },
+                           { "depth scaled by 2", { 0.0f, 0.0f, 2.0f, 0.0f }, true },
+                           { "NaN depth in w", { 0.0f, 0.0f, 1.0f, std::numeric_limits<float>::quiet_NaN() }, false },
+                           { "identity", { 0.0f, 0.0f, 1.0f, 0.0f }, true } };
+
+    for (auto& c : cases)
+    {
+        glm::mat4 m (1.0f);
+        m[2] = c.depthColumn;
+        helper->transform.setMatrix (m);
+        EXPECT_EQ (helper->getWidgetAt (mouse (100, 50)) == helper.get(), c.hit) << c.matrix;
+    }
 }
 
 TEST_F (PalvoSDKPointHelperTest, PickingFollowsTheTransformsAboveTheOutputSizeAndReparenting)
