@@ -58,6 +58,11 @@ class GraphicsRenderer;
 */
 class GraphicsWidget : public zek::Object
 {
+public:
+    /** Declared "visible" ("Boolean", default true). First after the object's own fields: its value
+        then lies next to the head of the pixel frame, both read in every child by a hit-test walk. */
+    zek::Boolean visible { true };
+
 private:
     /** What the pixel-frame calls last found and computed. The fields read when a parent's walk
         hit-tests the child come first. */
@@ -76,10 +81,10 @@ private:
         /** The generation of the widget ancestor's frame the matrix was computed from; 0 when the
             matrix was not computed from a widget ancestor's. */
         juce::uint64 aboveGeneration = 0;
+        glm::mat4 matrix { 1.0f };
         /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
             widgets below see when it was recomputed. */
         juce::uint64 generation = 0;
-        glm::mat4 matrix { 1.0f };
 
         /** The ancestors from the parent up to the nearest widget (included), or to the top when no
             widget is above: the chain that must still hold for the rest to be reused. */
@@ -96,7 +101,7 @@ private:
         glm::mat4 inverse { 1.0f };
     };
 
-    /** First after the object's own fields: a parent's hit-test walk reads it in every child. */
+    /** Right after "visible": a parent's hit-test walk reads its head in every child. */
     mutable PixelFrame pixelFrame;
 
 public:
@@ -113,9 +118,6 @@ public:
     };
 
     //==============================================================================
-    /** Declared "visible" ("Boolean", default true). */
-    zek::Boolean visible { true };
-
     /** The children, weak; their class is Selection(GraphicsWidget). */
     zek::Selection<GraphicsWidget> children;
     /** The child that took the last mouse-down, until the next mouse-up; WeakPointer(GraphicsWidget). */
