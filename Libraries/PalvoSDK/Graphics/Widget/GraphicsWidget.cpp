@@ -132,14 +132,14 @@ public:
         if (hitTestWalks.depth++ == 0)
         {
             hitTestWalks.inRenderingService = isRunningInRenderingService();
-            walkOutsideRenderingService = ! hitTestWalks.inRenderingService;
+            preparationDoneFlags = hitTestWalks.inRenderingService ? preparedFlag | initializedFlag : preparedFlag;
         }
     }
 
     ~HitTestWalk()
     {
         if (--hitTestWalks.depth == 0)
-            walkOutsideRenderingService = false;
+            preparationDoneFlags = preparedFlag | initializedFlag;
     }
 
     JUCE_DECLARE_NON_COPYABLE (HitTestWalk)

@@ -199,11 +199,11 @@ public:
         initialized and prepared returns at once (every hit test and draw prepares). */
     void prepare()
     {
-        const auto state = getFlags() & (preparedFlag | initializedFlag);
-
         // Only the rendering service's thread initializes: during a walk on another thread, a
         // prepared widget has nothing left to do (the walk asked once which thread it runs on).
-        if (state != (preparedFlag | initializedFlag) && ! (state == preparedFlag && walkOutsideRenderingService))
+        const auto done = preparationDoneFlags;
+
+        if ((getFlags() & done) != done)
             prepareIfNeeded();
     }
     /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
@@ -272,9 +272,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    /** True while a getWidgetAt walk of children runs on this thread and the thread does not run the
+    /** The state flags with which prepare() has nothing to do on this thread: both, but only
+        preparedFlag while a getWidgetAt walk of children runs on a thread that does not run the
         rendering service. */
-    static inline thread_local bool walkOutsideRenderingService = false;
+    static inline thread_local juce::uint32 preparationDoneFlags = preparedFlag | initializedFlag;
 
     /** prepare() for a widget not both initialized and prepared. */
     void prepareIfNeeded();
