@@ -29,7 +29,7 @@ public:
         one by one) and the point projected as one of the plane z = 0. */
     bool hitTest (const glm::vec2& pixel) override
     {
-        return glm::distance (pixel, projectToPixels2d (getPosition2d())) < getHitRadius();
+        return isWithinHitRadius (pixel, projectToPixels2d (getPosition2d()));
     }
     /** PointHelper's, with this class's hit test inline. */
     GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;

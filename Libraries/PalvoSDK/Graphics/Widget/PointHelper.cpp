@@ -5,6 +5,8 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 
+#include <cmath>
+
 namespace palvo
 {
 
@@ -30,7 +32,25 @@ void PointHelper::dragTo (zek::Object*, const juce::MouseEvent& event, const glm
 
 bool PointHelper::hitTest (const glm::vec2& pixel)
 {
-    return isWithinHitRadius (pixel, getPosition());
+    return isWithinHitRadius (pixel, glm::vec2 (projectToPixels (getPosition())));
+}
+
+float PointHelper::findLeastSquareReaching (float radius)
+{
+    // Nothing is below zero, a negative radius or NaN (a NaN bound keeps every comparison false).
+    if (! (radius > 0.0f))
+        return std::isnan (radius) ? radius : 0.0f;
+
+    // The rounded square is at most a step or two away: a root is monotonic in its argument.
+    auto square = radius * radius;
+
+    while (square > 0.0f && std::sqrt (std::nextafter (square, 0.0f)) >= radius)
+        square = std::nextafter (square, 0.0f);
+
+    while (std::sqrt (square) < radius)
+        square = std::nextafter (square, std::numeric_limits<float>::infinity());
+
+    return square;
 }
 
 glm::vec4 PointHelper::getPointColor()

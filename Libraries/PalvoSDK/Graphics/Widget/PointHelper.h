@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 
 namespace palvo
 {
@@ -98,17 +99,37 @@ protected:
         return hits (glm::vec2 ((float) event.x, (float) event.y)) ? this : nullptr;
     }
 
-    /** hitTest's answer for a point already read: inline, so that a final subclass's hit test makes
-        no call for it. */
-    bool isWithinHitRadius (const glm::vec2& pixel, const glm::vec3& point)
+    /** hitTest's answer for a point projected already: whether glm::distance (pixel, projected) is
+        below getHitRadius. Inline, so that a final subclass's hit test makes no call for it; the
+        squared distance is compared instead, with the least square whose root is not below the
+        radius, so that no root is taken and the answers stay the same. */
+    bool isWithinHitRadius (const glm::vec2& pixel, const glm::vec2& projected)
     {
-        const auto projected = projectToPixels (point);
-        return glm::distance (pixel, glm::vec2 (projected)) < getHitRadius();
+        const auto radius = getHitRadius();
+
+        if (radius != hitBound.radius)
+            hitBound = { radius, findLeastSquareReaching (radius) };
+
+        const auto delta = projected - pixel;
+        return glm::dot (delta, delta) < hitBound.square;
     }
 
 private:
     glm::vec3 dragStartPosition { 0.0f };
     glm::vec3 dragStartPixel { 0.0f };
+
+    /** The last hit radius and the least float whose square root (as std::sqrt rounds it) is not
+        below it: a distance is below the radius exactly when its square is below that. */
+    struct HitBound
+    {
+        float radius = std::numeric_limits<float>::quiet_NaN();
+        float square = 0.0f;
+    };
+
+    HitBound hitBound;
+
+    /** The least float whose square root is not below radius (0 when no distance is below it). */
+    static float findLeastSquareReaching (float radius);
 };
 
 //==============================================================================

@@ -11,6 +11,7 @@
 #include "Graphics/Type/IVector2d.h"
 #include "Zek/Atomic/Real.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -62,8 +63,10 @@ class PointHelperTestSpot : public PointHelper
 {
 public:
     glm::vec3 point { 0.0f };
+    float radius = 7.0f;
 
     glm::vec3 getPosition() override                    { return point; }
+    float getHitRadius() override                       { return radius; }
     void setPosition (const glm::vec3& p) override      { point = p; }
 };
 
@@ -219,6 +222,41 @@ TEST_F (PalvoSDKPointHelperTest, TheHandleIsHitStrictlyWithinSevenPixelsOfThePro
     EXPECT_EQ (detached.getWidgetAt (mouse (0, 0)), nullptr);
     detached.setPosition2d ({ 0.3f, 0.3f });
     EXPECT_EQ (detached.getPosition2d(), glm::vec2 (0.0f));
+}
+
+TEST_F (PalvoSDKPointHelperTest, TheHitRadiusIsComparedWithTheRoundedDistanceAndFollowedWhenItChanges)
+{
+    // A point at the output's corner, projected to the pixel (0, 0).
+    Canvas2dPosition anchor;
+    PointHelperTestSpot spot;
+    spot.setParent (&output);
+    spot.setTarget (&anchor, true);
+
+    // Just inside each radius in x, a little off in y: the squared distance is below the rounded
+    // square of the radius, yet its root rounds to the radius itself, which is not below it.
+    struct Case { float radius, y; };
+    const Case cases[] = { { 2.5f, 0.000488281308f }, { 0.7f, 0.00021143198f }, { 9.9f, 0.00338291191f } };
+
+    for (auto& c : cases)
+    {
+        spot.radius = c.radius;
+        const glm::vec2 pixel (std::nextafter (c.radius, 0.0f), c.y);
+        const auto squared = glm::dot (pixel, pixel);
+        ASSERT_LT (squared, c.radius * c.radius) << c.radius;
+        EXPECT_EQ (spot.hitTest (pixel), glm::length (pixel) < c.radius) << c.radius;
+        EXPECT_FALSE (spot.hitTest (pixel)) << c.radius;
+        EXPECT_TRUE (spot.hitTest ({ pixel.x, 0.0f })) << c.radius;
+    }
+
+    // A radius changed between two walks: the handle at (100, 50) reaches 7 pixels right only
+    // while the radius is above 7.
+    spot.point = { 0.5f, 0.5f, 0.0f };
+
+    for (auto radius : { 7.0f, 7.5f, 7.0f, 8.0f })
+    {
+        spot.radius = radius;
+        EXPECT_EQ (spot.getWidgetAt (mouse (107, 50)) == &spot, radius > 7.0f) << radius;
+    }
 }
 
 TEST_F (PalvoSDKPointHelperTest, APointOfThePlaneIsPickedAsTheFullProjectionWouldEvenWithANonFiniteDepthColumn)
