@@ -71,6 +71,9 @@ public:
     // Queries. Every one of them drops the deleted objects first.
 
     size_t size() const override                        { self().removeDeletedObjects(); return elements.size(); }
+    /** Whether any entry is held, one whose object was deleted included: without one, size() is 0
+        with no cleanup to run, which a caller on a hot path may ask first. */
+    bool hasEntries() const noexcept                    { return ! elements.empty(); }
     int getNumSelected() const                          { return (int) size(); }
     bool isEmpty() const                                { return size() == 0; }
     /** Every entry loses its parent and is deleted; one change when something was removed. */

@@ -31,6 +31,11 @@ void Canvas2dPositionPointHelper::setPosition2d (const glm::vec2& position)
         target->setVec2 (position, zek::Notify::yes);
 }
 
+GraphicsWidget* Canvas2dPositionPointHelper::getWidgetAt (const juce::MouseEvent& event)
+{
+    return findWidgetAt (event, [this] (const glm::vec2& pixel) { return Canvas2dPositionPointHelper::hitTest (pixel); });
+}
+
 PALVO_DEFINE_STATIC_CLASS (Canvas2dPositionPointHelper)
 
 Canvas2dPositionPointHelperClass::Canvas2dPositionPointHelperClass() : CppClassOf ({ "Point2dHelper", false }) {}

@@ -14,7 +14,7 @@ namespace palvo
     and writes nothing. Registered as "Canvas2dPositionPointHelper", base "Point2dHelper"; created by
     name it has no target and an empty name.
 */
-class Canvas2dPositionPointHelper : public Point2dHelper
+class Canvas2dPositionPointHelper final : public Point2dHelper
 {
 public:
     Canvas2dPositionPointHelper();
@@ -25,6 +25,14 @@ public:
     glm::vec2 getPosition2d() override;
     /** Canvas2dPosition::setVec2 with notification; nothing without target. */
     void setPosition2d (const glm::vec2& position) override;
+    /** PointHelper's, its calls made directly (the class is final: a root's walk tests its handles
+        one by one) and the point projected as one of the plane z = 0. */
+    bool hitTest (const glm::vec2& pixel) override
+    {
+        return isWithinHitRadius (pixel, projectToPixels2d (getPosition2d()));
+    }
+    /** PointHelper's, with this class's hit test inline. */
+    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
 
     static zek::Class* getStaticClass() noexcept;
 

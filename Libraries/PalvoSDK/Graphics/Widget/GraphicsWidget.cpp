@@ -8,6 +8,7 @@
 #include "Zek/Pointer/Attachable.h"
 
 #include <atomic>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -58,21 +59,6 @@ namespace
 
     thread_local HitTestWalks hitTestWalks;
 
-    /** Counts a walk under way on this thread for its lifetime. */
-    class HitTestWalk
-    {
-    public:
-        HitTestWalk()
-        {
-            if (hitTestWalks.depth++ == 0)
-                hitTestWalks.inRenderingService = isRunningInRenderingService();
-        }
-
-        ~HitTestWalk()      { --hitTestWalks.depth; }
-
-        JUCE_DECLARE_NON_COPYABLE (HitTestWalk)
-    };
-
     /** Whether this thread runs the rendering service (known without asking during a walk). */
     bool isInRenderingService()
     {
@@ -114,6 +100,12 @@ GraphicsWidget* toGraphicsWidget (zek::Object* object)
     return zek::objectCast<GraphicsWidget, GraphicsWidgetClass> (object);
 }
 
+void GraphicsWidget::growChildrenAsWidgets (int n) const
+{
+    if (childrenAsWidgets.size() < (size_t) n)
+        childrenAsWidgets.resize ((size_t) n);
+}
+
 std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
 {
     // The walks go over a copy: a child may add or remove siblings while it handles the event.
@@ -121,7 +113,7 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
     const auto n = children.getNumSelected();
     result.reserve ((size_t) n);
 
-    childrenAsWidgets.resize ((size_t) n);
+    growChildrenAsWidgets (n);
 
     for (int i = 0; i < n; ++i)
         if (auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i)))
@@ -131,6 +123,28 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
 }
 
 //==============================================================================
+/** Counts a walk under way on this thread for its lifetime. */
+class GraphicsWidget::HitTestWalk
+{
+public:
+    HitTestWalk()
+    {
+        if (hitTestWalks.depth++ == 0)
+        {
+            hitTestWalks.inRenderingService = isRunningInRenderingService();
+            preparationDoneFlags = hitTestWalks.inRenderingService ? preparedFlag | initializedFlag : preparedFlag;
+        }
+    }
+
+    ~HitTestWalk()
+    {
+        if (--hitTestWalks.depth == 0)
+            preparationDoneFlags = preparedFlag | initializedFlag;
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (HitTestWalk)
+};
+
 class GraphicsWidget::PixelFrameHold
 {
 public:
@@ -157,13 +171,10 @@ GraphicsWidget* GraphicsWidget::getChildWidgetAt (const juce::MouseEvent& event)
     // reason to do) only shortens or shifts what is left of the walk.
     const PixelFrameHold hold (pixelFrame);
     const HitTestWalk walk;
-    childrenAsWidgets.resize ((size_t) n);
+    growChildrenAsWidgets (n);
 
     for (auto i = n; --i >= 0;)
     {
-        if (i >= (int) childrenAsWidgets.size())
-            continue;
-
         auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i));
 
         if (child != nullptr && isVisibleWidget (*child))
@@ -481,6 +492,8 @@ const GraphicsWidget::PixelFrame& GraphicsWidget::checkPixelFrame() const
     }
 
     frame.transformVersion = version;
+    frame.depthColumnFinite = std::isfinite (frame.matrix[2][0]) && std::isfinite (frame.matrix[2][1])
+                               && std::isfinite (frame.matrix[2][2]) && std::isfinite (frame.matrix[2][3]);
     frame.matrixKnown = true;
     frame.inverseKnown = false;
     frame.generation = nextPixelFrameGeneration();

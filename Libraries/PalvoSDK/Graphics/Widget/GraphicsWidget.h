@@ -58,6 +58,11 @@ class GraphicsRenderer;
 */
 class GraphicsWidget : public zek::Object
 {
+public:
+    /** Declared "visible" ("Boolean", default true). First after the object's own fields: its value
+        then lies next to the head of the pixel frame, both read in every child by a hit-test walk. */
+    zek::Boolean visible { true };
+
 private:
     /** What the pixel-frame calls last found and computed. The fields read when a parent's walk
         hit-tests the child come first. */
@@ -67,6 +72,8 @@ private:
         bool heldForWalk = false;
         bool matrixKnown = false;
         bool inverseKnown = false;
+        /** The matrix's third column is finite: times a zero depth it adds nothing (projectToPixels2d). */
+        bool depthColumnFinite = true;
         /** The transform's matrix version the matrix was computed from. */
         juce::uint32 transformVersion = 0;
         /** The widget ancestor when it is the parent itself, else null. */
@@ -74,10 +81,10 @@ private:
         /** The generation of the widget ancestor's frame the matrix was computed from; 0 when the
             matrix was not computed from a widget ancestor's. */
         juce::uint64 aboveGeneration = 0;
+        glm::mat4 matrix { 1.0f };
         /** Changes whenever matrix is computed, unique among all widgets' computations, so that the
             widgets below see when it was recomputed. */
         juce::uint64 generation = 0;
-        glm::mat4 matrix { 1.0f };
 
         /** The ancestors from the parent up to the nearest widget (included), or to the top when no
             widget is above: the chain that must still hold for the rest to be reused. */
@@ -94,7 +101,7 @@ private:
         glm::mat4 inverse { 1.0f };
     };
 
-    /** First after the object's own fields: a parent's hit-test walk reads it in every child. */
+    /** Right after "visible": a parent's hit-test walk reads its head in every child. */
     mutable PixelFrame pixelFrame;
 
 public:
@@ -111,9 +118,6 @@ public:
     };
 
     //==============================================================================
-    /** Declared "visible" ("Boolean", default true). */
-    zek::Boolean visible { true };
-
     /** The children, weak; their class is Selection(GraphicsWidget). */
     zek::Selection<GraphicsWidget> children;
     /** The child that took the last mouse-down, until the next mouse-up; WeakPointer(GraphicsWidget). */
@@ -132,7 +136,8 @@ public:
     virtual GraphicsWidget* getWidgetAt (const juce::MouseEvent& event)
     {
         prepare();
-        return children.getNumSelected() != 0 ? getChildWidgetAt (event) : nullptr;
+        // Most widgets walked have no children: knowing it reads fewer of their fields.
+        return children.hasEntries() && children.getNumSelected() != 0 ? getChildWidgetAt (event) : nullptr;
     }
     /** Read-only: the normal cursor; else the cursor of getWidgetAt's widget when it is another,
         visible and writable widget; else the normal cursor. */
@@ -194,7 +199,11 @@ public:
         initialized and prepared returns at once (every hit test and draw prepares). */
     void prepare()
     {
-        if ((getFlags() & (preparedFlag | initializedFlag)) != (preparedFlag | initializedFlag))
+        // Only the rendering service's thread initializes: during a walk on another thread, a
+        // prepared widget has nothing left to do (the walk asked once which thread it runs on).
+        const auto done = preparationDoneFlags;
+
+        if ((getFlags() & done) != done)
             prepareIfNeeded();
     }
     /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
@@ -228,6 +237,19 @@ public:
         const auto p = getUpToDatePixelFrame().matrix * glm::vec4 (point, 1.0f);
         return glm::vec3 (p) / p.w;
     }
+    /** x and y of projectToPixels (point, 0): the same values, with the depth column left out while
+        it is finite (a point of the plane z = 0 multiplies it by zero). */
+    glm::vec2 projectToPixels2d (const glm::vec2& point) const
+    {
+        const auto& frame = getUpToDatePixelFrame();
+
+        if (! frame.depthColumnFinite)
+            return glm::vec2 (projectToPixels (glm::vec3 (point, 0.0f)));
+
+        const auto& m = frame.matrix;
+        const auto p = (m[0] * point.x + m[1] * point.y) + m[3];
+        return glm::vec2 (p) / p.w;
+    }
     /** (pixel, 1) through the inverse pixel matrix, divided by its fourth component. A degenerate
         matrix gives meaningless values (no check is made). */
     glm::vec3 unprojectFromPixels (const glm::vec3& pixel) const;
@@ -250,6 +272,11 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    /** The state flags with which prepare() has nothing to do on this thread: both, but only
+        preparedFlag while a getWidgetAt walk of children runs on a thread that does not run the
+        rendering service. */
+    static inline thread_local juce::uint32 preparationDoneFlags = preparedFlag | initializedFlag;
+
     /** prepare() for a widget not both initialized and prepared. */
     void prepareIfNeeded();
     /** getWidgetAt's walk of the children, for a prepared widget that has some. */
@@ -257,12 +284,19 @@ private:
     /** The children from the first to the last, deleted ones dropped first. */
     std::vector<GraphicsWidget*> getLiveChildren() const;
 
-    /** The children's entries as widgets, by position (the walks run at every mouse event). */
+    /** The children's entries as widgets, by position (the walks run at every mouse event). It never
+        shrinks, so that a walk needs no bounds check for an index below the count it began with,
+        whatever a child's answer does to the list meanwhile. */
     mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
+
+    /** Makes childrenAsWidgets hold at least n entries. */
+    void growChildrenAsWidgets (int n) const;
 
 
     /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */
     class PixelFrameHold;
+    /** Counts a getWidgetAt walk under way on this thread for its lifetime. */
+    class HitTestWalk;
 
 
     /** Checks the remembered chain against the parents, finding the ancestors again when it changed. */

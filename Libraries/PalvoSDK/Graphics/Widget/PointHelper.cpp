@@ -5,7 +5,7 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 
-#include <glm/geometric.hpp>
+#include <cmath>
 
 namespace palvo
 {
@@ -32,13 +32,25 @@ void PointHelper::dragTo (zek::Object*, const juce::MouseEvent& event, const glm
 
 bool PointHelper::hitTest (const glm::vec2& pixel)
 {
-    const auto projected = projectToPixels (getPosition());
-    return glm::distance (pixel, glm::vec2 (projected)) < getHitRadius();
+    return isWithinHitRadius (pixel, glm::vec2 (projectToPixels (getPosition())));
 }
 
-float PointHelper::getHitRadius()
+float PointHelper::findLeastSquareReaching (float radius)
 {
-    return 7.0f;
+    // Nothing is below zero, a negative radius or NaN (a NaN bound keeps every comparison false).
+    if (! (radius > 0.0f))
+        return std::isnan (radius) ? radius : 0.0f;
+
+    // The rounded square is at most a step or two away: a root is monotonic in its argument.
+    auto square = radius * radius;
+
+    while (square > 0.0f && std::sqrt (std::nextafter (square, 0.0f)) >= radius)
+        square = std::nextafter (square, 0.0f);
+
+    while (std::sqrt (square) < radius)
+        square = std::nextafter (square, std::numeric_limits<float>::infinity());
+
+    return square;
 }
 
 glm::vec4 PointHelper::getPointColor()
@@ -47,17 +59,6 @@ glm::vec4 PointHelper::getPointColor()
 }
 
 //==============================================================================
-GraphicsWidget* PointHelper::getWidgetAt (const juce::MouseEvent& event)
-{
-    if (! hasTarget())
-        return nullptr;
-
-    if (auto* child = GraphicsWidget::getWidgetAt (event))
-        return child;
-
-    return hitTest ({ (float) event.x, (float) event.y }) ? this : nullptr;
-}
-
 juce::MouseCursor PointHelper::getMouseCursor (const juce::MouseEvent&)
 {
     return juce::MouseCursor::PointingHandCursor;
@@ -146,11 +147,6 @@ bool PointHelper::hasPointHelper (zek::Object& object)
 void Point2dHelper::setDraggedPosition2d (zek::Object*, const juce::MouseEvent&, const glm::vec2& position)
 {
     setPosition2d (position);
-}
-
-glm::vec3 Point2dHelper::getPosition()
-{
-    return glm::vec3 (getPosition2d(), 0.0f);
 }
 
 void Point2dHelper::setPosition (const glm::vec3& position)

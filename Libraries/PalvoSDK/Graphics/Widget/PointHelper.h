@@ -3,9 +3,11 @@
 #include "PalvoSDK/Graphics/Widget/MouseDraggableHelper.h"
 #include "Zek/Atomic/Boolean.h"
 
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 
 namespace palvo
 {
@@ -47,14 +49,17 @@ public:
     /** Whether the pixel lies strictly within getHitRadius of the point's projection (x, y only). */
     virtual bool hitTest (const glm::vec2& pixel);
     /** The handle's radius in pixels: 7. */
-    virtual float getHitRadius();
+    virtual float getHitRadius()                        { return 7.0f; }
     /** Red (1, 0, 0, 1) while "selected", else green (0, 1, 0, 1). */
     virtual glm::vec4 getPointColor();
 
     //==============================================================================
     /** Null without target; else the children's answer, else this helper when the event's pixel
         hits the handle, else null. */
-    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
+    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override
+    {
+        return findWidgetAt (event, [this] (const glm::vec2& pixel) { return hitTest (pixel); });
+    }
     /** Always the pointing hand. */
     juce::MouseCursor getMouseCursor (const juce::MouseEvent& event) override;
     /** The handle when the target resolves, then the children. */
@@ -79,9 +84,52 @@ public:
     /** The registered meta-class, null outside the Widget library's lifetime. */
     static zek::Class* getStaticClass() noexcept;
 
+protected:
+    /** getWidgetAt with the hit test given: a final subclass passes its own, so that a root's walk
+        tests each of its handles without a virtual call. */
+    template <class HitTest>
+    GraphicsWidget* findWidgetAt (const juce::MouseEvent& event, HitTest&& hits)
+    {
+        if (! hasTarget())
+            return nullptr;
+
+        if (auto* child = GraphicsWidget::getWidgetAt (event))
+            return child;
+
+        return hits (glm::vec2 ((float) event.x, (float) event.y)) ? this : nullptr;
+    }
+
+    /** hitTest's answer for a point projected already: whether glm::distance (pixel, projected) is
+        below getHitRadius. Inline, so that a final subclass's hit test makes no call for it; the
+        squared distance is compared instead, with the least square whose root is not below the
+        radius, so that no root is taken and the answers stay the same. */
+    bool isWithinHitRadius (const glm::vec2& pixel, const glm::vec2& projected)
+    {
+        const auto radius = getHitRadius();
+
+        if (radius != hitBound.radius)
+            hitBound = { radius, findLeastSquareReaching (radius) };
+
+        const auto delta = projected - pixel;
+        return glm::dot (delta, delta) < hitBound.square;
+    }
+
 private:
     glm::vec3 dragStartPosition { 0.0f };
     glm::vec3 dragStartPixel { 0.0f };
+
+    /** The last hit radius and the least float whose square root (as std::sqrt rounds it) is not
+        below it: a distance is below the radius exactly when its square is below that. */
+    struct HitBound
+    {
+        float radius = std::numeric_limits<float>::quiet_NaN();
+        float square = 0.0f;
+    };
+
+    HitBound hitBound;
+
+    /** The least float whose square root is not below radius (0 when no distance is below it). */
+    static float findLeastSquareReaching (float radius);
 };
 
 //==============================================================================
@@ -103,7 +151,7 @@ public:
     virtual void setDraggedPosition2d (zek::Object* initialValue, const juce::MouseEvent& event, const glm::vec2& position);
 
     /** (x, y, 0). */
-    glm::vec3 getPosition() override;
+    glm::vec3 getPosition() override                    { return glm::vec3 (getPosition2d(), 0.0f); }
     /** setPosition2d of x and y; z is dropped. */
     void setPosition (const glm::vec3& position) override;
     /** Where the line through the ray meets z = 0, through setDraggedPosition2d; nothing when the ray

@@ -18,6 +18,7 @@
 #include "Zek/Pointer/Attachable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace palvo
@@ -165,6 +166,19 @@ public:
     int targetChanges = 0;
 
     void targetChanged() override       { ++targetChanges; }
+};
+
+/** A widget that changes the tree when getWidgetAt asks it, then answers nothing. */
+class WidgetChangingTheTree : public GraphicsWidget
+{
+public:
+    std::function<void()> whenAsked;
+
+    GraphicsWidget* getWidgetAt (const juce::MouseEvent&) override
+    {
+        whenAsked();
+        return nullptr;
+    }
 };
 
 /** A left-button event at a position of the main mouse source, made by hand as a host would pass it. */
@@ -427,6 +441,36 @@ TEST_F (PalvoSDKGraphicsWidgetTest, DeletedChildrenDropOutAndAChildAddedTwiceIsW
     EXPECT_EQ (root.children.getNumSelected(), 2);
 }
 
+TEST_F (PalvoSDKGraphicsWidgetTest, AChildChangingItsParentsListWhileAskedOnlyShortensOrShiftsWhatIsLeftOfTheWalk)
+{
+    // The walk reads each child when it comes to its position: after the change, the positions below
+    // the changing child are those of the list as it then is.
+    WidgetChangingTheTree changer;
+    WidgetSpy c { "c", log }, filler { "filler", log };
+    a.hit = b.hit = c.hit = true;
+    const auto event = widgetMouseEvent (eventComponent);
+
+    struct Case { const char* change; std::function<void()> whenAsked; GraphicsWidget* found; };
+    const Case cases[] = {
+        { "emptied", [&] { root.removeAllChildren (false); }, nullptr },
+        { "left with one child", [&] { root.removeAllChildren (false); root.addChild (&c); }, &c },
+        // Far more children than the walk began with: what it remembers of them is reallocated.
+        { "grown", [&] { for (int i = 0; i < 64; ++i) root.addChild (&filler); }, &b },
+    };
+
+    for (auto& k : cases)
+    {
+        root.removeAllChildren (false);
+        root.addChild (&a);
+        root.addChild (&b);
+        root.addChild (&changer);
+        changer.whenAsked = k.whenAsked;
+        EXPECT_EQ (root.getWidgetAt (event), k.found) << k.change;
+    }
+
+    root.removeAllChildren (false);
+}
+
 //==============================================================================
 TEST_F (PalvoSDKGraphicsWidgetTest, RenderDrawsUnderTheTransformAndAZeroTransformOrInvisibilityHidesTheWholeTree)
 {
@@ -529,6 +573,14 @@ TEST_F (PalvoSDKGraphicsWidgetTest, AHitTestWalkInitializesTheWidgetsItPreparesO
     EXPECT_TRUE (a.isPrepared());
     EXPECT_FALSE (a.isInitialized());
     EXPECT_FALSE (root.isInitialized());
+    EXPECT_EQ (takeLog(), "a prepare");
+
+    // A child left unprepared between two walks off the service is prepared again by the next one.
+    a.unprepare();
+    takeLog();
+    EXPECT_EQ (root.getWidgetAt (event), &a);
+    EXPECT_TRUE (a.isPrepared());
+    EXPECT_FALSE (a.isInitialized());
     EXPECT_EQ (takeLog(), "a prepare");
 }
 

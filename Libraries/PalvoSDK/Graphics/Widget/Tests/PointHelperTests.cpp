@@ -11,7 +11,9 @@
 #include "Graphics/Type/IVector2d.h"
 #include "Zek/Atomic/Real.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 namespace palvo
 {
@@ -61,8 +63,10 @@ class PointHelperTestSpot : public PointHelper
 {
 public:
     glm::vec3 point { 0.0f };
+    float radius = 7.0f;
 
     glm::vec3 getPosition() override                    { return point; }
+    float getHitRadius() override                       { return radius; }
     void setPosition (const glm::vec3& p) override      { point = p; }
 };
 
@@ -218,6 +222,63 @@ TEST_F (PalvoSDKPointHelperTest, TheHandleIsHitStrictlyWithinSevenPixelsOfThePro
     EXPECT_EQ (detached.getWidgetAt (mouse (0, 0)), nullptr);
     detached.setPosition2d ({ 0.3f, 0.3f });
     EXPECT_EQ (detached.getPosition2d(), glm::vec2 (0.0f));
+}
+
+TEST_F (PalvoSDKPointHelperTest, TheHitRadiusIsComparedWithTheRoundedDistanceAndFollowedWhenItChanges)
+{
+    // A point at the output's corner, projected to the pixel (0, 0).
+    Canvas2dPosition anchor;
+    PointHelperTestSpot spot;
+    spot.setParent (&output);
+    spot.setTarget (&anchor, true);
+
+    // Just inside each radius in x, a little off in y: the squared distance is below the rounded
+    // square of the radius, yet its root rounds to the radius itself, which is not below it.
+    struct Case { float radius, y; };
+    const Case cases[] = { { 2.5f, 0.000488281308f }, { 0.7f, 0.00021143198f }, { 9.9f, 0.00338291191f } };
+
+    for (auto& c : cases)
+    {
+        spot.radius = c.radius;
+        const glm::vec2 pixel (std::nextafter (c.radius, 0.0f), c.y);
+        const auto squared = glm::dot (pixel, pixel);
+        ASSERT_LT (squared, c.radius * c.radius) << c.radius;
+        EXPECT_EQ (spot.hitTest (pixel), glm::length (pixel) < c.radius) << c.radius;
+        EXPECT_FALSE (spot.hitTest (pixel)) << c.radius;
+        EXPECT_TRUE (spot.hitTest ({ pixel.x, 0.0f })) << c.radius;
+    }
+
+    // A radius changed between two walks: the handle at (100, 50) reaches 7 pixels right only
+    // while the radius is above 7.
+    spot.point = { 0.5f, 0.5f, 0.0f };
+
+    for (auto radius : { 7.0f, 7.5f, 7.0f, 8.0f })
+    {
+        spot.radius = radius;
+        EXPECT_EQ (spot.getWidgetAt (mouse (107, 50)) == &spot, radius > 7.0f) << radius;
+    }
+}
+
+TEST_F (PalvoSDKPointHelperTest, APointOfThePlaneIsPickedAsTheFullProjectionWouldEvenWithANonFiniteDepthColumn)
+{
+    // The handle's point has no depth, yet a depth column that is not finite turns the projection
+    // into NaN: nothing is hit then, and the handle is back once the column is finite again.
+    auto helper = makeHelper();
+    const auto infinity = std::numeric_limits<float>::infinity();
+
+    struct Case { const char* matrix; glm::vec4 depthColumn; bool hit; };
+    const Case cases[] = { { "infinite depth in x", { infinity, 0.0f, 1.0f, 0.0f }, false },
+                           { "depth scaled by 2", { 0.0f, 0.0f, 2.0f, 0.0f }, true },
+                           { "NaN depth in w", { 0.0f, 0.0f, 1.0f, std::numeric_limits<float>::quiet_NaN() }, false },
+                           { "identity", { 0.0f, 0.0f, 1.0f, 0.0f }, true } };
+
+    for (auto& c : cases)
+    {
+        glm::mat4 m (1.0f);
+        m[2] = c.depthColumn;
+        helper->transform.setMatrix (m);
+        EXPECT_EQ (helper->getWidgetAt (mouse (100, 50)) == helper.get(), c.hit) << c.matrix;
+    }
 }
 
 TEST_F (PalvoSDKPointHelperTest, PickingFollowsTheTransformsAboveTheOutputSizeAndReparenting)
