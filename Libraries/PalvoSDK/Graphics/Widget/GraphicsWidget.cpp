@@ -102,8 +102,17 @@ GraphicsWidget* toGraphicsWidget (zek::Object* object)
 
 void GraphicsWidget::growChildrenAsWidgets (int n) const
 {
-    if (childrenAsWidgets.size() < (size_t) n)
-        childrenAsWidgets.resize ((size_t) n);
+    const auto count = (size_t) n;
+
+    if (childrenAsWidgets.size() < count)
+        childrenAsWidgets.resize (count);
+
+    // The entries past a shorter list forget their objects, which the selection no longer holds:
+    // another object at one of their addresses must be cast again.
+    for (auto i = count; i < childrenAsWidgetsInUse; ++i)
+        childrenAsWidgets[i] = {};
+
+    childrenAsWidgetsInUse = count;
 }
 
 std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const

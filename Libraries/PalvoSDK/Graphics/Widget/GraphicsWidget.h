@@ -288,8 +288,10 @@ private:
         shrinks, so that a walk needs no bounds check for an index below the count it began with,
         whatever a child's answer does to the list meanwhile. */
     mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
+    /** How many of them the last walk or copy used (the others are empty). */
+    mutable size_t childrenAsWidgetsInUse = 0;
 
-    /** Makes childrenAsWidgets hold at least n entries. */
+    /** Makes childrenAsWidgets hold at least n entries, n of them in use. */
     void growChildrenAsWidgets (int n) const;
 
 
