@@ -332,7 +332,16 @@ void InstallNewVersionRemoteCall::executeOnLauncher (ProgramLauncherService& ser
     if (! checkVersionForPaths (version, result))
         return;
 
-    auto block = copyBytes (installFileContent);
+    // The received bytes are shared with the writing task, not copied: a large install file costs
+    // the launcher's thread no copy, and the memory goes with the task's thread.
+    auto bytes = installFileContent.shareUsedBytes();
+
+    if (bytes.getSize() != (juce::uint64) installFileContent.getNumElements())
+    {
+        result.setError ("not enough memory to keep the install file content.");
+        return;
+    }
+
     const auto basePath = getBranchFolder (launcher, version).getChildFile (getVersionText (version));
 
     if (basePath.exists() && ! basePath.deleteRecursively())
@@ -344,7 +353,7 @@ void InstallNewVersionRemoteCall::executeOnLauncher (ProgramLauncherService& ser
     // Appended to the name: the version text holds dots that are no extension.
     const auto targetFile = basePath.getParentDirectory().getChildFile (basePath.getFileName()
                                                                          + (isAutoExtractible.getValue() ? ".exe" : ".zip"));
-    launcher.tasks.append (new WriteBufferToFileTask (std::move (block), targetFile), true);
+    launcher.tasks.append (new WriteBufferToFileTask (bytes, targetFile), true);
 }
 
 bool InstallNewVersionRemoteCall::loadInstallFile (const juce::File& file, juce::String& errorText)

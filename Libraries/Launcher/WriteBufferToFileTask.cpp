@@ -3,10 +3,10 @@
 namespace launcher
 {
 
-WriteBufferToFileTask::WriteBufferToFileTask (juce::MemoryBlock&& block, const juce::File& target)
-    : Task ("Write received " + target.getFileName()),
-      memoryBlock (std::move (block))
+WriteBufferToFileTask::WriteBufferToFileTask (zek::StateBuffer& bytes, const juce::File& target)
+    : Task ("Write received " + target.getFileName())
 {
+    bytesToWrite.swapWith (bytes);
     relatedFile.setFile (target, zek::Notify::no);
 }
 
@@ -17,7 +17,8 @@ WriteBufferToFileTask::~WriteBufferToFileTask()
 
 bool WriteBufferToFileTask::initialize (juce::String&)
 {
-    thread = std::make_unique<WriteBufferToFileThread> (std::move (memoryBlock), relatedFile.getFile());
+    // Handed on: the thread keeps the bytes until it has written them, the task none.
+    thread = std::make_unique<WriteBufferToFileThread> (bytesToWrite, relatedFile.getFile());
     thread->startThread();
     return true;
 }

@@ -16,15 +16,16 @@ class WriteBufferToFileTask : public zek::Task
 {
 public:
     WriteBufferToFileTask() = default;
-    /** The block is moved in. */
-    WriteBufferToFileTask (juce::MemoryBlock&& block, const juce::File& target);
+    /** Takes the bytes, leaving bytes empty (see WriteBufferToFileThread): shared bytes, such as
+        those of a received call, are written without a copy. */
+    WriteBufferToFileTask (zek::StateBuffer& bytes, const juce::File& target);
     ~WriteBufferToFileTask() override;
 
     bool initialize (juce::String& errorText) override;
     bool step (double& progression, juce::String& text) override;
 
 private:
-    juce::MemoryBlock memoryBlock;
+    zek::StateBuffer bytesToWrite;
     std::unique_ptr<WriteBufferToFileThread> thread;
 };
 

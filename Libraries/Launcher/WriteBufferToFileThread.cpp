@@ -8,11 +8,11 @@ namespace
     juce::String megabytes (size_t bytes)   { return juce::String ((juce::uint64) (bytes / 1000000)); }
 }
 
-WriteBufferToFileThread::WriteBufferToFileThread (juce::MemoryBlock&& block, const juce::File& target)
+WriteBufferToFileThread::WriteBufferToFileThread (zek::StateBuffer& bytes, const juce::File& target)
     : TaskThread ("Writing " + target.getFileName() + " on disk"),
-      memoryBlock (std::move (block)),
       targetFile (target)
 {
+    bytesToWrite.swapWith (bytes);
 }
 
 WriteBufferToFileThread::~WriteBufferToFileThread()
@@ -37,7 +37,7 @@ void WriteBufferToFileThread::run()
         return;
     }
 
-    const auto size = memoryBlock.getSize();
+    const auto size = (size_t) bytesToWrite.getSize();
 
     if (size == 0)
     {
@@ -45,7 +45,7 @@ void WriteBufferToFileThread::run()
         return;
     }
 
-    const auto* data = static_cast<const char*> (memoryBlock.getData());
+    const auto* data = static_cast<const char*> (bytesToWrite.getData());
     size_t written = 0;
 
     for (;;)

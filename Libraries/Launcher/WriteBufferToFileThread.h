@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Launcher/TaskThread.h"
+#include "Zek/Core/StateBuffer.h"
 
 namespace launcher
 {
@@ -15,8 +16,9 @@ namespace launcher
 class WriteBufferToFileThread : public TaskThread
 {
 public:
-    /** The block is moved in. */
-    WriteBufferToFileThread (juce::MemoryBlock&& block, const juce::File& target);
+    /** Takes the bytes, leaving bytes empty; they are read on the thread: bytes of their own, or
+        shared ones (which every holder only reads), such as those of a received call. */
+    WriteBufferToFileThread (zek::StateBuffer& bytes, const juce::File& target);
     /** Asks the thread to stop and waits for it (at most one block). */
     ~WriteBufferToFileThread() override;
 
@@ -25,7 +27,7 @@ public:
     static constexpr size_t blockSize = 10000000;
 
 private:
-    juce::MemoryBlock memoryBlock;
+    zek::StateBuffer bytesToWrite;
     juce::File targetFile;
 };
 

@@ -629,10 +629,18 @@ TEST_F (LauncherCallTest, InstallWritesANewVersionAndRefusesTheOthers)
     for (auto byte : { 1, 2, 3 })
         call.installFileContent.append ((juce::uint8) byte);
 
+    EXPECT_FALSE (call.installFileContent.areBytesShared());
     EXPECT_EQ (perform (call), "success: ");
     const auto target = folder.get().getChildFile ("stable/Palvo-9.1-9.2.0.exe");
     zek::ExecutionContext context;
     EXPECT_TRUE (waitUntil ([&] { l.update (context); return target.getSize() == 3; }));
+    juce::MemoryBlock written;
+    ASSERT_TRUE (target.loadFileAsData (written));
+    EXPECT_EQ (written, juce::MemoryBlock ("\x01\x02\x03", 3));
+
+    // The task took a share of the call's bytes, not a copy: they stay as they were for the call
+    // (which the service then discards) and for the task whatever the call does with them.
+    EXPECT_TRUE (call.installFileContent.areBytesShared());
 }
 
 TEST_F (LauncherCallTest, UninstallRemovesLeftoversAndWarnsForAnUnlistedVersion)

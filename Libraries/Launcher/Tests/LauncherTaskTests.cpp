@@ -723,18 +723,20 @@ TEST_F (LauncherTaskTest, AReceivedFileReplacesTheOldOneWhole)
     for (size_t i = 0; i < block.getSize(); ++i)
         block[i] = (char) (i * 7);
 
-    const auto copy = block;
-    WriteBufferToFileTask task (std::move (block), target);
+    zek::StateBuffer bytes (block.getSize(), block.getData(), true);
+    const auto* held = bytes.getData();
+    WriteBufferToFileTask task (bytes, target);
     EXPECT_EQ (task.getName(), "Write received Palvo-1.0-1.0.1.zip");
     EXPECT_EQ (task.relatedFile.getFile(), target);
-    EXPECT_EQ (block.getData(), nullptr);      // moved, not copied
+    EXPECT_EQ (bytes.getData(), nullptr);      // taken, not copied
+    EXPECT_NE (held, nullptr);
     runTask (task);
 
     EXPECT_TRUE (task.status.isSuccess());
     EXPECT_EQ (task.status.getMessage(), "Written 25/25MB to " + target.getFullPathName());
     juce::MemoryBlock written;
     ASSERT_TRUE (target.loadFileAsData (written));
-    EXPECT_TRUE (written == copy);
+    EXPECT_TRUE (written == block);
     EXPECT_EQ (target.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
 }
 
@@ -742,7 +744,9 @@ TEST_F (LauncherTaskTest, AReceivedFileIsWrittenInBlocksOfTenMegabytes)
 {
     test::TemporaryFolder folder;
     const auto target = folder.get().getChildFile ("stable/Palvo-1.0-1.0.1.zip");
-    WriteBufferToFileThread thread (juce::MemoryBlock (25000000, true), target);
+    zek::StateBuffer zeros;
+    ASSERT_NE (zeros.setSize (25000000, true), nullptr);
+    WriteBufferToFileThread thread (zeros, target);
     EXPECT_EQ (thread.getThreadName(), "Writing Palvo-1.0-1.0.1.zip on disk");
 
     juce::StringArray steps;
@@ -771,7 +775,9 @@ TEST_F (LauncherTaskTest, AReceivedInstallFileIsListedOnlyOnceItIsWrittenWhole)
     test::TemporaryFolder folder;
     const auto stable = folder.get().getChildFile ("stable");
     const auto target = stable.getChildFile ("Palvo-9.1-9.1.8.abc.zip");
-    WriteBufferToFileThread thread (juce::MemoryBlock (1000, true), target);
+    zek::StateBuffer zeros;
+    ASSERT_NE (zeros.setSize (1000, true), nullptr);
+    WriteBufferToFileThread thread (zeros, target);
 
     // The writer waits on its first progress note, its file open and not yet complete, until this
     // thread has scanned the folder.
@@ -819,7 +825,9 @@ TEST_F (LauncherTaskTest, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 
     for (auto& row : table)
     {
-        WriteBufferToFileTask task (juce::MemoryBlock (row.size, true), row.file);
+        zek::StateBuffer zeros;
+        zeros.setSize (row.size, true);
+        WriteBufferToFileTask task (zeros, row.file);
         runTask (task);
         EXPECT_TRUE (task.status.isError());
         EXPECT_EQ (task.status.getMessage(), row.message);

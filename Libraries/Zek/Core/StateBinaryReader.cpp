@@ -1599,6 +1599,7 @@ struct StateBinaryReader : StateBinaryFormat
                 if (! source.read (data, (size_t) size))
                     return fail (error, truncatedBuffer);
 
+                shareIfLarge (buffer);
                 return true;
             }
 
@@ -1626,7 +1627,16 @@ struct StateBinaryReader : StateBinaryFormat
                 received += wanted;
             }
 
+            shareIfLarge (buffer);
             return true;
+        }
+
+        /** A large value's bytes become shared (they stay where they are): an object that loads them
+            takes a share instead of a copy. Left owned when the holder cannot be had. */
+        static void shareIfLarge (StateBuffer& buffer)
+        {
+            if (buffer.getSize() >= StateBuffer::minSharedSize)
+                buffer.share();
         }
     };
 

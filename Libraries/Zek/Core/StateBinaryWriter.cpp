@@ -49,14 +49,11 @@ struct StateBinaryWriter : StateBinaryFormat
 
         explicit Writer (juce::OutputStream& s) : stream (s), sharedOutput (dynamic_cast<SharedBytesOutput*> (&s)) {}
 
-        /** Shared buffer values at least this large go to a stream that takes shared bytes as they are. */
-        static constexpr juce::uint64 minSharedBytes = 64 * 1024;
-
         /** The bytes of a buffer value: handed over uncopied when they are shared and large, and the
             stream takes shared bytes; else copied as put does. */
         void putBuffer (const StateBuffer& buffer)
         {
-            if (sharedOutput == nullptr || ! buffer.isShared() || buffer.getSize() < minSharedBytes)
+            if (sharedOutput == nullptr || ! buffer.isShared() || buffer.getSize() < StateBuffer::minSharedSize)
             {
                 put (buffer.getData(), (size_t) buffer.getSize());
                 return;

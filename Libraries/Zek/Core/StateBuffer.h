@@ -62,6 +62,10 @@ public:
     bool makeOwn();
     /** True while the bytes are shared (see share). */
     bool isShared() const noexcept           { return holder != nullptr; }
+    /** Buffers at least this large are shared rather than copied where that is possible: a binary
+        State writes them to a stream that takes shared bytes as they are and reads them as shared
+        bytes, of which the objects loaded from it take a share. */
+    static constexpr juce::uint64 minSharedSize = 64 * 1024;
     /** The holder of shared bytes (null when they are not shared). */
     const std::shared_ptr<SharedBytes>& getSharedHolder() const noexcept   { return holder; }
 

@@ -109,6 +109,14 @@ bool MemoryBuffer::shareBytes()
     return storage.share();
 }
 
+StateBuffer MemoryBuffer::shareUsedBytes()
+{
+    if (usedSize == 0 || ! storage.share())
+        return {};
+
+    return StateBuffer (storage.getSharedHolder(), usedSize, storage.getData());
+}
+
 bool MemoryBuffer::loadVariable (ObjectImporter& importer, const juce::String& name)
 {
     if (name == "buffer")
@@ -137,10 +145,16 @@ bool MemoryBuffer::loadBufferValue (ObjectImporter& importer)
         return true;
 
     // The size of a buffer value comes from outside: a value that no memory can hold is refused
-    // (and the buffer keeps its bytes) instead of failing an allocation inside the copy.
+    // (and the buffer keeps its bytes) instead of failing an allocation inside the copy. Shared
+    // bytes (a large value of a binary State) are shared, not copied: the next change of this
+    // buffer copies them first.
     StateBuffer copy;
 
-    if (size != 0)
+    if (source->isShared() && size <= maxSizeInBytes)
+    {
+        copy = *source;
+    }
+    else if (size != 0)
     {
         auto* block = size <= maxSizeInBytes && bytes != nullptr ? copy.allocate (size) : nullptr;
 

@@ -62,6 +62,10 @@ public:
     bool shareBytes();
     /** True while the bytes are shared. */
     bool areBytesShared() const noexcept                { return storage.isShared(); }
+    /** The used bytes, shared (see shareBytes) with whoever keeps the result, which may read them on
+        any thread for as long as it keeps them, whatever becomes of this buffer. Empty for an empty
+        buffer or when the bytes could not be shared. */
+    StateBuffer shareUsedBytes();
 
     //==============================================================================
     /** The generic export, then the entry "buffer" with the used bytes when there is an element

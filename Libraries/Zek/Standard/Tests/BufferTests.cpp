@@ -442,6 +442,70 @@ TEST_F (StandardBufferTest, SharedBytesGoToStatesUncopiedAndTheNextChangeCopiesT
     }
 }
 
+TEST_F (StandardBufferTest, LargeValuesReadFromBinaryAreSharedWithTheBuffersLoadedFromThem)
+{
+    // A received call of a large buffer (an install file) is read from a binary State: the buffer
+    // loaded from it takes a share of the State's bytes instead of a copy; small values are copied.
+    const juce::uint64 sizes[] = { StateBuffer::minSharedSize - 1, StateBuffer::minSharedSize, 300000 };
+
+    for (auto size : sizes)
+    {
+        SCOPED_TRACE (juce::String (size));
+        const bool large = size >= StateBuffer::minSharedSize;
+        UInt8Buffer source;
+        source.setNumElements (size, false);
+
+        for (juce::uint64 i = 0; i < size; ++i)
+            source[i] = (juce::uint8) (i * 7);
+
+        juce::MemoryOutputStream binary;
+        ASSERT_TRUE (StateObjectExporter::objectToState (source, 0, true)->writeBinary (binary));
+        juce::MemoryInputStream in (binary.getData(), binary.getDataSize(), false);
+        juce::String error;
+        const auto readBack = State::readBinary (in, error);
+        ASSERT_NE (readBack, nullptr) << error;
+        const auto* value = readBack->findVariableValue ("buffer")->getBuffer();
+        ASSERT_NE (value, nullptr);
+        EXPECT_EQ (value->isShared(), large);
+
+        UInt8Buffer loaded;
+        bool result = false;
+        EXPECT_EQ (load (loaded, readBack, result), "");
+        EXPECT_TRUE (result);
+        EXPECT_TRUE (loaded.equals (source));
+        EXPECT_EQ (loaded.areBytesShared(), large);
+        EXPECT_EQ (loaded.beginRead() == value->getData(), large);
+
+        // The loaded buffer's first change copies the shared bytes: the State keeps its own.
+        loaded[1] = 99;
+        EXPECT_EQ (static_cast<const juce::uint8*> (value->getData())[1], 7);
+        EXPECT_FALSE (loaded.areBytesShared());
+    }
+}
+
+TEST_F (StandardBufferTest, SharedUsedBytesOutliveTheirBuffer)
+{
+    auto buffer = std::make_unique<UInt8Buffer>();
+    EXPECT_EQ (buffer->shareUsedBytes().getSize(), 0u);
+
+    buffer->reserve (1000);
+    fill (*buffer, { (juce::uint8) 4, (juce::uint8) 5, (juce::uint8) 6 });
+    const auto kept = buffer->shareUsedBytes();
+
+    // The used bytes only, where the buffer holds them, which stay shared until its next change.
+    EXPECT_EQ (kept.getSize(), 3u);
+    EXPECT_EQ (kept.getData(), buffer->beginRead());
+    EXPECT_TRUE (buffer->areBytesShared());
+    buffer->getElements()[0] = 1;
+    EXPECT_EQ (static_cast<const juce::uint8*> (kept.getData())[0], 4);
+
+    // Whatever becomes of the buffer.
+    const auto again = buffer->shareUsedBytes();
+    buffer.reset();
+    EXPECT_EQ (static_cast<const juce::uint8*> (again.getData())[0], 1);
+    EXPECT_EQ (static_cast<const juce::uint8*> (again.getData())[2], 6);
+}
+
 TEST_F (StandardBufferTest, EmptyBufferIsSavedWithoutBufferEntryAndLoadsAsNoChange)
 {
     Int32Buffer empty;
