@@ -107,9 +107,16 @@ protected:
     {
         const auto radius = getHitRadius();
 
-        if (radius != hitBound.radius)
+        if (! knowsHitBound (radius))
             hitBound = { radius, findLeastSquareReaching (radius) };
 
+        return isWithinKnownHitRadius (pixel, projected);
+    }
+    /** Whether the last radius isWithinHitRadius met is radius (isWithinKnownHitRadius answers for it). */
+    bool knowsHitBound (float radius) const noexcept    { return radius == hitBound.radius; }
+    /** isWithinHitRadius for the radius it last met, which makes no call. */
+    bool isWithinKnownHitRadius (const glm::vec2& pixel, const glm::vec2& projected) const noexcept
+    {
         const auto delta = projected - pixel;
         return glm::dot (delta, delta) < hitBound.square;
     }
