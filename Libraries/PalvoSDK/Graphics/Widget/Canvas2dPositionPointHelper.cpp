@@ -34,22 +34,20 @@ void Canvas2dPositionPointHelper::setPosition2d (const glm::vec2& position)
 
 GraphicsWidget* Canvas2dPositionPointHelper::getWidgetAt (const juce::MouseEvent& event)
 {
-    // Nearly every test of a walk: the target is observed, its cast and the hit bound are known, the
-    // helper is prepared and has no children, and its pixel frame holds through the parent's walk.
-    // That path makes no call, so that a miss returns without saving a register; whatever else
-    // goes the whole way, which checks every step again.
+    // Nearly every test of a walk: the target is observed and its cast known, the helper is prepared
+    // and has no children, and its pixel frame holds through the parent's walk. That path makes no
+    // call, so that a miss returns without saving a register; whatever else goes the whole way,
+    // which checks every step again. A null target is never the one remembered with a position (its
+    // cast is null), and the hit bound is that of the default radius, the only one of this class.
     auto* target = getTargetPointer().getCachedTarget();
-
-    if (target == nullptr || ! targetAsPosition.remembers (target) || ! isPreparedForThisThread()
-         || children.hasEntries() || ! knowsHitBound (getHitRadius()))
-        return findWidgetAtFully (event);
-
     auto* position = targetAsPosition.getRemembered();
     glm::vec2 projected;
 
-    if (position == nullptr || ! projectToPixels2dInParentsWalk (position->toVec2(), projected))
+    if (! targetAsPosition.remembers (target) || position == nullptr || ! isPreparedForThisThread() || children.hasEntries()
+         || ! projectToPixels2dInParentsWalk (position->toVec2(), projected))
         return findWidgetAtFully (event);
 
+    jassert (knowsHitBound (getHitRadius()));
     return isWithinKnownHitRadius (glm::vec2 ((float) event.x, (float) event.y), projected) ? this : nullptr;
 }
 

@@ -207,8 +207,7 @@ public:
     /** Whether prepare() has nothing to do (it then makes no call). */
     bool isPreparedForThisThread() const noexcept
     {
-        const auto done = preparationDoneFlags;
-        return (getFlags() & done) == done;
+        return (~getFlags() & preparationDoneFlags) == 0;
     }
     /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
     void unprepare();
