@@ -41,6 +41,9 @@ public:
 
         return cacheVersion;
     }
+    /** Whether getMatrixVersion() would answer version, asked without rebuilding the cache: false
+        whenever the cache must be rebuilt first, which changes the version. */
+    bool hasMatrixVersion (juce::uint32 version) const noexcept   { return cacheValid && cacheVersion == version; }
     /** Writes matrix into the columns, each component with change notification, unless it is within
         FLT_EPSILON of getMatrix() (sum of the column distances), in which case nothing happens. */
     void setMatrix (const glm::mat4& matrix);

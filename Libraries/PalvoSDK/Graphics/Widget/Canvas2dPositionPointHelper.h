@@ -31,7 +31,7 @@ public:
     {
         return isWithinHitRadius (pixel, projectToPixels2d (getPosition2d()));
     }
-    /** PointHelper's, with this class's hit test inline. */
+    /** PointHelper's, with this class's hit test inline; a parent's walk tests it without a call. */
     GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override;
 
     static zek::Class* getStaticClass() noexcept;
@@ -39,6 +39,8 @@ public:
 private:
     /** The target as a canvas position (read at every hit test). */
     Canvas2dPosition* getPositionTarget()      { return targetAsPosition.get (getTarget()); }
+    /** getWidgetAt the whole way, every step checked. */
+    GraphicsWidget* findWidgetAtFully (const juce::MouseEvent& event);
 
     RememberedCast<Canvas2dPosition> targetAsPosition;
 };

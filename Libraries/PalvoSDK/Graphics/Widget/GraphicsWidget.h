@@ -201,10 +201,13 @@ public:
     {
         // Only the rendering service's thread initializes: during a walk on another thread, a
         // prepared widget has nothing left to do (the walk asked once which thread it runs on).
-        const auto done = preparationDoneFlags;
-
-        if ((getFlags() & done) != done)
+        if (! isPreparedForThisThread())
             prepareIfNeeded();
+    }
+    /** Whether prepare() has nothing to do (it then makes no call). */
+    bool isPreparedForThisThread() const noexcept
+    {
+        return (~getFlags() & preparationDoneFlags) == 0;
     }
     /** When prepared: onUnprepare, unmarks; then deinitialize in every case. */
     void unprepare();
@@ -246,9 +249,18 @@ public:
         if (! frame.depthColumnFinite)
             return glm::vec2 (projectToPixels (glm::vec3 (point, 0.0f)));
 
-        const auto& m = frame.matrix;
-        const auto p = (m[0] * point.x + m[1] * point.y) + m[3];
-        return glm::vec2 (p) / p.w;
+        return projectPointOfPlane (frame.matrix, point);
+    }
+    /** projectToPixels2d without a call, for the hit tests of a parent's walk: true, with the pixel,
+        when the pixel frame holds through the parent's walk (see below) and its depth column is
+        finite; false, with nothing changed, otherwise (projectToPixels2d then answers). */
+    bool projectToPixels2dInParentsWalk (const glm::vec2& point, glm::vec2& pixel) const noexcept
+    {
+        if (! (isPixelFrameHeldByParentsWalk() && pixelFrame.depthColumnFinite))
+            return false;
+
+        pixel = projectPointOfPlane (pixelFrame.matrix, point);
+        return true;
     }
     /** (pixel, 1) through the inverse pixel matrix, divided by its fourth component. A degenerate
         matrix gives meaningless values (no check is made). */
@@ -308,18 +320,28 @@ private:
     {
         const auto& frame = pixelFrame;
 
-        if (frame.heldForWalk)
-            return frame;
-
-        // A child hit-tested by its parent's walk: the parent's frame is held for the walk and was
-        // not recomputed since this matrix was, and the transform is the one used. This is the
-        // answer the full check would give, without walking the chain.
-        if (auto* above = frame.parentWidget; above != nullptr && getParent() == above && above->pixelFrame.heldForWalk
-                                                 && frame.aboveGeneration == above->pixelFrame.generation
-                                                 && frame.transformVersion == transform.getMatrixVersion())
+        if (frame.heldForWalk || isPixelFrameHeldByParentsWalk())
             return frame;
 
         return checkPixelFrame();
+    }
+    /** A child hit-tested by its parent's walk: the parent's frame is held for the walk and was not
+        recomputed since this matrix was, and the transform is the one used. This is the answer the
+        full check would give, without walking the chain. Makes no call: a transform whose cache
+        must be rebuilt is left to the full check (the rebuild changes its version). */
+    bool isPixelFrameHeldByParentsWalk() const noexcept
+    {
+        const auto& frame = pixelFrame;
+        auto* above = frame.parentWidget;
+
+        return above != nullptr && getParent() == above && above->pixelFrame.heldForWalk
+                && frame.aboveGeneration == above->pixelFrame.generation && transform.hasMatrixVersion (frame.transformVersion);
+    }
+    /** x and y of a point of the plane z = 0 through a matrix whose depth column is finite. */
+    static glm::vec2 projectPointOfPlane (const glm::mat4& m, const glm::vec2& point) noexcept
+    {
+        const auto p = (m[0] * point.x + m[1] * point.y) + m[3];
+        return glm::vec2 (p) / p.w;
     }
     /** Checks the pixel frame against what it was computed from, recomputing what changed. */
     const PixelFrame& checkPixelFrame() const;

@@ -49,7 +49,8 @@ public:
     /** Whether the pixel lies strictly within getHitRadius of the point's projection (x, y only). */
     virtual bool hitTest (const glm::vec2& pixel);
     /** The handle's radius in pixels: 7. */
-    virtual float getHitRadius()                        { return 7.0f; }
+    virtual float getHitRadius()                        { return defaultHitRadius; }
+    static constexpr float defaultHitRadius = 7.0f;
     /** Red (1, 0, 0, 1) while "selected", else green (0, 1, 0, 1). */
     virtual glm::vec4 getPointColor();
 
@@ -107,9 +108,17 @@ protected:
     {
         const auto radius = getHitRadius();
 
-        if (radius != hitBound.radius)
+        if (! knowsHitBound (radius))
             hitBound = { radius, findLeastSquareReaching (radius) };
 
+        return isWithinKnownHitRadius (pixel, projected);
+    }
+    /** Whether the last radius isWithinHitRadius met is radius (isWithinKnownHitRadius answers for it);
+        before the first, the default radius. */
+    bool knowsHitBound (float radius) const noexcept    { return radius == hitBound.radius; }
+    /** isWithinHitRadius for the radius it last met, which makes no call. */
+    bool isWithinKnownHitRadius (const glm::vec2& pixel, const glm::vec2& projected) const noexcept
+    {
         const auto delta = projected - pixel;
         return glm::dot (delta, delta) < hitBound.square;
     }
@@ -126,7 +135,8 @@ private:
         float square = 0.0f;
     };
 
-    HitBound hitBound;
+    /** Known from the start for the default radius: a subclass that keeps it never computes it. */
+    HitBound hitBound { defaultHitRadius, findLeastSquareReaching (defaultHitRadius) };
 
     /** The least float whose square root is not below radius (0 when no distance is below it). */
     static float findLeastSquareReaching (float radius);

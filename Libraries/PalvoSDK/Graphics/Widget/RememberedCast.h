@@ -32,6 +32,10 @@ public:
 
         return lastResult;
     }
+    /** Whether object is the last one asked about (get then answers getRemembered without a cast). */
+    bool remembers (const zek::Object* object) const noexcept   { return object == lastObject; }
+    /** The answer of the last get. */
+    Target* getRemembered() const noexcept                      { return lastResult; }
 
 private:
     zek::Object* lastObject = nullptr;

@@ -131,12 +131,18 @@ public:
     static double round (float value)    { return std::round (value * 10000.0) / 10000.0 + 0.0; }
 };
 
-/** A child widget that journals its draws. */
+/** A child widget that journals its draws and, when told to, takes every event before its children. */
 class PointHelperTestChild : public GraphicsWidget
 {
 public:
     int draws = 0;
+    bool catches = false;
+
     void draw (GraphicsRenderer&) override  { ++draws; }
+    GraphicsWidget* getWidgetAt (const juce::MouseEvent& event) override
+    {
+        return catches ? this : GraphicsWidget::getWidgetAt (event);
+    }
 };
 
 class PointHelperTestChildClass : public zek::CppClassOf<PointHelperTestChild, PointHelperTestChildClass>
@@ -375,6 +381,55 @@ TEST_F (PalvoSDKPointHelperTest, EveryHelperOfAWalkFollowsAChangeAboveItOrOfItsO
     // (0.125, 0.25 + 0.1) lies at (50, 35).
     leftHelper.transform.setMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (0.5f, 0.5f, 1.0f)));
     expectPicks ({ { 50, 35, &leftHelper }, { 100, 60, nullptr }, { 300, 60, &rightHelper } });
+
+    root.removeAllChildren();
+}
+
+TEST_F (PalvoSDKPointHelperTest, AHelperTestedAgainByItsParentsWalkSeesWhatChangedSinceItsLastTest)
+{
+    // Once tested by a walk, a helper has its target, its pixel frame and its preparation at hand:
+    // each change below must show in the next walk, and still in the one after it. The walk tests
+    // a helper far off (at (180, 10)) first, which checks the root's frame for the walk.
+    PointHelperTestChild root, catcher;
+    root.setParent (&output);
+    catcher.catches = true;
+    auto moved = std::make_unique<Canvas2dPosition> (glm::vec2 (0.25f, 0.75f));
+    Canvas2dPosition corner ({ 0.9f, 0.1f });
+    PointHelperTestPoint plain;
+    Canvas2dPositionPointHelper helper (&holder->position), first (&corner);
+
+    for (auto* h : { &helper, &first })
+    {
+        h->setParent (&root);
+        root.addChild (h);
+    }
+
+    struct Case { const char* change; std::function<void()> make; int x, y; GraphicsWidget* found; };
+    const Case cases[] = {
+        { "nothing", [] {}, 100, 50, &helper },
+        // A column written alone leaves the transform's matrix to be rebuilt.
+        { "transform's column moved right by a quarter", [&] { helper.transform.w.x.setValue (0.25); }, 150, 50, &helper },
+        { "depth column not finite", [&] { helper.transform.z.x.setValue (std::numeric_limits<double>::infinity()); }, 150, 50, nullptr },
+        { "depth column finite again", [&] { helper.transform.z.x.setValue (0.0); }, 150, 50, &helper },
+        { "child taking every event", [&] { helper.addChild (&catcher); }, 150, 50, &catcher },
+        { "child removed", [&] { helper.removeAllChildren(); }, 150, 50, &helper },
+        { "unprepared", [&] { helper.unprepare(); }, 150, 50, &helper },
+        { "retargeted", [&] { helper.setTarget (moved.get(), true); }, 100, 75, &helper },
+        { "target deleted", [&] { moved.reset(); }, 100, 75, nullptr },
+        // A target that is no canvas position reads (0, 0), moved by the transform to (50, 0).
+        { "target of another class", [&] { helper.setTarget (&plain, true); }, 50, 3, &helper },
+    };
+
+    for (auto& c : cases)
+    {
+        c.make();
+
+        for (int walk = 1; walk <= 2; ++walk)
+        {
+            EXPECT_EQ (root.getWidgetAt (mouse (c.x, c.y)), c.found) << c.change << ", walk " << walk;
+            EXPECT_TRUE (helper.isPrepared()) << c.change << ", walk " << walk;
+        }
+    }
 
     root.removeAllChildren();
 }
