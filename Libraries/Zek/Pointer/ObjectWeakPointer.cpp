@@ -231,6 +231,7 @@ void ObjectWeakPointer::observeTarget (Object& object)
 {
     View::attach (object);
     target = &object;
+    ++numTargetsObserved;
 }
 
 void ObjectWeakPointer::forgetTarget()

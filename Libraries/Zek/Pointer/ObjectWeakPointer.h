@@ -37,9 +37,13 @@ public:
 
     /** The cached target, without resolving anything. */
     Object* getCachedTarget() const noexcept    { return target; }
+    /** How many times the pointer began to observe a target: it changes with every new target, so
+        that two objects cached one after the other at one address are told apart. */
+    juce::uint32 getNumTargetsObserved() const noexcept     { return numTargetsObserved; }
 
 protected:
     Object* target = nullptr;
+    juce::uint32 numTargetsObserved = 0;
     VariableAddress address;
 
     /** The stored address, or the target's address when none is stored (nothing is stored). */

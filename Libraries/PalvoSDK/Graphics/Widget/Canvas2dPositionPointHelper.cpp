@@ -43,7 +43,7 @@ GraphicsWidget* Canvas2dPositionPointHelper::getWidgetAt (const juce::MouseEvent
     auto* position = targetAsPosition.getRemembered();
     glm::vec2 projected;
 
-    if (! targetAsPosition.remembers (target) || position == nullptr || ! isPreparedForThisThread() || children.hasEntries()
+    if (! targetAsPosition.remembers (target, getTargetStamp()) || position == nullptr || ! isPreparedForThisThread() || children.hasEntries()
          || ! projectToPixels2dInParentsWalk (position->toVec2(), projected))
         return findWidgetAtFully (event);
 

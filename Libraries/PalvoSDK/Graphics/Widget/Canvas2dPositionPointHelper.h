@@ -38,7 +38,13 @@ public:
 
 private:
     /** The target as a canvas position (read at every hit test). */
-    Canvas2dPosition* getPositionTarget()      { return targetAsPosition.get (getTarget()); }
+    Canvas2dPosition* getPositionTarget()
+    {
+        auto* target = getTarget();
+        return targetAsPosition.get (target, getTargetStamp());
+    }
+    /** Tells a target from an earlier one at its address: a new target is a new observation. */
+    std::uintptr_t getTargetStamp()            { return getTargetPointer().getNumTargetsObserved(); }
     /** getWidgetAt the whole way, every step checked. */
     GraphicsWidget* findWidgetAtFully (const juce::MouseEvent& event);
 

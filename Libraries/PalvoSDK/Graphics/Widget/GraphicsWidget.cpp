@@ -104,15 +104,10 @@ void GraphicsWidget::growChildrenAsWidgets (int n) const
 {
     const auto count = (size_t) n;
 
+    // The entries past a shorter list keep their objects' casts: another object at one of their
+    // addresses is cast again unless it has the same type (see RememberedCast).
     if (childrenAsWidgets.size() < count)
         childrenAsWidgets.resize (count);
-
-    // The entries past a shorter list forget their objects, which the selection no longer holds:
-    // another object at one of their addresses must be cast again.
-    for (auto i = count; i < childrenAsWidgetsInUse; ++i)
-        childrenAsWidgets[i] = {};
-
-    childrenAsWidgetsInUse = count;
 }
 
 std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
@@ -125,7 +120,7 @@ std::vector<GraphicsWidget*> GraphicsWidget::getLiveChildren() const
     growChildrenAsWidgets (n);
 
     for (int i = 0; i < n; ++i)
-        if (auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i)))
+        if (auto* child = getChildAsWidget (i))
             result.push_back (child);
 
     return result;
@@ -184,7 +179,7 @@ GraphicsWidget* GraphicsWidget::getChildWidgetAt (const juce::MouseEvent& event)
 
     for (auto i = n; --i >= 0;)
     {
-        auto* child = childrenAsWidgets[(size_t) i].get (children.zek::ObjectSelection::get (i));
+        auto* child = getChildAsWidget (i);
 
         if (child != nullptr && isVisibleWidget (*child))
             if (auto* found = child->getWidgetAt (event))

@@ -300,11 +300,17 @@ private:
         shrinks, so that a walk needs no bounds check for an index below the count it began with,
         whatever a child's answer does to the list meanwhile. */
     mutable std::vector<RememberedCast<GraphicsWidget>> childrenAsWidgets;
-    /** How many of them the last walk or copy used (the others are empty). */
-    mutable size_t childrenAsWidgetsInUse = 0;
 
-    /** Makes childrenAsWidgets hold at least n entries, n of them in use. */
+    /** Makes childrenAsWidgets hold at least n entries. */
     void growChildrenAsWidgets (int n) const;
+    /** The child at index as a widget, through its remembered cast (index below the entries grown). A
+        child is told from an earlier one at its address by its type: a walk reads its first bytes
+        anyway, for its virtual call. */
+    GraphicsWidget* getChildAsWidget (int index) const
+    {
+        auto* object = children.zek::ObjectSelection::get (index);
+        return childrenAsWidgets[(size_t) index].get (object, RememberedCast<GraphicsWidget>::typeStampOf (object));
+    }
 
 
     /** Holds the pixel frame for the duration of a walk of the children (see the pixel-frame calls). */

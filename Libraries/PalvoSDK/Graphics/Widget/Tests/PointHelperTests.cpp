@@ -11,9 +11,11 @@
 #include "Graphics/Type/IVector2d.h"
 #include "Zek/Atomic/Real.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+#include <new>
 
 namespace palvo
 {
@@ -432,6 +434,74 @@ TEST_F (PalvoSDKPointHelperTest, AHelperTestedAgainByItsParentsWalkSeesWhatChang
     }
 
     root.removeAllChildren();
+}
+
+/** An object that is no canvas position, whose bytes where a canvas position keeps its fractions
+    read as (0.5, 0.5). */
+class PointHelperTestNotAPosition : public zek::Object
+{
+public:
+    PointHelperTestNotAPosition()   { std::fill (std::begin (halves), std::end (halves), 0.5); }
+    double halves[96];
+};
+
+TEST_F (PalvoSDKPointHelperTest, ATargetReplacedAtItsAddressByAnotherClassIsCastAgain)
+{
+    // Undo and mirrors delete objects and make others, which the allocator may place where the old
+    // ones were: a helper's next target can stand at its last target's address.
+    PointHelperTestChild root;
+    root.setParent (&output);
+    Canvas2dPosition far ({ 0.9f, 0.9f });
+    Canvas2dPositionPointHelper helper (&far);
+    helper.setParent (&root);
+    root.addChild (&helper);
+
+    static_assert (sizeof (PointHelperTestNotAPosition) >= sizeof (Canvas2dPosition));
+    alignas (std::max_align_t) unsigned char storage[sizeof (PointHelperTestNotAPosition)];
+    auto* first = new (storage) Canvas2dPosition (glm::vec2 (0.25f, 0.75f));
+    helper.setTarget (first, true);
+    EXPECT_EQ (root.getWidgetAt (mouse (50, 75)), &helper);
+
+    // A target that is no canvas position reads (0, 0), whatever its bytes.
+    first->~Canvas2dPosition();
+    auto* second = new (storage) PointHelperTestNotAPosition();
+    ASSERT_EQ ((void*) second, (void*) first);
+    helper.setTarget (second, true);
+
+    for (int walk = 1; walk <= 2; ++walk)
+    {
+        EXPECT_EQ (root.getWidgetAt (mouse (0, 3)), &helper) << "walk " << walk;
+        EXPECT_EQ (root.getWidgetAt (mouse (100, 50)), nullptr) << "walk " << walk;
+    }
+
+    helper.setTarget (nullptr, true);
+    second->~PointHelperTestNotAPosition();
+    root.removeAllChildren();
+}
+
+TEST_F (PalvoSDKPointHelperTest, AChildReplacedAtItsAddressByAnObjectOfAnotherClassIsCastAgain)
+{
+    // A children's list takes any object; one that is no widget is skipped by the walks, also where
+    // a widget stood before it at the same address.
+    PointHelperTestChild root;
+    root.setParent (&output);
+    alignas (std::max_align_t) unsigned char storage[std::max (sizeof (PointHelperTestChild), sizeof (PointHelperTestNotAPosition))];
+    auto* widget = new (storage) PointHelperTestChild();
+    widget->catches = true;
+    root.addChild (widget);
+    EXPECT_EQ (root.getWidgetAt (mouse (10, 10)), widget);
+
+    widget->~PointHelperTestChild();
+    auto* other = new (storage) PointHelperTestNotAPosition();
+    ASSERT_EQ ((void*) other, (void*) widget);
+    root.children.add (other);
+    ASSERT_EQ (root.children.getNumSelected(), 1);
+
+    for (int walk = 1; walk <= 2; ++walk)
+        EXPECT_EQ (root.getWidgetAt (mouse (10, 10)), nullptr) << "walk " << walk;
+
+    root.children.clear (false);
+    other->~PointHelperTestNotAPosition();
 }
 
 TEST_F (PalvoSDKPointHelperTest, DraggingACanvasPositionMovesItAlongThePlaneAndRecordsOneStep)
