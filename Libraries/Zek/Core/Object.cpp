@@ -402,6 +402,14 @@ void Object::changed()
     if (hasFlag (dying))
         return;
 
+    // A value on its own (a function's output, a temporary) has nobody to tell but itself: its
+    // onChanged comes last, with nothing after it to guard or to mark as inside the notification.
+    if (parent == nullptr && space == nullptr && views == nullptr)
+    {
+        onChanged();
+        return;
+    }
+
     // A nested changed() on the same object (from a view) must not clear the flag of the outer one.
     const bool wasNotifying = hasFlag (notifying);
     setFlag (notifying);
@@ -412,15 +420,6 @@ void Object::changed()
 
     if (! guard.alive)
         return;
-
-    // A value on its own (a function's output, a temporary) has nobody to tell.
-    if (parent == nullptr && space == nullptr && views == nullptr)
-    {
-        if (! wasNotifying)
-            setFlag (notifying, false);
-
-        return;
-    }
 
     // The owners: counters grow up to the first counted object whose holder does not propagate;
     // owners reached through a propagating holder hear of it without counting.

@@ -105,13 +105,20 @@ void KeyframeFunction::invalidateKeyframes() noexcept
 {
     invalidateSortedKeys();
     sortedKeyframesValid = false;
+    searchTableCurrent = false;
+}
+
+void KeyframeFunction::sortedKeysRebuilt()
+{
+    sortedKeyframesValid = false;
+    searchTableCurrent = false;
 }
 
 inline bool KeyframeFunction::isSearchTableCurrent() const noexcept
 {
-    const auto numSorted = getSortedIndices().size();
-    return sortedKeyframesValid && segmentsValid && numSorted != 0 && numSorted == keyframes.size()
-            && sortedKeyframes.size() == numSorted;
+    // An order dropped by anyone (the container's own invalidation included) is empty, and keys
+    // added or removed without a word leave it shorter or longer than the keys.
+    return searchTableCurrent && getSortedIndices().size() == keyframes.size();
 }
 
 void KeyframeFunction::refreshSortedKeyframes()
@@ -135,6 +142,7 @@ void KeyframeFunction::refreshSortedKeyframes()
         if (! segmentsValid)
             refreshSegments();
 
+        searchTableCurrent = ! indices.empty();
         return;
     }
 
@@ -157,6 +165,7 @@ void KeyframeFunction::refreshSortedKeyframes()
     buildSearchBuckets();
     sortedKeyframesValid = true;
     refreshSegments();
+    searchTableCurrent = ! indices.empty();
 }
 
 namespace
@@ -206,18 +215,19 @@ namespace
 
 namespace
 {
-    /** The bucket of x: (x - origin) × scale cut to a whole number in [0, last]; 0 for a NaN. Never
-        decreasing in x (a subtraction and a product by a scale of at least 0 keep the order, and so
-        does the cut), so that a key of a lower bucket than x lies below it and one of a higher
-        bucket above it: only the keys of x's own bucket need comparing. */
+    /** The bucket of x, of last + 1 buckets: 0 below the origin (and for a NaN), last from last - 1
+        bucket widths above it, else 1 + the whole part of (x - origin) × scale. Never decreasing in
+        x (a subtraction and a product by a positive scale keep the order, and so does the cut), so
+        that a key of a lower bucket than x lies below it and one of a higher bucket above it: only
+        the keys of x's own bucket need comparing. */
     size_t bucketOf (double x, double origin, double scale, size_t last) noexcept
     {
         const auto v = (x - origin) * scale;
 
-        if (! (v > 0.0))
+        if (! (v >= 0.0))
             return 0;
 
-        return v >= (double) last ? last : (size_t) v;
+        return v >= (double) (last - 1) ? last : (size_t) v + 1;
     }
 }
 
@@ -233,17 +243,26 @@ void KeyframeFunction::buildSearchBuckets()
     if (numFinite == 0 || numFinite > (size_t) std::numeric_limits<std::uint32_t>::max() / 4)
         return;
 
+    // Two buckets per key from the first key to the last, one more for the rounding at the last
+    // key, and an empty bucket at each end: an input outside the keys by more than a bucket's width
+    // (a third of them on a cue whose keys sit in clusters) is compared with no key at all.
     const auto numBuckets = numFinite * 2;
     const auto first = sortedKeyframes.front().position;
     const auto span = sortedKeyframes[numFinite - 1].position - first;
-    const auto scale = span > 0.0 ? (double) numBuckets / span : 0.0;
+    const auto scale = (double) numBuckets / span;
+    const auto lastBucket = numBuckets + 2;
+
+    // Keys all at one position, or too far apart for their span to be a number, are searched whole
+    // (a scale of 0 would put an infinite input in the first bucket).
+    if (! (span > 0.0 && std::isfinite (scale) && scale > 0.0))
+        return;
 
     bucketOrigin = first;
-    bucketScale = std::isfinite (scale) ? scale : 0.0;
-    bucketStarts.assign (numBuckets + 1, 0);
+    bucketScale = scale;
+    bucketStarts.assign (lastBucket + 2, 0);
 
     for (size_t i = 0; i < numFinite; ++i)
-        ++bucketStarts[bucketOf (sortedKeyframes[i].position, bucketOrigin, bucketScale, numBuckets - 1) + 1];
+        ++bucketStarts[bucketOf (sortedKeyframes[i].position, bucketOrigin, bucketScale, lastBucket) + 1];
 
     size_t widest = 0;
 
@@ -409,6 +428,7 @@ KeyframeFunction::Segment KeyframeFunction::findSegment (double input)
     if (keyframes.isEmpty())
     {
         sortedKeyframes.clear();
+        searchTableCurrent = false;
         numFinite = 0;
         bucketStarts.clear();
         scanPositions.clear();
@@ -623,7 +643,7 @@ void KeyframeFunction::variableChanged (zek::Object& variable, zek::Object& chan
 
         // A keyframe signalled as a whole may hold other interpolators.
         if (auto* keyframe = dynamic_cast<Keyframe*> (&changedObject); keyframe != nullptr && keyframe->getParent() == &keyframes)
-            segmentsValid = false;
+            segmentsValid = searchTableCurrent = false;
 
         // A keyframe's position (or a part of it) or priority reorders; a side that holds another
         // interpolator (or none) may change how the segments on that side blend.
@@ -636,7 +656,7 @@ void KeyframeFunction::variableChanged (zek::Object& variable, zek::Object& chan
                 reorders = object == keyframe->getPositionObject() || object == &keyframe->priority;
 
                 if (object == &changedObject && (object == &keyframe->inputInterpolator || object == &keyframe->outputInterpolator))
-                    segmentsValid = false;
+                    segmentsValid = searchTableCurrent = false;
 
                 break;
             }
@@ -842,6 +862,13 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
 
             return true;
         }
+    }
+    else if (upper - 1 >= numFinite - 1 && numFinite != 0 && kind != OutputKind::boolean && ! std::isnan (x))
+    {
+        // Outside the keys, or at the last position: the first key's value before them, else the
+        // last's. Both ends take one path, so that which of them an input is at costs no jump.
+        writeKey (sortedKeyframes[upper - (upper != 0 ? 1 : 0)].keyframe, output);
+        return true;
     }
 
     return computeSearchedValue (x, output, kind, upper);

@@ -155,8 +155,12 @@ private:
     bool sortedKeyframesValid = false;
     // Whether the entries' straightToNext still match the keyframes' interpolators.
     bool segmentsValid = false;
+    // The table, its search index and its segments were all brought up to date with the sorted
+    // order of the moment, and nothing invalidated them since.
+    bool searchTableCurrent = false;
     // An index over the finite positions, built with the table: the span from the first to the last
-    // is cut into equal buckets (two per key), and bucketStarts[b] counts the keys of the buckets
+    // is cut into equal buckets (two per key), with a bucket below the first key and one from a
+    // bucket's width past the last that hold none, and bucketStarts[b] counts the keys of the buckets
     // before b (one more entry closes the last). A search halves only the keys of the input's bucket.
     std::vector<std::uint32_t> bucketStarts;
     double bucketOrigin = 0.0, bucketScale = 0.0;
@@ -189,6 +193,9 @@ private:
     bool isSearchTableCurrent() const noexcept;
     /** Drops the sorted order and the search table. */
     void invalidateKeyframes() noexcept;
+    /** Drops the search table: an order rebuilt by anyone (a look-up through the container after its
+        invalidation included) may list the keys otherwise than the table does. */
+    void sortedKeysRebuilt() override;
     /** Rebuilds the bucket index from the finite keys of the table. */
     void buildSearchBuckets();
     /** Works out each entry's straightToNext from the keyframes' interpolators and keys. */

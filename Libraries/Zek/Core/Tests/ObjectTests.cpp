@@ -271,6 +271,54 @@ TEST_F (CoreObjectChanged, DyingObjectOnlyCounts)
     EXPECT_TRUE (log.empty());
 }
 
+/** A value that runs a callback from its own onChanged. */
+class SelfHearingValue : public TestValue
+{
+public:
+    std::function<void (SelfHearingValue&)> heard;
+
+protected:
+    void onChanged() override
+    {
+        if (heard)
+            heard (*this);
+    }
+};
+
+TEST (CoreObjectChangedAlone, AnObjectWithNobodyToTellCountsAndHearsItsChangeItselfAndMayDeleteItself)
+{
+    // Nothing runs after the object's own onChanged when it has no owner, space or view.
+    ScopedReportCapture capture;
+    SelfHearingValue value;
+    std::vector<juce::int64> countsHeard;
+    value.heard = [&] (SelfHearingValue& v) { countsHeard.push_back (v.getNumChanges()); };
+
+    value.set (1);
+    value.set (2);
+    EXPECT_EQ (countsHeard, (std::vector<juce::int64> { 1, 2 }));
+    EXPECT_EQ (value.getNumChanges(), 2);
+    EXPECT_FALSE (value.hasFlag (Object::notifying));
+
+    // Deleted from inside its own change: nothing touches it afterwards (AddressSanitizer watches)
+    // and nobody is warned of a deletion inside changed().
+    auto* doomed = new SelfHearingValue();
+    int deletions = 0;
+    doomed->heard = [&deletions] (SelfHearingValue& v) { ++deletions; v.destroy(); };
+    doomed->set (7);
+    EXPECT_EQ (deletions, 1);
+    EXPECT_TRUE (capture.getLines().isEmpty());
+
+    // With a view, the same object's onChanged runs first, then the view hears of it.
+    std::vector<Heard> log;
+    SpyView spy (log);
+    spy.attach (value);
+    value.set (3);
+    EXPECT_EQ (countsHeard.back(), 3);
+    EXPECT_EQ (log, (std::vector<Heard> { spy.changedEvent (value, value) }));
+    EXPECT_FALSE (value.hasFlag (Object::notifying));
+    spy.detach (value);
+}
+
 //==============================================================================
 // The views of one object, and what one of them does from inside objectChanged.
 TEST (CoreObjectViewLoop, ViewsDetachingOrAttachingMidLoopNeitherSkipNorRepeat)

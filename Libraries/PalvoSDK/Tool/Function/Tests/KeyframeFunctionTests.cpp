@@ -452,6 +452,95 @@ TEST_F (KeyframeFunctionTest, EvaluationWritesWhatTheInterpolatorsWriteWhateverT
     EXPECT_EQ (evaluate (*function, 2.0), 50.0);
 }
 
+TEST_F (KeyframeFunctionTest, OutsideTheKeysTheEndKeysAreConvertedIntoTheOutputWithTheirChangeSignals)
+{
+    // Before the first key the first key's value, from the last position on the value of the last
+    // key there (the highest priority), whatever the keys off the axis: each written into the output
+    // as the key's own conversion writes it, with the same change signals.
+    auto function = makeFunction ("Real");
+    auto& first = addReal (*function, 0.0, -5.0);
+    addReal (*function, 4.0, 30.0);
+    auto& last = addReal (*function, 4.0, -8.5);
+    auto& lost = addReal (*function, 6.0, 1000.0);
+    dynamic_cast<zek::Real&> (*lost.getPosition()).setValue (keyframeFunctionNaN);
+    ASSERT_EQ (function->getSortedKey (2), &last);
+
+    const auto changesOf = [] (zek::Object& output, auto&& write)
+    {
+        KeyframeFunctionChangeSpy spy;
+        output.addView (&spy);
+        write();
+        output.removeView (&spy);
+        return spy.changes;
+    };
+
+    const auto check = [&] (const char* output, double input, Keyframe& key, auto makeOutput, auto readOutput)
+    {
+        SCOPED_TRACE (juce::String (output) + " at " + juce::String (input));
+        auto expected = makeOutput();
+        auto actual = makeOutput();
+        const auto expectedChanges = changesOf (*expected, [&] { key.getKey()->convertTo (*expected); });
+        EXPECT_EQ (changesOf (*actual, [&] { EXPECT_TRUE (function->computeValue (input, *actual)); }), expectedChanges);
+        EXPECT_EQ (readOutput (*actual), readOutput (*expected));
+    };
+
+    const auto real = [] { return std::make_unique<zek::Real> (1.0); };
+    const auto positive = [] { return std::make_unique<zek::PositiveReal> (3.0); };
+    const auto readReal = [] (zek::Real& r) { return r.getValue(); };
+    const auto integer = [] { return std::make_unique<zek::Integer> (2); };
+    const auto readInteger = [] (zek::Integer& i) { return i.getValue(); };
+    const auto boolean = [] { return std::make_unique<zek::Boolean> (false); };
+    const auto readBoolean = [] (zek::Boolean& b) { return b.getValue(); };
+
+    for (const double input : { -3.0, -keyframeFunctionInfinity, -1.0e300 })
+    {
+        check ("a real", input, first, real, readReal);
+        check ("a positive real", input, first, positive, readReal);
+        check ("an integer", input, first, integer, readInteger);
+    }
+
+    for (const double input : { 4.0, 9.0, keyframeFunctionInfinity, 1.0e300 })
+    {
+        check ("a real", input, last, real, readReal);
+        check ("a positive real", input, last, positive, readReal);
+        check ("an integer", input, last, integer, readInteger);
+        check ("a boolean", input, last, boolean, readBoolean);
+    }
+
+    EXPECT_EQ (evaluate (*function, -3.0), -5.0);
+    EXPECT_EQ (evaluate (*function, 4.0), -8.5);
+
+    zek::Real untouched (7.0);
+    EXPECT_FALSE (function->computeValue (keyframeFunctionNaN, untouched));
+    EXPECT_EQ (untouched.getValue(), 7.0);
+}
+
+TEST_F (KeyframeFunctionTest, AnOrderRebuiltThroughTheContainerIsWhatEvaluationFollows)
+{
+    // A key moved without a word, then the order dropped and rebuilt through the container (as a
+    // selection of keys does it), or only dropped: evaluation must follow the new order, not the
+    // table it built from the old one.
+    auto function = makeFunction ("Real");
+    addReal (*function, 0.0, 0.0);
+    auto& moved = addReal (*function, 10.0, 500.0);
+    addReal (*function, 20.0, 200.0);
+    EXPECT_NEAR (evaluate (*function, 15.0), 350.0, 1e-9);
+
+    dynamic_cast<zek::Real&> (*moved.getPosition()).setValue (30.0, zek::Notify::no);
+    auto& container = static_cast<PositionedKeyContainer&> (*function);
+    container.invalidateSortedKeys();
+    container.ensureSorted();
+    ASSERT_EQ (container.getSortedKey (2), &moved);
+
+    EXPECT_NEAR (evaluate (*function, 15.0), 150.0, 1e-9) << "the line from 0 (0) to 20 (200)";
+    EXPECT_NEAR (evaluate (*function, 25.0), 350.0, 1e-9) << "from 20 (200) to 30 (500)";
+
+    dynamic_cast<zek::Real&> (*moved.getPosition()).setValue (10.0, zek::Notify::no);
+    container.invalidateSortedKeys();
+    EXPECT_NEAR (evaluate (*function, 15.0), 350.0, 1e-9) << "from 10 (500) to 20 (200)";
+    EXPECT_NEAR (evaluate (*function, 5.0), 250.0, 1e-9);
+}
+
 TEST_F (KeyframeFunctionTest, ASegmentBlendsThroughTheInterpolatorsItsKeysHoldNowHoweverTheyWereReplaced)
 {
     // Evaluation keeps, with its sorted keys, which segments are straight blends of numbers: every
