@@ -34,6 +34,18 @@ namespace
 
         return juce::String ((double) bytes / (double) mebibyte, 1) + " MiB (" + juce::String (bytes) + " bytes)";
     }
+
+    /** Empty when size bytes may be sent; otherwise why not, naming the file by fileName. */
+    juce::String checkSentSize (const juce::String& fileName, juce::int64 size)
+    {
+        const auto limit = getMaxSentFileSize();
+
+        if (size <= limit)
+            return {};
+
+        return fileName + " is too large to send to a launcher: it holds " + describeSentSize (size)
+                 + ", a launcher takes at most " + describeSentSize (limit) + ".";
+    }
 }
 
 juce::int64 getMaxSentFileSize() noexcept
@@ -48,14 +60,86 @@ void setMaxSentFileSize (juce::int64 maxBytes) noexcept
 
 juce::String checkSentFileSize (const juce::File& file)
 {
-    const auto size = file.getSize();
-    const auto limit = getMaxSentFileSize();
+    return checkSentSize (file.getFileName(), file.getSize());
+}
 
-    if (size <= limit)
-        return {};
+juce::String checkFileToSend (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
 
-    return file.getFileName() + " is too large to send to a launcher: it holds " + describeSentSize (size)
-             + ", a launcher takes at most " + describeSentSize (limit) + ".";
+    if (! file.existsAsFile())
+        return path + " doesn't exists.";
+
+    if (file.getSize() <= 0)
+        return path + " is empty";
+
+    return checkSentFileSize (file);
+}
+
+bool readFileToSend (const juce::File& file, zek::StateBuffer& bytes, juce::String& errorText,
+                     const std::function<bool()>& shouldStop, std::atomic<juce::int64>* bytesRead)
+{
+    // Pieces small enough for a stop to be heard at once, large enough to cost nothing.
+    constexpr juce::int64 pieceSize = 4 << 20;
+
+    const auto path = file.getFullPathName();
+    bytes.clear();
+    errorText.clear();
+
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+    {
+        errorText = "could not open " + path + " for reading.";
+        return false;
+    }
+
+    const auto length = stream.getTotalLength();
+
+    if (length <= 0)
+    {
+        errorText = path + " is empty";
+        return false;
+    }
+
+    // Checked again on the size met now: the file may have grown since it was chosen.
+    errorText = checkSentSize (file.getFileName(), length);
+
+    if (errorText.isNotEmpty())
+        return false;
+
+    auto* block = static_cast<char*> (bytes.allocate ((juce::uint64) length));
+
+    if (block == nullptr)
+    {
+        errorText = "Unable to reserve memory for reading " + path;
+        return false;
+    }
+
+    for (juce::int64 done = 0; done < length;)
+    {
+        if (shouldStop && shouldStop())
+        {
+            bytes.clear();
+            return false;
+        }
+
+        const auto wanted = (int) juce::jmin (pieceSize, length - done);
+
+        if (stream.read (block + done, wanted) != wanted)
+        {
+            bytes.clear();
+            errorText = "Something went wrong while reading " + path;
+            return false;
+        }
+
+        done += wanted;
+
+        if (bytesRead != nullptr)
+            bytesRead->store (done, std::memory_order_relaxed);
+    }
+
+    return true;
 }
 
 namespace
@@ -131,54 +215,24 @@ namespace
         reason in errorText. */
     bool readWholeFile (const juce::File& file, zek::UInt8Buffer& buffer, juce::String& errorText)
     {
-        const auto path = file.getFullPathName();
+        buffer.setNumElements (0, false);
+        errorText = checkFileToSend (file);
 
-        if (! file.existsAsFile())
+        if (errorText.isNotEmpty())
+            return false;
+
+        zek::StateBuffer bytes;
+
+        if (! readFileToSend (file, bytes, errorText))
+            return false;
+
+        // The call's export and the frames that carry it share these bytes instead of copying them.
+        if (! buffer.takeBytes (bytes, false))
         {
-            errorText = path + " doesn't exists.";
+            errorText = "Unable to reserve memory for reading " + file.getFullPathName();
             return false;
         }
 
-        juce::FileInputStream stream (file);
-
-        if (! stream.openedOk())
-        {
-            errorText = "could not open " + path + " for reading.";
-            return false;
-        }
-
-        const auto length = stream.getTotalLength();
-
-        if (length <= 0)
-        {
-            errorText = path + " is empty";
-            return false;
-        }
-
-        if (auto tooLarge = checkSentFileSize (file); tooLarge.isNotEmpty())
-        {
-            errorText = tooLarge;
-            return false;
-        }
-
-        buffer.setNumElements ((juce::uint64) length, false);
-
-        if (buffer.getNumElements() != (juce::uint64) length || buffer.getElements() == nullptr)
-        {
-            buffer.setNumElements (0, false);
-            errorText = "Unable to reserve memory for reading " + path;
-            return false;
-        }
-
-        if (stream.read (buffer.getElements(), (int) juce::jmin<juce::int64> (length, std::numeric_limits<int>::max())) != length)
-        {
-            errorText = "Something went wrong while reading " + path;
-            return false;
-        }
-
-        // The call's export and the frames that carry it share these bytes instead of copying them
-        // (without sharing, a copy is made instead).
-        buffer.shareBytes();
         return true;
     }
 
@@ -356,7 +410,7 @@ void InstallNewVersionRemoteCall::executeOnLauncher (ProgramLauncherService& ser
     launcher.tasks.append (new WriteBufferToFileTask (bytes, targetFile), true);
 }
 
-bool InstallNewVersionRemoteCall::loadInstallFile (const juce::File& file, juce::String& errorText)
+bool InstallNewVersionRemoteCall::prepareInstallFile (const juce::File& file, juce::String& errorText)
 {
     installFileContent.setNumElements (0, false);
 
@@ -367,11 +421,18 @@ bool InstallNewVersionRemoteCall::loadInstallFile (const juce::File& file, juce:
         return false;
     }
 
-    if (! readWholeFile (file, installFileContent, errorText))
+    errorText = checkFileToSend (file);
+
+    if (errorText.isNotEmpty())
         return false;
 
     isAutoExtractible.setValue (file.getFileExtension().toLowerCase() == ".exe");
     return true;
+}
+
+bool InstallNewVersionRemoteCall::loadInstallFile (const juce::File& file, juce::String& errorText)
+{
+    return prepareInstallFile (file, errorText) && readWholeFile (file, installFileContent, errorText);
 }
 
 //==============================================================================

@@ -5,6 +5,9 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Standard/VectorBuffer.h"
 
+#include <atomic>
+#include <functional>
+
 namespace launcher
 {
 
@@ -25,6 +28,14 @@ juce::int64 getMaxSentFileSize() noexcept;
 void setMaxSentFileSize (juce::int64 maxBytes) noexcept;
 /** Empty when file may be sent; otherwise why it may not, with its size and the limit. */
 juce::String checkSentFileSize (const juce::File& file);
+/** Console side: empty when file can be read and sent; otherwise why not ("<path> doesn't exists.",
+    "<path> is empty", or checkSentFileSize's reason). Reads nothing of the file. */
+juce::String checkFileToSend (const juce::File& file);
+/** Console side: reads the whole of file into bytes, a piece at a time, counting the bytes read so
+    far into bytesRead when given; false with the reason in errorText when it cannot, and false with
+    nothing read and no reason once shouldStop (when given) says so between two pieces. Any thread. */
+bool readFileToSend (const juce::File& file, zek::StateBuffer& bytes, juce::String& errorText,
+                     const std::function<bool()>& shouldStop = {}, std::atomic<juce::int64>* bytesRead = nullptr);
 
 /** Starts version: the current one at once with arguments; another by extracting its install file
     into "current" (a task), then starting it with the same arguments. Refused while the engine runs. */
@@ -66,6 +77,10 @@ public:
 
     /** Console side: fills the call from an install file; false with the reason in errorText. */
     bool loadInstallFile (const juce::File& file, juce::String& errorText);
+    /** Console side: loadInstallFile without reading the file's bytes: the version from its name,
+        whether it extracts itself, and checkFileToSend; the bytes are then read elsewhere (see
+        readFileToSend) and taken by installFileContent. */
+    bool prepareInstallFile (const juce::File& file, juce::String& errorText);
 };
 
 /** Unzips configurations into the configurations folder of the current version (a task). Bytes

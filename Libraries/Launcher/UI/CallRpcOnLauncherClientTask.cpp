@@ -1,11 +1,45 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 
+#include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Zek/Network/AbandonedThreadList.h"
 #include "Zek/Network/MessageProcessor.h"
 #include "Zek/Network/SuccessStatus.h"
 
+#include <atomic>
+
 namespace launcher
 {
+
+//==============================================================================
+/** Reads the content file whole (readFileToSend), then says it has finished. Touches nothing but
+    its own members, so that it may outlive its task. */
+class CallRpcOnLauncherClientTask::ContentReader : public juce::Thread
+{
+public:
+    explicit ContentReader (const juce::File& fileToRead)
+        : juce::Thread ("Upload file reader"), file (fileToRead), fileSize (fileToRead.getSize()) {}
+
+    ~ContentReader() override
+    {
+        stopThread (-1);
+    }
+
+    void run() override
+    {
+        succeeded = readFileToSend (file, bytes, errorText, [this] { return threadShouldExit(); }, &bytesRead);
+        finished.store (true, std::memory_order_release);
+    }
+
+    const juce::File file;
+    const juce::int64 fileSize;
+    std::atomic<juce::int64> bytesRead { 0 };
+    std::atomic<bool> finished { false };
+    // Read by the task once finished is true.
+    zek::StateBuffer bytes;
+    juce::String errorText;
+    bool succeeded = false;
+};
 
 CallRpcOnLauncherClientTask::CallRpcOnLauncherClientTask()
 {
@@ -30,6 +64,7 @@ CallRpcOnLauncherClientTask::CallRpcOnLauncherClientTask (zek::RemoteCall* call,
 
 CallRpcOnLauncherClientTask::~CallRpcOnLauncherClientTask()
 {
+    stopContentReader();
     forgetAwaitedAnswer();
     // The call and the entries go before the base parts.
     remoteCall.set (nullptr, false);
@@ -56,7 +91,72 @@ bool CallRpcOnLauncherClientTask::initialize (juce::String& errorText)
     nextClientIndex = 0;
     failureReport.clear();
     status.setSuccess ({});
+
+    if (contentToFill != nullptr && contentReader == nullptr)
+    {
+        contentReader = std::make_unique<ContentReader> (contentFile);
+        contentReader->startThread();
+    }
+
     return true;
+}
+
+void CallRpcOnLauncherClientTask::readContentBeforeSending (const juce::File& file, zek::MemoryBuffer& content)
+{
+    contentFile = file;
+    contentToFill = &content;
+}
+
+bool CallRpcOnLauncherClientTask::stepContentRead (double& progression, juce::String& text)
+{
+    auto& reader = *contentReader;
+
+    if (! reader.finished.load (std::memory_order_acquire))
+    {
+        constexpr double mebibyte = 1024.0 * 1024.0;
+        const auto done = reader.bytesRead.load (std::memory_order_relaxed);
+        progression = 0.0;
+        text = "Reading " + juce::String ((double) done / mebibyte, 1) + " of " + juce::String ((double) reader.fileSize / mebibyte, 1)
+                 + " MiB of " + reader.file.getFileName();
+        return true;
+    }
+
+    // Finished: the thread is past its last use of what the task reads here.
+    const auto finishedReader = std::move (contentReader);
+    finishedReader->stopThread (-1);
+
+    juce::String failure = finishedReader->errorText;
+
+    if (failure.isEmpty() && ! finishedReader->succeeded)
+        failure = "could not read " + finishedReader->file.getFullPathName();
+
+    if (failure.isEmpty() && (remoteCall.get() == nullptr || contentToFill == nullptr || ! contentToFill->takeBytes (finishedReader->bytes, false)))
+        failure = "Unable to reserve memory for reading " + finishedReader->file.getFullPathName();
+
+    contentToFill = nullptr;
+
+    if (failure.isEmpty())
+        return true;
+
+    progression = 1.0;
+    status.setError ("Failed to " + callName + ": " + failure);
+    releaseCall();
+    return false;
+}
+
+void CallRpcOnLauncherClientTask::stopContentReader()
+{
+    contentToFill = nullptr;
+
+    if (contentReader == nullptr)
+        return;
+
+    contentReader->signalThreadShouldExit();
+
+    if (contentReader->isThreadRunning())
+        zek::AbandonedThreadList::forKind<ContentReader>().keep (std::move (contentReader));
+
+    contentReader.reset();
 }
 
 juce::String CallRpcOnLauncherClientTask::getHostLabel (const LauncherClient& client)
@@ -132,6 +232,9 @@ void CallRpcOnLauncherClientTask::showSendProgress (double& progression, juce::S
 
 bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
 {
+    if (contentReader != nullptr)
+        return stepContentRead (progression, text);
+
     if (awaited != nullptr)
     {
         checkAwaitedAnswer();
@@ -243,6 +346,7 @@ void CallRpcOnLauncherClientTask::forgetAwaitedAnswer()
 
 void CallRpcOnLauncherClientTask::releaseCall()
 {
+    stopContentReader();
     forgetAwaitedAnswer();
 
     if (remoteCall.get() != nullptr)

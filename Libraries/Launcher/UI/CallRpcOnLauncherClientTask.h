@@ -5,6 +5,7 @@
 #include "Zek/Network/RemoteCall.h"
 #include "Zek/Network/Task.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Standard/MemoryBuffer.h"
 
 #include <memory>
 
@@ -40,6 +41,11 @@ namespace launcher
     A task that ends (done, failed, refused or canceled) lets its call go: an upload's call holds
     the whole file, and the ended task stays in the console's list.
 
+    An upload's file may be read by the task rather than by the command that makes it (see
+    readContentBeforeSending): on a thread of its own, started with the task, while the steps show
+    "Reading <m> of <n> MiB of <file name>"; its bytes go into the call before the first client is
+    called. A read that fails ends the task with its reason as an error, and no client is called.
+
     Members (not declared variables): targetClients, remoteCall, callName, nextClientIndex,
     failureReport. Runs on the console's service thread only.
 */
@@ -61,6 +67,13 @@ public:
     /** True from the step that sent a client's call until the step that handled its outcome. */
     bool isAwaitingAnswer() const noexcept          { return awaited != nullptr; }
 
+    /** Has the task read file, once it starts, into content (a buffer of its call) before any client
+        is called, instead of the caller reading it where it stands (a window's thread waits for
+        nobody's disk). Before the task starts. */
+    void readContentBeforeSending (const juce::File& file, zek::MemoryBuffer& content);
+    /** True from the start of that read until the step that took its bytes or its failure. */
+    bool isReadingContent() const noexcept          { return contentReader != nullptr; }
+
     /** How long one client's call may take by default. */
     static constexpr int timeOutMs = 60000;
     /** How long this task waits for one client's answer. */
@@ -81,6 +94,8 @@ public:
 private:
     /** The call sent to one client, until its outcome is handled. */
     struct AwaitedAnswer;
+    /** The thread that reads the content file. */
+    class ContentReader;
     /** While the awaited call's frame (of minShownSendSize bytes or more) is being written: the
         progression and a "Sending <m> of <n> MiB to <host>" text. */
     void showSendProgress (double& progression, juce::String& text) const;
@@ -97,8 +112,17 @@ private:
     void forgetAwaitedAnswer();
     /** The task has ended: its call (and what it carries) goes. */
     void releaseCall();
+    /** A step while the content is being read: its progress, then its bytes into the call (true), or
+        the end of the task with the reason the read failed (false). */
+    bool stepContentRead (double& progression, juce::String& text);
+    /** Tells the reading thread to stop, without waiting for it: a thread that has not ended yet is
+        kept until it does, and frees what it read. */
+    void stopContentReader();
 
     std::unique_ptr<AwaitedAnswer> awaited;
+    juce::File contentFile;
+    zek::MemoryBuffer* contentToFill = nullptr;
+    std::unique_ptr<ContentReader> contentReader;
 };
 
 /** The meta-class "CallRpcOnLauncherClientTask": base "Task", concrete, no variables of its own. */

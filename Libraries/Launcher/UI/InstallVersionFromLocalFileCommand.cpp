@@ -23,17 +23,18 @@ void InstallVersionFromLocalFileCommand::execute (zek::ExecutionContext& context
     if (file == juce::File() || refuseFileTooLargeToSend (file))
         return;
 
+    // The name and the size are checked here; the bytes are read by the task.
     auto* call = new InstallNewVersionRemoteCall();
     juce::String errorText;
 
-    if (! call->loadInstallFile (file, errorText))
+    if (! call->prepareInstallFile (file, errorText))
     {
         call->destroy();
         context.error (errorText);
         return;
     }
 
-    startTask (call, "Upload " + file.getFileName());
+    startUploadTask (call, "Upload " + file.getFileName(), file, call->installFileContent);
 }
 
 } // namespace launcher

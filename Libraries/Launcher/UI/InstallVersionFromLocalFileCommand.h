@@ -8,11 +8,12 @@ namespace launcher
 //==============================================================================
 /**
     Sends an install file chosen on this machine to the selected machines: asks for the file
-    ("Select a palvo install file (zip)", install-file names with the zip extension), fills an
-    InstallNewVersionRemoteCall from it (the version from the file's name) and starts the task
-    "Upload <file name>". A file that cannot be used is reported as an error with the reason
-    (a renamed file, a missing or empty one) and no task is made; choosing nothing does nothing.
-    The file is chosen through chooseLocalFileToOpen.
+    ("Select a palvo install file (zip)", install-file names with the zip extension), makes an
+    InstallNewVersionRemoteCall for it (the version from the file's name) and starts the task
+    "Upload <file name>", which reads the file's bytes into the call on a thread of its own before
+    it calls anyone. A file that cannot be used is reported as an error with the reason (a renamed
+    file, a missing or empty one) and no task is made; choosing nothing does nothing. The file is
+    chosen through chooseLocalFileToOpen.
 */
 class InstallVersionFromLocalFileCommand : public LauncherClientsCommand
 {

@@ -87,6 +87,18 @@ bool LauncherClientsCommand::chooseMirroredVersion (zek::ExecutionContext& conte
 
 CallRpcOnLauncherClientTask* LauncherClientsCommand::startTask (zek::RemoteCall* call, const juce::String& callName)
 {
+    return appendCallTask (call, callName, nullptr, nullptr);
+}
+
+CallRpcOnLauncherClientTask* LauncherClientsCommand::startUploadTask (zek::RemoteCall* call, const juce::String& callName,
+                                                                      const juce::File& file, zek::MemoryBuffer& content)
+{
+    return appendCallTask (call, callName, &file, &content);
+}
+
+CallRpcOnLauncherClientTask* LauncherClientsCommand::appendCallTask (zek::RemoteCall* call, const juce::String& callName,
+                                                                     const juce::File* file, zek::MemoryBuffer* content)
+{
     auto* tasks = getTypedTarget();
 
     if (tasks == nullptr)
@@ -98,6 +110,10 @@ CallRpcOnLauncherClientTask* LauncherClientsCommand::startTask (zek::RemoteCall*
     }
 
     auto* task = new CallRpcOnLauncherClientTask (call, targetClients, callName, {});
+
+    if (file != nullptr && content != nullptr)
+        task->readContentBeforeSending (*file, *content);
+
     tasks->append (task, true);
     return task;
 }

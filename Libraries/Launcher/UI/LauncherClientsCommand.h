@@ -7,6 +7,7 @@
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/RemoteCall.h"
 #include "Zek/Network/Task.h"
+#include "Zek/Standard/MemoryBuffer.h"
 
 namespace launcher
 {
@@ -63,6 +64,10 @@ protected:
         related file, and appends it to the target task list with change notification. Null, and
         the call destroyed, when there is no list. */
     CallRpcOnLauncherClientTask* startTask (zek::RemoteCall* call, const juce::String& callName);
+    /** startTask for an upload: the task reads file into content (a buffer of call) once it starts,
+        before any client is called, so that the command itself reads nothing of it. */
+    CallRpcOnLauncherClientTask* startUploadTask (zek::RemoteCall* call, const juce::String& callName,
+                                                  const juce::File& file, zek::MemoryBuffer& content);
 
     /** Appends, as startTask would, a task without call that ends at its first update with reason as
         its error: what could not even be sent is shown red among the tasks. Nothing without a list. */
@@ -71,6 +76,11 @@ protected:
     /** What the file commands share: when file is over getMaxSentFileSize, starts a refused task
         "Upload " + its name that says so, and answers true (the caller stops; nothing was read). */
     bool refuseFileTooLargeToSend (const juce::File& file);
+
+private:
+    /** startTask and startUploadTask (with file and content). */
+    CallRpcOnLauncherClientTask* appendCallTask (zek::RemoteCall* call, const juce::String& callName,
+                                                 const juce::File* file, zek::MemoryBuffer* content);
 };
 
 } // namespace launcher

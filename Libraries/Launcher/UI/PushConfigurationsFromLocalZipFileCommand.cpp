@@ -23,17 +23,15 @@ void PushConfigurationsFromLocalZipFileCommand::execute (zek::ExecutionContext& 
     if (file == juce::File() || refuseFileTooLargeToSend (file))
         return;
 
-    auto* call = new PushConfigurationsRemoteCall();
-    juce::String errorText;
-
-    if (! call->loadZipFile (file, errorText))
+    // The file is checked here; its bytes are read by the task.
+    if (const auto errorText = checkFileToSend (file); errorText.isNotEmpty())
     {
-        call->destroy();
         context.error (errorText);
         return;
     }
 
-    startTask (call, "Upload " + file.getFileName());
+    auto* call = new PushConfigurationsRemoteCall();
+    startUploadTask (call, "Upload " + file.getFileName(), file, call->zipConfigurationsFileContent);
 }
 
 } // namespace launcher

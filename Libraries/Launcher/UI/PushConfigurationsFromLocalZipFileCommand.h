@@ -8,10 +8,10 @@ namespace launcher
 //==============================================================================
 /**
     Sends a zip of configurations chosen on this machine to the selected machines: asks for the
-    file ("Select configurations zip file", "*.zip"), fills a PushConfigurationsRemoteCall with its
-    bytes and starts the task "Upload <file name>". A file that cannot be read is reported as an
-    error with the reason and no task is made; choosing nothing does nothing. The file is chosen
-    through chooseLocalFileToOpen.
+    file ("Select configurations zip file", "*.zip"), makes a PushConfigurationsRemoteCall and starts
+    the task "Upload <file name>", which reads the file's bytes into the call on a thread of its own
+    before it calls anyone. A missing or empty file is reported as an error with the reason and no
+    task is made; choosing nothing does nothing. The file is chosen through chooseLocalFileToOpen.
 */
 class PushConfigurationsFromLocalZipFileCommand : public LauncherClientsCommand
 {

@@ -117,6 +117,21 @@ StateBuffer MemoryBuffer::shareUsedBytes()
     return StateBuffer (storage.getSharedHolder(), usedSize, storage.getData());
 }
 
+bool MemoryBuffer::takeBytes (StateBuffer& bytes, bool notify)
+{
+    if (bytes.getSize() > maxSizeInBytes || ! bytes.share())
+        return false;
+
+    storage.swapWith (bytes);
+    bytes.clear();
+    usedSize = storage.getSize();
+
+    if (notify)
+        changed();
+
+    return true;
+}
+
 bool MemoryBuffer::loadVariable (ObjectImporter& importer, const juce::String& name)
 {
     if (name == "buffer")

@@ -66,6 +66,11 @@ public:
         any thread for as long as it keeps them, whatever becomes of this buffer. Empty for an empty
         buffer or when the bytes could not be shared. */
     StateBuffer shareUsedBytes();
+    /** Takes all of bytes (emptied) as the used bytes without copying owned or shared ones, and
+        shares them (see shareBytes); with notify, one change. For bytes read or made elsewhere, on
+        another thread for instance, and handed over whole. False, with nothing changed, when they
+        exceed maxSizeInBytes or cannot be shared. */
+    bool takeBytes (StateBuffer& bytes, bool notify);
 
     //==============================================================================
     /** The generic export, then the entry "buffer" with the used bytes when there is an element

@@ -204,12 +204,22 @@ TEST_F (LauncherClientsCommandTest, AnInstallFileIsUploadedToTheLauncherUnderIts
     auto* installCall = dynamic_cast<InstallNewVersionRemoteCall*> (getTask (0)->remoteCall.get());
     ASSERT_NE (installCall, nullptr);
     EXPECT_EQ (installCall->version.buildRevision.getValue(), 9);
-    EXPECT_EQ (installCall->installFileContent.getNumElements(), (int) file.getSize());
     EXPECT_FALSE (installCall->isAutoExtractible.getValue());
 
+    // The commands read nothing of the files (the windows wait for no disk): each task reads its
+    // own, on a thread of its own, once it starts, and has the bytes before it calls anyone.
     auto* pushCall = dynamic_cast<PushConfigurationsRemoteCall*> (getTask (1)->remoteCall.get());
     ASSERT_NE (pushCall, nullptr);
-    EXPECT_EQ (pushCall->zipConfigurationsFileContent.getNumElements(), (int) configurations.getSize());
+    EXPECT_EQ (installCall->installFileContent.getNumElements(), 0u);
+    EXPECT_EQ (pushCall->zipConfigurationsFileContent.getNumElements(), 0u);
+
+    auto* pushTask = getTask (1);
+    pushTask->update();
+    EXPECT_TRUE (pushTask->isReadingContent());
+    EXPECT_TRUE (runConsoleUntil ([&] { pushTask->update(); return ! pushTask->isReadingContent(); }));
+    EXPECT_FALSE (pushTask->status.isError()) << pushTask->status.getMessage();
+    EXPECT_EQ (pushCall->zipConfigurationsFileContent.getNumElements(), (juce::uint64) configurations.getSize());
+    EXPECT_FALSE (pushTask->isAwaitingAnswer()) << "no client called before the bytes were in";
 
     // The launcher writes the file into its branch folder.
     auto* task = getTask (0);
@@ -218,6 +228,49 @@ TEST_F (LauncherClientsCommandTest, AnInstallFileIsUploadedToTheLauncherUnderIts
     const auto uploaded = folder.get().getChildFile ("stable/Palvo-9.1-9.1.9.abcdef.zip");
     EXPECT_TRUE (runConsoleUntil ([&] { return uploaded.loadFileAsString() == "install file bytes"; }))
         << folder.get().getFullPathName();
+}
+
+TEST_F (LauncherClientsCommandTest, AnUploadWhoseFileCannotBeReadEndsRedWithTheReasonAndACanceledOneStopsReading)
+{
+    test::TemporaryFolder local;
+    const auto file = local.get().getChildFile ("Palvo-9.1-9.1.9.abcdef.zip");
+    const auto clients = select ({ &console.alpha });
+    InstallVersionFromLocalFileCommand install (*clients, &uiTasks);
+    const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return file; });
+
+    // Gone between the command and the task's start: red with the reason, and nobody called.
+    file.replaceWithText ("install file bytes");
+    run (install);
+    ASSERT_EQ (uiTasks.getNumElements(), 1);
+    ASSERT_TRUE (file.deleteFile());
+    auto* failed = getTask (0);
+    runTask (*failed);
+    EXPECT_EQ (describe (failed->status), "error: Failed to Upload Palvo-9.1-9.1.9.abcdef.zip: could not open "
+                                            + file.getFullPathName() + " for reading.");
+    EXPECT_EQ (failed->remoteCall.get(), nullptr);
+    EXPECT_FALSE (folder.get().getChildFile ("stable/Palvo-9.1-9.1.9.abcdef.zip").exists());
+
+    // Canceled while it may still be reading (64 MiB): the task ends canceled, its call and the
+    // reading thread let go.
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (64 * 1024 * 1024 - 1));
+        ASSERT_TRUE (out.writeByte (1));
+    }
+
+    run (install);
+    ASSERT_EQ (uiTasks.getNumElements(), 2);
+    auto* canceled = getTask (1);
+    canceled->update();
+    EXPECT_TRUE (canceled->isReadingContent() || canceled->status.isError()) << canceled->status.getMessage();
+    canceled->requestCancel();
+    canceled->update();
+    EXPECT_EQ (canceled->state.getValue(), zek::TaskState::terminated);
+    EXPECT_TRUE (canceled->isCanceled());
+    EXPECT_FALSE (canceled->isReadingContent());
+    EXPECT_EQ (canceled->remoteCall.get(), nullptr);
+    EXPECT_FALSE (canceled->isAwaitingAnswer());
 }
 
 TEST_F (LauncherClientsCommandTest, AFileOverTheLauncherLimitIsRefusedRedBeforeAnythingIsReadOrSent)

@@ -263,8 +263,8 @@ protected:
 
     /** Updates task until it ends (at most maxUpdates updates), as the console does at each of its
         updates; returns the status messages it showed after each update, as "<state>: <message>".
-        While a remote-call task waits for an answer the console's loop runs on (its updates of the
-        task between are not recorded). */
+        While a remote-call task reads its file or waits for an answer the console's loop runs on (its
+        updates of the task between are not recorded). */
     juce::StringArray runTask (zek::Task& task, int maxUpdates = 20)
     {
         juce::StringArray shown;
@@ -273,12 +273,13 @@ protected:
         {
             task.update();
 
-            if (auto* call = dynamic_cast<CallRpcOnLauncherClientTask*> (&task); call != nullptr && call->isAwaitingAnswer())
+            if (auto* call = dynamic_cast<CallRpcOnLauncherClientTask*> (&task);
+                call != nullptr && (call->isReadingContent() || call->isAwaitingAnswer()))
             {
                 runConsoleUntil ([&]
                 {
                     task.update();
-                    return ! call->isAwaitingAnswer();
+                    return ! call->isReadingContent() && ! call->isAwaitingAnswer();
                 });
             }
 

@@ -506,6 +506,37 @@ TEST_F (StandardBufferTest, SharedUsedBytesOutliveTheirBuffer)
     EXPECT_EQ (static_cast<const juce::uint8*> (again.getData())[2], 6);
 }
 
+TEST_F (StandardBufferTest, TakenBytesBecomeTheUsedBytesUncopiedAndShared)
+{
+    UInt8Buffer buffer;
+    fill (buffer, { (juce::uint8) 9 });
+    ChangeCounter counter;
+    counter.attach (buffer);
+
+    StateBuffer bytes;
+    auto* block = static_cast<juce::uint8*> (bytes.allocate (3));
+    ASSERT_NE (block, nullptr);
+    block[0] = 1; block[1] = 2; block[2] = 3;
+
+    ASSERT_TRUE (buffer.takeBytes (bytes, true));
+    EXPECT_EQ (counter.of (buffer), 1);
+    EXPECT_EQ (bytes.getSize(), 0u);
+    EXPECT_EQ (buffer.beginRead(), block) << "the block itself, not a copy";
+    EXPECT_TRUE (buffer.areBytesShared());
+    EXPECT_EQ (elementsOf (buffer), (std::vector<juce::uint8> { 1, 2, 3 }));
+
+    // Kept elsewhere, the bytes stay as they were when the buffer changes next.
+    const auto kept = buffer.shareUsedBytes();
+    buffer.getElements()[0] = 7;
+    EXPECT_EQ (static_cast<const juce::uint8*> (kept.getData())[0], 1);
+
+    // Nothing taken: an empty buffer, silently.
+    StateBuffer none;
+    ASSERT_TRUE (buffer.takeBytes (none, false));
+    EXPECT_EQ (buffer.getNumElements(), 0u);
+    EXPECT_EQ (counter.of (buffer), 1);
+}
+
 TEST_F (StandardBufferTest, EmptyBufferIsSavedWithoutBufferEntryAndLoadsAsNoChange)
 {
     Int32Buffer empty;
