@@ -212,15 +212,10 @@ namespace
     constexpr const char* badZipMessage = "bad zip buffer or empty";
 
     /** Reads a whole file into buffer (emptied first), whose bytes are then shared; false with the
-        reason in errorText. */
+        reason in errorText. The caller has checked the file (checkFileToSend). */
     bool readWholeFile (const juce::File& file, zek::UInt8Buffer& buffer, juce::String& errorText)
     {
         buffer.setNumElements (0, false);
-        errorText = checkFileToSend (file);
-
-        if (errorText.isNotEmpty())
-            return false;
-
         zek::StateBuffer bytes;
 
         if (! readFileToSend (file, bytes, errorText))
@@ -482,7 +477,8 @@ void PushConfigurationsRemoteCall::executeOnLauncher (ProgramLauncherService& se
 bool PushConfigurationsRemoteCall::loadZipFile (const juce::File& file, juce::String& errorText)
 {
     zipConfigurationsFileContent.setNumElements (0, false);
-    return readWholeFile (file, zipConfigurationsFileContent, errorText);
+    errorText = checkFileToSend (file);
+    return errorText.isEmpty() && readWholeFile (file, zipConfigurationsFileContent, errorText);
 }
 
 //==============================================================================

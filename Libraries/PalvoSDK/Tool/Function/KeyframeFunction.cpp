@@ -127,12 +127,8 @@ void KeyframeFunction::refreshSortedKeyframes()
     if (isSearchTableCurrent())
         return;
 
-    const auto numSorted = getSortedIndices().size();
-
-    // An order dropped by anyone (the container's own invalidation included) drops the table too.
-    if (numSorted == 0)
-        sortedKeyframesValid = false;
-
+    // An order dropped by anyone (the container's own invalidation included) is rebuilt here, which
+    // drops the table too (sortedKeysRebuilt).
     ensureSorted();
 
     const auto& indices = getSortedIndices();
