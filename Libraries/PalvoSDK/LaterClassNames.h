@@ -15,15 +15,16 @@ namespace laterClassNames
     /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
     constexpr const char* placement3d = "Placement3d";
 
-    /** The elements that scope the lookups of the elements inside them, nearest first in this order. */
-    constexpr const char* scopeClasses[] = { "Mapping", "Channel", "ContentMap", "RootStageElement", "ProcessorCompo" };
+    /** Two of the elements that scope the lookups of the elements inside them (with mappings, content
+        maps and processor compositions): the pipeline's channels and the stage's root element. */
+    constexpr const char* channel = "Channel";
+    constexpr const char* rootStageElement = "RootStageElement";
     /** The bank of parameters: an older document's loose parameters are gathered into one, and its
         weak pointers to the elements it drives make it no referrer. */
     constexpr const char* parameterBank = "ParameterBank";
 
     /** The content classes of the kinds of documents whose modules are not built yet: a document
         of such a kind is made for its extension once its class is registered. */
-    constexpr const char* textureModifier = "TextureModifier";
     constexpr const char* shapeGenerator = "ShapeGenerator";
     constexpr const char* shapeModifier = "ShapeModifier";
     constexpr const char* shapeRenderer = "ShapeRenderer";
@@ -33,10 +34,18 @@ namespace laterClassNames
     constexpr const char* particleRule = "ParticleRule";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
 
-    /** The layer that wraps a texture generator: a cue transport inside the generator belongs, for
-        automation, to the layer around it (as one inside a geometry generator belongs to its
-        geometry layer). */
-    constexpr const char* textureLayer = "TextureLayer";
+    /** The texture renderers of the texture renderers' module: a texture layer draws 3D content through
+        the 3D leaf renderer, and an older layer's list of several renderers becomes a group of them. */
+    constexpr const char* leaf3dTextureRenderer = "Leaf3dTextureRenderer";
+    constexpr const char* groupTextureRenderer = "GroupTextureRenderer";
+
+    /** The surface components of the geometry module, which the walk for a generator's resolution
+        source passes over (as it passes over shape renderers). */
+    constexpr const char* surfaceComponent = "SurfaceComponent";
+
+    /** The channel layer that renders 3D content of a channel: a texture modifier directly inside one
+        inherits its render resolution. */
+    constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";
 
     /** The 2D group of layers: with the composition, the 3D group and the scene, the elements that
         receive a new animation bank created for an element inside them. */

@@ -42,11 +42,17 @@ namespace pluginClassNames
         those of its component functions. */
     constexpr const char* separateFunction = "SeparateFunction";
 
+    /** The uniform texture generator: a texture generator that a shader chain reaches without a
+        texture is replaced by its default instance. */
+    constexpr const char* uniformTextureGenerator = "UniformTextureGenerator";
+    /** The 3D group whose lights are kept for its content: the pre-pass fills its light list. */
+    constexpr const char* push3dContentLayer = "Push3dContentLayer";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
                                     quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape, linearRampFunctionShape,
-                                    separateFunction };
+                                    separateFunction, uniformTextureGenerator, push3dContentLayer };
 }
 
 } // namespace palvo

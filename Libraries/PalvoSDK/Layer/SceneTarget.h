@@ -4,18 +4,41 @@
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <set>
+
 namespace palvo
 {
 
+class GraphicsRenderer;
+class PipelineRenderer;
+class TextureGenerationResult;
+class TextureRenderer;
+
 //==============================================================================
 /** A canvas into which a scene's content is drawn (a content area of a content map): texture
-    renderers name the one they draw into. Not reflected; the elements that are targets implement it. */
+    renderers name the one they draw into, and the passes of the elements that draw a target (its
+    render roots) draw into it only the textures aimed at it. Not reflected; the elements that are
+    targets implement it. Rendering thread. */
 class SceneTarget : public Canvas
 {
 public:
     /** The text that names the target for users. */
     virtual juce::String getFullName() const = 0;
+    /** The gamma the target's picture is rendered with. */
+    virtual double getRenderingGamma() const = 0;
+    /** Whether renderRoot (a content map) draws this target. */
+    virtual bool isRenderedBy (const Element& renderRoot) const = 0;
+    /** Adds the elements that draw this target to roots. */
+    virtual void collectRenderRoots (std::set<Element*>& roots) = 0;
+    /** Draws the finished texture of leafRenderer (result, at opacityFactor) into this target when
+        renderRoot draws it; whether it drew. */
+    virtual bool render (GraphicsRenderer& graphicsRenderer, PipelineRenderer* pipelineRenderer, Element& renderRoot,
+                         TextureRenderer& leafRenderer, const TextureGenerationResult& result, double opacityFactor) = 0;
 };
+
+/** The rendering gamma of a set of targets: theirs when they all agree, else the gamma of the
+    pipeline above fallbackOwner (its contents' quality), else 2.2; 2.2 for no target. */
+double getTargetsRenderingGamma (const std::set<SceneTarget*>& targets, const zek::Object& fallbackOwner);
 
 /**
     A weak pointer to an element that is a scene target: a texture renderer's `target`, and the two

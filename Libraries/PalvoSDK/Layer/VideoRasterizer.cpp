@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -12,6 +13,7 @@ VideoRasterizer::VideoRasterizer() : alphaLayer (true)
     resolution.setParent (this);
     quality.setParent (this);
     alphaLayer.setParent (this);
+    metadata.setParent (this);
 }
 
 VideoRasterizer::~VideoRasterizer() = default;
@@ -19,6 +21,16 @@ VideoRasterizer::~VideoRasterizer() = default;
 glm::vec2 VideoRasterizer::getResolution() const
 {
     return { (float) resolution.width.getValue(), (float) resolution.height.getValue() };
+}
+
+bool VideoRasterizer::render (PipelineRenderer*, GraphicsRenderer&)
+{
+    return false;
+}
+
+bool VideoRasterizer::needsDepthBuffer (Layer& rootLayer)
+{
+    return rootLayer.usesDepthBuffer();
 }
 
 std::unique_ptr<graphics::PixelFormat> VideoRasterizer::getOutputPixelFormat() const
@@ -41,7 +53,8 @@ VideoRasterizerClass::VideoRasterizerClass()
                     { ZEK_VARIABLE (VideoRasterizer, resolution, "InheritableImageResolution", false),
                       ZEK_VARIABLE (VideoRasterizer, quality, "RenderingParameters", false,
                                     { { "default", "{ gammaValue = 2.2, pixelType = \"clamped8Bits\" }" } }),
-                      ZEK_VARIABLE (VideoRasterizer, alphaLayer, "Boolean", false, { { "default", "true" } }) } })
+                      ZEK_VARIABLE (VideoRasterizer, alphaLayer, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (VideoRasterizer, metadata, "VideoFrameMetadata", false) } })
 {
 }
 

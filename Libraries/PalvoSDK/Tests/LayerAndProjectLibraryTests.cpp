@@ -5,8 +5,10 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
+#include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
@@ -15,10 +17,16 @@
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
@@ -50,8 +58,11 @@ const LayerAndProjectRow layerLibraryRows[] =
 {
     { "SceneTargetWeakPointer", "WeakPointer(Element)", false, nullptr, {}, [] { return SceneTargetWeakPointer::getStaticClass(); } },
     { "Placement2d", "Element", true, nullptr, {}, [] { return Placement2d::getStaticClass(); } },
-    { "Layer", "AnnotatedElement", true, "layer", {}, [] { return Layer::getStaticClass(); } },
-    { "Scene", "Layer", false, "scene", {}, [] { return Scene::getStaticClass(); } },
+    { "Layer", "AnnotatedElement", true, "layer", { { "worldMatrix", "Matrix4d" } }, [] { return Layer::getStaticClass(); } },
+    { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
+    { "NonRenderedLayer", "Layer", true, "layer", {}, [] { return NonRenderedLayer::getStaticClass(); } },
+    { "Scene", "Layer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return Scene::getStaticClass(); } },
     { "SceneImportMapping", "Object", false, nullptr,
       { { "sourceTarget", "SceneTargetWeakPointer" }, { "label", "String" }, { "localTarget", "SceneTargetWeakPointer" },
         { "error", "String" }, { "warnings", "StringVector" } },
@@ -77,10 +88,13 @@ const LayerAndProjectRow layerLibraryRows[] =
         { "effects", "OwnedVector(Element)" } },
       [] { return Group3dLayer::getStaticClass(); } },
     { "VideoRasterizer", "Element", true, nullptr,
-      { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" } },
+      { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" },
+        { "metadata", "VideoFrameMetadata" } },
       [] { return VideoRasterizer::getStaticClass(); } },
     { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
-    { "TextureGenerator", "AnnotatedElement", true, "compo", {}, [] { return TextureGenerator::getStaticClass(); } },
+    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
+    { "TextureGenerator", "AnnotatedElement", true, "compo", { { "modifiers", "OwnedVector(TextureModifier)" } },
+      [] { return TextureGenerator::getStaticClass(); } },
     { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
       [] { return ReferenceTextureGenerator::getStaticClass(); } },
     { "ImageFileTextureGenerator", "TextureGenerator", false, "compo", { { "file", "FileReference(Color2dBuffer)" } },
@@ -114,6 +128,22 @@ const LayerAndProjectRow projectLibraryRows[] =
     { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
       [] { return Project::getStaticClass(); } },
     { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
+    { "ContentArea", "Element", false, nullptr, { { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
+    { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return ContentMapVideoRasterizer::getStaticClass(); } },
+    { "ContentMap", "AnnotatedElement", false, nullptr,
+      { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "isRequiredLocally", "Boolean" } },
+      [] { return ContentMap::getStaticClass(); } },
+    { "Mapping", "AnnotatedElement", true, nullptr, {}, [] { return Mapping::getStaticClass(); } },
+    { "ProcessorCompo", "Compo", false, "compo",
+      { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
+        { "isRequiredLocally", "Boolean" } },
+      [] { return ProcessorCompo::getStaticClass(); } },
+};
+
+const LayerAndProjectRow layerTextureLibraryRows[] =
+{
+    { "TextureLayer", "Layer", false, "layer", { { "generator", "OwnedPointer(TextureGenerator)" }, { "renderer", "OwnedPointer(TextureRenderer)" } },
+      [] { return TextureLayer::getStaticClass(); } },
 };
 
 class PalvoSDKLayerAndProjectLibraryTest : public test::SdkObjectModelTest
@@ -152,7 +182,16 @@ protected:
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVariablesAndDocumentExtension)
 {
     expectLibrary ("PalvoSDK/Layer", layerLibraryRows, std::size (layerLibraryRows));
+    expectLibrary ("PalvoSDK/Layer/Texture", layerTextureLibraryRows, std::size (layerTextureLibraryRows));
     expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
+
+    // The shape and geometry layers register in sub-libraries of their own, as their classes come.
+    for (const auto* path : { "PalvoSDK/Layer/Shape", "PalvoSDK/Layer/Geometry" })
+    {
+        auto* library = zek::TopLevelLibrary::getInstance()->findLibraryByPath (path);
+        ASSERT_NE (library, nullptr) << path;
+        EXPECT_EQ (library->getNumClasses(), 0) << path;
+    }
 }
 
 /** An element that is a scene target, as a content area of a project will be. */
@@ -163,6 +202,13 @@ public:
     glm::vec2 getResolution() const override        { return { 400.0f, 300.0f }; }
     zek::Object& asObject() override                { return *this; }
     juce::String getFullName() const override       { return "Area"; }
+    double getRenderingGamma() const override       { return 2.2; }
+    bool isRenderedBy (const Element&) const override    { return false; }
+    void collectRenderRoots (std::set<Element*>&) override {}
+    bool render (GraphicsRenderer&, PipelineRenderer*, Element&, TextureRenderer&, const TextureGenerationResult&, double) override
+    {
+        return false;
+    }
 };
 
 /** Records the elements a visit reaches, in order. */

@@ -11,6 +11,7 @@
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
@@ -21,7 +22,7 @@ namespace
 
 /** The content of the consolidated documents: a texture generator with a file reference (`file`)
     and elements below it (`children`). */
-class ConsolidationTestGenerator : public TextureGenerator
+class ConsolidationTestGenerator : public test::BlankTextureGenerator
 {
 public:
     ConsolidationTestGenerator()

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/Project.h"
 
@@ -17,7 +18,7 @@ namespace
 
 /** The content of the tests' documents: a texture generator with a file reference (`file`) and
     elements below it (`children`). */
-class DocCopiesGenerator : public TextureGenerator
+class DocCopiesGenerator : public test::BlankTextureGenerator
 {
 public:
     DocCopiesGenerator()

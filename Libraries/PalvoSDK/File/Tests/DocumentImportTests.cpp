@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "Zek/Core/ObjectConverter.h"
@@ -25,7 +26,7 @@ namespace
 
 /** The content of the imported documents: a texture generator with a file reference (`file`) and
     elements below it (`children`). */
-class DocImportGenerator : public TextureGenerator
+class DocImportGenerator : public test::BlankTextureGenerator
 {
 public:
     DocImportGenerator()
@@ -48,7 +49,11 @@ public:
 };
 
 /** A layer that the test converter makes out of a ".lyr" file. */
-class DocImportLayer : public Layer {};
+class DocImportLayer : public Layer
+{
+public:
+    void collectContentKinds (bool&, bool&) override                { }
+};
 
 class DocImportLayerClass : public zek::CppClassOf<DocImportLayer, DocImportLayerClass>
 { public: DocImportLayerClass() : CppClassOf ({ "Layer", false, {}, {} }) {} };

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
 namespace palvo
@@ -14,7 +15,7 @@ namespace palvo
 namespace
 {
 
-class DocMessagesCompoClass : public zek::CppClassOf<TextureGenerator, DocMessagesCompoClass>
+class DocMessagesCompoClass : public zek::CppClassOf<test::BlankTextureGenerator, DocMessagesCompoClass>
 { public: DocMessagesCompoClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 class SdkDocumentMessageTest : public filetest::FileTreeTest
