@@ -3,8 +3,7 @@
 namespace palvo
 {
 
-/** Classes that the element code names instead of depending on them. The 3D placements of the
-    layers, the scope classes of the stage and the contents of several kinds of documents belong to
+/** Classes that the element code names instead of depending on them. The scope classes of the stage and the contents of several kinds of documents belong to
     modules this build does not register yet: code asks the class registry for them by these names
     (zek::findClass) and does without them while none is registered. The parameter base and the bank of parameters are the tool
     module's, registered with it; these are also the names older documents store them under. */
@@ -12,9 +11,6 @@ namespace laterClassNames
 {
     /** The parameter base: a variable of a parameter is named by the parameter alone. */
     constexpr const char* parameter = "Parameter";
-    /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
-    constexpr const char* placement3d = "Placement3d";
-
     /** Two of the elements that scope the lookups of the elements inside them (with mappings, content
         maps and processor compositions): the pipeline's channels and the stage's root element. */
     constexpr const char* channel = "Channel";
@@ -33,11 +29,6 @@ namespace laterClassNames
     constexpr const char* field = "Field";
     constexpr const char* particleRule = "ParticleRule";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
-
-    /** The texture renderers of the texture renderers' module: a texture layer draws 3D content through
-        the 3D leaf renderer, and an older layer's list of several renderers becomes a group of them. */
-    constexpr const char* leaf3dTextureRenderer = "Leaf3dTextureRenderer";
-    constexpr const char* groupTextureRenderer = "GroupTextureRenderer";
 
     /** The surface components of the geometry module, which the walk for a generator's resolution
         source passes over (as it passes over shape renderers). */

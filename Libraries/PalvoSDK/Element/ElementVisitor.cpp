@@ -1,7 +1,6 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 
 #include "PalvoSDK/Layer/LayerServices.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Pointer/ObjectPointerBase.h"
@@ -276,10 +275,10 @@ void PlacementAwareElementVisitor::visitGeometryLayer (Element& element)
 
 void PlacementAwareElementVisitor::visitGeometryLayerUser (Element& element)
 {
+    // Only a 3D placement, which the layer module knows, is pushed.
     auto* placement = element.findVariable ("placement");
-    auto* placementClass = zek::findClass (laterClassNames::placement3d);
-    const auto pushes = placement != nullptr && placementClass != nullptr && placement->getClass() != nullptr
-                         && placement->getClass()->inheritsFrom (placementClass);
+    glm::mat4 matrix (1.0f);
+    const auto pushes = placement != nullptr && layerservices::getPlacementMatrix.callOr (false, *placement, matrix);
 
     if (pushes)
         pushPlacement (placement);

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Layer/LayerPrePassElementVisitor.h"
 
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -36,7 +36,7 @@ private:
 
 namespace
 {
-    /** Whether the element's variable "placement" holds a 3D placement (the class of the 3D modules). */
+    /** Whether the element's variable "placement" holds a 3D placement. */
     bool hasPlacement3d (Element& element)
     {
         auto* placement = element.findVariable ("placement");
@@ -44,9 +44,7 @@ namespace
         if (auto* pointer = dynamic_cast<zek::ObjectPointerBase*> (placement))
             placement = pointer->get();
 
-        auto* placementClass = zek::findClass (laterClassNames::placement3d);
-        auto* cls = placement != nullptr ? placement->getClass() : nullptr;
-        return placementClass != nullptr && cls != nullptr && cls->inheritsFrom (placementClass);
+        return dynamic_cast<Placement3d*> (placement) != nullptr;
     }
 
     /** A scope of one level of the visit; refused below the deepest level. */

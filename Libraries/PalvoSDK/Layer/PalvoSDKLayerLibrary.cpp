@@ -7,6 +7,8 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Geometry/PalvoSDKLayerGeometryLibrary.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
+#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
@@ -20,14 +22,20 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Shape/PalvoSDKLayerShapeLibrary.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/Leaf3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/PalvoSDKLayerTextureLibrary.h"
+#include "PalvoSDK/Layer/Texture/PreRasterizableTextureModifier.h"
+#include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/TextureRendererEffect.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 
 namespace palvo
@@ -41,6 +49,10 @@ namespace
     {
         zek::registerClass<SceneTargetWeakPointerClass>       ("SceneTargetWeakPointer"),
         zek::registerClass<Placement2dClass>                  ("Placement2d"),
+        // The 3D renderers and the placed elements of the geometry module name the 3D placement
+        // base and the depth settings; the kinds of placements come with that module.
+        zek::registerClass<Placement3dClass>                  ("Placement3d"),
+        zek::registerClass<RendererDepthSettingsClass>        ("RendererDepthSettings"),
         zek::registerClass<LayerClass>                        ("Layer"),
         zek::registerClass<LayerVectorSceneClass>             ("LayerVectorScene"),
         zek::registerClass<NonRenderedLayerClass>             ("NonRenderedLayer"),
@@ -62,14 +74,19 @@ namespace
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
         // The generators' modifiers name the modifier class, of the texture module.
         zek::registerClass<TextureModifierClass>              ("TextureModifier"),
+        zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
         zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
         zek::registerClass<CompoClass>                        ("Compo"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
+        zek::registerClass<GroupTextureRendererClass>         ("GroupTextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
+        zek::registerClass<LeafTextureRendererClass>          ("LeafTextureRenderer"),
+        zek::registerClass<Leaf3dTextureRendererClass>        ("Leaf3dTextureRenderer"),
         zek::registerClass<SingleTextureRendererClass>        ("SingleTextureRenderer"),
+        zek::registerClass<Single3dTextureRendererClass>      ("Single3dTextureRenderer"),
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
         zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),

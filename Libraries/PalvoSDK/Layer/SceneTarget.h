@@ -10,7 +10,9 @@ namespace palvo
 {
 
 class GraphicsRenderer;
+class LayerInterpreter;
 class PipelineRenderer;
+class Scene;
 class TextureGenerationResult;
 class TextureRenderer;
 
@@ -36,6 +38,10 @@ public:
                          TextureRenderer& leafRenderer, const TextureGenerationResult& result, double opacityFactor) = 0;
 };
 
+/** Whether element lies inside a scene, walking up its parent elements: false at a composition or
+    at a 3D group whose lights are kept ("Push3dContentLayer"), true at a scene (written to scene). */
+bool isInsideScene (const zek::Object& element, Scene** scene = nullptr);
+
 /** The rendering gamma of a set of targets: theirs when they all agree, else the gamma of the
     pipeline above fallbackOwner (its contents' quality), else 2.2; 2.2 for no target. */
 double getTargetsRenderingGamma (const std::set<SceneTarget*>& targets, const zek::Object& fallbackOwner);
@@ -54,6 +60,14 @@ public:
     SceneTarget* getSceneTarget()                   { return dynamic_cast<SceneTarget*> (get()); }
     /** Points to the element that target is (notified); none for null or a target that is no element. */
     void setSceneTarget (SceneTarget* target)       { set (target != nullptr ? dynamic_cast<Element*> (&target->asObject()) : nullptr, true); }
+
+    /** Whether a pass of interpreter draws what the holder aims here: with a target, when the pass
+        draws that target; without one, when the pointer lies inside a composition (at any depth). */
+    bool acceptsInterpreter (LayerInterpreter& interpreter);
+    /** The target rule of the holder's status: inside a scene a target is required ("Target is not
+        specified", false); outside one a stored target is cleared (outside the undo history) and
+        the check passes. */
+    bool checkStatus (zek::SuccessStatus& status);
 
     juce::String getClassName() const override      { return "SceneTargetWeakPointer"; }
     zek::Class* computeClass() override;

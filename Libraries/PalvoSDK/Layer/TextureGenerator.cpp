@@ -13,7 +13,7 @@
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
-#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/StaticClass.h"

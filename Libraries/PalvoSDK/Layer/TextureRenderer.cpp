@@ -1,39 +1,49 @@
 #include "PalvoSDK/Layer/TextureRenderer.h"
 
 #include "PalvoSDK/Graphics/BlendingMode.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
-#include "PalvoSDK/Layer/LayerInterpreter.h"
-#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectCast.h"
 
 namespace palvo
 {
 
-TextureRenderer::TextureRenderer()
+TextureRenderer::TextureRenderer() : opacity (1.0)
 {
+    opacity.setParent (this);
+    modifiers.setParent (this);
     lastInputTexture.setParent (this);
 }
 
 TextureRenderer::~TextureRenderer() = default;
 
-bool TextureRenderer::isRenderedBy (LayerInterpreter& interpreter)
+//==============================================================================
+void TextureRenderer::setTarget (SceneTarget*)
 {
-    if (! interpreter.renders2d())
-        return false;
-
-    auto* target = getSceneTarget();
-    return target == nullptr || interpreter.rendersTarget (*target);
 }
 
-void TextureRenderer::render (GraphicsRenderer& graphicsRenderer, const TextureGenerationResult& result, double opacityFactor,
-                              LayerInterpreter& interpreter)
+void TextureRenderer::collectSceneTargets (SceneTargetSet&, bool, zek::VariableDependenciesDeclarator&)
 {
-    interpreter.renderTexture (graphicsRenderer, *this, result, opacityFactor);
 }
 
-void TextureRenderer::drawTexture (GraphicsRenderer& graphicsRenderer, const TextureGenerationResult& result, double opacityFactor)
+bool TextureRenderer::isRenderedBy (LayerInterpreter&)
 {
-    graphicsRenderer.renderTexture (result.texture, opacityFactor);
+    return false;
+}
+
+bool TextureRenderer::usesDepthBuffer()
+{
+    return false;
+}
+
+Box2d TextureRenderer::computeBoundingBox (const Box2d& canvasBox)
+{
+    return canvasBox;
+}
+
+void TextureRenderer::drawTexture (GraphicsRenderer&, const TextureGenerationResult&, double)
+{
 }
 
 juce::int64 TextureRenderer::getBlendingMode() const
@@ -41,41 +51,45 @@ juce::int64 TextureRenderer::getBlendingMode() const
     return BlendingMode::normal;
 }
 
-void TextureRenderer::collectSceneTargets (SceneTargetSet& targets, bool activeOnly, zek::VariableDependenciesDeclarator&)
+//==============================================================================
+juce::Colour TextureRenderer::getDisplayColour() const
 {
-    if (activeOnly && activation.getValue() != zek::ActivationState::active)
-        return;
-
-    if (auto* target = getSceneTarget())
-        targets.insert (target);
+    return juce::Colour (120, 140, 255);
 }
 
-TextureRendererEffect::TextureRendererEffect() = default;
-
-SingleTextureRenderer::SingleTextureRenderer()
+Canvas* TextureRenderer::getCanvasOfChild (zek::Object& child)
 {
-    placement.setParent (this);
-    target.setParent (this);
-    effects.setParent (this);
+    if (&child == &modifiers)
+    {
+        auto* layer = zek::findAncestorOfType<TextureLayer> (*this, -1);
+        return layer != nullptr ? layer->getGenerator() : nullptr;
+    }
+
+    auto* compo = zek::findAncestorOfType<Compo> (*this, -1);
+    return compo != nullptr ? &compo->rasterizer : nullptr;
 }
 
-void SingleTextureRenderer::setPlacement (Placement2d* newPlacement)
+bool TextureRenderer::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
 {
-    placement.set (newPlacement, true);
+    const zek::ObjectOwnedVector* list = &variable == &modifiers ? static_cast<const zek::ObjectOwnedVector*> (&modifiers)
+                                        : &variable == &tools ? static_cast<const zek::ObjectOwnedVector*> (&tools) : nullptr;
+
+    if (list != nullptr)
+    {
+        declarator.declareDependency (const_cast<zek::ObjectOwnedVector&> (*list));
+        return ! list->isEmpty() || dynamic_cast<TextureRenderer*> (getParentElement()) != nullptr;
+    }
+
+    return DefaultCanvasProvider<AnnotatedElement>::isVariableVisible (variable, declarator);
 }
 
+//==============================================================================
 PALVO_DEFINE_STATIC_CLASS (TextureRenderer)
-PALVO_DEFINE_STATIC_CLASS (TextureRendererEffect)
-PALVO_DEFINE_STATIC_CLASS (SingleTextureRenderer)
 
-TextureRendererClass::TextureRendererClass() : CppClassOf ({ "AnnotatedElement", true, {}, {} }) {}
-TextureRendererEffectClass::TextureRendererEffectClass() : CppClassOf ({ "Element", true, {}, {} }) {}
-
-SingleTextureRendererClass::SingleTextureRendererClass()
-    : CppClassOf ({ "TextureRenderer", false, { { "friendlyName", "\"2D Renderer\"" } },
-                    { ZEK_VARIABLE (SingleTextureRenderer, placement, "OwnedPointer(Placement2d)", false),
-                      ZEK_VARIABLE (SingleTextureRenderer, target, "SceneTargetWeakPointer", false),
-                      ZEK_VARIABLE (SingleTextureRenderer, effects, "OwnedVector(TextureRendererEffect)", false) } })
+TextureRendererClass::TextureRendererClass()
+    : CppClassOf ({ "AnnotatedElement", true, { { "friendlyName", "\"2D Renderer\"" }, { "mainValue", "\"opacity\"" } },
+                    { ZEK_VARIABLE (TextureRenderer, opacity, "Percentage", false, { { "default", "1.0" }, { "oftenAnimated", "true" } }),
+                      ZEK_VARIABLE (TextureRenderer, modifiers, "OwnedVector(TextureModifier)", false) } })
 {
 }
 

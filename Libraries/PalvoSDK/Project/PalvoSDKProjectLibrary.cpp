@@ -9,6 +9,8 @@
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/Project/VideoOutput.h"
 
 namespace palvo
@@ -30,6 +32,8 @@ namespace
         zek::registerClass<ContentMapClass>                   ("ContentMap"),
         zek::registerClass<MappingClass>                      ("Mapping"),
         zek::registerClass<ProcessorCompoClass>               ("ProcessorCompo"),
+        zek::registerClass<StageElementClass>                 ("StageElement"),
+        zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
     };
 
     //==============================================================================
@@ -56,6 +60,19 @@ namespace
         auto* scene = getMasterScene (project);
         return scene != nullptr ? scene->getPipelineRenderer() : nullptr;
     }
+
+    /** A moved placement marks its stage element in the stage of its pipeline, when there is one. */
+    bool markPlacementMoved (zek::Object& placement)
+    {
+        auto* placed = dynamic_cast<Placement3d*> (&placement);
+        auto* invalidator = placed != nullptr ? findStageInvalidator (*placed) : nullptr;
+
+        if (invalidator == nullptr)
+            return false;
+
+        invalidator->markDirty (*placed);
+        return true;
+    }
 }
 
 PalvoSDKProjectLibrary::PalvoSDKProjectLibrary()
@@ -63,10 +80,12 @@ PalvoSDKProjectLibrary::PalvoSDKProjectLibrary()
     addRegistrations (projectRegistrations);
     projectservices::createPipelineRenderer.install (&createPipelineRenderer);
     projectservices::getPipelineRenderer.install (&getPipelineRenderer);
+    projectservices::placementMoved.install (&markPlacementMoved);
 }
 
 PalvoSDKProjectLibrary::~PalvoSDKProjectLibrary()
 {
+    projectservices::placementMoved.remove (&markPlacementMoved);
     projectservices::getPipelineRenderer.remove (&getPipelineRenderer);
     projectservices::createPipelineRenderer.remove (&createPipelineRenderer);
     removeRegistrations (projectRegistrations);

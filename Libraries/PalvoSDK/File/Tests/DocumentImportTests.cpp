@@ -14,7 +14,7 @@
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
-#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "Zek/Core/ObjectConverter.h"
 
 #include <functional>

@@ -3,13 +3,18 @@
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Type/Canvas.h"
 
+#include <cmath>
+
 namespace palvo
 {
 
 //==============================================================================
 /**
     A canvas whose values follow a source canvas through an extractor: a 2D placement that keeps a
-    part of the source, scaled by the placement's scale factor ((1, 1) without an extractor). Base is
+    part of the source, scaled by the placement's scale factor ((1, 1) without an extractor). An
+    extractor that keeps nothing along an axis (a scale factor of 0, or one that is not finite)
+    extracts the empty canvas: size and resolution (0, 0), aspect ratio 1, never a division by it.
+    Base is
     Canvas or a class with the Canvas interface (a texture generator). The class that instantiates
     the template answers getExtractor and getSourceCanvas; every other canvas answer is Base's.
     Used on the thread that owns the elements.
@@ -25,37 +30,42 @@ public:
     /** The canvas the values follow, or null. */
     virtual Canvas* getSourceCanvas() const = 0;
 
-    /** The source's size times the scale; (0, 0) without a source. */
+    /** The source's size times the scale; (0, 0) without a source or with an empty extract. */
     glm::vec2 getSize() const override
     {
-        auto* source = getSourceCanvas();
-        return source != nullptr ? source->getSize() * getScale() : glm::vec2();
+        glm::vec2 scale;
+        auto* source = getExtractedSource (scale);
+        return source != nullptr ? source->getSize() * scale : glm::vec2();
     }
 
-    /** The source's resolution times the scale; (0, 0) without a source. */
+    /** The source's resolution times the scale; (0, 0) without a source or with an empty extract. */
     glm::vec2 getResolution() const override
     {
-        auto* source = getSourceCanvas();
-        return source != nullptr ? source->getResolution() * getScale() : glm::vec2();
+        glm::vec2 scale;
+        auto* source = getExtractedSource (scale);
+        return source != nullptr ? source->getResolution() * scale : glm::vec2();
     }
 
-    /** The source's aspect ratio times scale x / scale y; 1 without a source. */
+    /** The source's aspect ratio times scale x / scale y; 1 without a source or with an empty extract. */
     double getAspectRatio() const override
     {
-        auto* source = getSourceCanvas();
-
-        if (source == nullptr)
-            return 1.0;
-
-        const auto scale = getScale();
-        return source->getAspectRatio() * (double) scale.x / (double) scale.y;
+        glm::vec2 scale;
+        auto* source = getExtractedSource (scale);
+        return source != nullptr ? source->getAspectRatio() * (double) scale.x / (double) scale.y : 1.0;
     }
 
 private:
-    glm::vec2 getScale() const
+    /** The source canvas with the scale in scale; null without a source, and when the extractor keeps
+        nothing along an axis (its scale is 0 there, or not finite). */
+    Canvas* getExtractedSource (glm::vec2& scale) const
     {
         auto* extractor = getExtractor();
-        return extractor != nullptr ? extractor->getScaleFactor() : glm::vec2 (1.0f, 1.0f);
+        scale = extractor != nullptr ? extractor->getScaleFactor() : glm::vec2 (1.0f, 1.0f);
+
+        if (scale.x == 0.0f || scale.y == 0.0f || ! std::isfinite (scale.x) || ! std::isfinite (scale.y))
+            return nullptr;
+
+        return getSourceCanvas();
     }
 };
 

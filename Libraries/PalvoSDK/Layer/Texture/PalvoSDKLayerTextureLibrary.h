@@ -6,7 +6,8 @@ namespace palvo
 {
 
 //==============================================================================
-/** The sub-library "Texture" of the module library "Layer": the texture layers; see its registration table.
+/** The sub-library "Texture" of the module library "Layer": the 2D placements and the texture layers;
+    see its registration table.
     Its destructor removes them in the reverse order. */
 class PalvoSDKLayerTextureLibrary : public zek::Library
 {

@@ -3,10 +3,11 @@
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
+#include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/Leaf3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/StaticClass.h"
@@ -20,12 +21,10 @@ namespace palvo
 
 namespace
 {
-    /** Whether renderer is of the 3D leaf kind (its class comes with the texture renderers' module). */
+    /** Whether renderer draws in 3D. */
     bool isLeaf3dRenderer (TextureRenderer& renderer)
     {
-        auto* leaf3d = zek::findClass (laterClassNames::leaf3dTextureRenderer);
-        auto* cls = renderer.getClass();
-        return leaf3d != nullptr && cls != nullptr && cls->inheritsFrom (leaf3d);
+        return dynamic_cast<Leaf3dTextureRenderer*> (&renderer) != nullptr;
     }
 }
 
@@ -256,7 +255,8 @@ zek::Object* TextureLayer::findVariable (const juce::String& name) const
 
 bool TextureLayer::load (zek::ObjectImporter& importer)
 {
-    const auto& current = importer.getCurrentState();
+    // Held by a handle of its own: pushing the reordered State below may move the importer's stack.
+    const auto current = importer.getCurrentState();
 
     if (current == nullptr || current->getType() != zek::State::Type::variables)
         return Layer::load (importer);
@@ -303,22 +303,20 @@ bool TextureLayer::loadVariable (zek::ObjectImporter& importer, const juce::Stri
 
 bool TextureLayer::loadRenderers (zek::ObjectImporter& importer)
 {
-    const auto& stored = importer.getCurrentState();
+    const auto stored = importer.getCurrentState();
 
     if (stored == nullptr || stored->getType() != zek::State::Type::variables || stored->getNumVariables() == 0)
         return true;
 
-    // Several renderers make a group of them, when the group's class is there.
+    // Several renderers make a group of them.
     if (stored->getNumVariables() > 1)
     {
-        if (auto* groupClass = zek::findClass (laterClassNames::groupTextureRenderer))
+        auto* groupClass = GroupTextureRenderer::getStaticClass();
+
+        if (auto* group = groupClass != nullptr ? dynamic_cast<GroupTextureRenderer*> (groupClass->createObject()) : nullptr)
         {
-            if (auto* group = dynamic_cast<TextureRenderer*> (groupClass->createObject()))
-            {
-                setRenderer (group);
-                auto* list = group->findVariable ("renderers");
-                return list != nullptr && importer.importObject (*list);
-            }
+            setRenderer (group);
+            return importer.importObject (group->renderers);
         }
     }
 

@@ -1,7 +1,9 @@
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/HelpersHost.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
@@ -11,6 +13,7 @@
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
+#include "Zek/Core/ObjectImporter.h"
 #include "PalvoSDK/Type/Pipeline.h"
 
 namespace palvo
@@ -71,6 +74,38 @@ double TextureModifier::getRenderingGamma() const
         return pipeline->getGammaValue();
 
     return graphics::GammaValue::defaultGamma;
+}
+
+Texture* TextureModifier::getMaskTexture (const TextureGenerationResult&) const
+{
+    auto* resources = GraphicsStandardResources::get();
+    return resources != nullptr ? &resources->getWhiteTexture() : nullptr;
+}
+
+bool TextureModifier::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "previewMask")
+        return true;
+
+    if (name == "compositeMask")
+    {
+        // The mask was stored as an object of its own: its body holds the entries.
+        const auto stored = importer.getCurrentState();
+        auto* body = stored != nullptr ? stored->getOwnedStatePointer() : nullptr;
+
+        if (body != nullptr)
+            importer.pushState (zek::StatePtr (body));
+
+        if (importer.findVariableValue ("opacity") != nullptr)
+            importer.readObjectVariable ("opacity", intensity);
+
+        if (body != nullptr)
+            importer.popState();
+
+        return true;
+    }
+
+    return AnnotatedElement::loadVariable (importer, name);
 }
 
 Canvas* TextureModifier::findModifierResolutionSource (juce::String& name)

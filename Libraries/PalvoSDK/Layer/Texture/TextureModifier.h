@@ -41,6 +41,12 @@ public:
     virtual bool modifyTexture (TextureGenerationResult& result) = 0;
 
     //==============================================================================
+    /** The texture the modifier's effect is weighted by, for result: the opaque white texture of the
+        rendering service's standard resources while no mask renderer stands in for the masks (the
+        modifier then applies at full strength); null without standard resources. */
+    Texture* getMaskTexture (const TextureGenerationResult& result) const;
+
+    //==============================================================================
     /** Opaque (120, 140, 255). */
     juce::Colour getDisplayColour() const override;
     bool isRenderable() const override              { return true; }
@@ -49,6 +55,9 @@ public:
         common gamma); the generator, then the content map, above the parent; the pipeline above the
         modifier; else 2.2. */
     double getRenderingGamma() const override;
+    /** Older documents: a stored "compositeMask" gives its "opacity" to `intensity` (its "masks" wait
+        for the masks of the modifiers); a stored "previewMask" is dropped. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     /**
         The canvas whose resolution the modifier inherits, with its short name in name: going up

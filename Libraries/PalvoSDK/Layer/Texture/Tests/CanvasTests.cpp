@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -111,7 +112,11 @@ TEST_F (PalvoSDKCanvasTest, TheEmptyCanvasIsOneSharedCanvasOfNothing)
 class CanvasTestExtractor : public Placement2d
 {
 public:
-    glm::vec2 getScaleFactor() const override   { return scale; }
+    glm::vec2 getScaleFactor() const override           { return scale; }
+    void setFromMatrix (const glm::mat4&) override      {}
+    void fillTransform (Transform2d&) override          {}
+    zek::Class* getTransformClass() const override      { return nullptr; }
+
     glm::vec2 scale { 0.5f, 0.25f };
 };
 
@@ -152,6 +157,17 @@ TEST_F (PalvoSDKCanvasTest, AnExtractedCanvasFollowsItsSourceThroughTheExtractor
     EXPECT_EQ (extracted.getSize(), glm::vec2 (2.0f, 0.75f));
     EXPECT_EQ (extracted.getResolution(), glm::vec2 (400.0f, 150.0f));
     EXPECT_DOUBLE_EQ (extracted.getAspectRatio(), 4.0 / 3.0 * 2.0);
+
+    // An extractor that keeps nothing along an axis extracts the empty canvas, never a NaN ratio.
+    for (const auto scale : { glm::vec2 (0.5f, 0.0f), glm::vec2 (0.0f, 0.5f), glm::vec2 (0.0f),
+                              glm::vec2 (std::numeric_limits<float>::infinity(), 1.0f) })
+    {
+        SCOPED_TRACE (scale.x);
+        extractor.scale = scale;
+        EXPECT_EQ (extracted.getSize(), glm::vec2());
+        EXPECT_EQ (extracted.getResolution(), glm::vec2());
+        EXPECT_EQ (extracted.getAspectRatio(), 1.0);
+    }
 }
 
 //==============================================================================

@@ -6,10 +6,15 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/State.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +75,13 @@ public:
     void drawTexture (GraphicsRenderer&, const TextureGenerationResult& result, double opacityFactor) override
     {
         drawn.push_back (result.texture);
-        opacity = opacityFactor;
+        factorSeen = opacityFactor;
         currentTag = TextureGenerationScope::getCurrentTag();
         currentTexture = TextureGenerationScope::getCurrentResult().texture;
     }
 
     std::vector<Texture*> drawn;
-    double opacity = 0.0;
+    double factorSeen = 0.0;
     juce::int64 currentTag = -1;
     Texture* currentTexture = nullptr;
 };
@@ -171,19 +176,22 @@ TEST_F (PalvoSDKTextureLayerTest, ALayerWithoutGeneratorOrRendererReportsItAndDr
 
 TEST_F (PalvoSDKTextureLayerTest, ADrawnLayerHandsItsGeneratorsTextureToItsRendererUnderTheCurrentResult)
 {
-    auto layer = makeLayer();
+    // A renderer without a target is drawn inside a composition.
+    std::unique_ptr<Compo> compo (makeAs<Compo> ("Compo"));
+    auto* layer = makeLayer().release();
+    compo->layers.append (layer, true);
     layertest::SpyGraphicsRenderer graphics;
     CompoLayerInterpreter pass (nullptr, nullptr, true);
     layer->render (graphics, pass);
 
     ASSERT_EQ (renderer->drawn.size(), 1u);
     EXPECT_EQ (renderer->drawn.front(), &generator->texture);
-    EXPECT_EQ (renderer->opacity, 1.0);
+    EXPECT_EQ (renderer->factorSeen, 1.0);
     EXPECT_EQ (renderer->lastInputTexture.get(), &generator->texture);
     EXPECT_EQ (renderer->currentTexture, &generator->texture);
     EXPECT_EQ (renderer->currentTag, generator->getChangeCount());
     EXPECT_EQ (TextureGenerationScope::getCurrentTag(), -1) << "the scope ends with the draw";
-    EXPECT_EQ (graphics.helpers, std::vector<Element*> { layer.get() });
+    EXPECT_EQ (graphics.helpers, std::vector<Element*> { layer });
     EXPECT_EQ (graphics.blendingModes.size(), 0u) << "the blending mode is popped again";
 
     // A pass without 2D content draws no 2D renderer's texture.
@@ -300,8 +308,8 @@ TEST_F (PalvoSDKTextureLayerTest, TheLayerNamesItsPartsVariablesAndAnswersItsGen
 {
     auto layer = makeLayer();
     EXPECT_EQ (layer->findVariable ("modifiers"), &generator->modifiers);
-    EXPECT_EQ (layer->findVariable ("opacity"), nullptr) << "a single renderer has no opacity yet";
-    EXPECT_EQ (layer->findVariable ("blendingMode"), nullptr);
+    EXPECT_EQ (layer->findVariable ("opacity"), &renderer->opacity);
+    EXPECT_EQ (layer->findVariable ("blendingMode"), &renderer->blendingMode);
     EXPECT_EQ (layer->findVariable ("generator"), &layer->generator);
     EXPECT_EQ (layer->getProxiedElement(), generator);
     EXPECT_EQ (layer->getSecondCanvasOfChild (layer->renderer), generator);
@@ -359,6 +367,65 @@ TEST_F (PalvoSDKTextureLayerTest, TheDefaultResultIsAlways1024By1024AndALoneGene
     juce::String name;
     EXPECT_EQ (layer->getGenerator()->findResolutionSource (name), compo.get());
     EXPECT_EQ (name, "Parent Compo");
+}
+
+} // namespace
+} // namespace palvo
+
+namespace palvo
+{
+namespace
+{
+
+/** A texture layer loaded from text. */
+std::unique_ptr<TextureLayer> loadTextureLayer (const juce::String& text)
+{
+    juce::String reported;
+    zek::ToStringExecutionContext context (reported);
+    auto state = zek::State::readFromText (context, text, "TextureLayerTests");
+    EXPECT_NE (state.get(), nullptr) << reported;
+    std::unique_ptr<TextureLayer> layer (dynamic_cast<TextureLayer*> (zek::findClass ("TextureLayer")->createObject()));
+    zek::ObjectImporter importer (context, state, false);
+    EXPECT_TRUE (importer.importObject (*layer)) << reported;
+    return layer;
+}
+
+TEST_F (PalvoSDKTextureLayerTest, OlderLayersLoadTheirListsOfRenderersAndTheirOpacity)
+{
+    // Two stored renderers become a group of both.
+    auto grouped = loadTextureLayer ("{generator = => 'TestPatternTextureGenerator void, "
+                                     "renderers={=> 'SingleTextureRenderer {opacity=0.25}, => 'SingleTextureRenderer void}}");
+    auto* group = dynamic_cast<GroupTextureRenderer*> (grouped->getRenderer());
+    ASSERT_NE (group, nullptr);
+    ASSERT_EQ (group->renderers.getNumElements(), 2);
+    EXPECT_NE (dynamic_cast<SingleTextureRenderer*> (group->renderers.getElement (0)), nullptr);
+    EXPECT_DOUBLE_EQ (group->renderers.getTypedElement (0)->opacity.getValue(), 0.25);
+
+    // One stored renderer is the renderer, and the modifiers it kept move to the generator.
+    auto single = loadTextureLayer ("{generator = => 'TestPatternTextureGenerator void, "
+                                    "renderers={=> 'SingleTextureRenderer {modifiers={=> 'TextureTestModifier void}}}}");
+    auto* renderer = dynamic_cast<SingleTextureRenderer*> (single->getRenderer());
+    ASSERT_NE (renderer, nullptr);
+    EXPECT_TRUE (renderer->modifiers.isEmpty());
+    ASSERT_EQ (single->getGenerator()->modifiers.getNumElements(), 1);
+    EXPECT_NE (dynamic_cast<TextureTestModifier*> (single->getGenerator()->modifiers.getElement (0)), nullptr);
+
+    // A layer's opacity multiplies its renderer's, clamped to [0, 1].
+    struct Case { const char* text; double opacity; };
+    const Case cases[] =
+    {
+        { "{opacity=0.5, renderer = => 'SingleTextureRenderer {opacity=0.8}}", 0.4 },
+        { "{opacity=3.0, renderer = => 'SingleTextureRenderer {opacity=1.0}}", 1.0 },
+        { "{renderer = => 'SingleTextureRenderer {opacity=0.8}}", 0.8 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        auto layer = loadTextureLayer (c.text);
+        ASSERT_NE (layer->getRenderer(), nullptr);
+        EXPECT_NEAR (layer->getRenderer()->opacity.getValue(), c.opacity, 1.0e-9);
+    }
 }
 
 } // namespace
