@@ -1,6 +1,7 @@
 // Stage elements stand at PositionOrientation placements with a world matrix the stage writes, and
 // a moved placement marks the top-most stage element that owns it, once.
 
+#include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Project/ProjectServices.h"
