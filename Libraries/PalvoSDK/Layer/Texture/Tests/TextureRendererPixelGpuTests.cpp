@@ -163,11 +163,13 @@ TEST_F (PalvoSDKTextureRendererPixelGpuTest, OpacityAndFactorsFadeTheTextureClam
     // A factor from above multiplies it: 0.5 × 0.5.
     expectPixel (at (drawRenderer (0.5, black), 32, 32), { 64, 0, 0, 255 });
 
-    // Full opacity twice over is full opacity in 2D: half-red stays half-red.
+    // Full opacity twice over is full opacity in 2D: half-red multiplying white gives half-red, where
+    // an opacity of 2 would take the white twice as far, to black.
     UniformTexture halfRed (0.5, 0.0, 0.0, 1.0);
     generator->texture = &halfRed;
     single().opacity.setValue (1.0);
-    expectPixel (at (drawRenderer (2.0, black), 32, 32), { 128, 0, 0, 255 });
+    single().blendingMode.setValue (BlendingMode::multiply);
+    expectPixel (at (drawRenderer (2.0, { 1.0f, 1.0f, 1.0f, 1.0f }), 32, 32), { 128, 0, 0, 255 });
 }
 
 TEST_F (PalvoSDKTextureRendererPixelGpuTest, AGroupDrawsEachChildAtItsOwnOpacityTimesTheFactor)
