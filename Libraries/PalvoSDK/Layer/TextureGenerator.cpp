@@ -285,7 +285,8 @@ bool TextureGenerator::preload()
 
 bool TextureGenerator::load (zek::ObjectImporter& importer)
 {
-    const auto& current = importer.getCurrentState();
+    // A copy: the importer's stack of States grows below, which moves what it holds.
+    const auto current = importer.getCurrentState();
     const auto index = current != nullptr && current->getType() == zek::State::Type::variables
                          ? current->indexOfVariable ("modifiers") : -1;
 

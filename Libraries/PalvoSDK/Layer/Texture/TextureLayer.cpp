@@ -256,7 +256,8 @@ zek::Object* TextureLayer::findVariable (const juce::String& name) const
 
 bool TextureLayer::load (zek::ObjectImporter& importer)
 {
-    const auto& current = importer.getCurrentState();
+    // A copy: the importer's stack of States grows below, which moves what it holds.
+    const auto current = importer.getCurrentState();
 
     if (current == nullptr || current->getType() != zek::State::Type::variables)
         return Layer::load (importer);
@@ -303,7 +304,7 @@ bool TextureLayer::loadVariable (zek::ObjectImporter& importer, const juce::Stri
 
 bool TextureLayer::loadRenderers (zek::ObjectImporter& importer)
 {
-    const auto& stored = importer.getCurrentState();
+    const auto stored = importer.getCurrentState();
 
     if (stored == nullptr || stored->getType() != zek::State::Type::variables || stored->getNumVariables() == 0)
         return true;
