@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/View.h"

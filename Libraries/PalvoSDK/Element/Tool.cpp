@@ -1,6 +1,6 @@
 #include "PalvoSDK/Element/Tool.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "Zek/Container/ObjectOwnedVector.h"

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ClassRegistry.h"

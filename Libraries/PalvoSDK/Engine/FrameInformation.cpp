@@ -2,7 +2,7 @@
 
 #include "Graphics/Context/GraphicsTime.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Duration.h"

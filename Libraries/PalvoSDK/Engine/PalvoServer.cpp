@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"

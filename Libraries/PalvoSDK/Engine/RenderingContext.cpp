@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"

@@ -3,7 +3,7 @@
 
 #include "PalvoSDK/File/File.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"

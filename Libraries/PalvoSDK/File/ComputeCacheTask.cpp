@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/ComputeCacheTask.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/native/RecycleBin.h"

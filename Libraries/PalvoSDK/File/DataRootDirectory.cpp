@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 
 #include "PalvoSDK/Element/ElementReferencer.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"

@@ -1,6 +1,6 @@
 #include "PalvoSDK/File/DataServiceConfiguration.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"

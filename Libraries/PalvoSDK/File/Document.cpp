@@ -3,7 +3,7 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"

@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/File/Document.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/GetFileDependenciesVisitor.h"

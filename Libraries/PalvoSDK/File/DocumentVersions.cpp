@@ -3,7 +3,7 @@
 
 #include "PalvoSDK/File/Document.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Message/FileMessage.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/File.h"
 
 #include "PalvoSDK/Element/ElementPreset.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"

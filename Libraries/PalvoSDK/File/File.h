@@ -2,7 +2,7 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/DescribedGeneratedClass.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/File/CompositeFileCache.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"

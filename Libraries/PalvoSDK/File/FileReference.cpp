@@ -1,6 +1,6 @@
 #include "PalvoSDK/File/FileReference.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"

@@ -2,7 +2,7 @@
 
 #include "Graphics/Buffer/Color2dBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Standard/Property.h"
 

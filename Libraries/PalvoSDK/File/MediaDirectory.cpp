@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/MediaDirectory.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Message/FileMessage.h"

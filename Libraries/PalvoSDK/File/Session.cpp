@@ -4,7 +4,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Document.h"

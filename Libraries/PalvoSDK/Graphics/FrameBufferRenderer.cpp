@@ -11,7 +11,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingGlobals.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Type/RenderingParameters.h"

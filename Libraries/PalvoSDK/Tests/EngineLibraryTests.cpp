@@ -27,7 +27,7 @@
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineEnumerations.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"

@@ -1,5 +1,5 @@
 #include "Graphics/GraphicsLibrary.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"

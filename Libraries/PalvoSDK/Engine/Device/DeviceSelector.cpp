@@ -3,7 +3,7 @@
 #include "PalvoSDK/Engine/Device/ControllerIdentifier.h"
 #include "PalvoSDK/Engine/Device/MidiControlDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/StaticClass.h"
 

@@ -3,7 +3,7 @@
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
 
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Graphics/Buffer/Color2dBuffer.h"
 #include "PalvoSDK/Engine/Device/VideoInputConfigurationChangeWatcher.h"
 #include "PalvoSDK/Engine/Device/VideoInputFrameAcquisition.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/StaticClass.h"
 

@@ -2,8 +2,8 @@
 
 #include "Graphics/Type/GammaValue.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "Zek/Container/ObjectOption.h"
 #include "Zek/Standard/PixelSize.h"
 

@@ -5,7 +5,7 @@
 #include "Graphics/Type/PixelFormat.h"
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/RenderTargetType.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"

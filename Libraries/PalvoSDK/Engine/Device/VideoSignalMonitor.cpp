@@ -6,9 +6,9 @@
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/StaticClass.h"
 

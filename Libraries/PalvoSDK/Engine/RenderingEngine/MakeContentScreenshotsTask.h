@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/RenderingEngine/RegressionImageComparison.h"
 #include "PalvoSDK/File/File.h"

@@ -5,7 +5,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

@@ -2,7 +2,7 @@
 // service they travel to it as file messages, and with nowhere to go they are dropped with an error;
 // and what each file message does when the rendering service executes it.
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/FileReference.h"

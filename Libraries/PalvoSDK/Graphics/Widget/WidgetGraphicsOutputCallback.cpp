@@ -1,7 +1,7 @@
 #include "PalvoSDK/Graphics/Widget/WidgetGraphicsOutputCallback.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"

@@ -3,7 +3,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Tool/Bank.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Tool/NoiseFunction.h"
 #include "PalvoSDK/Tool/SharedElement.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"

@@ -10,7 +10,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 
 namespace palvo::videooutputtest

@@ -3,7 +3,7 @@
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 
 #include <map>
 

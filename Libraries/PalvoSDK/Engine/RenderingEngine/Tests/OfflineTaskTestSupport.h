@@ -9,7 +9,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "Zek/Network/Task.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "Zek/Atomic/Percentage.h"
 
 #include <gtest/gtest.h>

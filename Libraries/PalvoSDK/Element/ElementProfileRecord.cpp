@@ -1,4 +1,4 @@
-#include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "PalvoSDK/Element/ElementProfileRecord.h"
 
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/OpenGL/GLGraphicsTimer.h"

@@ -1,8 +1,8 @@
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 
 #include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Percentage.h"
 

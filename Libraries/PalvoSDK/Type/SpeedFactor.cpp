@@ -1,6 +1,4 @@
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
-
-#include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 
 namespace palvo
 {
@@ -12,7 +10,7 @@ SpeedFactor::SpeedFactor (double initialValue)
         setClass (cls);
 }
 
-PALVO_DEFINE_STATIC_CLASS (SpeedFactor)
+zek::Class* SpeedFactor::getStaticClass() noexcept    { return SpeedFactorClass::getInstance(); }
 
 SpeedFactorClass::SpeedFactorClass()
     : CppClassOf ({ "Real", false, { { "displayInRedIfDifferentFromDefaultValue", "true" } } })

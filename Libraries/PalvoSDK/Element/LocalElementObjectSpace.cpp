@@ -1,7 +1,7 @@
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 
