@@ -1,7 +1,7 @@
 #include "PalvoSDK/Element/Element.h"
 
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/LaterClassNames.h"

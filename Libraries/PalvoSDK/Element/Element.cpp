@@ -6,7 +6,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Element/LocalElementObjectSpace.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Element/ElementProfileRecord.h"
 #include "PalvoSDK/LaterClassNames.h"

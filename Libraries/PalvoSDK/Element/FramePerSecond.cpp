@@ -1,6 +1,6 @@
 #include "PalvoSDK/Element/FramePerSecond.h"
 
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Type/IntervalStatistics.h"
 #include "PalvoSDK/StaticClass.h"

@@ -3,7 +3,7 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "Zek/Container/DynamicVariableVector.h"
 
 namespace palvo

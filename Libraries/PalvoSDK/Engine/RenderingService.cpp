@@ -3,7 +3,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
-#include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"

@@ -2,8 +2,8 @@
 
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/ImportElementVisitor.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/FileReference.h"
 
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
-#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Enumeration.h"

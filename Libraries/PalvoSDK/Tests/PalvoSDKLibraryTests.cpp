@@ -2,7 +2,7 @@
 #include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Tests/StateRoundTrip.h"

@@ -4,7 +4,7 @@
 #include "PalvoSDK/Engine/Device/MidiControlDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/PluginClassNames.h"

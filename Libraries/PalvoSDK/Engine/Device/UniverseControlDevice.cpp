@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
 
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 

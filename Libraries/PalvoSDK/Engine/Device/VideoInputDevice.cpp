@@ -4,7 +4,7 @@
 #include "PalvoSDK/Engine/Device/VideoInputConfigurationChangeWatcher.h"
 #include "PalvoSDK/Engine/Device/VideoInputFrameAcquisition.h"
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

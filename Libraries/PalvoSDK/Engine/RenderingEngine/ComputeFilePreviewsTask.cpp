@@ -4,7 +4,7 @@
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/LayerServices.h"

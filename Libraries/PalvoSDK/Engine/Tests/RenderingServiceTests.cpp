@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
-#include "PalvoSDK/Engine/EngineEnumerations.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/EngineEnumerations.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"

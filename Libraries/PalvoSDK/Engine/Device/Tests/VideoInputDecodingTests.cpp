@@ -9,7 +9,7 @@
 #include "PalvoSDK/Engine/Device/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/VideoInputFrameAcquisition.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"

@@ -3,7 +3,7 @@
 // input falling to a rate of 0 with its count kept, and a close that forgets everything.
 
 #include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineGeneralConfiguration.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"

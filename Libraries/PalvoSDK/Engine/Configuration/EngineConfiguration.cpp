@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/EngineLookups.h"

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/RenderingClockAdvancedParameters.h"
+#include "PalvoSDK/Engine/Configuration/RenderingClockAdvancedParameters.h"
 
 #include "PalvoSDK/StaticClass.h"
 

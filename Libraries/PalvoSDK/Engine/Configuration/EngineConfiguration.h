@@ -3,8 +3,8 @@
 #include "Graphics/Type/GraphicsWindowConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
-#include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
-#include "PalvoSDK/Engine/EngineNetworkConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineGeneralConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineNetworkConfiguration.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/FramePerSecond.h"
-#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerDeviceInformation.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Network/NetworkServerInformation.h"

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "Zek/Application/Program.h"
 

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerDeviceInformation.h"
 
 #include "PalvoSDK/StaticClass.h"
 

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/ProcessAffinityMask.h"
+#include "PalvoSDK/Engine/Configuration/ProcessAffinityMask.h"
 
 #include "PalvoSDK/StaticClass.h"
 

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/EngineNetworkConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineNetworkConfiguration.h"
 
 #include "PalvoSDK/StaticClass.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Hook.h"
 

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/EngineEnumerations.h"
+#include "PalvoSDK/Engine/Configuration/EngineEnumerations.h"
 
 #include "PalvoSDK/StaticClass.h"
 

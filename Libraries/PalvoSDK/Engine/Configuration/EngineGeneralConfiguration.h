@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Graphics/Type/GraphicsContextConfiguration.h"
-#include "PalvoSDK/Engine/EngineEnumerations.h"
-#include "PalvoSDK/Engine/ProcessAffinityMask.h"
-#include "PalvoSDK/Engine/RenderingClockAdvancedParameters.h"
+#include "PalvoSDK/Engine/Configuration/EngineEnumerations.h"
+#include "PalvoSDK/Engine/Configuration/ProcessAffinityMask.h"
+#include "PalvoSDK/Engine/Configuration/RenderingClockAdvancedParameters.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"

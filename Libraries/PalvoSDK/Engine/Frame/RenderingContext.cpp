@@ -1,7 +1,7 @@
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
