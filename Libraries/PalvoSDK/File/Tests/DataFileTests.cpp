@@ -9,7 +9,7 @@
 #include "PalvoSDK/File/FloxFile.h"
 #include "PalvoSDK/File/ImageFile.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "PalvoSDK/File/SvgFile.h"
 #include "PalvoSDK/File/TextFile.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"

@@ -1,6 +1,6 @@
-#include "PalvoSDK/File/Group3dLayerFileFormat.h"
+#include "PalvoSDK/File/Scene3d/Group3dLayerFileFormat.h"
 
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"

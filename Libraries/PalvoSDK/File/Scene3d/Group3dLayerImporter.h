@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 

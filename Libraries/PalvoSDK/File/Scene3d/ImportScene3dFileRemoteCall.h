@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "Zek/Atomic/ClassObject.h"
 #include "Zek/Network/RemoteCall.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"

@@ -1,4 +1,4 @@
-#include "PalvoSDK/File/Group3dLayerImporter.h"
+#include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/Layer/Camera.h"

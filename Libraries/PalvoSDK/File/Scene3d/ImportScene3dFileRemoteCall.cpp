@@ -1,6 +1,6 @@
-#include "PalvoSDK/File/ImportScene3dFileRemoteCall.h"
+#include "PalvoSDK/File/Scene3d/ImportScene3dFileRemoteCall.h"
 
-#include "PalvoSDK/File/Group3dLayerImporter.h"
+#include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Network/SuccessStatus.h"

@@ -1,6 +1,6 @@
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 
-#include "PalvoSDK/File/ImportScene3dFileRemoteCall.h"
+#include "PalvoSDK/File/Scene3d/ImportScene3dFileRemoteCall.h"
 #include "PalvoSDK/Element/Element.h"
 
 #include "PalvoSDK/Layer/GeometryLayer.h"
