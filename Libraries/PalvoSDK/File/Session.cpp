@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/EventClock.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Type/IntervalStatistics.h"

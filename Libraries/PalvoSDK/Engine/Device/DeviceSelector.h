@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "Zek/Core/View.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineGraphicsOutputCallback.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 #include "PalvoSDK/Engine/RenderingService.h"

@@ -5,9 +5,9 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
-#include "PalvoSDK/Engine/Device/VideoInputConfigurationChangeWatcher.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/Device/VideoInputFrameAcquisition.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputConfigurationChangeWatcher.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputFrameAcquisition.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/Device/VideoSignalMonitor.h"
+#include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
 
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/DepthPixelType.h"

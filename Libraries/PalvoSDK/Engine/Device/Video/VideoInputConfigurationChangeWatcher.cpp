@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/Device/VideoInputConfigurationChangeWatcher.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputConfigurationChangeWatcher.h"
 
 #include "PalvoSDK/Engine/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/PixelComponents.h"

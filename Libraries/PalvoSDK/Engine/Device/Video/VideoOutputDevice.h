@@ -2,7 +2,7 @@
 
 #include "Graphics/Type/GammaValue.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/Device/VideoSignalMonitor.h"
+#include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
 #include "PalvoSDK/Graphics/Texture/ModifyPositionTexture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"

@@ -1,8 +1,8 @@
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 
 #include "Graphics/Buffer/Color2dBuffer.h"
-#include "PalvoSDK/Engine/Device/VideoInputConfigurationChangeWatcher.h"
-#include "PalvoSDK/Engine/Device/VideoInputFrameAcquisition.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputConfigurationChangeWatcher.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputFrameAcquisition.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/StaticClass.h"

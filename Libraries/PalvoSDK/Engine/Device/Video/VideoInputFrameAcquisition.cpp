@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/Device/VideoInputFrameAcquisition.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputFrameAcquisition.h"
 
 namespace palvo
 {

@@ -2,7 +2,7 @@
 // published once per engine frame as count, rate and variance over the last intervals, a stalled
 // input falling to a rate of 0 with its count kept, and a close that forgets everything.
 
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 

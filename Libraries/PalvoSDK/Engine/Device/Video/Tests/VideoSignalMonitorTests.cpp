@@ -4,8 +4,8 @@
 
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/DepthRenderTargetParameters.h"
-#include "PalvoSDK/Engine/Device/Tests/VideoOutputTestSupport.h"
-#include "PalvoSDK/Engine/Device/VideoSignalMonitor.h"
+#include "PalvoSDK/Engine/Device/Video/Tests/VideoOutputTestSupport.h"
+#include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
