@@ -9,7 +9,7 @@
 
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"
 

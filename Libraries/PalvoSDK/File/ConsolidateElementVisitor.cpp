@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
 
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/ImportElementVisitor.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/LaterClassNames.h"

@@ -6,7 +6,7 @@
 
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/GetFileDependenciesVisitor.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Project/ProjectDocument.h"

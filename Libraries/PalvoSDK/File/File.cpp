@@ -4,7 +4,7 @@
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/native/FileTimes.h"
 #include "PalvoSDK/File/native/RecycleBin.h"

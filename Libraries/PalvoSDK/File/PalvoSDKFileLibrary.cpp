@@ -8,7 +8,7 @@
 #include "PalvoSDK/File/CubeMapFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/FloxFile.h"
 #include "PalvoSDK/File/Scene3d/Group3dLayerFileFormat.h"
 #include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"

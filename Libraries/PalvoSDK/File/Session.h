@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Engine/Configuration/PalvoServerDeviceInformation.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Network/History.h"
 #include "Zek/Network/Service.h"

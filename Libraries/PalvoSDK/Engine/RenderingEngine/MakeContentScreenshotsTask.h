@@ -4,7 +4,7 @@
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/RenderingEngine/RegressionImageComparison.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Type/PalvoTask.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Integer.h"

@@ -1,6 +1,6 @@
 #include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"

@@ -8,7 +8,7 @@
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/ConsolidateDocumentTask.h"
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"

@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "Zek/Core/ObjectImporter.h"

@@ -5,7 +5,7 @@
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Core/Library.h"
 
 namespace palvo

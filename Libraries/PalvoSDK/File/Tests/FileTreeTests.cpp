@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/Element/ElementPreset.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
 #include "Zek/Core/StateTextParser.h"

@@ -5,7 +5,7 @@
 #include "Flox/Core/FloxExecutionContext.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Scene3d/Group3dLayerFileFormat.h"
 #include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 #include "PalvoSDK/File/Scene3d/ImportScene3dFileRemoteCall.h"

@@ -1,4 +1,4 @@
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/Frame/RenderingContext.h"
