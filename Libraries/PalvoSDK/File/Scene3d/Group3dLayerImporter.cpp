@@ -15,6 +15,7 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Core/ServiceInterface.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace palvo
@@ -37,7 +38,7 @@ namespace
         else
             key = (juce::uint64) juce::Random::getSystemRandom().nextInt64();
 
-        return key != 0 ? key : 0x9e3779b97f4a7c15ULL;
+        return key != 0 ? key : zek::codec::fibonacciMultiplier;
     }
 
     /** The owned pointer variable called name of object, or null. */
