@@ -246,12 +246,12 @@ void SaveDocumentMessage::execute (zek::ExecutionContext&)
 }
 
 //==============================================================================
-SaveVersionDocumentMessage::SaveVersionDocumentMessage()
+VersionDocumentMessage::VersionDocumentMessage()
 {
     name.setParent (this);
 }
 
-SaveVersionDocumentMessage::SaveVersionDocumentMessage (Document& target, const juce::String& versionName)
+VersionDocumentMessage::VersionDocumentMessage (Document& target, const juce::String& versionName)
     : DocumentMessage (target)
 {
     name.setParent (this);
@@ -262,18 +262,6 @@ void SaveVersionDocumentMessage::execute (zek::ExecutionContext&)
 {
     if (auto* target = getDocument())
         target->saveVersion (name.get());
-}
-
-LoadVersionDocumentMessage::LoadVersionDocumentMessage()
-{
-    name.setParent (this);
-}
-
-LoadVersionDocumentMessage::LoadVersionDocumentMessage (Document& target, const juce::String& versionName)
-    : DocumentMessage (target)
-{
-    name.setParent (this);
-    name.set (versionName, zek::Notify::no);
 }
 
 void LoadVersionDocumentMessage::execute (zek::ExecutionContext&)
