@@ -15,6 +15,7 @@
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/ConsolidateDocumentTask.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "Zek/Core/ClassRegistry.h"

@@ -20,6 +20,11 @@ class EngineConfiguration;
 class GraphicsStandardResources;
 class RenderingContext;
 
+/** The name of the engine's rendering service, the one service that owns the data tree and the engine. */
+constexpr const char* renderingServiceName = "rendering";
+/** The name of the program's user-interface service, where presets and editors live. */
+constexpr const char* userInterfaceServiceName = "userinterface";
+
 // How any object of the SDK reaches the engine it works for. All answer null when there is none and
 // report nothing. The thread that owns the object.
 

@@ -8,7 +8,10 @@
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "Zek/Core/Accessor.h"
 
 #include <cmath>

@@ -2,8 +2,10 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"

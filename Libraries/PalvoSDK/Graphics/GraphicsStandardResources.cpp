@@ -1,6 +1,7 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
 #include "Graphics/Context/GraphicsContext.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
@@ -344,10 +345,7 @@ void GraphicsStandardResources::releaseGraphicsResources (graphics::GraphicsCont
 
 GraphicsStandardResources* GraphicsStandardResources::get()
 {
-    if (auto* service = dynamic_cast<RenderingService*> (zek::getCurrentService()))
-        return dynamic_cast<GraphicsStandardResources*> (service->standardResources.get());
-
-    return nullptr;
+    return getCurrentStandardResources();
 }
 
 Geometry* GraphicsStandardResources::getHelperGeometry (zek::Class* cls)

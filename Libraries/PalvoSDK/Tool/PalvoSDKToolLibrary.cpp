@@ -1,5 +1,6 @@
 #include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "PalvoSDK/Element/FramePerSecond.h"

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Type/Segment2d.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Network/History.h"

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -55,7 +56,7 @@ bool EngineGeneralConfiguration::isVariableVisible (const zek::Object& variable,
         return isAeroSwitchOffered (juce::SystemStats::getOperatingSystemType());
 
     if (&variable == &enableProcessLauncher)
-        return zek::findClass (processLauncherClassName) != nullptr;
+        return zek::findClass (pluginClassNames::processLauncher) != nullptr;
 
     if (&variable == &flushStrategy)
     {

@@ -51,10 +51,6 @@ public:
     zek::Boolean enableProcessLauncher;
     zek::Option<ProcessAffinityMask> customProcessAffinityMask;
 
-    /** The class whose presence offers enableProcessLauncher: a plug-in's, declared by no layer here. */
-    static constexpr const char* processLauncherClassName = "ProcessLauncher";
-    /** The service whose thread makes going on air suspend profiling. */
-    static constexpr const char* userInterfaceServiceName = "userinterface";
 
     bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;

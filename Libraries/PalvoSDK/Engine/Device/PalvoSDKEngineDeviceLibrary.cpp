@@ -23,7 +23,9 @@
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
 #include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDeviceSelector.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDeviceSelector.h"
 
 namespace palvo
 {

@@ -1,7 +1,6 @@
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 
 #include "Graphics/Context/GraphicsTime.h"
-#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"

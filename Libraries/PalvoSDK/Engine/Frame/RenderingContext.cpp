@@ -3,9 +3,9 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/File/File.h"
-#include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/Document.h"
+#include "PalvoSDK/Type/Pipeline.h"
 #include "Zek/Core/ClassRegistry.h"
 
 namespace palvo
@@ -49,19 +49,18 @@ void RenderingContext::updateElements()
 
 zek::Object* RenderingContext::getProject()
 {
-    // Without the project module registered no context has a project.
-    auto* projectDocumentClass = ProjectDocument::getStaticClass();
+    // The project of the nearest project document above (the project module's classes mark them).
+    for (auto* document = findDocumentAncestor (*this); document != nullptr;
+         document = findDocumentAncestor (dynamic_cast<zek::Object&> (*document)))
+        if (auto* content = document->getContent(); dynamic_cast<ProjectMarker*> (content) != nullptr)
+            return content;
 
-    if (projectDocumentClass == nullptr)
-        return nullptr;
-
-    auto* document = dynamic_cast<Document*> (findAncestorOfClass (projectDocumentClass));
-    return document != nullptr ? document->getContent() : nullptr;
+    return nullptr;
 }
 
 zek::Object* RenderingContext::getDocument()
 {
-    return findAncestorOfClass (DocumentClass::getInstance());
+    return dynamic_cast<zek::Object*> (findDocumentAncestor (*this));
 }
 
 Device* RenderingContext::getAudioInputDevice()

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/FrameDownloader.h"

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Element/LocalElementObjectSpace.h"

@@ -3,6 +3,8 @@
 #include "PalvoSDK/Engine/Configuration/EngineEnumerations.h"
 #include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"

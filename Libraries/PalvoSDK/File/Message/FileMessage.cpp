@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/StaticClass.h"

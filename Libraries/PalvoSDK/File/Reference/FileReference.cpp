@@ -3,6 +3,7 @@
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectExporter.h"

@@ -1,5 +1,7 @@
 #include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/Scene3d/ImportScene3dFileRemoteCall.h"
 #include "PalvoSDK/Element/Element.h"
 
@@ -177,7 +179,7 @@ std::unique_ptr<Element> Scene3dFile::importScene (zek::Class* importerClass, ze
     }
 
     auto* current = zek::Service::getCurrent();
-    auto* rendering = current != nullptr ? current->getServiceByName ("rendering") : nullptr;
+    auto* rendering = current != nullptr ? current->getServiceByName (renderingServiceName) : nullptr;
 
     if (rendering == nullptr)
         return nullptr;

@@ -8,6 +8,8 @@
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/ConsolidateDocumentTask.h"
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"

@@ -5,6 +5,7 @@
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/File/ColorLutFile.h"
 #include "PalvoSDK/File/CubeMapFile.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/FileFormat.h"
 #include "PalvoSDK/File/FloxFile.h"
 #include "PalvoSDK/File/ImageFile.h"

@@ -4,6 +4,8 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"

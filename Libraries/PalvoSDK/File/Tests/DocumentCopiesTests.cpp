@@ -6,6 +6,8 @@
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/Project.h"

@@ -3,6 +3,8 @@
 // tree; and the stored form of a path of the machine.
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
@@ -14,6 +16,7 @@
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Core/ObjectConverter.h"
 
 #include <functional>
@@ -112,7 +115,7 @@ std::vector<zek::LibraryRegistration> docImportClassRows()
     std::vector<zek::LibraryRegistration> rows { zek::registerClass<DocImportGeneratorClass> ("DocImportGenerator"),
                                                  zek::registerClass<DocImportLayerClass> ("DocImportLayer"),
                                                  zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter"),
-                                                 zek::registerClass<DocImportSceneConverterClass> (laterClassNames::scene3dFileGroup3dLayerConverter) };
+                                                 zek::registerClass<DocImportSceneConverterClass> (pluginClassNames::scene3dFileGroup3dLayerConverter) };
 
     if (zek::findClass (laterClassNames::geometryGenerator) == nullptr)
         rows.push_back (zek::registerClass<DocImportGeometryGeneratorClass> (laterClassNames::geometryGenerator));

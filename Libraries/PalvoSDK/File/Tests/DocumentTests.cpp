@@ -5,6 +5,8 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/Layer/Compo.h"

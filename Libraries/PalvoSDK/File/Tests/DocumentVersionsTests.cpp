@@ -4,6 +4,7 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"

@@ -3,6 +3,8 @@
 // and what each file message does when the rendering service executes it.
 
 #include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/Reference/FileReference.h"

@@ -4,10 +4,14 @@
 // rendering service current on the test's thread holding a data root with one media directory
 // "Media" (a temporary folder), and the lines the contexts report.
 
+#include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "PalvoSDK/Element/FramePerSecond.h"

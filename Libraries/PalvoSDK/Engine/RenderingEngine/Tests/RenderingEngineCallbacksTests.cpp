@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/RenderingEngine/Tests/RenderingEngineTestDevices.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/ProjectServices.h"
