@@ -21,30 +21,6 @@ namespace palvo
 namespace
 {
 
-/** The content of the consolidated documents: a texture generator with a file reference (`file`)
-    and elements below it (`children`). */
-class ConsolidationTestGenerator : public TextureGenerator
-{
-public:
-    ConsolidationTestGenerator()
-    {
-        file.setParent (this);
-        children.setParent (this);
-    }
-
-    FileReference file;
-    zek::OwnedVector<Element> children;
-};
-
-class ConsolidationTestGeneratorClass : public zek::CppClassOf<ConsolidationTestGenerator, ConsolidationTestGeneratorClass>
-{
-public:
-    ConsolidationTestGeneratorClass()
-        : CppClassOf ({ "TextureGenerator", false, {},
-                        { ZEK_VARIABLE (ConsolidationTestGenerator, file, "FileReference", false),
-                          ZEK_VARIABLE (ConsolidationTestGenerator, children, "OwnedVector(Element)", false) } }) {}
-};
-
 /** The State text of a document whose content uses the files at paths, one child element each (the
     first inactive, which a consolidation gathers all the same). */
 juce::String consolidationDocumentText (const juce::StringArray& paths)
@@ -65,20 +41,13 @@ juce::String consolidationJoined (const juce::StringArray& texts)
 }
 
 /** The data tree of the file tests with an engine, whose task group receives the tasks. */
-class SdkCacheAndConsolidationTest : public filetest::FileTreeTest
+class SdkCacheAndConsolidationTest : public filetest::EngineFileTreeTest
 {
 protected:
-    SdkCacheAndConsolidationTest()
-    {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
-    }
-
     ~SdkCacheAndConsolidationTest() override
     {
-        // Before the test classes go; the devices write what they were handed first.
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        // Before the test classes go.
+        clearTrees();
     }
 
     /** A new task of the class, held by the engine's task group. */
@@ -128,9 +97,9 @@ protected:
     {
         juce::StringArray paths;
 
-        if (auto* generator = dynamic_cast<ConsolidationTestGenerator*> (content))
+        if (auto* generator = dynamic_cast<filetest::ContentTestGenerator*> (content))
             for (int i = 0; i < generator->children.getNumElements(); ++i)
-                if (auto* child = dynamic_cast<ConsolidationTestGenerator*> (generator->children.getElement (i)))
+                if (auto* child = dynamic_cast<filetest::ContentTestGenerator*> (generator->children.getElement (i)))
                     paths.add (child->file.getPath());
 
         return paths;
@@ -141,9 +110,9 @@ protected:
     {
         juce::StringArray paths;
 
-        if (auto* generator = dynamic_cast<ConsolidationTestGenerator*> (content))
+        if (auto* generator = dynamic_cast<filetest::ContentTestGenerator*> (content))
             for (int i = 0; i < generator->children.getNumElements(); ++i)
-                if (auto* child = dynamic_cast<ConsolidationTestGenerator*> (generator->children.getElement (i)))
+                if (auto* child = dynamic_cast<filetest::ContentTestGenerator*> (generator->children.getElement (i)))
                     paths.add (child->file.getFile (false) != nullptr ? child->file.getFile (false)->nativeFile.getFile().getFullPathName() : "none");
 
         return paths;
@@ -172,9 +141,8 @@ protected:
         rendering.dispatchMessages (rendering.getExecutionContext());
     }
 
-    Engine* engine = nullptr;
     const enginetest::ScopedTestClasses classes { "CacheAndConsolidationTests",
-                                                  { zek::registerClass<ConsolidationTestGeneratorClass> ("ConsolidationTestGenerator") } };
+                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("ConsolidationTestGenerator") } };
 };
 
 //==============================================================================

@@ -17,31 +17,7 @@ namespace palvo
 namespace
 {
 
-/** The content of the tests' documents: a texture generator with a file reference (`file`) and
-    elements below it (`children`). */
-class DocCopiesGenerator : public TextureGenerator
-{
-public:
-    DocCopiesGenerator()
-    {
-        file.setParent (this);
-        children.setParent (this);
-    }
-
-    FileReference file;
-    zek::OwnedVector<Element> children;
-};
-
-class DocCopiesGeneratorClass : public zek::CppClassOf<DocCopiesGenerator, DocCopiesGeneratorClass>
-{
-public:
-    DocCopiesGeneratorClass()
-        : CppClassOf ({ "TextureGenerator", false, {},
-                        { ZEK_VARIABLE (DocCopiesGenerator, file, "FileReference", false),
-                          ZEK_VARIABLE (DocCopiesGenerator, children, "OwnedVector(Element)", false) } }) {}
-};
-
-/** The State text of a document whose content is a DocCopiesGenerator labelled label, with more
+/** The State text of a document whose content is a ContentTestGenerator labelled label, with more
     entries of the content. */
 juce::String docCopiesText (const juce::String& label, const juce::String& entries = {})
 {
@@ -55,20 +31,13 @@ public:
     DocCopiesOtherService() : zek::Service ("userinterface") {}
 };
 
-class SdkDocumentCopiesTest : public filetest::FileTreeTest
+class SdkDocumentCopiesTest : public filetest::EngineFileTreeTest
 {
 protected:
-    SdkDocumentCopiesTest()
-    {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
-    }
-
     ~SdkDocumentCopiesTest() override
     {
-        // Before the test classes go; the devices write what they were handed first.
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        // Before the test classes go.
+        clearTrees();
     }
 
     /** A folder document of the media folder: its ".content" written with text, then the files named
@@ -111,31 +80,17 @@ protected:
         return dynamic_cast<Document*> (root->getFile (mediaFolder.getChildFile (relative), false));
     }
 
-    /** Waits until the storage devices have answered outcomes saves, then hands their outcomes to
-        the documents (the test's thread is the rendering service's, which queues them). */
-    void finishWrites (int outcomes)
+    static filetest::ContentTestGenerator* generatorOf (Document& document)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-
-        while (rendering.getNumQueuedMessages() < outcomes && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep (1);
-
-        EXPECT_GE (rendering.getNumQueuedMessages(), outcomes) << "the device answers each save";
-        rendering.dispatchMessages (rendering.getExecutionContext());
-    }
-
-    static DocCopiesGenerator* generatorOf (Document& document)
-    {
-        return dynamic_cast<DocCopiesGenerator*> (document.getContent());
+        return dynamic_cast<filetest::ContentTestGenerator*> (document.getContent());
     }
 
     juce::StringArray errors() const    { return filetest::linesContaining (lines, "error "); }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     filetest::ManualFileClock clock;
     const enginetest::ScopedTestClasses classes { "DocumentCopiesTests",
-                                                  { zek::registerClass<DocCopiesGeneratorClass> ("DocCopiesGenerator") } };
+                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("DocCopiesGenerator") } };
 };
 
 //==============================================================================

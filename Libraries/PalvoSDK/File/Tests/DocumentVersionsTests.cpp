@@ -27,13 +27,11 @@ juce::String docVersionsText (const juce::String& label)
     return "{content = => 'DocVersionsCompo {label = \"" + label + "\"}}";
 }
 
-class SdkDocumentVersionsTest : public filetest::FileTreeTest
+class SdkDocumentVersionsTest : public filetest::EngineFileTreeTest
 {
 protected:
     SdkDocumentVersionsTest()
     {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
         program.addService (rendering);
         program.addService (userInterface);
     }
@@ -41,8 +39,7 @@ protected:
     ~SdkDocumentVersionsTest() override
     {
         current.reset();
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        clearTrees();
         program.removeService (userInterface);
         program.removeService (rendering);
     }
@@ -125,7 +122,6 @@ protected:
     }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     zek::Service userInterface { "userinterface" };
     const enginetest::ScopedTestClasses classes { "DocumentVersionsTests",
                                                   { zek::registerClass<DocVersionsCompoClass> ("DocVersionsCompo") } };
