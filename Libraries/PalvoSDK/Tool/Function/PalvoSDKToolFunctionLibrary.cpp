@@ -9,7 +9,7 @@
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
-#include "PalvoSDK/Tool/NoiseFunctionParameters.h"
+#include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"

@@ -4,7 +4,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
-#include "PalvoSDK/Tool/NoiseFunctionParameters.h"
+#include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 #include "PalvoSDK/Tool/Function/SyncSpeed.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -119,7 +119,7 @@ TEST_F (PalvoSDKNoiseFunctionParametersTest, TheClassDeclaresItsVariablesInOrder
         EXPECT_EQ (defaultState->toString(), expected->toString());
     }
 
-    EXPECT_EQ (cls->getStringAttribute ("shaderSourceCodeOrigin", {}), "Libraries/PalvoSDK/Tool/NoiseFunctionParameters");
+    EXPECT_EQ (cls->getStringAttribute ("shaderSourceCodeOrigin", {}), "Libraries/PalvoSDK/Tool/Function/NoiseFunctionParameters");
     const auto source = cls->getStringAttribute ("shaderSourceCode", {});
     EXPECT_TRUE (source.contains ("#ifndef NOISE_FUNCTION_PARAMETERS_PGLSL_\n#define NOISE_FUNCTION_PARAMETERS_PGLSL_")) << source;
     EXPECT_TRUE (source.contains ("struct NoiseFunctionParameters\n{\n  int octaves;\n  float fractalize;\n  vec2 scale;\n  vec2 offset;\n"

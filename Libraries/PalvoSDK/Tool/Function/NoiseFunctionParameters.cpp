@@ -1,4 +1,4 @@
-#include "PalvoSDK/Tool/NoiseFunctionParameters.h"
+#include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Real.h"
@@ -12,7 +12,7 @@ namespace palvo
 
 namespace
 {
-    const char* const noiseFunctionParametersOrigin = "Libraries/PalvoSDK/Tool/NoiseFunctionParameters";
+    const char* const noiseFunctionParametersOrigin = "Libraries/PalvoSDK/Tool/Function/NoiseFunctionParameters";
 }
 
 NoiseFunctionParameters::NoiseFunctionParameters()
