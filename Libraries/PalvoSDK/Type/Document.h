@@ -23,14 +23,16 @@ public:
     virtual bool hasGraphicsUsers() const           { return true; }
 };
 
-/** The nearest ancestor of object (its parent first) that is a document, or null; the walk ends at
-    the top of a default instance, as zek::Object::findAncestorOfClass's does. */
+/** The document that holds object, or null: its parent when that is a document, else the nearest
+    ancestor that is a document of a registered class, as zek::Object::findAncestorOfClass finds it
+    (the walk ends at the top of a default instance). */
 inline DocumentMarker* findDocumentAncestor (const zek::Object& object)
 {
     for (auto* ancestor = object.getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
     {
         if (auto* document = dynamic_cast<DocumentMarker*> (ancestor))
-            return document;
+            if (ancestor == object.getParent() || ancestor->getClass() != nullptr)
+                return document;
 
         if (ancestor->isDefaultInstanceRoot())
             break;

@@ -28,10 +28,10 @@ juce::String consolidationDocumentText (const juce::StringArray& paths)
     juce::StringArray children;
 
     for (int i = 0; i < paths.size(); ++i)
-        children.add ("=> 'ConsolidationTestGenerator {label = \"user " + juce::String (i) + "\", file = \"" + paths[i] + "\""
+        children.add ("=> 'ContentTestGenerator {label = \"user " + juce::String (i) + "\", file = \"" + paths[i] + "\""
                       + (i == 0 ? ", activation = inactive" : "") + "}");
 
-    return "{content = => 'ConsolidationTestGenerator {label = \"show\", children = {" + children.joinIntoString (", ") + "}}}";
+    return "{content = => 'ContentTestGenerator {label = \"show\", children = {" + children.joinIntoString (", ") + "}}}";
 }
 
 /** A list of texts as one text, which a failed comparison prints. */
@@ -121,7 +121,7 @@ protected:
     /** The paths the document State at folder/.content stores for its children's files. */
     juce::StringArray writtenChildPaths (const juce::File& folder)
     {
-        Document reader (folder, zek::findClass ("ConsolidationTestGenerator"));
+        Document reader (folder, zek::findClass ("ContentTestGenerator"));
         zek::SuccessStatus status;
         EXPECT_TRUE (reader.open (status, {})) << status.toString();
         const auto paths = childPaths (reader.getContent());
@@ -142,7 +142,7 @@ protected:
     }
 
     const enginetest::ScopedTestClasses classes { "CacheAndConsolidationTests",
-                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("ConsolidationTestGenerator") } };
+                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator") } };
 };
 
 //==============================================================================
@@ -437,7 +437,7 @@ TEST_F (SdkCacheAndConsolidationTest, AConsolidationThatCannotStartSaysWhyAndGiv
     auto& none = addTask (new ConsolidateDocumentTask());
     EXPECT_EQ (runTexts (none), juce::StringArray ("Error: No document"));
 
-    auto* unsaved = Document::createForElement (*dynamic_cast<Element*> (zek::findClass ("ConsolidationTestGenerator")->createObject()),
+    auto* unsaved = Document::createForElement (*dynamic_cast<Element*> (zek::findClass ("ContentTestGenerator")->createObject()),
                                                 "Fresh", &root->unsavedDocuments);
     ASSERT_NE (unsaved, nullptr);
     root->unsavedDocuments.append (unsaved, true);

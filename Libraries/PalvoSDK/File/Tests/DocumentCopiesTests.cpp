@@ -21,7 +21,7 @@ namespace
     entries of the content. */
 juce::String docCopiesText (const juce::String& label, const juce::String& entries = {})
 {
-    return "{content = => 'DocCopiesGenerator {label = \"" + label + "\"" + entries + "}}";
+    return "{content = => 'ContentTestGenerator {label = \"" + label + "\"" + entries + "}}";
 }
 
 /** A service that is not the rendering service. */
@@ -90,14 +90,14 @@ protected:
     zek::SuccessStatus status;
     filetest::ManualFileClock clock;
     const enginetest::ScopedTestClasses classes { "DocumentCopiesTests",
-                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("DocCopiesGenerator") } };
+                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator") } };
 };
 
 //==============================================================================
 TEST_F (SdkDocumentCopiesTest, AClosedDocumentOpensForItsCloneWhoseUidsLetBothBeOpenAtOnce)
 {
     // A source whose file holds its uids, as every document the program saved does; then closed.
-    auto& source = addMediaDocument ("Intro.compo", docCopiesText ("intro", ", children = {=> 'DocCopiesGenerator {label = \"inner\"}}"));
+    auto& source = addMediaDocument ("Intro.compo", docCopiesText ("intro", ", children = {=> 'ContentTestGenerator {label = \"inner\"}}"));
     ASSERT_TRUE (source.open (status, {}));
     source.save ({});
     finishWrites (1);
@@ -169,7 +169,7 @@ TEST_F (SdkDocumentCopiesTest, AProjectAndADocumentWithSubFilesCloneAsFoldersWit
     const Case cases[] =
     {
         { &project, "Show 2.project", "Project" },      // a single file, cloned as a folder all the same
-        { &deck,    "Deck 2.compo",   "DocCopiesGenerator" },
+        { &deck,    "Deck 2.compo",   "ContentTestGenerator" },
     };
 
     for (const auto& c : cases)
@@ -285,7 +285,7 @@ TEST_F (SdkDocumentCopiesTest, AMoveThatFailsSaysWhatStayedBehind)
 //==============================================================================
 TEST_F (SdkDocumentCopiesTest, RenamingAnUnsavedDocumentChangesItsNameAndTheSessionsProjectStaysTheProject)
 {
-    auto* element = dynamic_cast<Element*> (zek::findClass ("DocCopiesGenerator")->createObject());
+    auto* element = dynamic_cast<Element*> (zek::findClass ("ContentTestGenerator")->createObject());
     auto* unsaved = Document::createForElement (*element, "Draft", &root->unsavedDocuments);
     ASSERT_NE (unsaved, nullptr);
     root->unsavedDocuments.append (unsaved, true);
@@ -367,7 +367,7 @@ TEST_F (SdkDocumentCopiesTest, TheFileDependenciesFollowTheContentAndTheFolderAn
         addMediaFile (name);
 
     auto& deck = addFolderDocument ("Deck.compo",
-                                    docCopiesText ("deck", ", file = \"Media/used.txt\", children = {=> 'DocCopiesGenerator "
+                                    docCopiesText ("deck", ", file = \"Media/used.txt\", children = {=> 'ContentTestGenerator "
                                                            "{activation = \"inactive\", file = \"Media/inactive.txt\"}}"),
                                     { "clip.txt", "Sub/inner.txt" });
     ASSERT_NE (root->getFile (mediaFolder.getChildFile ("Deck.compo/Sub/inner.txt"), false), nullptr);

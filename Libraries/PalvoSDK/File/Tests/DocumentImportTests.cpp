@@ -88,7 +88,7 @@ class DocImportGeometryGeneratorClass : public zek::CppClassOf<AnnotatedElement,
 
 std::vector<zek::LibraryRegistration> docImportClassRows()
 {
-    std::vector<zek::LibraryRegistration> rows { zek::registerClass<filetest::ContentTestGeneratorClass> ("DocImportGenerator"),
+    std::vector<zek::LibraryRegistration> rows { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator"),
                                                  zek::registerClass<DocImportLayerClass> ("DocImportLayer"),
                                                  zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter"),
                                                  zek::registerClass<DocImportSceneConverterClass> (pluginClassNames::scene3dFileGroup3dLayerConverter) };
@@ -102,7 +102,7 @@ std::vector<zek::LibraryRegistration> docImportClassRows()
 /** The State text of a document whose content is a ContentTestGenerator with the entries given. */
 juce::String docImportText (const juce::String& entries)
 {
-    return "{content = => 'DocImportGenerator {label = \"source\"" + entries + "}}";
+    return "{content = => 'ContentTestGenerator {label = \"source\"" + entries + "}}";
 }
 
 class SdkDocumentImportTest : public filetest::FileTreeTest
@@ -199,7 +199,7 @@ TEST_F (SdkDocumentImportTest, ImportInsertsAtThePositionAndAppendsOutsideTheVec
 
 TEST_F (SdkDocumentImportTest, EachImportGivesTheCopyFreshUidsAndLeavesTheSourceAlone)
 {
-    auto& document = addMediaDocument ("Twice.compo", docImportText (", children = {=> 'DocImportGenerator {label = \"inner\"}}"));
+    auto& document = addMediaDocument ("Twice.compo", docImportText (", children = {=> 'ContentTestGenerator {label = \"inner\"}}"));
 
     // Once from the file, once from the loaded content.
     import ("Twice.compo", -1);
@@ -239,7 +239,7 @@ TEST_F (SdkDocumentImportTest, PathsAreRewrittenToTheFormTheTreeStoresOnceEach)
         { "beside.compo",    docImportText (", file = \"pic.png\""),                   "Media/Shows/pic.png", 1 },
         { "already.compo",   docImportText (", file = \"Media/Shows/pic.png\""),       "Media/Shows/pic.png", 0 },
         { "unknown.compo",   docImportText (", file = \"nothing.png\""),               "nothing.png", 0 },
-        { "inactive.compo",  docImportText (", children = {=> 'DocImportGenerator {activation = \"inactive\", file = \"pic.png\"}}"),
+        { "inactive.compo",  docImportText (", children = {=> 'ContentTestGenerator {activation = \"inactive\", file = \"pic.png\"}}"),
                              "Media/Shows/pic.png", 1 },
     };
 
@@ -325,7 +325,7 @@ TEST_F (SdkDocumentImportTest, MappedRendererTargetsFollowTheSceneMappings)
 TEST_F (SdkDocumentImportTest, WhatCannotBeInsertedIsReportedAndLeavesTheVectorAlone)
 {
     addMediaFile ("notes.txt");
-    addMediaDocument ("Broken.compo", "{content = => 'DocImportGenerator {");
+    addMediaDocument ("Broken.compo", "{content = => 'ContentTestGenerator {");
     addMediaDocument ("Good.compo", docImportText ({}));
     fillTarget (1);
 
@@ -487,7 +487,7 @@ TEST_F (SdkDocumentImportTest, GeometryIsShownByTheVisualizerOfItsFolder)
 TEST_F (SdkDocumentImportTest, AReferenceIsInstantiatedAsACopyWithItsPathsRewritten)
 {
     addMediaFile ("Shows/pic.png");
-    auto& host = addMediaDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'DocImportGenerator {label = \"inner\", file = \"pic.png\"}}"));
+    auto& host = addMediaDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'ContentTestGenerator {label = \"inner\", file = \"pic.png\"}}"));
     zek::SuccessStatus status;
     ASSERT_TRUE (host.load (status)) << status.toString();
     auto* content = dynamic_cast<filetest::ContentTestGenerator*> (host.getContent());

@@ -181,7 +181,8 @@ protected:
 
 //==============================================================================
 /** The content of the documents of the tests: a texture generator with a file reference (`file`) and
-    elements below it (`children`). Each test registers it under a name of its own. */
+    elements below it (`children`). The tests that use it register it under its own name,
+    "ContentTestGenerator": an object made by code finds its class by the name of its type. */
 class ContentTestGenerator : public TextureGenerator
 {
 public:
