@@ -1,6 +1,9 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/Project/Project.h"
 
 #include <map>
 
@@ -59,6 +62,41 @@ TEST_F (PalvoSDKRenderingContextTest, TheUpdateListUpdatesAnActiveElementAsOften
 
     RenderingContext::elementUpdate.remove (&countUpdate);
     context.updateList.clear (false);
+}
+
+TEST_F (PalvoSDKRenderingContextTest, AContextFindsTheDocumentAndTheProjectAboveIt)
+{
+    const ScopedTestClasses classes ("EngineContextTestElements", { zek::registerClass<UpdateTestElementClass> ("UpdateTestElement") });
+
+    struct Case { const char* documentClass; const char* contentClass; bool isProject; };
+    const Case cases[] =
+    {
+        { "ProjectDocument",   "Project",           true },
+        { "Document(Element)", "UpdateTestElement", false },     // a document, but no project in it
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.documentClass);
+        auto* documentClass = zek::findClass (c.documentClass);
+        auto* contentClass = zek::findClass (c.contentClass);
+        ASSERT_TRUE (documentClass != nullptr && contentClass != nullptr);
+        std::unique_ptr<Document> document (dynamic_cast<Document*> (documentClass->createObject()));
+        ASSERT_NE (document, nullptr);
+        auto* content = contentClass->createObject();
+        document->content.set (content, false);
+
+        // A context held by the document's content, as an element rendering on its own clock holds one.
+        RenderingContext context;
+        context.setParent (content);
+        EXPECT_EQ (context.getDocument(), document.get());
+        EXPECT_EQ (context.getProject(), c.isProject ? content : nullptr);
+        context.setParent (nullptr);
+    }
+
+    RenderingContext loose;
+    EXPECT_EQ (loose.getDocument(), nullptr);
+    EXPECT_EQ (loose.getProject(), nullptr);
 }
 
 } // namespace
