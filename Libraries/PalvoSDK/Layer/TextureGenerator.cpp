@@ -1,9 +1,9 @@
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/LaterClassNames.h"

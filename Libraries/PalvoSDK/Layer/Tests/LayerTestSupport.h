@@ -9,7 +9,7 @@
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/PluginClassNames.h"
