@@ -193,9 +193,5 @@ BENCHMARK (LayerPrePass)->Args ({ 100, 10 })->Args ({ 1000, 1 })
 
 int main (int argc, char** argv)
 {
-    const BenchmarkSdkObjectModel objectModel (std::make_unique<BenchLibrary>());
-
-    const auto ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
-
-    return ran ? 0 : 1;
+    return runSdkBenchmarks (argc, argv, std::make_unique<BenchLibrary>());
 }
