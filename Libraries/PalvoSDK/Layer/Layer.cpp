@@ -2,9 +2,9 @@
 
 #include "Graphics/Type/GammaValue.h"
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
-#include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Layer/LayerPrePassElementVisitor.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
@@ -24,8 +24,8 @@ namespace
     /** The `onAir` switch of the engine that runs object; off without one. */
     bool isOnAir (const zek::Object& object)
     {
-        auto* engine = findEngine (object);
-        return engine != nullptr && engine->configuration.general.onAir.getValue();
+        auto* configuration = getEngineConfiguration (object);
+        return configuration != nullptr && configuration->general.onAir.getValue();
     }
 }
 

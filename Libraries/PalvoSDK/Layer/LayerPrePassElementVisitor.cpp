@@ -4,6 +4,7 @@
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/State.h"
@@ -36,15 +37,16 @@ private:
 
 namespace
 {
-    /** Whether the element's variable "placement" holds a 3D placement. */
-    bool hasPlacement3d (Element& element)
+    /** Whether the element's variable "placement" holds a placement of placementClass. */
+    bool hasPlacementOf (Element& element, zek::Class& placementClass)
     {
         auto* placement = element.findVariable ("placement");
 
         if (auto* pointer = dynamic_cast<zek::ObjectPointerBase*> (placement))
             placement = pointer->get();
 
-        return dynamic_cast<Placement3d*> (placement) != nullptr;
+        auto* cls = placement != nullptr ? placement->getClass() : nullptr;
+        return cls != nullptr && cls->inheritsFrom (&placementClass);
     }
 
     /** A scope of one level of the visit; refused below the deepest level. */
@@ -60,14 +62,25 @@ namespace
 }
 
 LayerPrePassElementVisitor::LayerPrePassElementVisitor (const glm::mat4& startMatrix)
-    : PlacementAwareElementVisitor (startMatrix)
+    : PlacementAwareElementVisitor (startMatrix),
+      placement3dClass (Placement3d::getStaticClass()),
+      pushContentClass (zek::findClass (pluginClassNames::push3dContentLayer))
 {
 }
 
 void LayerPrePassElementVisitor::storeWorldMatrix (Element& element)
 {
-    if (auto* layer = dynamic_cast<Layer*> (&element))
+    if (auto* layer = layerCast.cast (&element))
         layer->worldMatrix.setMatrix (getTop());
+}
+
+void LayerPrePassElementVisitor::visitItems (const zek::ObjectOwnedVector& vector)
+{
+    // Visitors leave the lists they walk alone: the items are read straight from the vector's list.
+    const auto& items = vector.getElements();
+
+    for (size_t i = 0; i < items.size(); ++i)
+        visitChild (elementCast.cast (items[i]));
 }
 
 void LayerPrePassElementVisitor::visitLayer (Element& element)
@@ -77,19 +90,24 @@ void LayerPrePassElementVisitor::visitLayer (Element& element)
     if (level.isRefused())
         return;
 
-    if (auto* light = dynamic_cast<Light*> (&element))
+    if (auto* light = lightCast.cast (&element))
     {
         visitLight (*light);
         return;
     }
 
-    if (hasPlacement3d (element))
+    // Only a 3D placement places a plain layer; without one the layer stands at its parent's matrix.
+    if (placement3dClass != nullptr && hasPlacementOf (element, *placement3dClass))
+    {
         pushPlacementOf (element);
+        storeWorldMatrix (element);
+        popPlacement();
+    }
     else
-        pushPlacement (nullptr);
+    {
+        storeWorldMatrix (element);
+    }
 
-    storeWorldMatrix (element);
-    popPlacement();
     visitSubElements (element);
 }
 
@@ -121,9 +139,20 @@ void LayerPrePassElementVisitor::visitTextureLayer (Element& element)
     if (level.isRefused())
         return;
 
-    storeWorldMatrix (element);
-    runSteps (element, { { Step::Mode::children, "tools" }, { Step::Mode::children, "generator" },
-                         { Step::Mode::children, "renderer" } });
+    auto* layer = dynamic_cast<TextureLayer*> (&element);
+
+    if (layer == nullptr)
+    {
+        storeWorldMatrix (element);
+        runSteps (element, { { Step::Mode::children, "tools" }, { Step::Mode::children, "generator" },
+                             { Step::Mode::children, "renderer" } });
+        return;
+    }
+
+    layer->worldMatrix.setMatrix (getTop());
+    visitItems (layer->tools);
+    visitChild (layer->getGenerator());
+    visitChild (layer->getRenderer());
 }
 
 void LayerPrePassElementVisitor::visitGeometryLayer (Element& element)
@@ -146,18 +175,35 @@ void LayerPrePassElementVisitor::visitGroup3dLayer (Element& element)
     if (level.isRefused())
         return;
 
-    auto* group = dynamic_cast<Group3dLayer*> (&element);
-    const auto collects = group != nullptr && element.getClassName() == pluginClassNames::push3dContentLayer;
+    auto* group = groupCast.cast (&element);
+
+    if (group == nullptr)
+    {
+        storeWorldMatrix (element);
+        PlacementAwareElementVisitor::visitGroup3dLayer (element);
+        return;
+    }
+
+    // Only a group of the class "Push3dContentLayer" itself keeps the lights inside it.
+    const auto collects = pushContentClass != nullptr && group->getClass() == pushContentClass;
     const LightListScope lights (*this, collects ? &group->getLightList() : nullptr);
+    auto* placement = group->placement.get();
 
-    pushPlacementOf (element);
-    storeWorldMatrix (element);
-    popPlacement();
+    // The group stands at its placement; its tools at its parent's matrix, its layers inside the
+    // placement. Without tools the placement stays pushed from one to the other.
+    pushPlacement (placement);
+    group->worldMatrix.setMatrix (getTop());
 
-    runSteps (element, { { Step::Mode::children, "tools" } });
-    pushPlacementOf (element);
-    runSteps (element, { { Step::Mode::children, "layers" }, { Step::Mode::children, "fields" },
-                         { Step::Mode::children, "cameras" } });
+    if (! group->tools.isEmpty())
+    {
+        popPlacement();
+        visitItems (group->tools);
+        pushPlacement (placement);
+    }
+
+    visitItems (group->layers);
+    visitItems (group->fields);
+    visitItems (group->cameras);
     popPlacement();
 }
 
@@ -169,10 +215,18 @@ void LayerPrePassElementVisitor::visitScene (Element& element)
         return;
 
     auto* scene = dynamic_cast<Scene*> (&element);
-    const LightListScope lights (*this, scene != nullptr ? &scene->getLightList() : nullptr);
 
-    storeWorldMatrix (element);
-    runSteps (element, { { Step::Mode::children, "tools" }, { Step::Mode::children, "layers" } });
+    if (scene == nullptr)
+    {
+        storeWorldMatrix (element);
+        PlacementAwareElementVisitor::visitScene (element);
+        return;
+    }
+
+    const LightListScope lights (*this, &scene->getLightList());
+    scene->worldMatrix.setMatrix (getTop());
+    visitItems (scene->tools);
+    visitItems (scene->layers);
 }
 
 void LayerPrePassElementVisitor::visitCompo (Element& element)

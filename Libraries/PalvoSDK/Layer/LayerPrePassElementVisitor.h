@@ -2,9 +2,12 @@
 
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "Zek/Core/ObjectCast.h"
 
 namespace palvo
 {
+
+class Group3dLayer;
 
 //==============================================================================
 /**
@@ -36,10 +39,22 @@ private:
     LightList* currentLightList = nullptr;
     bool insideLight = false;
     int depth = 0;
+    // The classes of the 3D placements and of the groups that keep their lights, looked up once a
+    // pass (null while no library registers them).
+    zek::Class* placement3dClass;
+    zek::Class* pushContentClass;
+    // The casts of every element met, remembered per compiled type met in a row: a pass over a
+    // large tree meets few types.
+    zek::TypeCastCache<Element> elementCast;
+    zek::TypeCastCache<Layer> layerCast;
+    zek::TypeCastCache<Light> lightCast;
+    zek::TypeCastCache<Group3dLayer> groupCast;
 
     void visitLight (Light& light);
     /** Writes the top of the stack into the element's `worldMatrix`, when it is a layer. */
     void storeWorldMatrix (Element& element);
+    /** visitChild of each element that vector holds, in order (its size read again at each step). */
+    void visitItems (const zek::ObjectOwnedVector& vector);
     /** Makes list the current one, emptied, for the lifetime of the scope, then restores the previous one. */
     class LightListScope;
 };

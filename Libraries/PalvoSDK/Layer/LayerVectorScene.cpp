@@ -4,7 +4,7 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/LayerWalkDepth.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Standard/ColorWithAlpha.h"

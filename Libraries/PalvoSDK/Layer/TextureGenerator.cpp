@@ -1,9 +1,9 @@
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/LaterClassNames.h"
@@ -285,7 +285,8 @@ bool TextureGenerator::preload()
 
 bool TextureGenerator::load (zek::ObjectImporter& importer)
 {
-    const auto& current = importer.getCurrentState();
+    // A copy: the importer's stack of States grows below, which moves what it holds.
+    const auto current = importer.getCurrentState();
     const auto index = current != nullptr && current->getType() == zek::State::Type::variables
                          ? current->indexOfVariable ("modifiers") : -1;
 

@@ -6,7 +6,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Atomic/Trigger.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
@@ -20,8 +19,7 @@ class PipelineRenderer;
 /**
     The element that turns a content into video frames: a canvas whose pixel `resolution` it renders
     at, with the output `quality` (its pixel type decides the depth of the frames) and whether the
-    frames keep an alpha channel (`alphaLayer`, true by default). The `metadata` of its frames carries
-    the camera they were drawn through. Abstract: each kind (a composition's rasterizer among them)
+    frames keep an alpha channel (`alphaLayer`, true by default). Abstract: each kind (a composition's rasterizer among them)
     draws its own content. Used on the thread that owns its element tree.
 */
 class VideoRasterizer : public Element, public Canvas
@@ -33,7 +31,6 @@ public:
     InheritableImageResolution resolution;
     RenderingParameters quality;
     zek::Boolean alphaLayer;
-    VideoFrameMetadata metadata;
 
     /** Draws the rasterizer's content through graphicsRenderer in the pass of pipelineRenderer (may be
         null); whether it drew. Nothing here: false. */
@@ -68,8 +65,7 @@ public:
 
 //==============================================================================
 /** The meta-class "VideoRasterizer": abstract, base "Element"; resolution (InheritableImageResolution),
-    quality (RenderingParameters, default gamma 2.2 and 8 bits clamped), alphaLayer (Boolean, true),
-    metadata (VideoFrameMetadata). */
+    quality (RenderingParameters, default gamma 2.2 and 8 bits clamped), alphaLayer (Boolean, true). */
 class VideoRasterizerClass : public zek::CppClassOf<VideoRasterizer, VideoRasterizerClass>
 { public: VideoRasterizerClass(); };
 /** The meta-class "CompoVideoRasterizer": base "VideoRasterizer". */

@@ -8,9 +8,9 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/ProjectServices.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Project/VideoOutput.h"
 
 namespace palvo

@@ -26,6 +26,7 @@ public:
     zek::ObjectOwnedPointer masterScene;
 
     Pipeline& getProjectPipeline() override         { return pipeline; }
+    zek::Object* getMasterSceneVariable() override  { return &masterScene; }
 
     /** The pre-pass over the master scene (when it holds a layer), then the element's rule. */
     bool preUpdate (FrameInformation& frame) override;

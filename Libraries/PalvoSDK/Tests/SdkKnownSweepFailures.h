@@ -21,15 +21,20 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoSignalMonitor", "", "differs from the default instance" },
         { "VideoSignalMonitor", "testPattern", "round trip changed it" },
         { "VideoSignalMonitor", "testPattern", "round trip (read-only variables included) changed it" },
+        // A processor composition holds a video signal monitor, which owns its test pattern (above).
+        { "ProcessorCompo", "", "differs from the default instance" },
+        { "ProcessorCompo", "signalMonitor", "round trip changed it" },
+        { "ProcessorCompo", "signalMonitor", "round trip (read-only variables included) changed it" },
+        // A texture layer made through its class owns a single texture renderer: no two texture layers
+        // are equal, whatever they hold.
+        { "TextureLayer", "", "differs from the default instance" },
+        { "TextureLayer", "renderer", "round trip changed it" },
+        { "TextureLayer", "renderer", "round trip (read-only variables included) changed it" },
         // A goto action owns its position (a time at 0 when new), and an owned pointer equals only
         // itself: no two goto actions are equal, whatever they hold.
         { "GotoTimelineAction", "", "differs from the default instance" },
         { "GotoTimelineAction", "position", "round trip changed it" },
         { "GotoTimelineAction", "position", "round trip (read-only variables included) changed it" },
-        // The gradient of a single-component texture is made as the functions module's two-colour
-        // gradient, which this build does not register yet (laterClassNames::bitoneColorFunction):
-        // remove the entry when it does.
-        { "SingleComponentTexture", "gradient", "BitoneColorFunction" },
     };
 }
 

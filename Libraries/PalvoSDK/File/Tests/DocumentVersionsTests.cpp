@@ -4,6 +4,7 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
@@ -27,13 +28,11 @@ juce::String docVersionsText (const juce::String& label)
     return "{content = => 'DocVersionsCompo {label = \"" + label + "\"}}";
 }
 
-class SdkDocumentVersionsTest : public filetest::FileTreeTest
+class SdkDocumentVersionsTest : public filetest::EngineFileTreeTest
 {
 protected:
     SdkDocumentVersionsTest()
     {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
         program.addService (rendering);
         program.addService (userInterface);
     }
@@ -41,8 +40,7 @@ protected:
     ~SdkDocumentVersionsTest() override
     {
         current.reset();
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        clearTrees();
         program.removeService (userInterface);
         program.removeService (rendering);
     }
@@ -125,7 +123,6 @@ protected:
     }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     zek::Service userInterface { "userinterface" };
     const enginetest::ScopedTestClasses classes { "DocumentVersionsTests",
                                                   { zek::registerClass<DocVersionsCompoClass> ("DocVersionsCompo") } };

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
 
 #include "Graphics/Type/Matrix4d.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/Size3d.h"

@@ -28,13 +28,8 @@ class LayerGpuTest : public LayerTest
 protected:
     void SetUp() override
     {
-        gpu = std::make_unique<test::SurfacelessGraphicsContext> (makeEngineShaderInterface());
-        ASSERT_TRUE (gpu->isValid()) << "no EGL surfaceless context";
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("LayerGpu-" + juce::Uuid().toString());
-        folder.createDirectory();
-        gpu->context->getShaderEngine().setProgramFolder (folder.getChildFile ("programs"));
-        gpu->context->getShaderEngine().setDumpFolder (folder);
-        ASSERT_TRUE (gpu->context->initialize (zek::getCurrentExecutionContext(), "Test Board", false));
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("LayerGpu", makeEngineShaderInterface());
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
         resources = std::make_unique<GraphicsStandardResources>();
         ASSERT_TRUE (resources->initialize (*gpu->context));
         gpu->context->resetRenderState();
@@ -49,7 +44,6 @@ protected:
 
         resources.reset();
         gpu.reset();
-        folder.deleteRecursively();
     }
 
     /** A size × size target with alpha, 8 bits, gamma 1, no depth, bound to the context. */
@@ -104,10 +98,9 @@ protected:
         return count;
     }
 
-    std::unique_ptr<test::SurfacelessGraphicsContext> gpu;
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<GraphicsStandardResources> resources;
     std::unique_ptr<FrameBufferRenderer> target;
-    juce::File folder;
 };
 
 } // namespace palvo::layertest

@@ -1,11 +1,15 @@
 // The interpreters' answers, kind by kind, and the default geometry draw they share.
 
 #include "Graphics/Type/GeometryType.h"
+#include "PalvoSDK/Graphics/BlendingMode.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
 #include "PalvoSDK/Layer/PreloadLayerInterpreter.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/FillChannelsLayerInterpreter.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
@@ -123,6 +127,67 @@ TEST_F (PalvoSDKLayerInterpreterTest, AGeometryIsDrawnInsideTheCameraByThePasses
         EXPECT_FALSE (interpreter->renderGeometry (outside, geometry, graphics::GeometryType::volume, nullptr, 1, Geometry::bothSides));
         EXPECT_EQ (geometry.renders, before);
     }
+}
+
+/** A leaf renderer that records the blending mode and the texture of each draw it is asked for. */
+class InterpreterTestRenderer : public SingleTextureRenderer
+{
+public:
+    void drawTexture (GraphicsRenderer& renderer, const TextureGenerationResult& result, double opacity) override
+    {
+        auto& spy = dynamic_cast<layertest::SpyGraphicsRenderer&> (renderer);
+        blendingModes.push_back (spy.blendingModes.empty() ? -1 : spy.blendingModes.back());
+        textures.push_back (result.texture);
+        opacities.push_back (opacity);
+    }
+
+    std::vector<juce::int64> blendingModes;
+    std::vector<Texture*> textures;
+    std::vector<double> opacities;
+};
+
+TEST_F (PalvoSDKLayerInterpreterTest, TexturesAreBlendedDirectlyOrThroughTheirTargetWhichTakesTheCamera)
+{
+    InterpreterTestRenderer leaf;
+    layertest::SpyGraphicsRenderer renderer;
+    UniformTexture texture { 1.0, 1.0, 1.0, 1.0 };
+    TextureGenerationResult result;
+    result.texture = &texture;
+    result.setCamera (glm::mat4 (2.0f), glm::mat4 (3.0f), 4);
+
+    // Directly: the leaf renderer's blending mode around its draw.
+    CompoLayerInterpreter compo (nullptr, nullptr, true);
+    EXPECT_TRUE (compo.renderTexture (renderer, leaf, result, 0.5));
+    EXPECT_EQ (leaf.blendingModes, std::vector<juce::int64> { BlendingMode::normal });
+    EXPECT_EQ (leaf.opacities, std::vector<double> { 0.5 });
+    EXPECT_TRUE (renderer.blendingModes.empty());
+
+    // Through the scene: nothing without a target; into a target of the map, blended or not; only
+    // the root area's draws give the map's rasterizer the camera.
+    using Scene = SceneLayerInterpreter;
+    Scene scene (map.get(), nullptr, Scene::Content::twoDimensionalOnly, Scene::Blending::useRenderers);
+    EXPECT_FALSE (scene.renderTexture (renderer, leaf, result, 1.0));
+    EXPECT_EQ (leaf.textures.size(), 1u);
+
+    map->rootArea.areas.append (make<ContentArea> ("ContentArea"), true);
+    leaf.setTarget (map->rootArea.areas.getTypedElement (0));
+    EXPECT_TRUE (scene.renderTexture (renderer, leaf, result, 1.0));
+    EXPECT_EQ (leaf.textures.size(), 2u);
+    EXPECT_EQ (map->rasterizer.metadata.cameraId.getValue(), 0) << "a sub-area passes no camera on";
+
+    leaf.setTarget (&map->rootArea);
+    Scene unblended (map.get(), nullptr, Scene::Content::twoDimensionalOnly, Scene::Blending::none);
+    EXPECT_TRUE (unblended.renderTexture (renderer, leaf, result, 1.0));
+    EXPECT_EQ (leaf.blendingModes, (std::vector<juce::int64> { BlendingMode::normal, BlendingMode::normal, -1 }));
+    EXPECT_EQ (map->rasterizer.metadata.projectionMatrix.getMatrix(), glm::mat4 (2.0f));
+    EXPECT_EQ (map->rasterizer.metadata.viewMatrix.getMatrix(), glm::mat4 (3.0f));
+    EXPECT_EQ (map->rasterizer.metadata.cameraId.getValue(), 4);
+
+    // Another map's pass draws nothing into this map's area.
+    Scene other (otherMap.get(), nullptr, Scene::Content::twoDimensionalOnly, Scene::Blending::none);
+    EXPECT_TRUE (other.renderTexture (renderer, leaf, result, 1.0));
+    EXPECT_EQ (leaf.textures.size(), 3u);
+    leaf.setTarget (nullptr);
 }
 
 } // namespace

@@ -82,6 +82,14 @@ TEST_F (PalvoSDKLayerPrePassTest, LayersAndLightsTakeTheProductOfThePlacementsAb
         EXPECT_EQ (translationOf (*c.layer), c.expected);
     }
 
+    // Drawn, the layers of a group stand inside its placement, and the placement comes off after.
+    SpyGraphicsRenderer renderer;
+    Pure3dLayerInterpreter pass (nullptr, Pure3dLayerInterpreter::Lights::use, Pure3dLayerInterpreter::NestedCompos::enter);
+    renderLayer (pass, renderer, *scene);
+    EXPECT_EQ (glm::vec3 (leaf->modelWhileDrawn[3]), glm::vec3 (1.0f, 2.0f, 0.0f));
+    EXPECT_EQ (sibling->modelWhileDrawn, glm::mat4 (1.0f));
+    EXPECT_EQ (renderer.models.size(), 1u);
+
     // Placements change, the next pre-pass follows.
     dynamic_cast<TestPlacement*> (outer->placement.get())->matrix = glm::mat4 (1.0f);
     scene->runPrePass (glm::mat4 (1.0f));

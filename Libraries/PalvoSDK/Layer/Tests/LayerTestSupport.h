@@ -9,7 +9,7 @@
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -91,6 +91,7 @@ public:
         std::vector<LightShader*> held;
         renderer.getLights (false, held);
         lightsWhileDrawn = (int) held.size();
+        modelWhileDrawn = renderer.getModelMatrix();
 
         if (geometry != nullptr)
             geometryDrawn = interpreter.renderGeometry (renderer, *geometry, primitiveKind, shader, 1, Geometry::bothSides);
@@ -108,6 +109,7 @@ public:
     int draws = 0, kindQuestions = 0, depthQuestions = 0, lightsWhileDrawn = -1;
     bool geometryDrawn = false, fillsChannels = false;
     VideoRasterizer* rasterizerSeen = nullptr;
+    glm::mat4 modelWhileDrawn { 1.0f };
 };
 
 /** A light with its own light shader and a list of further lights (`lights`). */

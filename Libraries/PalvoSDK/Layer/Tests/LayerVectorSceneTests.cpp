@@ -6,6 +6,7 @@
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
@@ -148,6 +149,15 @@ TEST_F (PalvoSDKLayerVectorSceneTest, OnlyTheRenderingRootOfATreePreloadsIt)
 
     loose->setParent (&map->rootArea);
     EXPECT_EQ (loose->getRenderingRoot(), map.get()) << "under a content map, the map is the root";
+
+    // The nearest scope element, not the top of the tree: a processor composition shown by a scene.
+    auto* shown = make<TextureLayer> ("TextureLayer");
+    auto* shownProcessor = make<ProcessorCompo> ("ProcessorCompo");
+    shown->generator.set (shownProcessor, true);
+    scene->layers.append (shown, true);
+    shownProcessor->layers.append (make<Layer> ("Scene"), true);
+    EXPECT_EQ (shownProcessor->layers.getTypedElement (0)->getRenderingRoot(), shownProcessor);
+    EXPECT_EQ (shown->getRenderingRoot(), scene.get());
 
     // A layer that is not its tree's root preloads nothing and succeeds.
     EXPECT_TRUE (layer->preload());

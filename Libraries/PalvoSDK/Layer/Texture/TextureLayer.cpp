@@ -111,7 +111,8 @@ void TextureLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter&
 
 void TextureLayer::collectTargets (SceneTargetSet& targets, bool activeOnly)
 {
-    if (auto* current = getRenderer())
+    // An inactive renderer is never handed the texture: it draws into no target.
+    if (auto* current = getRenderer(); current != nullptr && ! (activeOnly && current->activation.getValue() == zek::ActivationState::inactive))
     {
         zek::IgnoreVariableDependenciesDeclarator ignored;
         current->collectSceneTargets (targets, activeOnly, ignored);
@@ -255,7 +256,7 @@ zek::Object* TextureLayer::findVariable (const juce::String& name) const
 
 bool TextureLayer::load (zek::ObjectImporter& importer)
 {
-    // Held by a handle of its own: pushing the reordered State below may move the importer's stack.
+    // A copy: the importer's stack of States grows below, which moves what it holds.
     const auto current = importer.getCurrentState();
 
     if (current == nullptr || current->getType() != zek::State::Type::variables)

@@ -53,7 +53,7 @@ public:
         the result published as the current generation result.
     */
     void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
-    /** The renderer's targets; none without a renderer. */
+    /** The renderer's targets (with activeOnly, none of an inactive renderer); none without a renderer. */
     void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
     /** The renderer's answer; false without a renderer. */
     bool usesDepthBuffer() override;

@@ -8,7 +8,10 @@
 namespace palvo
 {
 
-ContentMapVideoRasterizer::ContentMapVideoRasterizer() = default;
+ContentMapVideoRasterizer::ContentMapVideoRasterizer()
+{
+    metadata.setParent (this);
+}
 
 bool ContentMapVideoRasterizer::render (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer)
 {
@@ -46,7 +49,10 @@ double ContentMap::getRenderingGamma() const
 PALVO_DEFINE_STATIC_CLASS (ContentMapVideoRasterizer)
 PALVO_DEFINE_STATIC_CLASS (ContentMap)
 
-ContentMapVideoRasterizerClass::ContentMapVideoRasterizerClass() : CppClassOf ({ "VideoRasterizer", false, {}, {} }) {}
+ContentMapVideoRasterizerClass::ContentMapVideoRasterizerClass()
+    : CppClassOf ({ "VideoRasterizer", false, {}, { ZEK_VARIABLE (ContentMapVideoRasterizer, metadata, "VideoFrameMetadata", false) } })
+{
+}
 
 ContentMapClass::ContentMapClass()
     : CppClassOf ({ "AnnotatedElement", false, { { "canHavePresets", "false" } },

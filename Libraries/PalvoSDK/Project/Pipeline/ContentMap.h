@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Type/Canvas.h"
@@ -13,12 +14,15 @@ namespace palvo
 /**
     The rasterizer of a scene's pass for one content map: it walks the root layer of the pipeline
     renderer that renders it with a scene interpreter of its map (2D content, blended into the
-    targets the map draws).
+    targets the map draws). The `metadata` of its frames carries the camera the map's picture was
+    drawn through.
 */
 class ContentMapVideoRasterizer : public VideoRasterizer
 {
 public:
     ContentMapVideoRasterizer();
+
+    VideoFrameMetadata metadata;
 
     /** False without a content map above it; else the walk, and true. */
     bool render (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer) override;
@@ -57,7 +61,7 @@ public:
 };
 
 //==============================================================================
-/** The meta-class "ContentMapVideoRasterizer": base "VideoRasterizer". */
+/** The meta-class "ContentMapVideoRasterizer": base "VideoRasterizer"; metadata (VideoFrameMetadata). */
 class ContentMapVideoRasterizerClass : public zek::CppClassOf<ContentMapVideoRasterizer, ContentMapVideoRasterizerClass>
 { public: ContentMapVideoRasterizerClass(); };
 /** The meta-class "ContentMap": base "AnnotatedElement", no presets; rasterizer

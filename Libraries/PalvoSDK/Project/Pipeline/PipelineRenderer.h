@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <memory>

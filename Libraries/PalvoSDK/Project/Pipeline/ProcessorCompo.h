@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/Device/VideoSignalMonitor.h"
+#include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Percentage.h"

@@ -1,6 +1,7 @@
 // The canvas interface's answers for the three small canvases and the extractor canvas, and the
 // lookups of an element's canvas through the canvas providers above it.
 
+#include "PalvoSDK/Layer/Texture/CanvasProviderInvalidator.h"
 #include "PalvoSDK/Layer/Texture/ExtractorCanvas.h"
 #include "PalvoSDK/Layer/Texture/SimpleCanvas.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -66,6 +67,8 @@ TEST_F (PalvoSDKCanvasTest, TheSizeDecidesBeforeTheResolutionAndAValueIsSetOnlyW
         { "a full HD resolution", { 0, 0 }, { 1920, 1080 }, { 1920.0 / 1080.0, canvasUnits::pixels, { 0.001f, 0.001f }, { 1.92f, 1.08f }, true, false } },
         { "a size with a zero side", { 2, 0 }, { 100, 50 }, { 2.0, canvasUnits::pixels, { 0.001f, 0.001f }, { 0.1f, 0.05f }, true, false } },
         { "size and resolution", { 4, 3 }, { 800, 600 }, { 4.0 / 3.0, canvasUnits::meters, { 0.005f, 0.005f }, { 4, 3 }, true, true } },
+        { "a size of another shape than the resolution", { 2, 1 }, { 300, 300 },
+          { 2.0, canvasUnits::meters, { 2.0f / 300.0f, 1.0f / 300.0f }, { 2, 1 }, true, true } },
         { "a size alone", { 3, 2 }, { 0, 0 }, { 1.5, canvasUnits::meters, { 0.001f, 0.001f }, { 3, 2 }, false, true } },
     };
 
@@ -229,6 +232,16 @@ TEST_F (PalvoSDKCanvasTest, AnElementsCanvasComesFromTheFirstProviderAboveIt)
     const auto before = inner.trigger.getCount();
     inner.signalCanvasChanged();
     EXPECT_EQ (inner.trigger.getCount(), before + 1);
+
+    // An invalidator tells its provider of every change of what it watches.
+    CanvasProviderInvalidator invalidator (inner);
+    zek::Trigger watched;
+    invalidator.attach (watched);
+    const auto beforeChange = inner.trigger.getCount();
+    watched.trig();
+    watched.trig();
+    EXPECT_EQ (inner.trigger.getCount(), beforeChange + 2);
+    invalidator.detachAll();
 
     element.setParent (nullptr);
     inner.setParent (nullptr);

@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
@@ -367,6 +368,55 @@ TEST_F (PalvoSDKTextureLayerTest, TheDefaultResultIsAlways1024By1024AndALoneGene
     juce::String name;
     EXPECT_EQ (layer->getGenerator()->findResolutionSource (name), compo.get());
     EXPECT_EQ (name, "Parent Compo");
+}
+
+TEST_F (PalvoSDKTextureLayerTest, ALayerDrawingIntoAContentMapTakesItsGammaAndIsRequiredWhereTheMapIs)
+{
+    std::unique_ptr<ContentMap> map (makeAs<ContentMap> ("ContentMap"));
+    map->rasterizer.quality.gammaValue.setValue (1.8);
+    auto layer = makeLayer();
+    layer->setTarget (&map->rootArea);
+
+    SceneTargetSet targets;
+    layer->collectTargets (targets, true);
+    EXPECT_EQ (targets, SceneTargetSet { &map->rootArea });
+    EXPECT_DOUBLE_EQ (generator->getRenderingGamma(), 1.8);
+
+    juce::String name;
+    EXPECT_EQ (generator->findResolutionSource (name), &map->rootArea);
+    EXPECT_EQ (name, "Scene Target");
+
+    EXPECT_FALSE (isAnyContentMapRequiredLocally (targets));
+    map->isRequiredLocally.setValue (true, zek::Notify::no);
+    EXPECT_TRUE (isAnyContentMapRequiredLocally (targets));
+
+    // An inactive renderer draws into no target, and a generator drawn nowhere renders at its own gamma.
+    renderer->activation.setValue (zek::ActivationState::inactive);
+    targets.clear();
+    layer->collectTargets (targets, true);
+    EXPECT_TRUE (targets.empty());
+    EXPECT_DOUBLE_EQ (generator->getRenderingGamma(), 1.0);
+    layer->setTarget (nullptr);
+}
+
+TEST_F (PalvoSDKTextureLayerTest, AnOlderLayersToolsAndRenderersGoWhereTheyAreKeptNow)
+{
+    zek::ExecutionContext context;
+    const auto state = zek::State::readFromText (context, "{tools = {=> 'DescriptionTool {author = \"a\"}, => 'DescriptionTool {author = \"b\"}}, "
+                                                          "renderers = {=> 'TextureTestRenderer void}, opacity = 0.5, "
+                                                          "generator = => 'TextureTestGenerator void}", "test");
+    ASSERT_NE (state, nullptr);
+
+    std::unique_ptr<TextureLayer> layer (makeAs<TextureLayer> ("TextureLayer"));
+    EXPECT_TRUE (zek::loadObjectFromState (*layer, context, state, false));
+
+    // The generator was read first: the older lists moved into it.
+    auto* loaded = layer->getGenerator();
+    ASSERT_NE (loaded, nullptr);
+    ASSERT_EQ (loaded->tools.getNumElements(), 2);
+    EXPECT_EQ (dynamic_cast<DescriptionTool&> (*loaded->tools.getElement (0)).author.get(), "a");
+    EXPECT_TRUE (layer->tools.isEmpty());
+    EXPECT_NE (dynamic_cast<TextureTestRenderer*> (layer->getRenderer()), nullptr) << "one stored renderer is the renderer";
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
