@@ -41,7 +41,7 @@ namespace
 }
 
 Placement2dOrientationClass::Placement2dOrientationClass()
-    : EnumerationClassOf ({ { "friendlyName", "\"2D Placement Orientation\"" } })
+    : EnumerationClassOf (AttributeTexts { { "friendlyName", "\"2D Placement Orientation\"" } })
 {
     reserveElements (Placement2dOrientation::numOrientations);
 
