@@ -548,7 +548,7 @@ TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThe
             { "allTasks", "Selection(Task)" } } },
         { "TaskDefaultWidget", "DesignedValueWidget(Task)",
           { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/TaskDefaultWidget.flox\"" } },
-          { { "title", "String", true } } },
+          { { "title", "String", true }, { "barProgression", "Percentage", true } } },
         { "PalvoLauncherToolbar", "DesignedValueWidget(PalvoLauncherMainWindow)",
           { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/PalvoLauncherToolbar.flox\"" } },
           { { "minimize", "Trigger" }, { "maximize", "Trigger" }, { "close", "Trigger" }, { "softwareVersionString", "String" } } },
