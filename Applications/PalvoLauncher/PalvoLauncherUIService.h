@@ -113,6 +113,8 @@ public:
     /** The millisecond clock of the finished tasks' ages, of the unasked log's intervals and of the
         clients' presence times (a monotonic counter by default); tests replace it. */
     void setClock (std::function<juce::int64()> newClock);
+    /** That clock's time now. */
+    juce::int64 getTime() const                     { return clock(); }
 
     /** The most datagrams one update reads from each listener. */
     static constexpr int maxDatagramsPerUpdate = 4096;

@@ -157,7 +157,8 @@ public:
     /** The network client (its connection's description is "Launcher " + this computer's name). */
     zek::NetworkClient& getNetworkClient() noexcept     { return networkClient; }
 
-    /** The wall clock of the presence and announcement times, in milliseconds; tests replace it. */
+    /** The clock of the presence and announcement times, in milliseconds: the wall clock unless
+        replaced (the console gives its clients its own; tests theirs). Set it before connect. */
     void setClock (std::function<juce::int64()> newClock);
 
     //==============================================================================
