@@ -245,6 +245,8 @@ bool PalvoLauncherUIService::update (bool fromServiceLoop)
 
 void PalvoLauncherUIService::rebuildRowIndex()
 {
+    // Asked of the system once an update, not once a row.
+    localHostName = getLocalHostName();
     rowAddresses.clear();
     rowsByHost.clear();
 
@@ -369,10 +371,10 @@ bool PalvoLauncherUIService::isDead (const LauncherClient& client) const
     return (double) silentMs > (double) settings.launcherAliveTimeout.getValue() * 1000.0;
 }
 
-bool PalvoLauncherUIService::isRemovable (const LauncherClient& client)
+bool PalvoLauncherUIService::isRemovable (const LauncherClient& client) const
 {
     // This machine's row stays; so does a row put in by hand, which no presence record made.
-    return client.identifier.get() != getLocalHostName() && client.getLastPresenceTime() != 0;
+    return client.identifier.get() != localHostName && client.getLastPresenceTime() != 0;
 }
 
 LauncherClient* PalvoLauncherUIService::longestDead (const std::function<bool (const LauncherClient&)>& among) const
@@ -427,7 +429,7 @@ bool PalvoLauncherUIService::makeRoomFor (const juce::String& host, const juce::
     }
 
     // This machine's own launcher always has its row.
-    if (clients.getNumElements() >= maxClients && host != getLocalHostName())
+    if (clients.getNumElements() >= maxClients && host != localHostName)
     {
         auto* dead = longestDead ([] (const LauncherClient&) { return true; });
 
@@ -509,7 +511,7 @@ bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
 void PalvoLauncherUIService::insertSorted (LauncherClient* client)
 {
     const auto& identifier = client->identifier.get();
-    const auto localHost = getLocalHostName();
+    const auto localHost = localHostName.isNotEmpty() ? localHostName : getLocalHostName();
 
     // This machine's launcher comes first, where the operator finds it whatever else is shown.
     if (identifier == localHost)

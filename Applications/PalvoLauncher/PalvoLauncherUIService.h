@@ -198,6 +198,8 @@ private:
     // made again at each update, kept up to date as rows come and go during it.
     std::set<juce::String> rowAddresses;
     std::map<juce::String, LauncherClient*> rowsByHost;
+    // This machine's name as its presence records give it, read at each update.
+    juce::String localHostName;
     // Clients out of the table whose network threads are still ending (each holds a reference).
     std::vector<LauncherClient*> clientsLetGo;
 
@@ -215,7 +217,7 @@ private:
     LauncherClient* longestDead (const std::function<bool (const LauncherClient&)>& among) const;
     bool isDead (const LauncherClient& client) const;
     /** False for this machine's row and for a row no presence record made. */
-    static bool isRemovable (const LauncherClient& client);
+    bool isRemovable (const LauncherClient& client) const;
     /** Takes client out of the table at once and lets its network thread end on its own. */
     void letGo (LauncherClient* client);
     /** Destroys the clients let go whose threads have ended. */
