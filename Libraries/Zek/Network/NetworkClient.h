@@ -48,9 +48,10 @@ public:
     void stop (int timeoutMs);
 
     /** Asks the thread to end without waiting for it (an attempt in progress ends within its
-        time-out, a pause at once): for a server gone silent, which is not tried again until
-        resume, and for an owner that must not wait (many clients stopped together: pause them
-        all, then stop each). Nothing without a thread. The owner's thread. */
+        time-out, a pause at once; a connection it made is closed as it ends): for a server gone
+        silent, which is not tried again until resume, and for an owner that must not wait (many
+        clients stopped together: pause them all, then stop each). Nothing without a thread. The
+        owner's thread. */
     void pause();
     /** True while paused (until resume or stop). */
     bool isPaused() const noexcept          { return paused; }
