@@ -10,6 +10,7 @@
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Tests/JournalGraphicsContext.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
 
@@ -53,17 +54,6 @@ graphics::DepthRenderTargetParameters* frameBufferPassDepthAt (FrameBufferRender
 {
     return dynamic_cast<graphics::DepthRenderTargetParameters*> (renderer.getFrameBufferParameters().renderTargets.getElement (index));
 }
-
-/** Keeps the warnings a context reports. */
-class FrameBufferPassWarningsView : public zek::ExecutionContextView
-{
-public:
-    explicit FrameBufferPassWarningsView (juce::StringArray& target) : warnings (target) {}
-    void warning (const juce::String& text) override    { warnings.add (text); }
-
-private:
-    juce::StringArray& warnings;
-};
 
 /** The SDK's object model, whose classes the parameters compare and copy with. */
 using PalvoSDKFrameBufferPassModelTest = test::SdkObjectModelTest;
@@ -119,7 +109,7 @@ TEST_F (PalvoSDKFrameBufferPassModelTest, ConfigureSizesTheTargetFromTheResoluti
     RenderingService rendering (RenderingService::serviceName, {});
     const zek::Service::ScopedCurrent current (&rendering);
     juce::StringArray warnings;
-    rendering.getExecutionContext().addView (std::make_unique<FrameBufferPassWarningsView> (warnings));
+    rendering.getExecutionContext().addView (std::make_unique<test::ErrorsView> (warnings, test::ErrorsView::Kept::warnings));
 
     for (const auto& c : cases)
     {

@@ -8,53 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <random>
 #include <vector>
 
 namespace
 {
 
-/** FFTW's single-precision r2c transform of samples (the independent reference). */
-std::vector<std::complex<float>> audioSpectrumReferenceTransform (const std::vector<float>& samples)
-{
-    const int n = static_cast<int> (samples.size());
-    auto* in = fftwf_alloc_real (static_cast<size_t> (n));
-    auto* out = fftwf_alloc_complex (static_cast<size_t> (n / 2 + 1));
-    const auto plan = fftwf_plan_dft_r2c_1d (n, in, out, FFTW_ESTIMATE);
-    std::copy (samples.begin(), samples.end(), in);
-    fftwf_execute (plan);
-
-    std::vector<std::complex<float>> result;
-
-    for (int k = 0; k <= n / 2; ++k)
-        result.emplace_back (out[k][0], out[k][1]);
-
-    fftwf_destroy_plan (plan);
-    fftwf_free (out);
-    fftwf_free (in);
-    return result;
-}
-
-/** The reference spectrum in the transform's packed order: real parts 0 .. N/2, then minus the
-    imaginary parts 1 .. N/2 - 1. */
-std::vector<float> audioSpectrumReferencePacked (const std::vector<float>& samples)
-{
-    const auto spectrum = audioSpectrumReferenceTransform (samples);
-    const size_t half = samples.size() / 2;
-    std::vector<float> packed (samples.size());
-
-    for (size_t k = 0; k <= half; ++k)
-        packed[k] = spectrum[k].real();
-
-    for (size_t k = 1; k < half; ++k)
-        packed[half + k] = -spectrum[k].imag();
-
-    return packed;
-}
-
-/** The same packed spectrum from FFTW's double-precision transform of samples: what a transform
-    in single precision is measured against. */
+/** FFTW's double-precision r2c transform of samples (the independent reference) in the transform's
+    packed order: real parts 0 .. N/2, then minus the imaginary parts 1 .. N/2 - 1. */
 std::vector<double> audioSpectrumExactPacked (const std::vector<float>& samples)
 {
     const int n = static_cast<int> (samples.size());
@@ -242,12 +203,12 @@ TEST (AudioSpectrumAnalyzerTest, MagnitudesAreTheLogarithmOfTheWindowedPower)
     for (size_t i = 0; i < n; ++i)
         windowed[i] = (0.54f - 0.46f * std::cos (2.0f * juce::MathConstants<float>::pi * static_cast<float> (i) / n)) * samples[i];
 
-    const auto packed = audioSpectrumReferencePacked (windowed);
+    const auto packed = audioSpectrumExactPacked (windowed);
 
     for (size_t k = 0; k < n / 2; ++k)
     {
         // Entry 0 pairs the constant term with the term at half the sample rate.
-        const double power = double (packed[k]) * packed[k] + double (packed[k + n / 2]) * packed[k + n / 2];
+        const double power = packed[k] * packed[k] + packed[k + n / 2] * packed[k + n / 2];
         EXPECT_NEAR (analyzer.magnitudes[k], std::log10 (power + 1.0) / 10.0, 1.0e-4) << "at " << k;
     }
 }

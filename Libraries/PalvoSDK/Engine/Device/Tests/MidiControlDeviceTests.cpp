@@ -18,6 +18,7 @@
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -72,22 +73,6 @@ public:
     juce::String name;
     MidiFilesControlDevice* device = nullptr;
     std::vector<MidiListener*> toRemove;
-};
-
-/** Keeps the warnings a context reports of dropped messages (not the status the device reports). */
-class MidiControlWarningsView : public zek::ExecutionContextView
-{
-public:
-    explicit MidiControlWarningsView (juce::StringArray& target) : warnings (target) {}
-
-    void warning (const juce::String& text) override
-    {
-        if (text.contains (" dropped "))
-            warnings.add (text);
-    }
-
-private:
-    juce::StringArray& warnings;
 };
 
 /** A caller-driven rendering service; the test's thread is the rendering thread. */
@@ -226,8 +211,21 @@ TEST_F (PalvoSDKMidiControlDeviceTest, MessagesShorterThanTheirStatusNeedsAreDro
     auto& device = addMidiDevice();
     MidiControlTestView view;
     view.attach (device);
-    juce::StringArray warnings;
-    service.getExecutionContext().addView (std::make_unique<MidiControlWarningsView> (warnings));
+    juce::StringArray reported;
+    service.getExecutionContext().addView (std::make_unique<test::ErrorsView> (reported, test::ErrorsView::Kept::warnings));
+
+    // The warnings of dropped messages (the status the device reports is a warning as well).
+    const auto dropped = [&reported]
+    {
+        juce::StringArray lines;
+
+        for (const auto& line : reported)
+            if (line.contains (" dropped "))
+                lines.add (line);
+
+        reported.clear();
+        return lines.joinIntoString ("|");
+    };
 
     for (auto bytes : { midiControlBytes ({ 0x90 }), midiControlBytes ({ 0xbf, 0x80 }), midiControlBytes ({ 0xc4 }),
                         midiControlBytes ({ 0xb0, 7, 9 }), midiControlBytes ({ 0xe0, 0x10 }) })
@@ -236,14 +234,14 @@ TEST_F (PalvoSDKMidiControlDeviceTest, MessagesShorterThanTheirStatusNeedsAreDro
     EXPECT_EQ (device.getNumPendingMidiMessages(), 1);
     runMidiFrame();
     EXPECT_EQ (view.events.joinIntoString ("|"), "Channel 1 - Control Change 7=9");
-    EXPECT_EQ (warnings.joinIntoString ("|"), device.getName() + " dropped 4 MIDI messages shorter than their status needs");
+    EXPECT_EQ (dropped(), device.getName() + " dropped 4 MIDI messages shorter than their status needs");
 
     // Once per frame, for the messages since the last one.
-    warnings.clear();
     runMidiFrame();
+    EXPECT_EQ (dropped(), "");
     device.handleMidiMessage (midiControlBytes ({ 0xd3 }));
     runMidiFrame();
-    EXPECT_EQ (warnings.joinIntoString ("|"), device.getName() + " dropped 1 MIDI messages shorter than their status needs");
+    EXPECT_EQ (dropped(), device.getName() + " dropped 1 MIDI messages shorter than their status needs");
     EXPECT_EQ (view.events.size(), 1);
 }
 
