@@ -18,8 +18,11 @@ namespace palvo
     and port: they replace the loaded "Engine" configuration's network.address for this run only, and
     the file keeps what it said unless the address was changed while running.
 
-    SIGINT and SIGTERM stop it: its shutdown saves the configurations, and it ends with 0. A rendering
-    service that fails to initialise ends it with 1, the reason on standard error and in the log.
+    SIGINT and SIGTERM stop it at any moment once the loader has placed it (see catchStopSignals):
+    its shutdown saves the configurations it read, whole, and it ends with 0. A stop asked while it
+    starts ends the start-up at its next step: before the rendering service is made, or between two
+    steps of the service's start (see RenderingService::shouldEndStartUp). A rendering service that
+    fails to initialise ends it with 1, the reason on standard error and in the log.
 
     What the process writes to the debug output, its peers' network faults among them (a frame with
     a wrong magic number, a refused connection), goes to standard error and, as warnings, to the log
@@ -53,6 +56,13 @@ public:
 
     /** True when an X display can be opened (the service then runs on its own thread). */
     static bool isDisplayReachable();
+
+    /** Makes SIGINT and SIGTERM ask the program to stop, for the rest of the process. The executable
+        calls it before anything else of it runs (native/EarlyStopSignals), and the program again
+        once JUCE has set its own SIGINT handler. */
+    static void catchStopSignals();
+    /** True once SIGINT or SIGTERM came. Any thread. */
+    static bool isStopRequested() noexcept;
 
 protected:
     bool start (const juce::String& commandLine) override;
