@@ -130,42 +130,35 @@ bool linksStayInside (const juce::File& folder)
     return true;
 }
 
-/** block with the size that each entry declares (in the central directory and its local header)
-    set to declared. */
-juce::MemoryBlock withDeclaredSize (juce::MemoryBlock block, uint32_t declared)
+/** block with a 32-bit field of each entry set to value, in its central directory header (at
+    centralOffset) and in its local header (at localOffset). */
+juce::MemoryBlock withEntryField (juce::MemoryBlock block, size_t centralOffset, size_t localOffset, uint32_t value)
 {
     auto* bytes = static_cast<uint8_t*> (block.getData());
 
     for (size_t i = 0; i + 46 <= block.getSize(); ++i)
     {
         const auto signature = juce::ByteOrder::littleEndianInt (bytes + i);
-        const auto offset = signature == 0x02014b50 ? 24 : signature == 0x04034b50 ? 22 : 0;
+        const auto offset = signature == 0x02014b50 ? centralOffset : signature == 0x04034b50 ? localOffset : 0;
 
         if (offset != 0)
             for (int b = 0; b < 4; ++b)
-                bytes[i + (size_t) offset + (size_t) b] = (uint8_t) (declared >> (8 * b));
+                bytes[i + offset + (size_t) b] = (uint8_t) (value >> (8 * b));
     }
 
     return block;
 }
 
-/** block with the CRC-32 that each entry records (in the central directory and its local header)
-    set to crc. */
+/** block with the size that each entry declares set to declared. */
+juce::MemoryBlock withDeclaredSize (juce::MemoryBlock block, uint32_t declared)
+{
+    return withEntryField (std::move (block), 24, 22, declared);
+}
+
+/** block with the CRC-32 that each entry records set to crc. */
 juce::MemoryBlock withRecordedCrc (juce::MemoryBlock block, uint32_t crc)
 {
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-
-    for (size_t i = 0; i + 46 <= block.getSize(); ++i)
-    {
-        const auto signature = juce::ByteOrder::littleEndianInt (bytes + i);
-        const auto offset = signature == 0x02014b50 ? 16 : signature == 0x04034b50 ? 14 : 0;
-
-        if (offset != 0)
-            for (int b = 0; b < 4; ++b)
-                bytes[i + (size_t) offset + (size_t) b] = (uint8_t) (crc >> (8 * b));
-    }
-
-    return block;
+    return withEntryField (std::move (block), 16, 14, crc);
 }
 
 /** block with one byte of the first occurrence of text flipped (the archive's stored bytes). */
