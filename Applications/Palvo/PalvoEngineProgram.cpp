@@ -42,6 +42,35 @@ namespace
         return true;
     }
 
+    /** The first IPv4 address that text names ("127.0.0.1" of "Connection 127.0.0.1:4000 ended"),
+        or an empty text. */
+    juce::String findIPv4Address (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            auto end = p;
+
+            while (! end.isEmpty() && (juce::CharacterFunctions::isDigit (*end) || *end == '.'))
+                ++end;
+
+            if (end == p)
+            {
+                ++p;
+                continue;
+            }
+
+            // A run of digits and dots, as a sentence may end it.
+            const auto run = juce::String (p, end).trimCharactersAtEnd (".");
+
+            if (isIPv4Address (run))
+                return run;
+
+            p = end;
+        }
+
+        return {};
+    }
+
     /** Writes the service's errors to standard error: an operator who starts the program by hand
         sees why it ended. */
     class ErrorsToStandardErrorView : public zek::ExecutionContextView
@@ -240,14 +269,24 @@ bool PalvoEngineProgram::isDisplayReachable()
 //==============================================================================
 bool PalvoEngineProgram::start (const juce::String&)
 {
-    // Before anything can connect. The copy runs under the debug output's lock, one line at a time,
-    // which is all the log view needs of its callers; it only queues the line for the logger thread.
+    // Before anything can connect. The copy runs under the debug output's lock, one line at a time;
+    // the log view only queues the line for the logger thread. A line that names a peer's address
+    // is that peer's fault, which anyone can cause as often as they like: it is logged once per
+    // address and interval, with the count of those held back.
     if (auto view = createLogView ("Diagnostics"))
     {
-        diagnosticsLog = std::move (view);
-        diagnosticsCopy = std::make_unique<zek::ScopedDebugOutputCopy> ([log = diagnosticsLog.get()] (const juce::String& line)
+        diagnosticsLog = std::make_unique<zek::ExecutionContext>();
+        diagnosticsLog->addView (std::move (view));
+        peerFaultsLog.setTarget (diagnosticsLog.get());
+
+        diagnosticsCopy = std::make_unique<zek::ScopedDebugOutputCopy> ([this] (const juce::String& line)
         {
-            log->warning (line);
+            const auto peer = findIPv4Address (line);
+
+            if (peer.isEmpty())
+                diagnosticsLog->logWarning (line);
+            else
+                peerFaultsLog.logAbout (peer, line);
         });
     }
 
@@ -289,6 +328,7 @@ int PalvoEngineProgram::stop()
 
     // The services' faults up to their end are in; the log is closed before the logger thread ends.
     diagnosticsCopy.reset();
+    peerFaultsLog.setTarget (nullptr);
     diagnosticsLog.reset();
     return initialiseFailed ? 1 : 0;
 }

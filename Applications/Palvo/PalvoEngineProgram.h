@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/ThrottledLog.h"
 
 namespace palvo
 {
@@ -26,7 +27,10 @@ namespace palvo
 
     What the process writes to the debug output, its peers' network faults among them (a frame with
     a wrong magic number, a refused connection), goes to standard error and, as warnings, to the log
-    "Diagnostics" beside the others, from its start to its end.
+    "Diagnostics" beside the others, from its start to its end. A line that names an IPv4 address
+    (a peer's fault) reaches that log at most once per address and minute (see zek::ThrottledLog),
+    so that no peer can fill the disk through it; and every log file goes on in a new one past its
+    size cap, the logs folder being pruned again then (see zek::LoggerThread).
 */
 class PalvoEngineProgram : public PalvoProgram
 {
@@ -78,7 +82,8 @@ private:
 
     Options options;
     std::unique_ptr<Driver> driver;
-    std::unique_ptr<zek::ExecutionContextView> diagnosticsLog;
+    std::unique_ptr<zek::ExecutionContext> diagnosticsLog;
+    zek::ThrottledLog peerFaultsLog;
     std::unique_ptr<zek::ScopedDebugOutputCopy> diagnosticsCopy;
     bool initialiseFailed = false;
 

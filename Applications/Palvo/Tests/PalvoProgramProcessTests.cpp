@@ -449,9 +449,31 @@ TEST (PalvoProgram, APeersNetworkFaultGoesToTheLogsAsWellAsToStandardError)
     ASSERT_EQ (holding.size(), 1) << run.getLogs();
     EXPECT_TRUE (holding[0].startsWith ("Palvo 9.1 Diagnostics ")) << holding[0];
     EXPECT_TRUE (run.getLogs().contains ("Warning: == NETWORK == Connection 127.0.0.1" + fault)) << run.getLogs();
-
     peer.close();
+
+    // A flood of such peers from one address: standard error hears each, the log that address once
+    // a minute (the count of the others comes with its next line).
+    constexpr int flood = 200;
+    const auto occurrences = [] (const juce::String& text, const juce::String& part)
+    {
+        return part.isEmpty() ? 0 : (text.length() - text.replace (part, {}).length()) / part.length();
+    };
+
+    for (int i = 0; i < flood; ++i)
+    {
+        juce::StreamingSocket flooder;
+        ASSERT_TRUE (flooder.connect ("127.0.0.1", serverPort, 5000)) << i;
+        ASSERT_EQ (flooder.write (garbage, (int) sizeof (garbage) - 1), (int) sizeof (garbage) - 1);
+    }
+
+    const auto floodDeadline = juce::Time::getMillisecondCounter() + 30000;
+
+    while (occurrences (run.getError(), "wrong magic number") < flood + 1 && juce::Time::getMillisecondCounter() < floodDeadline)
+        juce::Thread::sleep (20);
+
+    EXPECT_EQ (occurrences (run.getError(), "wrong magic number"), flood + 1);
     expectCleanStop (run);
+    EXPECT_EQ (occurrences (run.getLogs(), "wrong magic number"), 1) << run.getLogs().length() << " bytes of logs";
 }
 
 //==============================================================================
