@@ -5,10 +5,10 @@
 #include "Launcher/LauncherNetworkServer.h"
 #include "Launcher/UI/FinishedTaskLimit.h"
 #include "PalvoLauncherUIServiceSettings.h"
-#include "UnaskedNetworkLog.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
+#include "Zek/Core/ThrottledLog.h"
 #include "Zek/Network/NetworkDiscoverer.h"
 #include "Zek/Network/Task.h"
 
@@ -48,7 +48,7 @@ namespace launcher
 
     What arrives unasked from the network never is: a datagram from outside allowedNetworks is
     read and dropped without being decoded, and, like a datagram that holds no record, only logged,
-    at most once per sender and interval (see UnaskedNetworkLog).
+    at most once per sender and interval (see zek::ThrottledLog).
 
     Every update drains both sockets (at most maxDatagramsPerUpdate datagrams each, so that a flood
     never holds the message thread): the records of the addresses it follows are all decoded, those
@@ -177,7 +177,7 @@ private:
     // The networks read from allowedNetworks and the text they were read from.
     std::vector<LauncherNetworkServer::Network> allowedSenders;
     std::optional<juce::String> allowedSendersText;
-    UnaskedNetworkLog unaskedLog;
+    zek::ThrottledLog unaskedLog;
     std::function<juce::int64()> clock;
     FinishedTaskLimit uiTaskLimit, allTaskLimit;
     // The tasks the last gathering kept out of allTasks.
@@ -226,7 +226,7 @@ private:
     void removeLongDeadClients();
     void rebuildRowIndex();
     /** Whether a datagram from this IPv4 address may be decoded (the setting allowedNetworks, read
-        again whenever its text changed); a refused address is logged (see UnaskedNetworkLog). */
+        again whenever its text changed); a refused address is logged (see zek::ThrottledLog). */
     bool isAllowedSender (const juce::String& address);
     void checkVersionOf (const zek::NetworkServerInformation& record);
     void insertSorted (LauncherClient* client);

@@ -553,7 +553,7 @@ TEST_F (ConsoleServiceTest, WhatArrivesUnaskedIsLoggedOncePerSenderAndIntervalAn
     EXPECT_EQ (reports.size(), 3) << reports.joinIntoString ("\n");
 
     // A minute later the same sender is logged again, with what was held back meanwhile.
-    now += UnaskedNetworkLog::defaultIntervalMs;
+    now += zek::ThrottledLog::defaultIntervalMs;
     ASSERT_TRUE (announceLauncher ("intruder", "127.0.0.3", outsidePort));
     EXPECT_TRUE (updateUntil ([&] { return reports.size() == 4; }, 2000)) << reports.joinIntoString ("\n");
     EXPECT_EQ (reports[3], fromThree + " (3 more in the last 60 s)");
