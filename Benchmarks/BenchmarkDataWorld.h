@@ -7,6 +7,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "Zek/Application/Program.h"
 

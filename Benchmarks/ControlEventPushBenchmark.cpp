@@ -11,7 +11,7 @@
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Engine/Device/ControllerIdentifier.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ClassRegistry.h"

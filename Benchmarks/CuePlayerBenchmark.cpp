@@ -11,7 +11,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"

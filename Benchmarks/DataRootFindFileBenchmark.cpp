@@ -1,3 +1,4 @@
+#include "PalvoSDK/File/Directory.h"
 // 10,000 lookups of data-tree paths three levels below a media directory ("Media/Show 03/Scene 07/
 // clip 012.png", 2,000 files in 100 folders of 10 parents), through DataRootDirectory::findFile as a
 // file reference resolves them (from the media directories, bringing each composite on the way up to

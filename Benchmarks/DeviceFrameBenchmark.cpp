@@ -9,7 +9,7 @@
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
 

@@ -7,6 +7,8 @@
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDeviceSelector.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"

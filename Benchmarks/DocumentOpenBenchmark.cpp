@@ -14,6 +14,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"

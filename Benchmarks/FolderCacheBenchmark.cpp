@@ -14,6 +14,9 @@
 
 #include "BenchmarkDataWorld.h"
 #include "BenchmarkStatistics.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/FileFormat.h"
 #include "PalvoSDK/File/FileFormatInput.h"
 #include "Zek/Core/ClassRegistry.h"

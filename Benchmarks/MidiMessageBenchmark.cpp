@@ -9,7 +9,7 @@
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Engine/Device/MidiFilesControlDevice.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -4,7 +4,7 @@
 // that measure the rate of a stream of timestamps (frame times, pointer events).
 
 #include "BenchmarkStatistics.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,6 +18,7 @@
 #include "BenchmarkPeerComparisons.h"
 #include "BenchmarkStatistics.h"
 
+#include "PalvoSDK/File/Document.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 

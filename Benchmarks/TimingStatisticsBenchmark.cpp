@@ -8,7 +8,7 @@
 
 #include "BenchmarkStatistics.h"
 #include "RateWindowTiming.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 
 #include <benchmark/benchmark.h>
 

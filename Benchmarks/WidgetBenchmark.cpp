@@ -16,7 +16,7 @@
 #include "RateWindowTiming.h"
 
 #include "Graphics/Output/GraphicsOutput.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 #include "PalvoSDK/Graphics/Widget/Canvas2dPositionPointHelper.h"
 #include "PalvoSDK/Graphics/Widget/GraphicsWidget.h"
 

@@ -13,7 +13,7 @@
 #include "PalvoSDK/Engine/Device/MidiFilesControlDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseSelector.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Tests/TestPlugin/LoopbackUniverseDatagram.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

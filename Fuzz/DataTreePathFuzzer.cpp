@@ -8,8 +8,9 @@
 #include "SdkFuzzSupport.h"
 
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"
 

@@ -11,6 +11,8 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "Zek/Pointer/ObjectSpace.h"
 

@@ -9,6 +9,8 @@
 #include "SdkFuzzSupport.h"
 
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "Zek/Core/Utf8Validation.h"
 #include "Zek/Pointer/ObjectSpace.h"

@@ -8,6 +8,7 @@
 
 #include "SdkFuzzSupport.h"
 
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/StreamFile.h"
 

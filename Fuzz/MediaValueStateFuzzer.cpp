@@ -15,6 +15,7 @@
 #include "PalvoSDK/Type/Font.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
+#include "PalvoSDK/Type/Segment3d.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"

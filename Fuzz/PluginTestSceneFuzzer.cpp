@@ -5,7 +5,7 @@
 
 #include "SdkFuzzSupport.h"
 
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestSceneFileFormat.h"
 
 #include <cstdlib>

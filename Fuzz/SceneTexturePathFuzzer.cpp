@@ -4,7 +4,7 @@
 
 #include "FuzzInput.h"
 
-#include "PalvoSDK/File/Group3dLayerImporter.h"
+#include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 
 #include <cstdlib>
 

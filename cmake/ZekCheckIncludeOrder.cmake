@@ -19,6 +19,28 @@
 # by ZEK_MODULE_FOLDERS_<Layer> (folder names, comma-separated): their files and includes are the
 # layer module's too.
 #
+# Folders of a layer module. A layer module whose folders call each other both ways by design (the
+# SDK: elements find their engine, the engine updates elements) still has an order of its folders,
+# given by ZEK_FOLDER_RANKS_<Layer>: its ranks from the bottom up, comma-separated, each rank one or
+# more entries joined by "+". An entry is a folder of the layer ("Engine/Device"; "." for the files
+# directly in the layer folder), which covers its sub-folders that are not entries themselves, or a
+# file-name pattern with "*" ("PalvoSDK*Library.cpp"), which ranks the files of that name wherever they
+# are. A file's rank is that of its most specific entry (a pattern first); native/ and Tests/ belong to
+# the folder that holds them. Every library file and every included file of the module must have a rank.
+# - A header (.h, .hh, .hpp, .hxx, .inl, .ipp) includes only its own rank and below: a header that
+#   includes a higher folder fails, whatever the table below says.
+# - A source (.cpp and the like) may include a header of a higher rank only where the module's seam
+#   table allows it: the file ZEK_SEAMS_<Layer> (a path from the repository root) holds one row per
+#   line, "<from> | <to> | <mechanism> | <why>", where from is a folder of the layer (its own sources,
+#   not its sub-folders') or a source file, to the header (both relative to the layer folder),
+#   mechanism "include", "hook" or "marker", and why the reason in words of the system. An "include"
+#   row lets from's sources include to, which must rank above from and be included there; a "hook"
+#   or "marker" row names a header at or below from's rank through which from reaches a later folder
+#   without including it (a zek::Hook that the later folder fills, a marker class it derives from),
+#   and from must include it. A row that allows nothing, names a missing file or folder, or is
+#   malformed fails. "#" starts a comment line.
+# Tests include any folder of their layer.
+#
 # No include may climb out of its folder ("../Network/Service.h", "Core/../../Flox/X.h"): such a path
 # hides the layer and module it reaches from the rule above, so any include with a ".." step fails.
 #
@@ -52,6 +74,136 @@ set(lookup_call_pattern "(findClass|hasClass|getTemplateClass|resolveClassExpres
 set(definition_pattern "(register(Class|Generator)|addClass)<([A-Za-z_][A-Za-z0-9_:]*)>[ \t]*\\([ \t]*\"([A-Za-z_][A-Za-z0-9_]*)\"")
 set(generator_row_pattern "addClassGenerator[ \t]*\\([ \t]*\"([A-Za-z_][A-Za-z0-9_]*)\"")
 set(class_pattern "^[ \t]*(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*(final[ \t]*)?:")
+
+set(header_pattern "\\.(h|hh|hpp|hxx|inl|ipp)$")
+
+set(violations)
+
+# The folder ranks of each layer module that has them: folder_rank_<layer>_<folder> for each folder
+# entry, and the regular expressions of its file-name patterns with their ranks.
+foreach(layer IN LISTS layers)
+    if(NOT DEFINED ZEK_FOLDER_RANKS_${layer})
+        continue()
+    endif()
+    string(REPLACE "," ";" ranks "${ZEK_FOLDER_RANKS_${layer}}")
+    set(pattern_regexes_${layer} "")
+    set(pattern_ranks_${layer} "")
+    set(rank_index 0)
+    foreach(rank_entries IN LISTS ranks)
+        string(REPLACE "+" ";" rank_entries "${rank_entries}")
+        foreach(entry IN LISTS rank_entries)
+            if(entry MATCHES "\\*")
+                string(REPLACE "." "\\." regex "${entry}")
+                string(REPLACE "*" ".*" regex "${regex}")
+                list(APPEND pattern_regexes_${layer} "^${regex}$")
+                list(APPEND pattern_ranks_${layer} ${rank_index})
+            else()
+                set(folder_rank_${layer}_${entry} ${rank_index})
+            endif()
+        endforeach()
+        math(EXPR rank_index "${rank_index} + 1")
+    endforeach()
+endforeach()
+
+# The folder of a path relative to a layer folder, native/ and Tests/ left out ("." for the layer
+# folder itself): "Engine/native/X.cpp" is in Engine.
+function(_zek_layer_folder out_var path)
+    get_filename_component(folder "${path}" DIRECTORY)
+    string(REPLACE "/" ";" parts "${folder}")
+    list(REMOVE_ITEM parts native Tests)
+    string(REPLACE ";" "/" folder "${parts}")
+    if(folder STREQUAL "")
+        set(folder ".")
+    endif()
+    set(${out_var} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# The rank of a path relative to the folder of layer, by its most specific entry; -1 when none covers it.
+function(_zek_folder_rank out_var layer path)
+    get_filename_component(name "${path}" NAME)
+    set(index 0)
+    foreach(regex IN LISTS pattern_regexes_${layer})
+        if(name MATCHES "${regex}")
+            list(GET pattern_ranks_${layer} ${index} found)
+            set(${out_var} ${found} PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    _zek_layer_folder(folder "${path}")
+    set(found -1)
+    if(folder STREQUAL ".")
+        if(DEFINED folder_rank_${layer}_.)
+            set(found ${folder_rank_${layer}_.})
+        endif()
+    else()
+        while(NOT folder STREQUAL "")
+            if(DEFINED folder_rank_${layer}_${folder})
+                set(found ${folder_rank_${layer}_${folder}})
+                break()
+            endif()
+            get_filename_component(folder "${folder}" DIRECTORY)
+        endwhile()
+    endif()
+    set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# The seam table of each layer that has one: seam_include_<layer>_<from>+<to> (the row's line) for
+# each include row, seam_reach_<layer>_<to> for the headers of hook and marker rows, and the rows
+# themselves ("<line>|<from>|<to>|<mechanism>") in seam_rows_<layer>, checked once the includes are read.
+foreach(layer IN LISTS layers)
+    if(NOT DEFINED ZEK_SEAMS_${layer})
+        continue()
+    endif()
+    set(table "${ZEK_SEAMS_${layer}}")
+    if(NOT EXISTS "${ZEK_ROOT}/${table}")
+        list(APPEND violations "${table}: the seam table of layer ${layer} is missing")
+        continue()
+    endif()
+    file(READ "${ZEK_ROOT}/${table}" content)
+    string(REPLACE ";" "," content "${content}")
+    string(REPLACE "\n" ";" table_lines "${content}")
+    set(seam_rows_${layer} "")
+    set(line_number 0)
+    foreach(line IN LISTS table_lines)
+        math(EXPR line_number "${line_number} + 1")
+        string(STRIP "${line}" line)
+        if(line STREQUAL "" OR line MATCHES "^#")
+            continue()
+        endif()
+        string(REPLACE "|" ";" fields "${line}")
+        list(LENGTH fields field_count)
+        set(row_fields "")
+        foreach(field IN LISTS fields)
+            string(STRIP "${field}" field)
+            if(field STREQUAL "")
+                set(field_count 0)
+            endif()
+            list(APPEND row_fields "${field}")
+        endforeach()
+        if(NOT field_count EQUAL 4)
+            list(APPEND violations "${table}:${line_number}: ${line}: a row is \"<from> | <to> | <mechanism> | <why>\", none of them empty")
+            continue()
+        endif()
+        list(GET row_fields 0 from)
+        list(GET row_fields 1 to)
+        list(GET row_fields 2 mechanism)
+        if(NOT mechanism MATCHES "^(include|hook|marker)$")
+            list(APPEND violations "${table}:${line_number}: ${line}: the mechanism is include, hook or marker, not \"${mechanism}\"")
+            continue()
+        endif()
+        if(mechanism STREQUAL "include")
+            if(DEFINED seam_include_${layer}_${from}+${to})
+                list(APPEND violations "${table}:${line_number}: ${line}: the same seam stands at line ${seam_include_${layer}_${from}+${to}}")
+                continue()
+            endif()
+            set(seam_include_${layer}_${from}+${to} ${line_number})
+        else()
+            set(seam_reach_${layer}_${to} TRUE)
+        endif()
+        list(APPEND seam_rows_${layer} "${line_number}|${from}|${to}|${mechanism}")
+    endforeach()
+endforeach()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${ZEK_ROOT}"
     "${ZEK_ROOT}/Libraries/*" "${ZEK_ROOT}/Applications/*")
@@ -131,7 +283,6 @@ macro(_zek_file_place file)
     endif()
 endmacro()
 
-set(violations)
 set(checked_files)
 
 foreach(file IN LISTS files)
@@ -144,6 +295,18 @@ foreach(file IN LISTS files)
     file(STRINGS "${ZEK_ROOT}/${file}" include_lines REGEX "${include_pattern}")
     set(file_violations)
     set(index 0)
+
+    # In a layer module with folder ranks, the file's rank and folder (file_folder_rank -1: unchecked).
+    set(file_folder_rank -1)
+    if(module STREQUAL layer AND NOT is_test AND DEFINED ZEK_FOLDER_RANKS_${layer})
+        string(LENGTH "Libraries/${layer}/" prefix_length)
+        string(SUBSTRING "${file}" ${prefix_length} -1 file_in_layer)
+        _zek_layer_folder(file_folder "${file_in_layer}")
+        _zek_folder_rank(file_folder_rank ${layer} "${file_in_layer}")
+        if(file_folder_rank LESS 0)
+            list(APPEND violations "${file}:1: the folder ${file_folder} has no rank in the folder order of ${layer} (ZEK_FOLDER_RANKS_${layer})")
+        endif()
+    endif()
     foreach(line IN LISTS include_lines)
         string(REGEX MATCH "${include_pattern}" matched "${line}")
         set(included "${CMAKE_MATCH_1}")
@@ -159,6 +322,16 @@ foreach(file IN LISTS files)
         endif()
         list(GET included_parts 0 included_layer)
         list(FIND layers "${included_layer}" included_rank)
+
+        # What a file of a ranked layer module includes of its layer, for the hook and marker rows.
+        if(file_folder_rank GREATER_EQUAL 0 AND included_layer STREQUAL layer)
+            string(LENGTH "${layer}/" prefix_length)
+            string(SUBSTRING "${included}" ${prefix_length} -1 included_in_layer)
+            if(DEFINED seam_reach_${layer}_${included_in_layer})
+                set(seam_seen_${layer}_${file_folder}+${included_in_layer} TRUE)
+                set(seam_seen_${layer}_${file_in_layer}+${included_in_layer} TRUE)
+            endif()
+        endif()
 
         if(included_rank GREATER rank)
             set(why "layer ${included_layer} comes after ${layer}")
@@ -179,6 +352,24 @@ foreach(file IN LISTS files)
                 set(why "\"${included_module}\" is not a module of layer ${layer}")
             elseif(included_module_rank GREATER module_rank)
                 set(why "module ${included_module} comes after ${module} in layer ${layer}")
+            elseif(included_module STREQUAL layer AND file_folder_rank GREATER_EQUAL 0)
+                # Between the folders of a layer module: a header looks down only, a source climbs
+                # only through a row of the seam table.
+                _zek_folder_rank(included_folder_rank ${layer} "${included_in_layer}")
+                _zek_layer_folder(included_folder "${included_in_layer}")
+                if(included_folder_rank LESS 0)
+                    set(why "the folder ${included_folder} has no rank in the folder order of ${layer}")
+                elseif(included_folder_rank GREATER file_folder_rank)
+                    if(file MATCHES "${header_pattern}")
+                        set(why "folder ${included_folder} ranks above ${file_folder} in ${layer}: a header includes only its own rank and below")
+                    elseif(DEFINED seam_include_${layer}_${file_folder}+${included_in_layer})
+                        set(seam_used_${layer}_${seam_include_${layer}_${file_folder}+${included_in_layer}} TRUE)
+                    elseif(DEFINED seam_include_${layer}_${file_in_layer}+${included_in_layer})
+                        set(seam_used_${layer}_${seam_include_${layer}_${file_in_layer}+${included_in_layer}} TRUE)
+                    else()
+                        set(why "folder ${included_folder} ranks above ${file_folder} in ${layer}, and no row of ${ZEK_SEAMS_${layer}} lets ${file_folder} include it")
+                    endif()
+                endif()
             endif()
         endif()
 
@@ -199,6 +390,46 @@ foreach(file IN LISTS files)
             list(APPEND violations "${file}:${line_number}: ${shown}: ${why}")
         endforeach()
     endif()
+endforeach()
+
+# Each row of a seam table must allow something: an include row an include that climbs from its
+# folder (or file) to its header, a hook or marker row a header that its folder includes.
+foreach(layer IN LISTS layers)
+    if(NOT DEFINED ZEK_SEAMS_${layer} OR NOT DEFINED seam_rows_${layer})
+        continue()
+    endif()
+    set(table "${ZEK_SEAMS_${layer}}")
+    foreach(row IN LISTS seam_rows_${layer})
+        string(REPLACE "|" ";" fields "${row}")
+        list(GET fields 0 line_number)
+        list(GET fields 1 from)
+        list(GET fields 2 to)
+        list(GET fields 3 mechanism)
+        set(shown "${from} | ${to} | ${mechanism}")
+        set(why "")
+        if(NOT EXISTS "${ZEK_ROOT}/Libraries/${layer}/${from}")
+            set(why "no folder or file ${from} in layer ${layer}")
+        elseif(NOT EXISTS "${ZEK_ROOT}/Libraries/${layer}/${to}" OR IS_DIRECTORY "${ZEK_ROOT}/Libraries/${layer}/${to}")
+            set(why "no header ${to} in layer ${layer}")
+        elseif(mechanism STREQUAL "include")
+            if(IS_DIRECTORY "${ZEK_ROOT}/Libraries/${layer}/${from}")
+                _zek_folder_rank(from_rank ${layer} "${from}/x")
+            else()
+                _zek_folder_rank(from_rank ${layer} "${from}")
+            endif()
+            _zek_folder_rank(to_rank ${layer} "${to}")
+            if(NOT to_rank GREATER from_rank)
+                set(why "${to} does not rank above ${from}: the include needs no row")
+            elseif(NOT DEFINED seam_used_${layer}_${line_number})
+                set(why "no source of ${from} includes ${to}: the row allows nothing")
+            endif()
+        elseif(NOT DEFINED seam_seen_${layer}_${from}+${to})
+            set(why "nothing of ${from} includes ${to}: the ${mechanism} is not used there")
+        endif()
+        if(why)
+            list(APPEND violations "${table}:${line_number}: ${shown}: ${why}")
+        endif()
+    endforeach()
 endforeach()
 
 #-------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 #
 #   cmake -DZEK_CHECKER=<checker script> -DZEK_WORK_DIR=<scratch folder> -P cmake/ZekCheckIncludeOrderTests.cmake
 #
-# Each case writes a tree of a few files (lines separated by "|") under ZEK_WORK_DIR, runs the
+# Each case writes a tree of a few files (lines separated by "|", "<bar>" for a "|" of the text) under ZEK_WORK_DIR, runs the
 # checker with the zek module order, and expects it to pass or to fail naming every given text
 # (the file and line, and the offending include).
 
@@ -17,9 +17,10 @@ endif()
 set(failures 0)
 set(case_number 0)
 
-# zek_include_order_case(<name> PASS|FAIL [EXPECT <text>...] FILES <path> <lines> [<path> <lines>]...)
+# zek_include_order_case(<name> PASS|FAIL [EXPECT <text>...] [DEFINES <-Dname=value>...]
+#                        FILES <path> <lines> [<path> <lines>]...)
 function(zek_include_order_case name verdict)
-    cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "EXPECT;FILES")
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "EXPECT;DEFINES;FILES")
     math(EXPR number "${case_number} + 1")
     set(case_number ${number} PARENT_SCOPE)
     set(root "${ZEK_WORK_DIR}/case${number}")
@@ -33,6 +34,7 @@ function(zek_include_order_case name verdict)
         list(GET ARG_FILES ${index} path)
         list(GET ARG_FILES ${content_index} lines)
         string(REPLACE "|" "\n" content "${lines}")
+        string(REPLACE "<bar>" "|" content "${content}")
         file(WRITE "${root}/${path}" "${content}\n")
     endforeach()
 
@@ -44,6 +46,7 @@ function(zek_include_order_case name verdict)
                 "-DZEK_MODULE_ORDER_Launcher=Launcher,UI"
                 "-DZEK_MODULE_ORDER_PalvoSDK=Type,PalvoSDK"
                 "-DZEK_MODULE_FOLDERS_PalvoSDK=Engine,Tool"
+                ${ARG_DEFINES}
                 -P "${ZEK_CHECKER}"
         RESULT_VARIABLE result
         OUTPUT_VARIABLE output
@@ -158,6 +161,91 @@ zek_include_order_case("An earlier module including a layer module's folder fail
            "Libraries/PalvoSDK/Type/Size.cpp:2:"
     FILES
         "Libraries/PalvoSDK/Type/Size.cpp"        "#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Tool/Tool.h\"")
+
+# The folders of a layer module in ranks, and the seam table of the sources that climb them. The
+# layer module's folders are Element, Engine (with Engine/Device below it and Engine/Device/Video above
+# it), File, Tool and the files directly in the layer folder; library units rank at the top.
+set(zek_folder_ranks
+    "-DZEK_MODULE_FOLDERS_PalvoSDK=Element,Engine,File,Tool"
+    "-DZEK_FOLDER_RANKS_PalvoSDK=.,Element,Engine/Device,File,Tool,Engine/Device/Video,Engine+PalvoSDK*Library.cpp"
+    "-DZEK_SEAMS_PalvoSDK=Libraries/PalvoSDK/Seams.txt")
+set(zek_folder_tree
+    "Libraries/PalvoSDK/EngineLookups.h"          "#pragma once|// how any object reaches its engine"
+    "Libraries/PalvoSDK/Type/Pipeline.h"          "#pragma once|// the project marker"
+    "Libraries/PalvoSDK/Element/Element.h"        "#pragma once|#include \"PalvoSDK/EngineLookups.h\"|#include \"PalvoSDK/Type/Pipeline.h\""
+    "Libraries/PalvoSDK/Engine/Device/Device.h"   "#pragma once|#include \"PalvoSDK/Element/Element.h\""
+    "Libraries/PalvoSDK/Engine/Device/Video/VideoInputDevice.h" "#pragma once|#include \"PalvoSDK/Engine/Device/Device.h\"|#include \"PalvoSDK/Tool/Bank.h\""
+    "Libraries/PalvoSDK/File/File.h"              "#pragma once|#include \"PalvoSDK/Engine/Device/Device.h\""
+    "Libraries/PalvoSDK/Tool/Bank.h"              "#pragma once|#include \"PalvoSDK/File/File.h\""
+    "Libraries/PalvoSDK/Engine/Engine.h"          "#pragma once|#include \"PalvoSDK/Engine/Device/Video/VideoInputDevice.h\""
+    "Libraries/PalvoSDK/Element/Element.cpp"      "#include \"PalvoSDK/Element/Element.h\"|#include \"PalvoSDK/Engine/Engine.h\""
+    "Libraries/PalvoSDK/Engine/Device/native/Clock_linux.cpp" "#include \"PalvoSDK/File/File.h\"|#include \"PalvoSDK/Element/Element.h\"")
+set(zek_folder_seams
+    "Libraries/PalvoSDK/Seams.txt"
+    "# from <bar> to <bar> mechanism <bar> why||Element <bar> Engine/Engine.h <bar> include <bar> an element asks its engine for the frame|Element <bar> EngineLookups.h <bar> hook <bar> an element finds its engine through the engine's lookups|Element <bar> Type/Pipeline.h <bar> marker <bar> a project is a later class: elements test for its marker|Engine/Device/native/Clock_linux.cpp <bar> File/File.h <bar> include <bar> the clock reads its calibration file")
+
+zek_include_order_case("Folders of a layer module: headers look down, sources climb through the seam table's rows" PASS
+    DEFINES ${zek_folder_ranks}
+    FILES ${zek_folder_tree} ${zek_folder_seams}
+        "Libraries/PalvoSDK/Engine/RenderingEngine/RenderingEngine.h" "#pragma once|#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Tool/Bank.h\""
+        "Libraries/PalvoSDK/Element/PalvoSDKElementLibrary.cpp" "#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Tool/Bank.h\""
+        "Libraries/PalvoSDK/PalvoSDKLibrary.cpp"   "#include \"PalvoSDK/Engine/RenderingEngine/RenderingEngine.h\""
+        "Libraries/PalvoSDK/Element/Tests/ElementTests.cpp" "#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Tool/Bank.h\"")
+
+zek_include_order_case("A header that includes a higher folder fails, though the seam table lists its folder" FAIL
+    EXPECT "Libraries/PalvoSDK/Element/ElementAddress.h:2:" "#include \"PalvoSDK/Engine/Engine.h\""
+           "folder Engine ranks above Element in PalvoSDK: a header includes only its own rank and below"
+           "Libraries/PalvoSDK/Engine/Device/Device.h:2:" "#include \"PalvoSDK/Engine/Device/Video/VideoInputDevice.h\""
+           "folder Engine/Device/Video ranks above Engine/Device"
+           "Libraries/PalvoSDK/EngineLookups.h:2:" "folder File ranks above . in PalvoSDK"
+           "3 include(s) or class look-up(s)"
+    DEFINES ${zek_folder_ranks}
+    FILES ${zek_folder_tree} ${zek_folder_seams}
+        "Libraries/PalvoSDK/Element/Element.cpp"  "#include \"PalvoSDK/Element/ElementAddress.h\"|#include \"PalvoSDK/Engine/Engine.h\""
+        "Libraries/PalvoSDK/Element/ElementAddress.h" "#pragma once|#include \"PalvoSDK/Engine/Engine.h\""
+        "Libraries/PalvoSDK/Engine/Device/Device.h" "#pragma once|#include \"PalvoSDK/Engine/Device/Video/VideoInputDevice.h\""
+        "Libraries/PalvoSDK/EngineLookups.h"      "#pragma once|#include \"PalvoSDK/File/File.h\"")
+
+zek_include_order_case("A source that climbs where no row allows it fails: another header, another folder, a sub-folder" FAIL
+    EXPECT "Libraries/PalvoSDK/Element/Element.cpp:3:" "#include \"PalvoSDK/Tool/Bank.h\""
+           "folder Tool ranks above Element in PalvoSDK, and no row of Libraries/PalvoSDK/Seams.txt lets Element include it"
+           "Libraries/PalvoSDK/Engine/Device/Device.cpp:1:" "lets Engine/Device include it"
+           "Libraries/PalvoSDK/Engine/Device/native/Other_linux.cpp:1:"
+           "3 include(s) or class look-up(s)"
+    DEFINES ${zek_folder_ranks}
+    FILES ${zek_folder_tree} ${zek_folder_seams}
+        "Libraries/PalvoSDK/Element/Element.cpp"  "#include \"PalvoSDK/Element/Element.h\"|#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Tool/Bank.h\""
+        "Libraries/PalvoSDK/Engine/Device/Device.cpp" "#include \"PalvoSDK/Engine/Engine.h\""
+        "Libraries/PalvoSDK/Engine/Device/native/Clock_linux.cpp" "#include \"PalvoSDK/File/File.h\""
+        "Libraries/PalvoSDK/Engine/Device/native/Other_linux.cpp" "#include \"PalvoSDK/File/File.h\"")
+
+zek_include_order_case("A folder without a rank fails, and so does an include of it" FAIL
+    EXPECT "Libraries/PalvoSDK/Stage/Stage.cpp:1: the folder Stage has no rank in the folder order of PalvoSDK"
+           "Libraries/PalvoSDK/Element/Element.cpp:2:" "the folder Stage has no rank"
+    DEFINES "-DZEK_MODULE_FOLDERS_PalvoSDK=Element,Engine,File,Tool,Stage"
+            "-DZEK_FOLDER_RANKS_PalvoSDK=.,Element,Engine/Device,File,Tool,Engine/Device/Video,Engine+PalvoSDK*Library.cpp"
+            "-DZEK_SEAMS_PalvoSDK=Libraries/PalvoSDK/Seams.txt"
+    FILES ${zek_folder_tree} ${zek_folder_seams}
+        "Libraries/PalvoSDK/Element/Element.cpp"  "#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Stage/Stage.h\""
+        "Libraries/PalvoSDK/Stage/Stage.h"        "#pragma once"
+        "Libraries/PalvoSDK/Stage/Stage.cpp"      "#include \"PalvoSDK/Stage/Stage.h\"")
+
+zek_include_order_case("A seam row that allows nothing or is malformed fails, naming the table's line" FAIL
+    EXPECT "Libraries/PalvoSDK/Seams.txt:1: Element | Engine/Engine.h | include: no source of Element includes Engine/Engine.h"
+           "Libraries/PalvoSDK/Seams.txt:2: File | Element/Element.h | include: Element/Element.h does not rank above File"
+           "Libraries/PalvoSDK/Seams.txt:3: Element | EngineLookups.h | hook: nothing of Element includes EngineLookups.h"
+           "Libraries/PalvoSDK/Seams.txt:4: Element | Engine/Nowhere.h | include: no header Engine/Nowhere.h"
+           "Libraries/PalvoSDK/Seams.txt:5: Nowhere | Engine/Engine.h | include: no folder or file Nowhere"
+           "Libraries/PalvoSDK/Seams.txt:6:" "the mechanism is include, hook or marker, not \"cast\""
+           "Libraries/PalvoSDK/Seams.txt:7:" "none of them empty"
+           "Libraries/PalvoSDK/Seams.txt:8:" "the same seam stands at line 1"
+           "8 include(s) or class look-up(s)"
+    DEFINES ${zek_folder_ranks}
+    FILES ${zek_folder_tree}
+        "Libraries/PalvoSDK/Seams.txt" "Element <bar> Engine/Engine.h <bar> include <bar> why|File <bar> Element/Element.h <bar> include <bar> why|Element <bar> EngineLookups.h <bar> hook <bar> why|Element <bar> Engine/Nowhere.h <bar> include <bar> why|Nowhere <bar> Engine/Engine.h <bar> include <bar> why|Element <bar> Engine/Engine.h <bar> cast <bar> why|Element <bar> Engine/Engine.h <bar> include <bar>|Element <bar> Engine/Engine.h <bar> include <bar> why again"
+        "Libraries/PalvoSDK/Element/Element.h"    "#pragma once"
+        "Libraries/PalvoSDK/Element/Element.cpp"  "#include \"PalvoSDK/Element/Element.h\""
+        "Libraries/PalvoSDK/Engine/Device/native/Clock_linux.cpp" "#include \"PalvoSDK/Element/Element.h\"")
 
 zek_include_order_case("Names with dots and files next to the source pass" PASS
     FILES

@@ -191,7 +191,14 @@ function(zek_test_program target)
     endif()
 endfunction()
 
-# zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>] [FOLDERS <folders>...])
+# zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>] [FOLDERS <folders>...]
+#                [RANKS <rank>... SEAMS <table>])
+#
+# A layer module (the folder of the layer itself) whose folders call each other both ways may give
+# its folders' order with RANKS, from the bottom up: each rank one or more folders (or file-name
+# patterns with "*") joined by "+", "." for the files directly in the layer folder; and with SEAMS
+# the file (relative to its folder) of the table of the places where a source includes a higher
+# folder. cmake/ZekCheckIncludeOrder.cmake says how both are read.
 #
 # Called from a module folder's CMakeLists.txt. LAYER defaults to the name of
 # the parent folder (Libraries/Zek/Core is in layer Zek). Modules are added in
@@ -199,7 +206,7 @@ endfunction()
 # are added in order), and DEPENDS may name only modules added before this one:
 # zek_check_module_dependencies refuses any other, so link lines have no cycles.
 function(zek_add_module)
-    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "DEPENDS;FOLDERS")
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER;SEAMS" "DEPENDS;FOLDERS;RANKS")
     if(NOT ARG_TARGET)
         message(FATAL_ERROR "zek_add_module: TARGET is required")
     endif()
@@ -257,6 +264,18 @@ function(zek_add_module)
             string(REGEX REPLACE "/.*" "" top_folder "${folder}")
             set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_LAYER_FOLDERS ${top_folder})
         endforeach()
+    endif()
+    if(ARG_RANKS OR ARG_SEAMS)
+        if(NOT module_folder STREQUAL ARG_LAYER OR NOT ARG_RANKS OR NOT ARG_SEAMS)
+            message(FATAL_ERROR "zek_add_module(${ARG_TARGET}): RANKS and SEAMS go together, in the module of a layer's own folder")
+        endif()
+        if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SEAMS}")
+            message(FATAL_ERROR "zek_add_module(${ARG_TARGET}): no seam table ${ARG_SEAMS}")
+        endif()
+        string(REPLACE ";" "," ranks "${ARG_RANKS}")
+        file(RELATIVE_PATH seams "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SEAMS}")
+        set_property(GLOBAL PROPERTY ZEK_LAYER_${ARG_LAYER}_FOLDER_RANKS "${ranks}")
+        set_property(GLOBAL PROPERTY ZEK_LAYER_${ARG_LAYER}_SEAMS "${seams}")
     endif()
     foreach(dependency IN LISTS ARG_DEPENDS)
         set_property(GLOBAL APPEND PROPERTY ZEK_MODULE_DEPENDENCIES "${ARG_TARGET}>${dependency}")
@@ -415,7 +434,9 @@ endfunction()
 # Layers.IncludeOrder.SourceTree reads the include lines of every file under
 # Libraries/ and Applications/ (cmake/ZekCheckIncludeOrder.cmake): a layer
 # includes only layers before it, and a module's library sources (all but its
-# Tests/) include only modules before it in its layer. Class look-ups by a
+# Tests/) include only modules before it in its layer; in a layer module with
+# RANKS, a header includes only its folder's rank and below, and a source climbs
+# only through a row of the module's seam table. Class look-ups by a
 # literal name (findClass ("Void")) follow the same order. The module order is
 # the order in which each layer added its modules.
 # Layers.IncludeOrder.Checker runs the same checker on fixture trees it makes,
@@ -444,6 +465,11 @@ function(zek_add_order_tests)
             list(REMOVE_DUPLICATES layer_folders)
             string(REPLACE ";" "," layer_folders "${layer_folders}")
             list(APPEND orders "-DZEK_MODULE_FOLDERS_${layer}=${layer_folders}")
+        endif()
+        get_property(folder_ranks GLOBAL PROPERTY ZEK_LAYER_${layer}_FOLDER_RANKS)
+        get_property(seams GLOBAL PROPERTY ZEK_LAYER_${layer}_SEAMS)
+        if(folder_ranks)
+            list(APPEND orders "-DZEK_FOLDER_RANKS_${layer}=${folder_ranks}" "-DZEK_SEAMS_${layer}=${seams}")
         endif()
     endforeach()
 

@@ -1,7 +1,7 @@
 #include "PalvoLauncherUIService.h"
 
 #include "Launcher/ProgramLauncher.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Pointer/Attachable.h"

@@ -3,8 +3,20 @@
 namespace palvo
 {
 
+zek::Class* DescribedGeneratedClass::getBaseClass()
+{
+    // The parameter names of the expression are replaced by their values.
+    if (description.baseExpression.isNotEmpty())
+        return resolveClassExpression (description.baseExpression);
+
+    return description.baseClass != nullptr ? description.baseClass() : nullptr;
+}
+
 void DescribedGeneratedClass::declareAttributes (zek::ExecutionContext& context)
 {
+    if (description.declareOtherAttributes != nullptr)
+        description.declareOtherAttributes (*this);
+
     for (auto& a : description.attributes)
         declareAttribute (context, a.first, a.second);
 
@@ -34,7 +46,8 @@ std::unique_ptr<zek::TemplateGeneratedClass> DescribedGeneratedClassGenerator::c
 
 void DescribedGeneratedClassGenerator::declareParameters (zek::ExecutionContext&)
 {
-    addParameter (parameterName, "Object");
+    for (auto& name : parameterNames)
+        addParameter (name, "Object");
 }
 
 } // namespace palvo

@@ -3,23 +3,19 @@
 namespace palvo
 {
 
-/** Classes that the element code names instead of depending on them. The 3D placements of the
-    layers, the scope classes of the stage and the contents of several kinds of documents belong to
-    modules this build does not register yet: code asks the class registry for them by these names
-    (zek::findClass) and does without them while none is registered. The parameter base and the bank of parameters are the tool
-    module's, registered with it; these are also the names older documents store them under. */
+/** Classes of later pieces of the SDK that the code names instead of depending on them. The 3D
+    placements of the layers, the scope classes of the stage and the contents of several kinds of
+    documents belong to modules this build does not register yet: code asks the class registry for
+    them by these names (zek::findClass) and does without them while none is registered. A name lives
+    here only until its class lands: from then on the code uses the class itself. Classes that no
+    piece of the SDK declares are PluginClassNames.h's. */
 namespace laterClassNames
 {
-    /** The parameter base: a variable of a parameter is named by the parameter alone. */
-    constexpr const char* parameter = "Parameter";
     /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
     constexpr const char* placement3d = "Placement3d";
 
     /** The elements that scope the lookups of the elements inside them, nearest first in this order. */
     constexpr const char* scopeClasses[] = { "Mapping", "Channel", "ContentMap", "RootStageElement", "ProcessorCompo" };
-    /** The bank of parameters: an older document's loose parameters are gathered into one, and its
-        weak pointers to the elements it drives make it no referrer. */
-    constexpr const char* parameterBank = "ParameterBank";
 
     /** The content classes of the kinds of documents whose modules are not built yet: a document
         of such a kind is made for its extension once its class is registered. */
@@ -30,7 +26,6 @@ namespace laterClassNames
     constexpr const char* geometryGenerator = "GeometryGenerator";
     constexpr const char* geometryModifier = "GeometryModifier";
     constexpr const char* field = "Field";
-    constexpr const char* particleRule = "ParticleRule";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
 
     /** The layer that wraps a texture generator: a cue transport inside the generator belongs, for
@@ -41,22 +36,6 @@ namespace laterClassNames
     /** The 2D group of layers: with the composition, the 3D group and the scene, the elements that
         receive a new animation bank created for an element inside them. */
     constexpr const char* groupLayer = "GroupLayer";
-
-    /** The cue-list items of the engine: inside one, the cue list drives the animations' transports,
-        which their play parameters then leave alone. */
-    constexpr const char* cueListItem = "CueListItem";
-
-    /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
-        referenced scene file is converted again when a reference to it is instantiated. */
-    constexpr const char* scene3dFileGroup3dLayerConverter = "Scene3dFileGroup3dLayerConverter";
-
-    /** The two-colour gradient of the functions module: the default gradient of the textures that
-        show one computed component through a gradient. */
-    constexpr const char* bitoneColorFunction = "BitoneColorFunction";
-
-    /** The fragment modifier of the layers' texture module, above the graphics module: the blend
-        fragment shaders' selection of modifiers is typed by this name. */
-    constexpr const char* fragmentModifier = "FragmentModifier";
 }
 
 } // namespace palvo

@@ -42,11 +42,29 @@ namespace pluginClassNames
         those of its component functions. */
     constexpr const char* separateFunction = "SeparateFunction";
 
+    /** The particle rule, the content class of ".3dpr" documents. */
+    constexpr const char* particleRule = "ParticleRule";
+    /** The cue-list items of the engine: inside one, the cue list drives the animations' transports,
+        which their play parameters then leave alone. */
+    constexpr const char* cueListItem = "CueListItem";
+    /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
+        referenced scene file is converted again when a reference to it is instantiated. */
+    constexpr const char* scene3dFileGroup3dLayerConverter = "Scene3dFileGroup3dLayerConverter";
+    /** The two-colour gradient: the default gradient of the textures that show one computed component
+        through a gradient. */
+    constexpr const char* bitoneColorFunction = "BitoneColorFunction";
+    /** The two video output devices whose outputs the rendering engine places by their "position" (x, y)
+        and "resolution" (width, height). */
+    constexpr const char* standardVideoOutputDevice = "StandardVideoOutputDevice";
+    constexpr const char* vantorVideoOutputDevice = "VantorVideoOutputDevice";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
-                                    quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape, linearRampFunctionShape,
-                                    separateFunction };
+                                    textTextureGenerator, quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape,
+                                    linearRampFunctionShape, separateFunction, particleRule, cueListItem,
+                                    scene3dFileGroup3dLayerConverter, bitoneColorFunction, standardVideoOutputDevice,
+                                    vantorVideoOutputDevice };
 }
 
 } // namespace palvo

@@ -21,7 +21,7 @@
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/LocalFileChooser.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/MemoryChecks.h"

@@ -11,7 +11,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "Flox/Application/Tests/XServerAtoms.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/TextExecutionContextView.h"

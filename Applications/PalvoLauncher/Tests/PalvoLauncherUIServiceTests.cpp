@@ -11,7 +11,7 @@
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"

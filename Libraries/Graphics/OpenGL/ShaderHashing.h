@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zek/Core/StateCodecSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstring>
@@ -10,19 +12,13 @@ namespace graphics::shaderhash
 // The 64-bit keys of the shader layer: FNV-1a 64 hashes of fixed-size values, folded into a seed in
 // a fixed order. Integers are hashed over their little-endian bytes, whatever the machine's order.
 
-constexpr juce::uint64 fnvOffsetBasis = 0xcbf29ce484222325ull;
-constexpr juce::uint64 fnvPrime = 0x100000001b3ull;
+constexpr juce::uint64 fnvOffsetBasis = zek::codec::fnv1aOffsetBasis;
+constexpr juce::uint64 fnvPrime = zek::codec::fnv1aPrime;
 
 /** FNV-1a over count bytes. */
 constexpr juce::uint64 hashBytes (const juce::uint8* bytes, size_t count) noexcept
 {
-    auto hash = fnvOffsetBasis;
-    for (size_t i = 0; i < count; ++i)
-    {
-        hash ^= bytes[i];
-        hash *= fnvPrime;
-    }
-    return hash;
+    return zek::codec::fnv1a (bytes, count);
 }
 
 /** FNV-1a over the 8 little-endian bytes of value. */
@@ -61,12 +57,12 @@ inline juce::uint64 hashOfReal (double value) noexcept
 
 /** The hash that stands for a missing object: that of eight zero bytes. */
 constexpr juce::uint64 nullHash = hashOf (0);
-static_assert (nullHash + 0x9e3779b9ull == 0xa8c7f832c651b37eull, "the null hash is FNV-1a 64 of eight zero bytes");
+static_assert (nullHash + zek::codec::goldenRatio32 == 0xa8c7f832c651b37eull, "the null hash is FNV-1a 64 of eight zero bytes");
 
 /** seed = seed XOR (h + 0x9e3779b9 + (seed << 6) + (seed >> 2)); the constant is 32-bit. */
 constexpr void combine (juce::uint64& seed, juce::uint64 h) noexcept
 {
-    seed ^= h + 0x9e3779b9ull + (seed << 6) + (seed >> 2);
+    seed = zek::codec::combineHash (seed, h);
 }
 
 /** combine (seed, hashOf (value)). */

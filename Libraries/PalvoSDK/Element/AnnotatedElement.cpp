@@ -1,12 +1,15 @@
 #include "PalvoSDK/Element/Element.h"
 
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
+#include "PalvoSDK/Tool/Animation/Cue.h"
+#include "PalvoSDK/Tool/Parameter.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
@@ -57,6 +60,12 @@ namespace
     }
 
     /** A new owned-pointer entry holding an object State of the named class with the given variables. */
+    /** The name a stored State gives a class: its expression; empty while the class is not registered. */
+    juce::String getStoredName (zek::Class* cls)
+    {
+        return cls != nullptr ? cls->getClassExpressionText() : juce::String();
+    }
+
     zek::StatePtr makeOwnedEntry (const juce::String& className, const juce::String& listName, const zek::StatePtr& list)
     {
         auto object = makeVariables();
@@ -133,7 +142,7 @@ bool AnnotatedElement::load (zek::ObjectImporter& importer)
         const auto& entry = stored->getVariableValue (i);
         const auto className = entry != nullptr && entry->getType() == zek::State::Type::ownedPointer ? getEntryClassName (entry) : juce::String();
 
-        if (className == laterClassNames::parameter || className == legacyVariableToolName)
+        if ((className.isNotEmpty() && className == getStoredName (Parameter::getStaticClass())) || className == legacyVariableToolName)
             parameters->addUnnamedVariable (entry);
         else
             kept->addVariable (stored->getVariableName (i), entry);
@@ -142,7 +151,7 @@ bool AnnotatedElement::load (zek::ObjectImporter& importer)
     if (parameters->getNumVariables() == 0)
         return Element::load (importer);
 
-    kept->addUnnamedVariable (makeOwnedEntry (laterClassNames::parameterBank, "parameters", parameters));
+    kept->addUnnamedVariable (makeOwnedEntry (getStoredName (ParameterBank::getStaticClass()), "parameters", parameters));
 
     auto rewritten = zek::makeState (*current);
     rewritten->setVariableValue (toolsIndex, kept);
@@ -200,7 +209,7 @@ bool AnnotatedElement::loadVariable (zek::ObjectImporter& importer, const juce::
         {
             if (bank == nullptr)
             {
-                auto holder = makeOwnedEntry ("AnimationBank", {}, nullptr);
+                auto holder = makeOwnedEntry (getStoredName (AnimationBank::getStaticClass()), {}, nullptr);
                 bank = holder->getOwnedState();
                 list->addUnnamedVariable (holder);
             }
@@ -269,6 +278,42 @@ AnnotatedElement* AnnotatedElement::findVisibleAnnotatedAncestor() const
             return annotated;
 
     return nullptr;
+}
+
+//==============================================================================
+AnnotatedElement::AnnotatedElement()
+{
+    tools.setParent (this);
+}
+
+CueTransport* AnnotatedElement::getCueTransport() const
+{
+    if (auto* transport = Element::getCueTransport())
+        return transport;
+
+    // Else the first active cue of a bank of animations that is not switched off.
+    for (int i = 0; i < tools.getNumElements(); ++i)
+    {
+        auto* bank = dynamic_cast<AnimationBank*> (tools.getElement (i));
+
+        if (bank == nullptr || bank->activation.getValue() == zek::ActivationState::inactive)
+            continue;
+
+        for (int j = 0; j < bank->animations.getNumElements(); ++j)
+            if (auto* cue = dynamic_cast<Cue*> (bank->animations.getElement (j)))
+                if (cue->activation.getValue() == zek::ActivationState::active)
+                    return &cue->transport;
+    }
+
+    return nullptr;
+}
+
+PALVO_DEFINE_STATIC_CLASS (AnnotatedElement)
+
+AnnotatedElementClass::AnnotatedElementClass()
+    : CppClassOf ({ "Element", true, {},
+                    { ZEK_VARIABLE (AnnotatedElement, tools, "OwnedVector(Tool)", false, { { "excludeFromPresets", "true" } }) } })
+{
 }
 
 } // namespace palvo

@@ -4,16 +4,17 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
-#include "PalvoSDK/File/File.h"
-#include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/ElementProfileRecord.h"
 #include "PalvoSDK/LaterClassNames.h"
-#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
+#include "PalvoSDK/Tool/Parameter.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
+#include "PalvoSDK/Type/Document.h"
+#include "PalvoSDK/Type/Pipeline.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -65,17 +66,15 @@ namespace
     bool isMarked (const zek::Object& object)     { return object.hasFlag (Element::reentrancyMark); }
 
     /** The document at or above the object's parent, or null. */
-    Document* findEnclosingDocument (const zek::Object& object)
+    DocumentMarker* findEnclosingDocument (const zek::Object& object)
     {
-        auto* documentClass = Document::getStaticClass();
+        return findDocumentAncestor (object);
+    }
 
-        if (documentClass == nullptr || object.getParent() == nullptr)
-            return nullptr;
-
-        if (auto* document = dynamic_cast<Document*> (object.getParent()))
-            return document;
-
-        return dynamic_cast<Document*> (object.getParent()->findAncestorOfClass (documentClass));
+    /** The document the object is when it is one (the documents are a later module's), or null. */
+    DocumentMarker* asDocument (zek::Object* object)
+    {
+        return dynamic_cast<DocumentMarker*> (object);
     }
 
     Element* findElementAbove (const zek::Object& object)
@@ -132,9 +131,8 @@ namespace
     }
 
     /** Whether the object's class is, or inherits from, the class registered under name. */
-    bool isOfClassNamed (const zek::Object& object, const char* name)
+    bool isOfClass (const zek::Object& object, zek::Class* cls)
     {
-        auto* cls = zek::findClass (name);
         auto* objectClass = cls != nullptr ? const_cast<zek::Object&> (object).getClass() : nullptr;
         return objectClass != nullptr && objectClass->inheritsFrom (cls);
     }
@@ -152,7 +150,6 @@ namespace
     }
 
     constexpr juce::uint64 changeCountStep = 166451;
-    constexpr const char* userInterfaceServiceName = "userinterface";
 }
 
 //==============================================================================
@@ -428,7 +425,7 @@ Element* Element::getRootElement() const
 
     auto isBoundary = [] (const zek::Object* object)
     {
-        return dynamic_cast<const Document*> (object) != nullptr || dynamic_cast<const LocalElementObjectSpace*> (object) != nullptr;
+        return dynamic_cast<const DocumentMarker*> (object) != nullptr || dynamic_cast<const LocalElementObjectSpace*> (object) != nullptr;
     };
 
     for (auto* element = const_cast<Element*> (this); element != nullptr; element = element->getParentElement())
@@ -461,8 +458,8 @@ AnnotatedElement* Element::getScopeElement() const
     auto* document = findEnclosingDocument (*this);
     auto* content = document != nullptr ? document->getContent() : nullptr;
 
-    if (auto* project = dynamic_cast<Project*> (content))
-        if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (&project->masterScene)))
+    if (auto* project = dynamic_cast<ProjectMarker*> (content))
+        if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (project->getMasterSceneVariable())))
             if (isDescendantOf (*scene, false))
                 return scene;
 
@@ -493,7 +490,7 @@ bool Element::isUserItem() const
     return dynamic_cast<zek::ObjectOwnedVector*> (parent) != nullptr
         || dynamic_cast<zek::ObjectMap*> (parent) != nullptr
         || parent == static_cast<zek::Object*> (getSpace())
-        || dynamic_cast<Document*> (parent->getParent()) != nullptr;
+        || asDocument (parent->getParent()) != nullptr;
 }
 
 zek::Object* Element::getIntensityVariable() const
@@ -636,8 +633,8 @@ juce::String Element::getName() const
 
     if (parent != nullptr)
     {
-        if (auto* document = dynamic_cast<Document*> (parent->getParent()))
-            return document->getName();
+        if (asDocument (parent->getParent()) != nullptr)
+            return parent->getParent()->getName();
 
         if (isVariable())
             if (auto* declaration = getDeclaration())
@@ -677,8 +674,9 @@ void Element::declareVariableDependencies (zek::VariableDependenciesDeclarator& 
     declarator.declareDependency (const_cast<zek::StringObject&> (label));
 
     if (auto* parent = getParent())
-        if (auto* document = dynamic_cast<Document*> (parent->getParent()))
-            declarator.declareDependency (document->name);
+        if (auto* document = asDocument (parent->getParent()))
+            if (auto* documentName = document->getNameVariable())
+                declarator.declareDependency (*documentName);
 
     const_cast<ElementPresetSelector&> (preset).declareSelectionDependencies (declarator);
 }
@@ -725,7 +723,7 @@ juce::String Element::getShortPath (int maxLength) const
     auto path = getPath();
 
     if (path.isEmpty())
-        if (auto* document = findEnclosingDocument (*this))
+        if (auto* document = dynamic_cast<zek::Object*> (findEnclosingDocument (*this)))
             path = "[" + document->getName() + "]";
 
     return shortenPath (path, maxLength);
@@ -748,7 +746,7 @@ juce::String Element::getVariablePath (const Element& element, const zek::Object
 
     if (holder != nullptr)
     {
-        if (auto* parameterClass = zek::findClass (laterClassNames::parameter); parameterClass != nullptr && dynamic_cast<Element*> (holder) != nullptr
+        if (auto* parameterClass = Parameter::getStaticClass(); parameterClass != nullptr && dynamic_cast<Element*> (holder) != nullptr
              && holder->getClass() != nullptr && holder->getClass()->inheritsFrom (parameterClass))
             return holder->getName();
 
@@ -786,7 +784,7 @@ bool Element::displayInElementTree (const zek::Object& object)
         return false;
 
     if (auto* pointer = dynamic_cast<const zek::ObjectOwnedPointer*> (parent))
-        return dynamic_cast<const Document*> (pointer->getParent()) != nullptr
+        return dynamic_cast<const DocumentMarker*> (pointer->getParent()) != nullptr
             || (pointer->getDisplayInElementTree() && ! pointer->getDisplayTypeSelector());
 
     if (dynamic_cast<const Element*> (parent) == nullptr)
@@ -829,7 +827,7 @@ juce::String Element::getVariableLabel (const zek::Object& variable)
     if (element == nullptr)
         return variable.getName();
 
-    if (isOfClassNamed (*element, laterClassNames::parameter))
+    if (isOfClass (*element, Parameter::getStaticClass()))
     {
         const auto mainValue = element->getClass()->getStringAttribute ("mainValue", {});
 
@@ -866,7 +864,7 @@ bool Element::shouldBeLoaded() const
         return (parent->isLoaded() || parent->shouldBeLoaded()) && parent->isSubElementEnabled (*this);
 
     if (auto* document = findEnclosingDocument (*this))
-        return document->numGraphicsUsers.getValue() > 0;
+        return document->hasGraphicsUsers();
 
     return true;
 }
@@ -1626,7 +1624,7 @@ void Element::collectExternalReferrers (std::vector<Element*>& referrers) const
             if (referrer == nullptr || referrer->isDescendantOf (*this, false))
                 continue;
 
-            if (referrer->getClass() == TimelineCue::getStaticClass() || referrer->getClassName() == laterClassNames::parameterBank)
+            if (referrer->getClass() == TimelineCue::getStaticClass() || referrer->getClass() == ParameterBank::getStaticClass())
                 continue;
 
             if (std::find (referrers.begin(), referrers.end(), referrer) == referrers.end())
@@ -1671,74 +1669,7 @@ bool Element::isVariableAnimatable (const zek::Object& variable)
     return true;
 }
 
-//==============================================================================
-AnnotatedElement::AnnotatedElement()
-{
-    tools.setParent (this);
-}
-
-CueTransport* AnnotatedElement::getCueTransport() const
-{
-    if (auto* transport = Element::getCueTransport())
-        return transport;
-
-    // Else the first active cue of a bank of animations that is not switched off.
-    for (int i = 0; i < tools.getNumElements(); ++i)
-    {
-        auto* bank = dynamic_cast<AnimationBank*> (tools.getElement (i));
-
-        if (bank == nullptr || bank->activation.getValue() == zek::ActivationState::inactive)
-            continue;
-
-        for (int j = 0; j < bank->animations.getNumElements(); ++j)
-            if (auto* cue = dynamic_cast<Cue*> (bank->animations.getElement (j)))
-                if (cue->activation.getValue() == zek::ActivationState::active)
-                    return &cue->transport;
-    }
-
-    return nullptr;
-}
-
-zek::Class* ElementSelection::computeClass()
-{
-    if (auto* cls = ElementSelectionClass::getInstance())
-        return cls;
-
-    return zek::getTemplateClass ("Selection", Element::getStaticClass());
-}
-
-juce::String ElementSelection::getItemLabel (int index) const
-{
-    auto* element = dynamic_cast<Element*> (get (index));
-
-    if (element == nullptr)
-        return {};
-
-    return getNumSelected() < 2 ? element->getShortPath() : element->getName();
-}
-
-Tool::Tool()
-{
-    runOnServer.setParent (this);
-}
-
-ExposableTool::ExposableTool()
-{
-    expose.setValue (true);
-}
-
-DescriptionTool::DescriptionTool()
-{
-    for (auto* variable : std::initializer_list<zek::Object*> { &author, &image, &documentation })
-        variable->setParent (this);
-}
-
 PALVO_DEFINE_STATIC_CLASS (Element)
-PALVO_DEFINE_STATIC_CLASS (AnnotatedElement)
-PALVO_DEFINE_STATIC_CLASS (ElementSelection)
-PALVO_DEFINE_STATIC_CLASS (Tool)
-PALVO_DEFINE_STATIC_CLASS (ExposableTool)
-PALVO_DEFINE_STATIC_CLASS (DescriptionTool)
 
 ElementClass::ElementClass()
     : CppClassOf ({ "Object", true,
@@ -1754,35 +1685,6 @@ ElementClass::ElementClass()
                       ZEK_VARIABLE (Element, status, "SuccessStatus", true),
                       ZEK_VARIABLE (Element, frameProfileTime, "PositiveReal", true),
                       ZEK_VARIABLE (Element, frameProfileRendered, "Boolean", true) } })
-{
-}
-
-AnnotatedElementClass::AnnotatedElementClass()
-    : CppClassOf ({ "Element", true, {},
-                    { ZEK_VARIABLE (AnnotatedElement, tools, "OwnedVector(Tool)", false, { { "excludeFromPresets", "true" } }) } })
-{
-}
-
-ElementSelectionClass::ElementSelectionClass() : CppClassOf ({ "Selection(Element)", false, {}, {} }) {}
-
-ToolClass::ToolClass()
-    : CppClassOf ({ "Element", true, { { "visualizable", "false" } },
-                    { ZEK_VARIABLE (Tool, runOnServer, "SessionServerSelector", false, { { "advanced", "true" } }) } })
-{
-}
-
-ExposableToolClass::ExposableToolClass()
-    : CppClassOf ({ "Tool", true, {}, { ZEK_VARIABLE (ExposableTool, expose, "Boolean", false, { { "default", "true" } }) } })
-{
-}
-
-ControlToolClass::ControlToolClass() : CppClassOf ({ "Tool", true, {}, {} }) {}
-
-DescriptionToolClass::DescriptionToolClass()
-    : CppClassOf ({ "Tool", false, { { "mainValue", "\"author\"" } },
-                    { ZEK_VARIABLE (DescriptionTool, author, "String", false),
-                      ZEK_VARIABLE (DescriptionTool, image, "FileReference(Color2dBuffer)", false),
-                      ZEK_VARIABLE (DescriptionTool, documentation, "XmlElement", false, { { "displayInParameters", "true" } }) } })
 {
 }
 

@@ -6,6 +6,7 @@
 #include "Zek/Atomic/Real.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/SuccessStatus.h"
+#include "Zek/Standard/Color.h"
 
 #include <memory>
 #include <vector>
@@ -344,22 +345,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A selection of elements; an item is labelled with its short path while fewer than two are held. */
-class ElementSelection : public zek::Selection<Element>
-{
-public:
-    juce::String getClassName() const override      { return "ElementSelection"; }
-    zek::Class* computeClass() override;
-    juce::String getItemLabel (int index) const;
-    static zek::Class* getStaticClass() noexcept;
-};
-
 //==============================================================================
 class ElementClass : public zek::CppClassOf<Element, ElementClass>
 { public: ElementClass(); };
 class AnnotatedElementClass : public zek::CppClassOf<AnnotatedElement, AnnotatedElementClass>
 { public: AnnotatedElementClass(); };
-class ElementSelectionClass : public zek::CppClassOf<ElementSelection, ElementSelectionClass>
-{ public: ElementSelectionClass(); };
 
 } // namespace palvo

@@ -1,7 +1,8 @@
 #include "PalvoSDK/Element/ElementAddress.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/SharedElement.h"
 #include "Zek/Core/Accessor.h"

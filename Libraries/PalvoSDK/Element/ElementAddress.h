@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/DescribedGeneratedClass.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Core/View.h"

@@ -1,7 +1,6 @@
 #include "PalvoSDK/Element/ElementBaker.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/StaticClass.h"

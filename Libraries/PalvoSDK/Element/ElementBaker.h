@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/View.h"
 #include "Zek/Network/SuccessStatus.h"

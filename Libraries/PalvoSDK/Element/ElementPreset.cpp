@@ -2,8 +2,11 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/Accessor.h"
@@ -19,9 +22,7 @@ namespace
 {
     constexpr const char* userLibraryName = "User Presets";
     constexpr const char* defaultLibraryName = "Default";
-    constexpr const char* presetFileExtension = ".preset";
     constexpr int maxPresetNumber = 9999;
-    const char* const builtInLibraryPaths[] = { "Standard Pack/Presets/Default.presets", "Standard Pack/Presets/Advanced Presets.presets" };
 
     zek::Class* getElementClassOf (Element* element)
     {
@@ -69,7 +70,7 @@ void ElementPreset::storeFrom (zek::Object& target, bool)
 
     // The standalone players among the tools go with the preset; the tools themselves stay put.
     if (auto* annotated = dynamic_cast<AnnotatedElement*> (element))
-        if (auto* playerClass = zek::findClass ("StandalonePlayer"))
+        if (auto* playerClass = StandalonePlayer::getStaticClass())
             if (const auto players = annotated->findTools (playerClass); ! players.empty())
             {
                 const zek::ObjectExporter::VariableScope scope (exporter, "tools");
@@ -567,86 +568,6 @@ void ElementPresetSelector::variableChanged (zek::Object& variable, zek::Object&
     }
 }
 
-//==============================================================================
-ElementPresetLibraryFile::ElementPresetLibraryFile()
-{
-    includeInPresetLibraries.setParent (this);
-    numPresets.setParent (this);
-}
-
-ElementPresetLibraryFile::ElementPresetLibraryFile (const juce::File& path) : CompositeFile (path)
-{
-    includeInPresetLibraries.setParent (this);
-    numPresets.setParent (this);
-}
-
-bool ElementPresetLibraryFile::isBuiltIn() const
-{
-    const auto path = nativeFile.getFile().getFullPathName().replaceCharacter ('\\', '/');
-
-    for (auto* builtIn : builtInLibraryPaths)
-        if (path.endsWith (juce::String ("/") + builtIn))
-            return true;
-
-    return false;
-}
-
-void ElementPresetLibraryFile::joinPresetLibraries()
-{
-    if (isBuiltIn() && ! includeInPresetLibraries.getValue())
-        includeInPresetLibraries.setValue (true);
-
-    if (includeInPresetLibraries.getValue())
-        if (auto* libraries = ElementPresetLibraries::find())
-            libraries->libraryFiles.add (this, true, true);
-}
-
-void ElementPresetLibraryFile::listChildNames (juce::StringArray& names)
-{
-    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
-}
-
-File* ElementPresetLibraryFile::createChildFile (const juce::String& name)
-{
-    return createForNativeFile (getChildNativeFile (name)).release();
-}
-
-void ElementPresetLibraryFile::attachVariables()
-{
-    CompositeFile::attachVariables();
-    joinPresetLibraries();
-}
-
-void ElementPresetLibraryFile::refreshNumPresets()
-{
-    const auto count = nativeFile.getFile().findChildFiles (juce::File::findFiles, false, juce::String ("*") + presetFileExtension).size();
-
-    if (numPresets.getValue() != count)
-        numPresets.setValue (count);
-}
-
-void ElementPresetLibraryFile::variableChanged (zek::Object& variable, zek::Object& changedObject)
-{
-    if (&variable == &includeInPresetLibraries && isAttached())
-        if (auto* libraries = ElementPresetLibraries::find())
-        {
-            if (includeInPresetLibraries.getValue())
-                libraries->libraryFiles.add (this, true, true);
-            else
-                libraries->libraryFiles.remove (this, true);
-        }
-
-    CompositeFile::variableChanged (variable, changedObject);
-}
-
-bool ElementPresetLibraryFile::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
-{
-    if (&variable == &includeInPresetLibraries && isBuiltIn())
-        return false;
-
-    return CompositeFile::isVariableEditable (variable, declarator);
-}
-
 zek::Class* ElementPresetsMap::computeClass()
 {
     return ElementPresetsMapClass::getInstance();
@@ -963,7 +884,7 @@ ElementPresetLibraries* ElementPresetLibraries::find()
 {
     auto* service = zek::ServiceInterface::getCurrentOfThread();
 
-    if (service == nullptr || service->getServiceName() != "userinterface")
+    if (service == nullptr || service->getServiceName() != userInterfaceServiceName)
         return nullptr;
 
     auto* libraries = dynamic_cast<ElementPresetLibraries*> (service->getServiceObject().findVariableOfClass (getStaticClass()));
@@ -1125,7 +1046,6 @@ PALVO_DEFINE_STATIC_CLASS (ElementPreset)
 PALVO_DEFINE_STATIC_CLASS (ElementDefaultPreset)
 PALVO_DEFINE_STATIC_CLASS (ElementPresets)
 PALVO_DEFINE_STATIC_CLASS (ElementPresetSelector)
-PALVO_DEFINE_STATIC_CLASS (ElementPresetLibraryFile)
 PALVO_DEFINE_STATIC_CLASS (ElementPresetsMap)
 PALVO_DEFINE_STATIC_CLASS (ElementPresetLibrary)
 PALVO_DEFINE_STATIC_CLASS (ElementPresetLibraries)
@@ -1147,13 +1067,6 @@ ElementPresetSelectorClass::ElementPresetSelectorClass()
                     { ZEK_VARIABLE (ElementPresetSelector, libraryName, "String", false),
                       ZEK_VARIABLE (ElementPresetSelector, presetName, "String", false),
                       ZEK_VARIABLE (ElementPresetSelector, defaultPreset, "ElementDefaultPreset", false) } })
-{
-}
-
-ElementPresetLibraryFileClass::ElementPresetLibraryFileClass()
-    : CppClassOf ({ "CompositeFile", false, {},
-                    { ZEK_VARIABLE (ElementPresetLibraryFile, includeInPresetLibraries, "Boolean", false),
-                      ZEK_VARIABLE (ElementPresetLibraryFile, numPresets, "PositiveInteger", true) } })
 {
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "PalvoSDK/File/File.h"
 #include "Zek/Atomic/ClassObject.h"
 #include "Zek/Atomic/NameableObject.h"
 #include "Zek/Container/ObjectMap.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Container/StringVector.h"
+#include "Zek/Core/StateObject.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/DefaultPreset.h"
 #include "Zek/Standard/NativeDirectory.h"
@@ -15,6 +16,7 @@ namespace palvo
 {
 
 class Element;
+class ElementPresetLibraryFile;
 
 //==============================================================================
 /** Whether variable index of element's class goes into presets: it is declared below Element's own
@@ -165,41 +167,6 @@ private:
     void setCurrentPreset (zek::Preset* preset);
 };
 
-//==============================================================================
-/** A preset library folder (".presets") in the data tree: `includeInPresetLibraries` (Boolean) and
-    `numPresets` (read-only). The two built-in libraries always take part. */
-class ElementPresetLibraryFile : public CompositeFile
-{
-public:
-    ElementPresetLibraryFile();
-    explicit ElementPresetLibraryFile (const juce::File& path);
-
-    zek::Boolean includeInPresetLibraries;
-    zek::PositiveInteger numPresets;
-
-    /** The library built for this file, or null. Not a declared variable. */
-    zek::WeakPointer<ElementPresetLibrary> library;
-
-    /** Whether the folder is "Standard Pack/Presets/Default.presets" or ".../Advanced Presets.presets". */
-    bool isBuiltIn() const;
-    /** Joins the libraries when the file takes part (the built-in ones always do); user interface only. */
-    void joinPresetLibraries();
-    /** Counts the ".preset" files of the folder into `numPresets`. */
-    void refreshNumPresets();
-
-    /** The names of the entries of the library's folder (CompositeFile::listFolderEntries). */
-    void listChildNames (juce::StringArray& names) override;
-    /** File::createForNativeFile of the child path of name. */
-    File* createChildFile (const juce::String& name) override;
-
-    /** Attached to a space: joins the libraries (joinPresetLibraries). */
-    void attachVariables() override;
-    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
-    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
 /** The presets of a library by element class. */
 class ElementPresetsMap : public zek::Map<zek::ClassObject, ElementPresets>
 {
@@ -235,6 +202,8 @@ public:
 
     /** Preset files larger than this are not read. */
     static constexpr juce::int64 maxPresetFileSize = 16 * 1024 * 1024;
+    /** The extension of the class files of a library's folder. */
+    static constexpr const char* presetFileExtension = ".preset";
 
     juce::File getFolder() const                    { return directory.getFile(); }
     /** The file of a class in the folder: its identifier and ".preset". */
@@ -348,9 +317,6 @@ class ElementPresetsClass : public zek::CppClassOf<ElementPresets, ElementPreset
 /** The meta-class "ElementPresetSelector". */
 class ElementPresetSelectorClass : public zek::CppClassOf<ElementPresetSelector, ElementPresetSelectorClass>
 { public: ElementPresetSelectorClass(); };
-/** The meta-class "ElementPresetLibraryFile". */
-class ElementPresetLibraryFileClass : public zek::CppClassOf<ElementPresetLibraryFile, ElementPresetLibraryFileClass>
-{ public: ElementPresetLibraryFileClass(); };
 /** The meta-class "ElementPresetsMap". */
 class ElementPresetsMapClass : public zek::CppClassOf<ElementPresetsMap, ElementPresetsMapClass>
 { public: ElementPresetsMapClass(); };

@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/ElementAddress.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Network/SuccessStatus.h"

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/ClassRegistry.h"

@@ -2,8 +2,10 @@
 
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementBaker.h"
+#include "PalvoSDK/Element/ElementSelection.h"
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
 #include "Zek/Container/DynamicVariableVector.h"
 
 namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Element/ElementSelection.h"
 #include "Zek/Core/Library.h"
 
 namespace palvo

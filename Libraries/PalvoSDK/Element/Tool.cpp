@@ -1,8 +1,10 @@
 #include "PalvoSDK/Element/Tool.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/StaticClass.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/ObjectImporter.h"
 
@@ -100,6 +102,48 @@ void DescriptionTool::variableChanged (zek::Object& variable, zek::Object& chang
     }
 
     Tool::variableChanged (variable, changedObject);
+}
+
+//==============================================================================
+Tool::Tool()
+{
+    runOnServer.setParent (this);
+}
+
+ExposableTool::ExposableTool()
+{
+    expose.setValue (true);
+}
+
+DescriptionTool::DescriptionTool()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &author, &image, &documentation })
+        variable->setParent (this);
+}
+
+PALVO_DEFINE_STATIC_CLASS (Tool)
+PALVO_DEFINE_STATIC_CLASS (ExposableTool)
+PALVO_DEFINE_STATIC_CLASS (DescriptionTool)
+
+ToolClass::ToolClass()
+    : CppClassOf ({ "Element", true, { { "visualizable", "false" } },
+                    { ZEK_VARIABLE (Tool, runOnServer, "SessionServerSelector", false, { { "advanced", "true" } }) } })
+{
+}
+
+ExposableToolClass::ExposableToolClass()
+    : CppClassOf ({ "Tool", true, {}, { ZEK_VARIABLE (ExposableTool, expose, "Boolean", false, { { "default", "true" } }) } })
+{
+}
+
+ControlToolClass::ControlToolClass() : CppClassOf ({ "Tool", true, {}, {} }) {}
+
+DescriptionToolClass::DescriptionToolClass()
+    : CppClassOf ({ "Tool", false, { { "mainValue", "\"author\"" } },
+                    { ZEK_VARIABLE (DescriptionTool, author, "String", false),
+                      ZEK_VARIABLE (DescriptionTool, image, "FileReference(Color2dBuffer)", false),
+                      ZEK_VARIABLE (DescriptionTool, documentation, "XmlElement", false, { { "displayInParameters", "true" } }) } })
+{
 }
 
 } // namespace palvo

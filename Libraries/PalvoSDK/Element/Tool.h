@@ -2,11 +2,14 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/ExposableElement.h"
-#include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
+#include "PalvoSDK/File/Reference/SessionServerSelector.h"
 #include "Zek/Atomic/XmlElement.h"
 
 namespace palvo
 {
+
+class Session;
 
 //==============================================================================
 /** The base of the tools an annotated element carries: `runOnServer` chooses on which servers of a

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Engine/Engine.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <algorithm>

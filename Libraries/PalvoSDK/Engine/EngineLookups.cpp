@@ -1,8 +1,8 @@
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 
 #include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"

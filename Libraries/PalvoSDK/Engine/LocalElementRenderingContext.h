@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo

@@ -3,11 +3,14 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
-#include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
@@ -461,7 +464,7 @@ void RenderingService::messagesProcessed (const std::vector<zek::Message*>& mess
             auto* mirroring = dynamic_cast<zek::MirroringMessage*> (message);
             auto* origin = message != nullptr ? message->getOrigin() : nullptr;
 
-            if (mirroring == nullptr || origin == nullptr || origin->getOriginName() != "userinterface")
+            if (mirroring == nullptr || origin == nullptr || origin->getOriginName() != userInterfaceServiceName)
                 continue;
 
             if (auto* element = findOwningElement (mirroring->pointer.get()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Engine/FramePacer.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/RemoteCallReturnCallback.h"
@@ -81,7 +82,7 @@ public:
 
     /** The name the engine program gives its rendering service, which file operations on any other
         service are sent to; the program also answers to "data" with it. */
-    static constexpr const char* serviceName = "rendering";
+    static constexpr const char* serviceName = renderingServiceName;
 
     /** An empty name and the default options (the class registry's instance). */
     RenderingService();

@@ -4,11 +4,14 @@
 #include "Graphics/Context/NativeGraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
 #include "Graphics/Context/NativeGraphicsContextScope.h"
-#include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Configuration/EngineGeneralConfiguration.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
-#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "Zek/Core/Accessor.h"
 
 #include <cmath>

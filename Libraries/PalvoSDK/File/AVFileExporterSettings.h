@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/File/AVFileExporter.h"
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Standard/NativeDirectory.h"
 

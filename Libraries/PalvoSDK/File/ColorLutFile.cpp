@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/ColorLutFile.h"
 
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Type/IVector3d.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/File.h"
 
 namespace palvo

@@ -1,10 +1,14 @@
 // A composite file: the ordered listing of a folder, the rebuilding of the children from it, and
 // the children made from folder cache entries. The cache file itself is CompositeFileCache.cpp's.
 
-#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/CompositeFile.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/FileVector.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -290,7 +294,7 @@ juce::StringArray CompositeFile::getCachedVariableNames (File& child)
 
 void CompositeFile::addDocument (Document& document, const juce::String& name)
 {
-    document.nativeFile.setFile (getChildPath (nativeFile.getFile(), name));
+    document.nativeFile.setFile (NativeFileOperations::getChildPath (nativeFile.getFile(), name));
 
     {
         const zek::VolatileTransactionScope scope (files);
@@ -328,7 +332,7 @@ juce::File CompositeFile::getChildNativeFile (const juce::String& name) const
     if (! nativeFolderExists.has_value())
         return File::getChildNativeFile (name);
 
-    return *nativeFolderExists ? getChildPath (nativeFile.getFile(), name) : juce::File();
+    return *nativeFolderExists ? NativeFileOperations::getChildPath (nativeFile.getFile(), name) : juce::File();
 }
 
 void CompositeFile::updateContent (zek::ExecutionContext& context)

@@ -1,7 +1,9 @@
 #include "PalvoSDK/File/CompositeFileCache.h"
 
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -135,7 +137,7 @@ bool CompositeFileCache::restoreFromState (zek::ExecutionContext& context, const
         // One child per name, and only names of the folder's own entries.
         const auto name = nameState->getString();
 
-        if (! File::isPlainFileName (name) || ! names.insert (name).second)
+        if (! NativeFileOperations::isPlainFileName (name) || ! names.insert (name).second)
             continue;
 
         if (auto* child = composite->createChildFileFromState (context, name, entry))
@@ -270,10 +272,10 @@ void CompositeFileCache::deleteFiles (zek::ExecutionContext& context)
         return;
 
     if (const auto companion = getFolderCacheCompanion (file); companion.existsAsFile())
-        File::deleteNativeFile (context, companion);
+        NativeFileOperations::deleteNativeFile (context, companion);
 
     if (file.existsAsFile())
-        File::deleteNativeFile (context, file);
+        NativeFileOperations::deleteNativeFile (context, file);
 }
 
 //==============================================================================

@@ -93,7 +93,7 @@ public:
     /** Records a change, unless the cache carries its loading mark. */
     void markChanged();
     /** Deletes the file written to and its ".bin" companion, the companion first, each with
-        File::deleteNativeFile. loaded and the resolved path stay. */
+        NativeFileOperations::deleteNativeFile. loaded and the resolved path stay. */
     void deleteFiles (zek::ExecutionContext& context);
 
     static zek::Class* getStaticClass() noexcept;

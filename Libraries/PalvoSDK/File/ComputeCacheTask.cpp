@@ -1,9 +1,11 @@
 #include "PalvoSDK/File/ComputeCacheTask.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 

@@ -2,9 +2,11 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
@@ -226,7 +228,7 @@ bool ConsolidateDocumentTask::step (double& progression, juce::String& text)
         const auto& [source, target] = copies[(size_t) nextIndex];
         progression = (double) nextIndex / (double) size;
         text = "Copy " + source.getFullPathName();
-        File::copyNativeFileOrDirectory (zek::getCurrentExecutionContext(), source, target);
+        NativeFileOperations::copyNativeFileOrDirectory (zek::getCurrentExecutionContext(), source, target);
         ++nextIndex;
         return true;
     }

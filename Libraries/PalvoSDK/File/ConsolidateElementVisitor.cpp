@@ -1,7 +1,9 @@
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
 
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 
 #include <algorithm>
 #include <limits>
@@ -134,7 +136,7 @@ juce::File ConsolidateElementVisitor::getTargetInside (const juce::File& folder,
     auto target = folder;
 
     for (const auto& component : splitPathComponents (rewrittenPath))
-        target = File::getChildPath (target, component);
+        target = NativeFileOperations::getChildPath (target, component);
 
     return target;
 }

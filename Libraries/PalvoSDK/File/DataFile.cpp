@@ -1,8 +1,9 @@
-#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/DataFile.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileFormat.h"
 #include "PalvoSDK/Layer/Layer.h"

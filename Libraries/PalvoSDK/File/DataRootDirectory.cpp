@@ -1,17 +1,22 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 
 #include "PalvoSDK/Element/ElementReferencer.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/ImportElementVisitor.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
@@ -295,7 +300,7 @@ juce::File DataRootDirectory::getNativeFileForPath (const juce::String& path, co
     // The last piece names an entry of the folder reached, never the folder itself or its parent.
     const auto& last = pieces[pieces.size() - 1];
 
-    if (! File::isPlainFileName (last))
+    if (! NativeFileOperations::isPlainFileName (last))
     {
         context.error ("Could not find " + last + " in " + target);
         return {};
@@ -340,7 +345,7 @@ void DataRootDirectory::applyMediaDirectoriesConfiguration()
 
         const auto folder = entry->getFolder();
 
-        if (! File::isWritableLocation (folder) && (folder.isOnHardDisk() || folder.isOnCDRomDrive()))
+        if (! NativeFileOperations::isWritableLocation (folder) && (folder.isOnHardDisk() || folder.isOnCDRomDrive()))
             entry->readOnly.setValue (true);
     }
 
@@ -650,7 +655,7 @@ zek::Object* DataRootDirectory::instantiateReference (ElementReferencer& referen
     if (external)
     {
         auto* referencedFile = referencer.address.file.getFile (true);
-        auto* converterClass = zek::findClass (laterClassNames::scene3dFileGroup3dLayerConverter);
+        auto* converterClass = zek::findClass (pluginClassNames::scene3dFileGroup3dLayerConverter);
         auto* converters = zek::ObjectConverters::getInstanceWithoutCreating();
 
         if (dynamic_cast<Group3dLayer*> (element) != nullptr && referencedFile != nullptr && converterClass != nullptr && converters != nullptr)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataServiceConfiguration.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/ExternalFilesDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/MediaDirectory.h"

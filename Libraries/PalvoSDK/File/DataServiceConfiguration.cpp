@@ -1,7 +1,9 @@
 #include "PalvoSDK/File/DataServiceConfiguration.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -175,7 +177,7 @@ void DataServiceConfiguration::configureBuiltinMediaDirectories (zek::ExecutionC
         if (! packNames.contains (pack.getFileName()))
             continue;
 
-        const auto writable = File::isWritableLocation (pack);
+        const auto writable = NativeFileOperations::isWritableLocation (pack);
 
         if (auto* configuration = findMediaDirectory (pack.getFileName()))
         {

@@ -3,10 +3,12 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
@@ -15,6 +17,7 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
@@ -96,18 +99,6 @@ namespace
 
         return zek::StatePtr (zek::State::readFromTextStreams (context, *textStream, sideStream.get(), sourceLabel).release());
     }
-
-    /** Sends message to the rendering service when the calling thread is not that service's: true
-        when the caller must leave the operation. */
-    template <class MessageType, class... Args>
-    bool routedAwayFromDocument (Document& document, Args&&... args)
-    {
-        if (isRunningInRenderingService())
-            return false;
-
-        MessageType message (document, std::forward<Args> (args)...);
-        return File::sendToRenderingService (message);
-    }
 }
 
 //==============================================================================
@@ -162,7 +153,7 @@ std::unique_ptr<Document> Document::createForExtension (const juce::File& path, 
         { ".3dg",     [] { return zek::findClass (laterClassNames::geometryGenerator); }, nullptr },
         { ".3dm",     [] { return zek::findClass (laterClassNames::geometryModifier); }, nullptr },
         { ".3df",     [] { return zek::findClass (laterClassNames::field); },            nullptr },
-        { ".3dpr",    [] { return zek::findClass (laterClassNames::particleRule); },     nullptr },
+        { ".3dpr",    [] { return zek::findClass (pluginClassNames::particleRule); },     nullptr },
         { ".3dr",     [] { return zek::findClass (laterClassNames::geometryLayerUser); }, nullptr },
         { ".project", nullptr,                                                           [] { return ProjectDocument::getStaticClass(); } },
     };
@@ -294,13 +285,13 @@ zek::StatePtr Document::readDocumentState (const juce::File& path, const juce::S
     auto file = path;
 
     // A version name names one entry of the versions, never a path that leads elsewhere.
-    if (versionName.isNotEmpty() && ! isPlainFileName (versionName))
+    if (versionName.isNotEmpty() && ! NativeFileOperations::isPlainFileName (versionName))
         return {};
 
     if (path.isDirectory())
-        file = versionName.isNotEmpty() ? getChildPath (path.getChildFile (".versions"), versionName) : path.getChildFile (".content");
+        file = versionName.isNotEmpty() ? NativeFileOperations::getChildPath (path.getChildFile (".versions"), versionName) : path.getChildFile (".content");
     else if (versionName.isNotEmpty())
-        file = getChildPath (path.getSiblingFile (".versions"), path.getFileName() + "." + versionName);
+        file = NativeFileOperations::getChildPath (path.getSiblingFile (".versions"), path.getFileName() + "." + versionName);
 
     if (versionName.isNotEmpty() && file.getParentDirectory().getFileName() != ".versions")
         return {};
@@ -510,7 +501,7 @@ void Document::unload()
 //==============================================================================
 void Document::save (const juce::String& path)
 {
-    if (routedAwayFromDocument<SaveDocumentMessage> (*this, path))
+    if (routedAwayFrom<SaveDocumentMessage> (*this, path))
         return;
 
     auto& context = zek::getCurrentExecutionContext();
@@ -710,13 +701,13 @@ void Document::addGraphicsUser()
 {
     auto* service = zek::Service::getCurrent();
 
-    if (dynamic_cast<RenderingService*> (service) != nullptr)
+    if (isRunningInRenderingService())
     {
         numGraphicsUsers.setValue (numGraphicsUsers.getValue() + 1);
         return;
     }
 
-    auto* rendering = service != nullptr ? service->getServiceByName (RenderingService::serviceName) : nullptr;
+    auto* rendering = service != nullptr ? service->getServiceByName (renderingServiceName) : nullptr;
 
     if (rendering == nullptr)
     {
@@ -739,7 +730,7 @@ void Document::removeGraphicsUser()
         return;
     }
 
-    if (dynamic_cast<RenderingService*> (service) != nullptr)
+    if (isRunningInRenderingService())
     {
         if (numGraphicsUsers.getValue() > 0)
         {
@@ -753,7 +744,7 @@ void Document::removeGraphicsUser()
         return;
     }
 
-    auto* rendering = service->getServiceByName (RenderingService::serviceName);
+    auto* rendering = service->getServiceByName (renderingServiceName);
 
     if (rendering == nullptr)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Graphics/Type/PixelFormat.h"
-#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/Type/Document.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Atomic/Duration.h"
@@ -112,7 +112,11 @@ public:
     /** The class of content the document's class holds: its "fileContent" parameter, else Object. */
     zek::Class* getFileContentClass();
     /** The content element, or null. */
-    zek::Object* getContent() const                 { return content.get(); }
+    zek::Object* getContent() const override        { return content.get(); }
+    /** `name`. */
+    zek::Object* getNameVariable() override         { return &name; }
+    /** Whether `numGraphicsUsers` is above 0. */
+    bool hasGraphicsUsers() const override          { return numGraphicsUsers.getValue() > 0; }
     bool hasContent() const                         { return content.get() != nullptr; }
 
     //==============================================================================

@@ -2,11 +2,14 @@
 // changes its name; the session's project stays the session's project), moving it with the ".bin"
 // companion of its buffers, cloning it with fresh uids, and the list of the files its content uses.
 
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/GetFileDependenciesVisitor.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
@@ -22,7 +25,7 @@ namespace
     /** The ".bin" companion that holds the buffers of the State file named fileName in folder. */
     juce::File documentCompanionIn (const juce::File& folder, const juce::String& fileName)
     {
-        return File::getChildPath (folder, fileName + ".bin");
+        return NativeFileOperations::getChildPath (folder, fileName + ".bin");
     }
 
     /** Destroys a document made for a clone that did not come to be (it may be attached already). */

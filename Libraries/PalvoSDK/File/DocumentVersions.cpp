@@ -1,12 +1,14 @@
 // The versions of a document kept on disk beside it or in the per-user folder "autosaves", the
 // automatic versions of edited documents and the tracking of unsaved changes.
 
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/Document.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "Zek/Network/Service.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -24,18 +26,6 @@ namespace
     /** The preview file of documents of old: 320 by 180 pixels of 8-bit RGBA, beside the folder. */
     constexpr int oldPreviewWidth = 320, oldPreviewHeight = 180;
     constexpr juce::int64 oldPreviewSize = (juce::int64) oldPreviewWidth * oldPreviewHeight * 4;
-
-    /** Sends the message to the rendering service when the calling thread is not that service's:
-        true when the caller must leave the operation. */
-    template <class MessageType, class... Args>
-    bool routedAwayFromVersions (Document& document, Args&&... args)
-    {
-        if (isRunningInRenderingService())
-            return false;
-
-        MessageType message (document, std::forward<Args> (args)...);
-        return File::sendToRenderingService (message);
-    }
 
     /** The files directly inside folder whose names start with prefix, without ".bin" companions
         and without what a save leaves while it runs or when it is cut ("_temp_" names: its
@@ -95,7 +85,7 @@ juce::File Document::getVersionFolder (juce::String& fileNamePrefix)
 juce::File Document::getVersionFile (const juce::String& versionName)
 {
     // A version names one file of its folder, never a path that leads elsewhere.
-    if (! isPlainFileName (versionName))
+    if (! NativeFileOperations::isPlainFileName (versionName))
         return {};
 
     juce::String prefix;
@@ -118,8 +108,8 @@ juce::File Document::getVersionFile (const juce::String& versionName)
     }
 
     // Taken literally: a name that starts with "~" is no home folder.
-    const auto file = isModifiable() ? getChildPath (folder, prefix + versionName)
-                                     : getChildPath (folder, prefix + versionName + "_" + juce::String::toHexString ((juce::int64) getUid())
+    const auto file = isModifiable() ? NativeFileOperations::getChildPath (folder, prefix + versionName)
+                                     : NativeFileOperations::getChildPath (folder, prefix + versionName + "_" + juce::String::toHexString ((juce::int64) getUid())
                                                                  + "." + getDocumentExtension (*this));
 
     // A name the file system cannot hold as one entry (bytes that are no text) names nothing.
@@ -128,7 +118,7 @@ juce::File Document::getVersionFile (const juce::String& versionName)
 
 void Document::saveVersion (const juce::String& versionName)
 {
-    if (routedAwayFromVersions<SaveVersionDocumentMessage> (*this, versionName))
+    if (routedAwayFrom<SaveVersionDocumentMessage> (*this, versionName))
         return;
 
     const auto file = getVersionFile (versionName);
@@ -145,7 +135,7 @@ void Document::saveVersion (const juce::String& versionName)
 
 void Document::loadVersion (const juce::String& versionName)
 {
-    if (routedAwayFromVersions<LoadVersionDocumentMessage> (*this, versionName))
+    if (routedAwayFrom<LoadVersionDocumentMessage> (*this, versionName))
         return;
 
     // What went wrong reaches the context through the readers; the caller is told nothing.
@@ -155,7 +145,7 @@ void Document::loadVersion (const juce::String& versionName)
 
 void Document::discardChanges()
 {
-    if (routedAwayFromVersions<DiscardChangesDocumentMessage> (*this))
+    if (routedAwayFrom<DiscardChangesDocumentMessage> (*this))
         return;
 
     if (isLoaded())
@@ -222,10 +212,10 @@ void Document::pruneAutoSaves (const juce::File& folder, int maximum, const juce
     for (int i = 0; i < autoSaves.size() - juce::jmax (0, maximum); ++i)
     {
         const auto& file = autoSaves.getReference (i);
-        deleteNativeFile (context, file);
+        NativeFileOperations::deleteNativeFile (context, file);
 
         if (const auto companion = file.getSiblingFile (file.getFileName() + ".bin"); companion.existsAsFile())
-            deleteNativeFile (context, companion);
+            NativeFileOperations::deleteNativeFile (context, companion);
     }
 }
 

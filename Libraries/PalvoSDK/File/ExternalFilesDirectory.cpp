@@ -1,5 +1,7 @@
 #include "PalvoSDK/File/ExternalFilesDirectory.h"
 
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -40,7 +42,7 @@ File* ExternalFilesDirectory::getOrCreateFile (const juce::String& name)
     if (auto* existing = findSubFileByName (name))
         return existing;
 
-    if (! isPlainFileName (name))
+    if (! NativeFileOperations::isPlainFileName (name))
         return nullptr;
 
     auto* child = createChildFileFromState (zek::getCurrentExecutionContext(), name, nullptr);

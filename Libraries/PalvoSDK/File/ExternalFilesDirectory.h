@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/File.h"
 
 namespace palvo

@@ -1,10 +1,16 @@
 #include "PalvoSDK/File/File.h"
 
 #include "PalvoSDK/Element/ElementPreset.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
+#include "PalvoSDK/File/FileVector.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/native/FileTimes.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
@@ -23,19 +29,6 @@ namespace palvo
 
 namespace
 {
-    /** Sends a message of type Message for file to the rendering service when the calling thread
-        is not that service's: true when the caller must leave the operation (the message went, or
-        nothing could take it). The message is only made when it travels. */
-    template <class MessageType, class... Args>
-    bool routedAwayFromFile (File& file, Args&&... args)
-    {
-        if (isRunningInRenderingService())
-            return false;
-
-        MessageType message (file, std::forward<Args> (args)...);
-        return File::sendToRenderingService (message);
-    }
-
     juce::Font fileInformationLabelFont()   { return juce::Font (12.0f, juce::Font::bold); }
     juce::Font fileInformationValueFont()   { return juce::Font (12.0f, juce::Font::plain); }
 
@@ -124,40 +117,6 @@ namespace
         return dynamic_cast<CompositeFile*> (root.getFile (path, false));
     }
 
-    /** Levels of folders a copy goes down at most. */
-    constexpr int maxCopyDepth = 64;
-
-    /** Copies the folder source to target with everything in it: a symbolic link is copied as the
-        link it is, never followed (a folder linked into itself would copy without end). False when
-        anything could not be copied or the folders go deeper than depthLeft. */
-    bool copyNativeFolder (const juce::File& source, const juce::File& target, int depthLeft)
-    {
-        if (depthLeft < 0 || ! target.createDirectory())
-            return false;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*", juce::File::findFilesAndDirectories))
-        {
-            const auto file = entry.getFile();
-            const auto destination = target.getChildFile (file.getFileName());
-
-            if (file.isSymbolicLink())
-            {
-                if (! juce::File::createSymbolicLink (destination, file.getNativeLinkedTarget(), true))
-                    return false;
-            }
-            else if (entry.isDirectory())
-            {
-                if (! copyNativeFolder (file, destination, depthLeft - 1))
-                    return false;
-            }
-            else if (! file.copyFileTo (destination))
-            {
-                return false;
-            }
-        }
-
-        return true;
-    }
 
 }
 
@@ -289,7 +248,7 @@ void File::takeOwnChange()
 
 void File::rename (const juce::String& newName)
 {
-    if (routedAwayFromFile<RenameFileMessage> (*this, newName))
+    if (routedAwayFrom<RenameFileMessage> (*this, newName))
         return;
 
     auto& context = zek::getCurrentExecutionContext();
@@ -299,11 +258,11 @@ void File::rename (const juce::String& newName)
     if (newName == oldPath.getFileName())
         return;
 
-    const auto newPath = getChildPath (oldPath.getParentDirectory(), newName);
+    const auto newPath = NativeFileOperations::getChildPath (oldPath.getParentDirectory(), newName);
     const zek::ScopedExecutionSection section (context, "Renaming " + oldPath.getFileName() + " into " + newPath.getFileName());
 
     // A name from a message names an entry of this folder, never a path elsewhere.
-    if (oldPath == juce::File() || ! isPlainFileName (newName))
+    if (oldPath == juce::File() || ! NativeFileOperations::isPlainFileName (newName))
     {
         context.error ("Could not rename file " + oldPath.getFullPathName() + ": \"" + newName + "\" is not a file name");
         return;
@@ -384,7 +343,7 @@ void File::rebaseNativePaths (const juce::File& oldFolder, const juce::File& new
 
 void File::reload (bool recursively)
 {
-    if (routedAwayFromFile<ReloadFileMessage> (*this, recursively))
+    if (routedAwayFrom<ReloadFileMessage> (*this, recursively))
         return;
 
     if (isLoaded())
@@ -412,7 +371,7 @@ const File* File::getSubFile (int) const                { return nullptr; }
 juce::File File::getChildNativeFile (const juce::String& name) const
 {
     const auto native = nativeFile.getFile();
-    return native != juce::File() && native.exists() ? getChildPath (native, name) : juce::File();
+    return native != juce::File() && native.exists() ? NativeFileOperations::getChildPath (native, name) : juce::File();
 }
 
 void File::declareCachedVariables (zek::VariableDependenciesDeclarator& declarator)
@@ -427,7 +386,7 @@ void File::declareCachedVariables (zek::VariableDependenciesDeclarator& declarat
 
 void File::clearCache()
 {
-    if (routedAwayFromFile<ClearCacheFileMessage> (*this))
+    if (routedAwayFrom<ClearCacheFileMessage> (*this))
         return;
 
     lastModificationTime.setValue (juce::Time());
@@ -734,7 +693,7 @@ std::unique_ptr<File> File::createForNativeFile (const juce::File& path)
 //==============================================================================
 void File::addUser (FileReference* reference)
 {
-    if (routedAwayFromFile<AddUserFileMessage> (*this, reference))
+    if (routedAwayFrom<AddUserFileMessage> (*this, reference))
         return;
 
     if (reference != nullptr)
@@ -745,7 +704,7 @@ void File::addUser (FileReference* reference)
 
 void File::removeUser (FileReference* reference)
 {
-    if (routedAwayFromFile<RemoveUserFileMessage> (*this, reference))
+    if (routedAwayFrom<RemoveUserFileMessage> (*this, reference))
         return;
 
     if (reference != nullptr)
@@ -783,7 +742,7 @@ void File::ensureIsUpToDate()
 
     lastEnsureTime = now;
 
-    if (routedAwayFromFile<EnsureIsUpToDateFileMessage> (*this))
+    if (routedAwayFrom<EnsureIsUpToDateFileMessage> (*this))
         return;
 
     checkModificationTime();
@@ -792,7 +751,7 @@ void File::ensureIsUpToDate()
 //==============================================================================
 bool File::isModifiable()
 {
-    routedAwayFromFile<UpdateNativeFileWritableMessage> (*this);
+    routedAwayFrom<UpdateNativeFileWritableMessage> (*this);
 
     return editable.getValue() == zek::ActivationState::active
         && nativeFile.getFile() != juce::File()
@@ -802,36 +761,13 @@ bool File::isModifiable()
 void File::updateNativeFileWritable()
 {
     const auto path = nativeFile.getFile();
-    nativeFileWritable.setValue (path != juce::File() && isWritablePath (path));
-}
-
-bool File::isWritablePath (const juce::File& path)
-{
-    if (! path.isDirectory())
-        return zek::isFileWritable (path);
-
-    const auto content = path.getChildFile (".content");
-
-    if (content.existsAsFile())
-        return zek::isFileWritable (content);
-
-    return isWritableLocation (path);
-}
-
-bool File::isWritableLocation (const juce::File& folder)
-{
-    return ! zek::isInProgramFilesDirectory (folder);
-}
-
-bool File::isOnLocalOrOpticalDrive (const juce::File& folder)
-{
-    return folder.isOnHardDisk() || folder.isOnCDRomDrive();
+    nativeFileWritable.setValue (path != juce::File() && NativeFileOperations::isWritablePath (path));
 }
 
 //==============================================================================
 void File::move (const juce::String& location, const juce::String& name)
 {
-    if (routedAwayFromFile<MoveFileMessage> (*this, location, name))
+    if (routedAwayFrom<MoveFileMessage> (*this, location, name))
         return;
 
     auto& context = zek::getCurrentExecutionContext();
@@ -843,7 +779,7 @@ void File::move (const juce::String& location, const juce::String& name)
 
     // A name from a message names an entry of the destination, never a path elsewhere (nor the
     // destination itself, which a move onto would replace).
-    if (! isPlainFileName (name))
+    if (! NativeFileOperations::isPlainFileName (name))
     {
         context.error ("Could not move " + getName() + ": \"" + name + "\" is not a file name");
         return;
@@ -866,7 +802,7 @@ void File::move (const juce::String& location, const juce::String& name)
 
 void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursively)
 {
-    if (routedAwayFromFile<CloneFileMessage> (*this, name, recursively))
+    if (routedAwayFrom<CloneFileMessage> (*this, name, recursively))
         return;
 
     auto& context = zek::getCurrentExecutionContext();
@@ -926,7 +862,7 @@ bool File::remove()
     if (! isRunningInRenderingService())
     {
         auto* service = zek::Service::getCurrent();
-        const auto reachable = service != nullptr && service->getServiceByName (RenderingService::serviceName) != nullptr;
+        const auto reachable = service != nullptr && service->getServiceByName (renderingServiceName) != nullptr;
         DeleteFileMessage message (*this);
         sendToRenderingService (message);
         return reachable;
@@ -972,87 +908,6 @@ juce::String File::makeFreeSubFileName (const File& composite, const juce::Strin
     return zek::getNonexistentFileName (baseName, extension, SubFileExistsFunction (composite));
 }
 
-juce::File File::getChildPath (const juce::File& folder, const juce::String& name)
-{
-    if (! name.startsWithChar ('~'))
-        return folder.getChildFile (name);
-
-    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
-}
-
-bool File::isPlainFileName (const juce::String& name)
-{
-    constexpr size_t maxNameBytes = 255;
-
-    return name.isNotEmpty() && name != "." && name != ".."
-        && ! name.containsChar ('/') && ! name.containsChar ('\\')
-        && name.getNumBytesAsUTF8() <= maxNameBytes;
-}
-
-bool File::copyNativeFileOrDirectory (zek::ExecutionContext& context, const juce::File& source, const juce::File& target)
-{
-    const zek::ScopedExecutionSection section (context, "Copy " + source.getFullPathName() + " to " + target.getFullPathName());
-
-    if (! source.exists())
-    {
-        context.error ("Source file does not exists");
-        return false;
-    }
-
-    if (source.isDirectory())
-    {
-        if (! copyNativeFolder (source, target, maxCopyDepth))
-        {
-            context.error ("Could not copy directory");
-            return false;
-        }
-
-        return true;
-    }
-
-    target.getParentDirectory().createDirectory();
-
-    if (! source.copyFileTo (target))
-    {
-        context.error ("Could not copy file");
-        return false;
-    }
-
-    return true;
-}
-
-bool File::deleteNativeDirectory (zek::ExecutionContext& context, const juce::File& folder)
-{
-    const zek::ScopedExecutionSection section (context, "Delete directory " + folder.getFullPathName());
-
-    if (! folder.exists())
-        context.error ("Directory does not exists");
-    else if (! folder.isDirectory())
-        context.error (folder.getFileName() + " is not a directory");
-    else if (! folder.deleteRecursively (false))
-        context.error ("Could not delete directory");
-    else
-        return true;
-
-    return false;
-}
-
-bool File::deleteNativeFile (zek::ExecutionContext& context, const juce::File& path)
-{
-    const zek::ScopedExecutionSection section (context, "Delete file " + path.getFullPathName());
-
-    if (! path.exists())
-        context.error ("Files does not exists");
-    else if (path.isDirectory())
-        context.error (path.getFileName() + " is a directory");
-    else if (! path.deleteFile())
-        context.error ("Could not delete file");
-    else
-        return true;
-
-    return false;
-}
-
 //==============================================================================
 bool File::sendToRenderingService (const zek::Message& message)
 {
@@ -1065,10 +920,10 @@ bool File::sendToRenderingService (const zek::Message& message)
         return true;
     }
 
-    if (dynamic_cast<RenderingService*> (service) != nullptr)
+    if (isRunningInRenderingService())
         return false;
 
-    if (auto* rendering = service->getServiceByName (RenderingService::serviceName))
+    if (auto* rendering = service->getServiceByName (renderingServiceName))
     {
         rendering->sendMessage (message, service);
         return true;
@@ -1076,115 +931,6 @@ bool File::sendToRenderingService (const zek::Message& message)
 
     zek::getCurrentExecutionContext().error (unknown + message.toString());
     return true;
-}
-
-//==============================================================================
-File* FileVector::findByNameInOrder (const juce::String& name) const
-{
-    for (int i = 0; i < getNumElements(); ++i)
-        if (auto* file = getTypedElement (i); file != nullptr && file->getName() == name)
-            return file;
-
-    return nullptr;
-}
-
-File* FileVector::findByName (const juce::String& name) const
-{
-    const auto count = getNumElements();
-
-    if (count < minIndexedFiles)
-        return findByNameInOrder (name);
-
-    // The index is a hint: a file renamed, moved or replaced since is caught by its name.
-    if (const auto found = nameIndex.find (name); found != nameIndex.end() && found->second < count)
-        if (auto* file = getTypedElement (found->second); file != nullptr && file->getName() == name)
-            return file;
-
-    auto* file = findByNameInOrder (name);
-
-    if (file != nullptr || indexedCount != count)
-        indexNames();
-
-    return file;
-}
-
-void FileVector::indexNames() const
-{
-    const auto count = getNumElements();
-    nameIndex.clear();
-    nameIndex.reserve ((size_t) count);
-
-    for (int i = 0; i < count; ++i)
-        if (auto* file = getTypedElement (i))
-            nameIndex.emplace (file->getName(), i);     // the first of a name stays
-
-    indexedCount = count;
-}
-
-int FileVector::findSortedIndex (const juce::String& name, const File* ignored) const
-{
-    int index = 0;
-
-    for (int i = 0; i < getNumElements(); ++i)
-    {
-        auto* file = getTypedElement (i);
-
-        if (file == ignored)
-            continue;
-
-        if (file != nullptr && file->getName().compare (name) > 0)
-            return index;
-
-        ++index;
-    }
-
-    return index;
-}
-
-void FileVector::insertSorted (File* file, bool notify)
-{
-    if (file == nullptr)
-        return;
-
-    insert (findSortedIndex (file->getName(), nullptr), file, notify);
-}
-
-void FileVector::moveSorted (File& file, FileVector& destination, bool notify)
-{
-    const auto from = indexOf (&file);
-
-    if (from < 0)
-        return;
-
-    if (&destination == this)
-    {
-        const auto to = findSortedIndex (file.getName(), &file);
-
-        if (to != from)
-            move (from, to, notify);
-
-        return;
-    }
-
-    // The extra reference keeps the file alive between the two vectors.
-    file.addReference();
-    remove (&file, notify);
-    destination.insertSorted (&file, notify);
-    file.releaseReference (false);
-}
-
-bool FileVector::removeByName (const juce::String& name, bool notify)
-{
-    auto* file = findByName (name);
-    return file != nullptr && remove (file, notify);
-}
-
-zek::Class* FileVector::computeClass()
-{
-    if (auto* cls = FileVectorClass::getInstance())
-        return cls;
-
-    return zek::getTemplateClass ("OwnedVector", File::getStaticClass());
 }
 
 zek::Class* FileSelection::computeClass()
@@ -1196,120 +942,8 @@ zek::Class* FileSelection::computeClass()
 }
 
 //==============================================================================
-void Directory::listChildNames (juce::StringArray& names)
-{
-    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
-}
-
-File* Directory::createChildFile (const juce::String& name)
-{
-    return createForNativeFile (getChildNativeFile (name)).release();
-}
-
-int Directory::loadOwnEntries()
-{
-    std::unordered_set<juce::String> known;
-
-    for (int i = 0; i < getNumSubFiles(); ++i)
-        if (auto* child = getSubFile (i))
-        {
-            known.insert (child->getName());
-            known.insert (child->nativeFile.getFile().getFileName());
-        }
-
-    juce::StringArray names;
-    listChildNames (names);
-    auto& context = zek::getCurrentExecutionContext();
-    const BulkChildCreation bulk (*this);
-    int added = 0;
-
-    for (const auto& name : names)
-    {
-        if (known.count (name) > 0)
-            continue;
-
-        if (auto* child = createChildFileFromState (context, name, nullptr))
-        {
-            files.append (child, true);
-            ++added;
-        }
-    }
-
-    return added;
-}
-
-bool Directory::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
-{
-    const auto source = nativeFile.getFile();
-
-    if (target == source)
-        return true;
-
-    // What the move replaces stays restorable: it goes to the recycle bin, never deleted for good.
-    juce::String reason;
-
-    if ((! target.exists() || native::moveToRecycleBin (target, reason)) && source.moveFileTo (target))
-        return true;
-
-    context.error ("Could not move directory " + getName());
-    return false;
-}
-
-juce::Time Directory::getModificationTime() const
-{
-    return native::getModificationTimeOf (nativeFile.getFile());
-}
-
-void Directory::createDirectory()
-{
-    if (routedAwayFromFile<CreateDirectoryMessage> (*this))
-        return;
-
-    auto& context = zek::getCurrentExecutionContext();
-    const auto folder = nativeFile.getFile();
-
-    if (folder == juce::File())
-    {
-        context.error ("Cannot create directory: no native file");
-        return;
-    }
-
-    if (folder.exists())
-    {
-        context.error ("Cannot create directory: " + folder.getFullPathName() + " already exists");
-        return;
-    }
-
-    if (const auto result = folder.createDirectory(); result.failed())
-        context.error ("Could not create directory " + folder.getFullPathName() + ": " + result.getErrorMessage());
-}
-
-bool Directory::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)
-{
-    if (target.createDirectory().wasOk())
-        return true;
-
-    context.error ("Could not clone directory " + getName());
-    return false;
-}
-
-void Directory::loadInFull (int depthLeft)
-{
-    loadOwnEntries();
-
-    if (depthLeft <= 0)
-        return;
-
-    for (int i = 0; i < getNumSubFiles(); ++i)
-        if (auto* child = dynamic_cast<Directory*> (getSubFile (i)))
-            child->loadInFull (depthLeft - 1);
-}
-
-//==============================================================================
 PALVO_DEFINE_STATIC_CLASS (File)
-PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (FileSelection)
-PALVO_DEFINE_STATIC_CLASS (Directory)
 
 FileClass::FileClass()
     : CppClassOf ({ "Object", true, {},
@@ -1329,10 +963,6 @@ FileClass::FileClass()
 {
 }
 
-FileVectorClass::FileVectorClass() : CppClassOf ({ "OwnedVector(File)" }) {}
-
 FileSelectionClass::FileSelectionClass() : CppClassOf ({ "Selection(File)" }) {}
-
-DirectoryClass::DirectoryClass() : CppClassOf ({ "CompositeFile", false, {}, {} }) {}
 
 } // namespace palvo

@@ -2,8 +2,7 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/DescribedGeneratedClass.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
-#include "PalvoSDK/File/CompositeFileCache.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
@@ -270,20 +269,8 @@ public:
     /** Whether the file may be changed: `editable` active, a native path, and `nativeFileWritable`.
         Off the rendering service it first asks that service to refresh `nativeFileWritable`. */
     bool isModifiable();
-    /** Sets `nativeFileWritable` from the disk (isWritablePath). */
+    /** Sets `nativeFileWritable` from the disk (NativeFileOperations::isWritablePath). */
     void updateNativeFileWritable();
-    /** A plain file: it exists, may be written and can be opened for writing now. A folder: the same
-        of its ".content" file when it has one, else true unless it lies where installed software
-        lives (isWritableLocation). */
-    static bool isWritablePath (const juce::File& path);
-    /** False for a folder where the platform keeps installed software (Program Files; /usr, /opt
-        and /snap on Linux), where nothing may be written. */
-    static bool isWritableLocation (const juce::File& folder);
-    /** Whether folder lies on a local disk or an optical drive, as the volume's kind tells (JUCE's
-        isOnHardDisk and isOnCDRomDrive, read with statfs on Linux): false on a network share (NFS,
-        SMB) or a FAT volume; true when the kind cannot be read. A media directory that may not be
-        written (isWritableLocation) and lies on such a drive is read-only. Any thread. */
-    static bool isOnLocalOrOpticalDrive (const juce::File& folder);
 
     //==============================================================================
     // Operations on the disk, routed (their local forms change the disk and the tree).
@@ -305,28 +292,6 @@ public:
         naming rule (zek::getNonexistentFileName): "Render.png", else "Render 2.png", "Render 3.png"...
         ("shot001.png" counts on as "shot002.png"). */
     static juce::String makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension);
-    /** Whether name names an entry of a folder: one path component, not "." or "..", at most 255
-        bytes. Names that messages and cache files bring are checked with it. */
-    static bool isPlainFileName (const juce::String& name);
-    /** The entry called name of folder, taken literally: JUCE's getChildFile would read a name that
-        starts with "~" as a home folder elsewhere ("~root" as /root). */
-    static juce::File getChildPath (const juce::File& folder, const juce::String& name);
-
-    //==============================================================================
-    // Plain operations on native paths; they change no file object. Each reports into context in a
-    // section of its own and answers whether it succeeded.
-
-    /** Copies source (a file, or a folder with everything in it) to target, replacing a file there
-        (section "Copy " + source + " to " + target): "Source file does not exists", "Could not copy
-        directory", "Could not copy file". */
-    static bool copyNativeFileOrDirectory (zek::ExecutionContext& context, const juce::File& source, const juce::File& target);
-    /** Deletes a folder with everything in it, following no symbolic link (section "Delete
-        directory " + folder): "Directory does not exists", name + " is not a directory", "Could not
-        delete directory". */
-    static bool deleteNativeDirectory (zek::ExecutionContext& context, const juce::File& folder);
-    /** Deletes a file (section "Delete file " + path): "Files does not exists", name + " is a
-        directory", "Could not delete file". */
-    static bool deleteNativeFile (zek::ExecutionContext& context, const juce::File& path);
 
     //==============================================================================
     // Routing.
@@ -339,6 +304,17 @@ public:
         goes to the current context and the answer is true as well (the operation is dropped).
     */
     static bool sendToRenderingService (const zek::Message& message);
+    /** sendToRenderingService of a MessageType made for target with args, made only when the
+        calling thread is not the rendering service's: whether the caller must leave the operation. */
+    template <class MessageType, class Target, class... Args>
+    static bool routedAwayFrom (Target& target, Args&&... args)
+    {
+        if (isRunningInRenderingService())
+            return false;
+
+        MessageType message (target, std::forward<Args> (args)...);
+        return sendToRenderingService (message);
+    }
 
     //==============================================================================
     // Previews and folder caches (FilePreview.cpp).
@@ -415,41 +391,6 @@ private:
     const File& composite;
 };
 
-//==============================================================================
-/** An owned vector of files (class "FileVector", base "OwnedVector(File)"): the sub-files of a
-    composite file. A lookup by name in a vector of more than a few files goes through an index of
-    where each name was, checked against the file found there and made again when it is wrong. */
-class FileVector : public zek::OwnedVector<File>
-{
-public:
-    /** The first file with that name, or null. */
-    File* findByName (const juce::String& name) const;
-    /** Inserts file (owned from now on) before the first file whose name compares greater (by
-        character codes, case-sensitive); at the end when none does. */
-    void insertSorted (File* file, bool notify);
-    /** Moves file, an element of this vector, to its sorted place in destination (this vector:
-        reorders it). The file keeps living throughout. */
-    void moveSorted (File& file, FileVector& destination, bool notify);
-    /** Removes (and destroys) the first file with that name; false when there is none. */
-    bool removeByName (const juce::String& name, bool notify);
-
-    juce::String getClassName() const override      { return "FileVector"; }
-    zek::Class* computeClass() override;
-    static zek::Class* getStaticClass() noexcept;
-
-private:
-    int findSortedIndex (const juce::String& name, const File* ignored) const;
-    File* findByNameInOrder (const juce::String& name) const;
-    void indexNames() const;
-
-    /** Vectors of fewer files are searched in order. */
-    static constexpr int minIndexedFiles = 8;
-    /** The index of the first file of each name, as it was when the vector held indexedCount files;
-        a hint that every lookup checks. Used by the vector's thread only, like the files. */
-    mutable std::unordered_map<juce::String, int> nameIndex;
-    mutable int indexedCount = -1;
-};
-
 /** A selection of files (class "FileSelection", base "Selection(File)"). */
 class FileSelection : public zek::Selection<File>
 {
@@ -474,287 +415,11 @@ private:
 };
 
 //==============================================================================
-/**
-    A file that stands for a folder (documents stored as folders, directories, media directories,
-    preset libraries): its children are the files of `files`, in the order its kind lists them
-    (listChildNames), each made by its kind (createChildFile). Its `cache` (a CompositeFileCache whose
-    parent it is, not a declared variable) remembers them in a folder cache file, which the first
-    check of the composite reads back instead of listing and probing the folder; a check that sees
-    the folder changed rebuilds the children (updateContent), keeping every child whose name is
-    listed again. Abstract: its kinds supply listChildNames and createChildFile.
-
-    Data tree's thread only (the rendering service), like every file operation; clearCache is routed.
-*/
-class CompositeFile : public File
-{
-public:
-    CompositeFile();
-    explicit CompositeFile (const juce::File& path);
-    /** Writes a change of the folder cache still pending (a composite deleted without destroy). */
-    ~CompositeFile() override;
-
-    FileVector files;
-    /** The folder cache. */
-    CompositeFileCache cache;
-
-    /** One entry of a folder listing: its name (with extension) and whether it is a plain folder (a
-        folder that holds no ".content" file: not a document stored as a folder). */
-    struct FolderEntry
-    {
-        bool isPlainFolder = false;
-        juce::String name;
-    };
-
-    /**
-        The entries of folder in the order a composite lists its children: folders, then files,
-        leaving out names that start with "." or "_temp_", folders ending with ".bin", files ending
-        with ".zek" and ".bin" companions (a "x.bin" beside a file "x"), all tests case-sensitive;
-        ordered by priority (the plain folders "Standard Pack" 6, "Features" 5, "Examples" 4,
-        "Dev Pack" 3, any other plain folder 2; any other entry 1 without a "." in its name and 0 with
-        one), higher first, then by lower-cased name, then by name. Empty for a path that is not a
-        folder. Any thread.
-    */
-    static std::vector<FolderEntry> listFolderEntries (const juce::File& folder);
-    /** The names of entries, in their order. */
-    static juce::StringArray getEntryNames (const std::vector<FolderEntry>& entries);
-    /** Puts entries in the order of listFolderEntries (priority, then lower-cased name, then name). */
-    static void sortFolderEntries (std::vector<FolderEntry>& entries);
-
-    /**
-        A new child for name as a folder cache entry describes it (entry may be null): an instance of
-        the entry's "fileClass" (legacy names applied) when that is a registered kind of File other
-        than DataFile itself, its nativeFile the child path of name; else createChildFile (name).
-        The entry's cached variables are imported into it (errors to context), its editability is
-        aligned with this composite's and its preview is loaded. The child is counted (not yet held)
-        and has `files` as parent without being one of its elements; null when none was made. The
-        entry's "fileClass" and "fileName" are not imported.
-    */
-    File* createChildFileFromState (zek::ExecutionContext& context, const juce::String& name, const zek::State* entry);
-    /** Gives document the child path of name, appends it to `files` in a volatile transaction and
-        asks it to save itself there (Document::save). */
-    void addDocument (Document& document, const juce::String& name);
-
-    //==============================================================================
-    // The kinds' part.
-
-    /** Appends to names the names of the children that should exist now, in their order. */
-    virtual void listChildNames (juce::StringArray& names) = 0;
-    /** A new, unparented child for name, or null. */
-    virtual File* createChildFile (const juce::String& name) = 0;
-
-    //==============================================================================
-    /** Rebuilds `files` from listChildNames: a child whose name is listed again stays (the first of
-        a name), a new name gets createChildFileFromState without entry, a child no longer listed
-        leaves (destroyed when nothing else holds it); one change of `files` when the list differs,
-        after onAddedToParent on every child. Then the cache has a change. */
-    void updateContent (zek::ExecutionContext& context) override;
-    /** A throttled write of the folder cache; then, with autoReload on, the file's check followed by
-        ensureIsUpToDate on every child that does not reload by itself. */
-    void checkAutoReload (zek::ExecutionContext& context) override;
-    /** The first check reads the folder cache (CompositeFileCache::loadOnce); then the file's check. */
-    bool checkModificationTime() override;
-    /** The file's clearing (routed), then the folder cache files are deleted. */
-    void clearCache() override;
-    /** Writes a pending change of the folder cache first. */
-    void destroy() override;
-    /** A new native file is another folder: the cache resolves its file again. */
-    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
-    /** The file's rule, without asking the disk again while children are made in bulk. */
-    juce::File getChildNativeFile (const juce::String& name) const override;
-
-    int getNumSubFiles() const override             { return (int) files.size(); }
-    File* getSubFile (int index) override           { return files.getTypedElement (index); }
-    const File* getSubFile (int index) const override { return files.getTypedElement (index); }
-
-    /** The entries a folder listing and a cache read at most (a larger folder lists the first ones). */
-    static constexpr int maxChildren = CompositeFileCache::maxCacheEntries;
-
-    static zek::Class* getStaticClass() noexcept;
-
-protected:
-    /** While it lives, the children made share what is the same for them all, asked once: whether
-        the folder exists and may hold previews, the classes the cache entries name and the names of
-        the variables a cache keeps of each class. Nested ones leave it to the outermost. */
-    class BulkChildCreation
-    {
-    public:
-        explicit BulkChildCreation (CompositeFile& owner);
-        ~BulkChildCreation();
-
-        BulkChildCreation (const BulkChildCreation&) = delete;
-        BulkChildCreation& operator= (const BulkChildCreation&) = delete;
-
-    private:
-        CompositeFile& composite;
-        const bool outermost;
-    };
-
-private:
-    friend class CompositeFileCache;
-
-    /** The class a cache entry's "fileClass" names (legacy names applied), or null. */
-    zek::Class* findEntryClass (zek::State& classState);
-    /** The names of the variables a folder cache keeps of child. */
-    juce::StringArray getCachedVariableNames (File& child);
-
-    /** While children are made in bulk (a rebuild, a cache read): whether any of them may have a
-        preview file, and whether the native folder exists, asked of the disk once for them all.
-        Unset otherwise. */
-    std::optional<bool> childPreviewFilesMayExist, nativeFolderExists;
-    /** While children are made in bulk: the class each class expression of the cache entries named,
-        and the names of the variables a folder cache keeps of each class, found once for them all. */
-    std::map<const void*, zek::Class*> bulkEntryClasses;
-    std::map<zek::Class*, juce::StringArray> bulkCachedVariableNames;
-};
-
-/**
-    A file of the data tree whose content is an object made from its native file by a file format.
-    While the file is loaded, that content is the root (uid 1) of `contentSpace`, a private space of
-    its own (parented to the file); the kinds of data files differ by the class of content they make
-    (their class attribute "fileContent"). A plain DataFile is the file of a type nothing reads: it is
-    only listed, and loading it fails.
-
-    Its declared variable `size` (read-only, unit "Kb") is the native file's size in bytes, refreshed
-    by every updateContent. Everything here runs on the data tree's thread (the rendering service).
-*/
-class DataFile : public File
-{
-public:
-    DataFile();
-    explicit DataFile (const juce::File& path);
-
-    zek::MemorySize size;
-    LocalElementObjectSpace contentSpace;
-
-    //==============================================================================
-    /** Refreshes size; then, unless the data root disables automatic cache computing or the
-        preview file exists, queues the file in the engine's preview task when a visualizer
-        composition exists for its class or it converts into a texture generator. */
-    void updateContent (zek::ExecutionContext& context) override;
-    /** The file base's, then size. */
-    void declareCachedVariables (zek::VariableDependenciesDeclarator& declarator) override;
-    /** True while contentSpace holds a content. */
-    bool isLoaded() const override                  { return contentSpace.getRoot() != nullptr; }
-    /** The file base's text, then "Size: " and the size in kilobytes followed by " Kb". */
-    juce::AttributedString getInformation() override;
-    /** Moves the native file to target, replacing a file there: "Could not move document " + name. */
-    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
-    /** Copies the native file to target, replacing a file there: "Could not clone file " + name. */
-    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
-                         CompositeFile* destination) override;
-    /**
-        Converts the native file into the content (section "Opening " + path). False, with an error
-        in status, for a plain DataFile ("<name> is an unknown file type."), a kind without content
-        class ("Missing File Content Class"), no format ("Could not open <name> FileFormat is missing
-        for <class>") or a format that fails (its message, else "Could not open <name> with
-        <format>"). A content made from an empty file loads with the error "<name> is empty"; one
-        whose extension is only experimental, or that checkSupport advises against, loads with a
-        warning. True when already loaded.
-    */
-    bool load (zek::SuccessStatus& status) override;
-    using File::load;
-    /** Empties contentSpace (the content is deleted). */
-    void unload() override;
-    /** Kind-specific advice: false, with a message, when the file is usable but not recommended.
-        True here. */
-    virtual bool checkSupport (juce::String& message);
-
-    //==============================================================================
-    /** The content, or null when the file is not loaded. */
-    zek::Object* getContent() const noexcept        { return contentSpace.getRoot(); }
-
-    /** The file format that makes this file's content, with target (when given) set to the owned
-        pointer class of the content class; null with errorText set when the kind has no content
-        class or no format accepts the file. */
-    FileFormat* convertToContent (juce::String& errorText, zek::ObjectOwnedPointer* target = nullptr);
-    /** False, with message, when the file's lower-case extension is only experimental for its
-        format (or no format is found: message is then convertToContent's error). */
-    bool checkFormatSupport (juce::String& message);
-
-    /** The file formats able to convert a plain data file of path, in the converters' order. */
-    static std::vector<FileFormat*> findFileFormats (const juce::File& path);
-    /** The concrete kinds of data files whose content a file format makes from path, ordered by
-        class identity (the file factory makes the first). */
-    static std::vector<zek::Class*> findDataFileClasses (const juce::File& path);
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** The first file format, in the converters' order, that converts object into an owned pointer of
-    a layer and whose content class inherits from Layer; null when none does. */
-FileFormat* findLayerFileFormat (zek::Object& object);
-
-/** The first task of an engine's task group that computes file previews, or null. */
-ComputeFilePreviewsTask* findComputeFilePreviewsTask (zek::GroupTask& tasks);
-/** Queues file in the preview task (notifying) unless it is there already, or it is a data file whose
-    extension its format supports only experimentally. */
-void addFileToPreviewTask (ComputeFilePreviewsTask& task, File& file);
-
-/**
-    A folder of the machine in the data tree. Its children are its folder's entries in the order of
-    listFolderEntries, each made by File::createForNativeFile.
-*/
-class Directory : public CompositeFile
-{
-public:
-    using CompositeFile::CompositeFile;
-
-    /** Levels below a directory that loading in full goes down (a linked folder may loop). */
-    static constexpr int maxLoadDepth = 32;
-
-    /** The names of the folder's entries (listFolderEntries). */
-    void listChildNames (juce::StringArray& names) override;
-    /** File::createForNativeFile of the child path of name. */
-    File* createChildFile (const juce::String& name) override;
-
-    /** Moves the folder to target (its own path: at once). Whatever is at target goes to the
-        recycle bin first, never deleted for good; when it cannot, or the move fails, the error
-        "Could not move directory " + name and false. */
-    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
-    /** The folder's last modification time, to the millisecond: a folder changed within the second
-        of its previous check is still seen to change. */
-    juce::Time getModificationTime() const override;
-    /** Makes the target folder (its content is cloned file by file by File::clone): "Could not clone
-        directory " + name. */
-    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
-                         CompositeFile* destination) override;
-
-    /** Creates the directory's folder with its missing parents, routed (a CreateDirectoryMessage).
-        Errors to the current context: "Cannot create directory: no native file", "Cannot create
-        directory: " + path + " already exists" (a file or a folder: nothing is created), "Could not
-        create directory " + path + ": " + the system's reason. */
-    void createDirectory();
-
-    /** Adds a child, at the end, for each entry of the folder that has none yet (an entry's child
-        keeps its place). The number of children added. */
-    int loadOwnEntries();
-    /** Loads its own entries, then every child directory does the same, down to depthLeft levels. */
-    void loadInFull (int depthLeft = maxLoadDepth);
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-//==============================================================================
 /** The meta-class "File": abstract, base "Object", the thirteen variables. */
 class FileClass : public zek::CppClassOf<File, FileClass>
 { public: FileClass(); };
-/** The meta-class "FileVector". */
-class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
-{ public: FileVectorClass(); };
 /** The meta-class "FileSelection". */
 class FileSelectionClass : public zek::CppClassOf<FileSelection, FileSelectionClass>
 { public: FileSelectionClass(); };
-/** The meta-class "CompositeFile". */
-class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
-{ public: CompositeFileClass(); };
-/** The meta-class "DataFile". */
-class DataFileClass : public zek::CppClassOf<DataFile, DataFileClass>
-{ public: DataFileClass(); };
-/** The meta-class "Directory". */
-class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
-{ public: DirectoryClass(); };
 
 } // namespace palvo
-
-// Documents are files that every user of the data tree reaches: their header comes with this one.
-#include "PalvoSDK/File/Document.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/GetFileDependenciesVisitor.h"
 
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 
 namespace palvo
 {

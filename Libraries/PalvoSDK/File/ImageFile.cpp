@@ -2,7 +2,8 @@
 
 #include "Graphics/Buffer/Color2dBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Standard/Property.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/File.h"
 #include "Zek/Standard/PixelSize.h"
 

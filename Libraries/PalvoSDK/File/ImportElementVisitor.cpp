@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Document.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "Zek/Core/ExecutionContext.h"

@@ -1,9 +1,11 @@
 #include "PalvoSDK/File/MediaDirectory.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/File.h"
 
 namespace palvo

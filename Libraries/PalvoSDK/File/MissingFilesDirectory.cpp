@@ -1,6 +1,7 @@
 #include "PalvoSDK/File/MissingFilesDirectory.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 

@@ -1,7 +1,7 @@
 #include "PalvoSDK/File/RasterizedVideoExporter.h"
 
 #include "Graphics/Buffer/PixelBuffer.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 

@@ -2,10 +2,10 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
@@ -452,7 +452,7 @@ void Session::disconnectServers()
 bool Session::shouldForwardMessage (const zek::Message& message) const
 {
     auto* origin = message.getOrigin();
-    const auto fromUserInterface = origin != nullptr && origin->getOriginName() == "userinterface";
+    const auto fromUserInterface = origin != nullptr && origin->getOriginName() == userInterfaceServiceName;
 
     if (auto* mirroring = dynamic_cast<const zek::MirroringMessage*> (&message))
     {
@@ -571,47 +571,9 @@ Session* getCurrentSession (const zek::Object& object)
 }
 
 //==============================================================================
-SessionServerSelectorMode::SessionServerSelectorMode (juce::int64 initialValue)
-    : Enumeration (SessionServerSelectorModeClass::getInstance(), initialValue)
-{
-}
-
-SessionServerSelector::SessionServerSelector()
-{
-    mode.setParent (this);
-    singleServer.setParent (this);
-}
-
-bool SessionServerSelector::matches (const SessionServer& server) const
-{
-    switch (mode.getValue())
-    {
-        case SessionServerSelectorMode::allServers:    return true;
-        case SessionServerSelectorMode::masterServer:  return server.isMaster();
-        case SessionServerSelectorMode::singleServer:  return resolveSessionPointer (singleServer) == &server;
-        default:                                       return false;
-    }
-}
-
-bool SessionServerSelector::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
-{
-    if (&variable == &singleServer)
-    {
-        declarator.declareDependency (const_cast<SessionServerSelectorMode&> (mode));
-
-        if (mode.getValue() != SessionServerSelectorMode::singleServer)
-            return false;
-    }
-
-    return zek::Object::isVariableEditable (variable, declarator);
-}
-
-//==============================================================================
 PALVO_DEFINE_STATIC_CLASS (SessionServerClient)
 PALVO_DEFINE_STATIC_CLASS (SessionServer)
 PALVO_DEFINE_STATIC_CLASS (Session)
-PALVO_DEFINE_STATIC_CLASS (SessionServerSelectorMode)
-PALVO_DEFINE_STATIC_CLASS (SessionServerSelector)
 
 SessionServerClientClass::SessionServerClientClass()
     : CppClassOf ({ "NetworkClient", false, {}, {} })
@@ -633,20 +595,6 @@ SessionClass::SessionClass()
                       ZEK_VARIABLE (Session, projectFile, "FileReference(Project)", false),
                       ZEK_VARIABLE (Session, servers, "OwnedVector(SessionServer)", false),
                       ZEK_VARIABLE (Session, masterServer, "WeakPointer(SessionServer)", false) } })
-{
-}
-
-SessionServerSelectorModeClass::SessionServerSelectorModeClass()
-{
-    addElement ("allServers", {}, SessionServerSelectorMode::allServers);
-    addElement ("masterServer", {}, SessionServerSelectorMode::masterServer);
-    addElement ("singleServer", {}, SessionServerSelectorMode::singleServer);
-}
-
-SessionServerSelectorClass::SessionServerSelectorClass()
-    : CppClassOf ({ "Object", false, {},
-                    { ZEK_VARIABLE (SessionServerSelector, mode, "SessionServerSelectorMode", false),
-                      ZEK_VARIABLE (SessionServerSelector, singleServer, "WeakPointer(SessionServer)", false) } })
 {
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
-#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
+#include "PalvoSDK/File/Reference/SessionServerSelector.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
@@ -26,7 +28,6 @@ namespace palvo
 
 class PalvoServerInformation;
 class Pipeline;
-class SessionServerSelectorModeClass;
 
 //==============================================================================
 /**
@@ -236,43 +237,13 @@ public:
     void pushFileContents (File& file, zek::MessageProcessor* target);
 
     /** The name the rendering services of the session's machines send to each other from and to. */
-    static constexpr const char* serviceName = "rendering";
+    static constexpr const char* serviceName = renderingServiceName;
 
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** The session of object's data root directory, or null (no data root, no session). */
 Session* getCurrentSession (const zek::Object& object);
-
-//==============================================================================
-/** "allServers" 0, "masterServer" 1, "singleServer" 2. */
-class SessionServerSelectorMode : public zek::Enumeration
-{
-public:
-    enum : int { allServers = 0, masterServer = 1, singleServer = 2 };
-    explicit SessionServerSelectorMode (juce::int64 initialValue = allServers);
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** Chooses the servers of a session that something applies to: all of them, the master only, or
-    the one `singleServer`. The type of a tool's `runOnServer`. */
-class SessionServerSelector : public zek::Object
-{
-public:
-    SessionServerSelector();
-
-    SessionServerSelectorMode mode;
-    zek::WeakPointer<SessionServer> singleServer;
-
-    /** Whether server is chosen: any server; the master only; the single server only; none for a
-        mode outside the three. */
-    bool matches (const SessionServer& server) const;
-    /** `singleServer` is editable only while `mode` is singleServer (a dependency on `mode`). */
-    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
-
-    static zek::Class* getStaticClass() noexcept;
-};
 
 //==============================================================================
 /** The meta-class "SessionServerClient" (base "NetworkClient", no variables of its own). */
@@ -284,11 +255,4 @@ class SessionServerClass : public zek::CppClassOf<SessionServer, SessionServerCl
 /** The meta-class "Session". */
 class SessionClass : public zek::CppClassOf<Session, SessionClass>
 { public: SessionClass(); };
-/** The meta-class "SessionServerSelectorMode": its elements, in value order, with no labels. */
-class SessionServerSelectorModeClass : public zek::EnumerationClassOf<SessionServerSelectorMode, SessionServerSelectorModeClass>
-{ public: SessionServerSelectorModeClass(); };
-/** The meta-class "SessionServerSelector". */
-class SessionServerSelectorClass : public zek::CppClassOf<SessionServerSelector, SessionServerSelectorClass>
-{ public: SessionServerSelectorClass(); };
-
 } // namespace palvo

@@ -1,6 +1,8 @@
 // The contents of the project's documents, sent to another engine of the session (or to the other
 // servers) as document content messages.
 
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Session.h"
 
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/Session.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectOwnedVector.h"

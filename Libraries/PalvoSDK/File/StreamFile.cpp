@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/StreamFile.h"
 
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Number.h"
 

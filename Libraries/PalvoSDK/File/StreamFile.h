@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/StreamInformations.h"
 

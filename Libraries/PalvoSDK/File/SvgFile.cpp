@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/SvgFile.h"
 
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"

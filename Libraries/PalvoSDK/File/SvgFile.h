@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/File.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -8,7 +8,7 @@
 #include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/WindingOrder.h"
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/BlendingMode/BlendFragmentShader.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"

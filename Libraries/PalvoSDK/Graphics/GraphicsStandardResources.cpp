@@ -1,9 +1,10 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
 #include "Graphics/Context/GraphicsContext.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/BlendingModeTechnique.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
@@ -344,10 +345,7 @@ void GraphicsStandardResources::releaseGraphicsResources (graphics::GraphicsCont
 
 GraphicsStandardResources* GraphicsStandardResources::get()
 {
-    if (auto* service = dynamic_cast<RenderingService*> (zek::getCurrentService()))
-        return dynamic_cast<GraphicsStandardResources*> (service->standardResources.get());
-
-    return nullptr;
+    return getCurrentStandardResources();
 }
 
 Geometry* GraphicsStandardResources::getHelperGeometry (zek::Class* cls)

@@ -3,7 +3,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Type/Font.h"

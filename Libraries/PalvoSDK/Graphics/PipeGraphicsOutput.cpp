@@ -4,7 +4,7 @@
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Graphics/UpdateShaderSourceCodeMessage.h"
 
 #include "Graphics/Context/GraphicsContext.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"

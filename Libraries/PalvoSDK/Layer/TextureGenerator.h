@@ -3,7 +3,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 
 namespace palvo
 {

@@ -25,6 +25,7 @@ public:
     zek::ObjectOwnedPointer masterScene;
 
     Pipeline& getProjectPipeline() override         { return pipeline; }
+    zek::Object* getMasterSceneVariable() override  { return &masterScene; }
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/ProjectDocument.h"
 
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

@@ -9,7 +9,7 @@
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/TimelineActions.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
 namespace palvo

@@ -21,16 +21,18 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
-#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDeviceSelector.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDeviceSelector.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineEnumerations.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Engine/Configuration/EngineEnumerations.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RootGroupTask.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -469,6 +471,37 @@ TEST_F (SdkEngineLibraryTest, ClassesThatOnlyPlugInsBringAreNotDeclaredByTheSDK)
 {
     for (auto* name : pluginClassNames::all)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
+}
+
+TEST (SdkPluginClassNames, TheListOfAllHoldsEveryNameOnce)
+{
+    // Every name the header declares, read from its text, is in `all`, once.
+    const juce::File header (juce::String (ZEK_SOURCE_ROOT) + "/Libraries/PalvoSDK/PluginClassNames.h");
+    ASSERT_TRUE (header.existsAsFile()) << header.getFullPathName();
+
+    juce::StringArray declared;
+
+    for (auto line : juce::StringArray::fromLines (header.loadFileAsString()))
+        if (line.trim().startsWith ("constexpr const char* ") && ! line.contains ("[]"))
+            declared.add (line.fromFirstOccurrenceOf ("= \"", false, false).upToFirstOccurrenceOf ("\"", false, false));
+
+    juce::StringArray listed;
+
+    for (auto* name : pluginClassNames::all)
+        listed.add (name);
+
+    EXPECT_GT (declared.size(), 10);
+    EXPECT_EQ (listed.size(), declared.size());
+
+    for (auto& name : declared)
+    {
+        int count = 0;
+
+        for (auto& each : listed)
+            count += each == name ? 1 : 0;
+
+        EXPECT_EQ (count, 1) << name;
+    }
 }
 
 TEST (SdkPluginLibrary, IsNamedAfterItsModuleFile)

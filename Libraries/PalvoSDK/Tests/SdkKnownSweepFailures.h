@@ -26,10 +26,6 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "GotoTimelineAction", "", "differs from the default instance" },
         { "GotoTimelineAction", "position", "round trip changed it" },
         { "GotoTimelineAction", "position", "round trip (read-only variables included) changed it" },
-        // The gradient of a single-component texture is made as the functions module's two-colour
-        // gradient, which this build does not register yet (laterClassNames::bitoneColorFunction):
-        // remove the entry when it does.
-        { "SingleComponentTexture", "gradient", "BitoneColorFunction" },
     };
 }
 

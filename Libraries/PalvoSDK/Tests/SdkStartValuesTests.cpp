@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
 #include "PalvoSDK/Engine/Device/StandardVideoTimeBases.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
 #include "PalvoSDK/Tool/Bank.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tool/NoiseFunction.h"

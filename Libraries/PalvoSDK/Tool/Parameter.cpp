@@ -1,5 +1,6 @@
 #include "PalvoSDK/Tool/Parameter.h"
 
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Graphics/Type/Vector3d.h"
 #include "Zek/Container/ObjectSelection.h"
@@ -13,8 +14,6 @@ namespace
 {
     /** The class name of the targets that addTarget makes, and of the modifier that sets a constant:
         both come from plug-in libraries. */
-    constexpr const char* parameterLinkTargetName = "ParameterLinkTarget";
-    constexpr const char* setConstantModifierName = "SetConstantLinkModifier";
 
     zek::Object* findVariableObject (const zek::Object& object, const char* name)
     {
@@ -24,7 +23,7 @@ namespace
     /** The constant a "SetConstantLinkModifier" holds in its `value`, or null. */
     zek::Object* findConstant (const LinkModifier& modifier)
     {
-        if (modifier.getClassName() != setConstantModifierName)
+        if (modifier.getClassName() != pluginClassNames::setConstantLinkModifier)
             return nullptr;
 
         auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (findVariableObject (modifier, "value"));
@@ -76,7 +75,7 @@ zek::Object* Parameter::getTargetObject (const LinkTarget& target)
 
 LinkTarget* Parameter::addTarget (zek::Object& object)
 {
-    auto* cls = zek::findClass (parameterLinkTargetName);
+    auto* cls = zek::findClass (pluginClassNames::parameterLinkTarget);
     auto* made = cls != nullptr ? cls->createObject (nullptr) : nullptr;
     auto* target = dynamic_cast<LinkTarget*> (made);
     auto* pointer = target != nullptr ? dynamic_cast<zek::ObjectWeakPointer*> (target->findVariable ("target")) : nullptr;
@@ -242,7 +241,7 @@ void Parameter::declareVariableDependencies (zek::VariableDependenciesDeclarator
 
             declarator.declareDependency (modifier->activation);
 
-            if (modifier->getClassName() == setConstantModifierName)
+            if (modifier->getClassName() == pluginClassNames::setConstantLinkModifier)
             {
                 if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (findVariableObject (*modifier, "value")))
                 {

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/SharedElement.h"
 
 #include "PalvoSDK/Element/ElementReferencer.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"

@@ -20,6 +20,7 @@
 #include "PalvoSDK/Type/Quadrilateral.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
 #include "PalvoSDK/Type/Segment2d.h"
+#include "PalvoSDK/Type/Segment3d.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "PalvoSDK/Type/Size3d.h"
 #include "PalvoSDK/Type/Sphere.h"

@@ -48,13 +48,16 @@ public:
 };
 
 /** Marks the project (palvo::Project derives from it, in the project module): the contents of a
-    project take their automatic quality from its pipeline. */
+    project take their automatic quality from its pipeline, and the elements of its master scene
+    have that scene as their scope. */
 class ProjectMarker
 {
 public:
     virtual ~ProjectMarker() = default;
     /** The project's pipeline. */
     virtual Pipeline& getProjectPipeline() = 0;
+    /** The variable holding the project's master scene; null when it has none. */
+    virtual zek::Object* getMasterSceneVariable()   { return nullptr; }
 };
 
 /** "PipelineParameters": defaultContentQuality, defaultProcessorQuality (RenderingParameters,

@@ -10,7 +10,6 @@ namespace palvo
 class Position3dClass;
 class Anchor3dClass;
 class Direction3dClass;
-class Segment3dClass;
 
 //==============================================================================
 /** A position in space: a 3D vector whose components are meters, with the presets center and the
@@ -89,36 +88,6 @@ class Direction3dClass : public zek::CppClassOf<Direction3d, Direction3dClass>
 {
 public:
     Direction3dClass();
-};
-
-//==============================================================================
-/** A segment between two positions in space, drawn as a viewport helper. */
-class Segment3d : public zek::Object, public BuiltinHelpersRenderer
-{
-public:
-    Segment3d();
-    ~Segment3d() override;
-
-    Position3d begin, end;
-
-    /** One line from begin to end, then a point of size 3 at each end. */
-    void drawSegment (HelperPen& pen) const;
-
-    static Segment3dClass* getStaticClass() noexcept;
-
-    /** True for a graphics::Matrix3d; else the object model's rule. */
-    bool isConvertibleTo (zek::Object& target) override;
-    /** A graphics::Matrix3d takes the columns begin, end, (0, 0, 0), in single precision. */
-    bool assignTo (zek::Object& target) const override;
-    /** In opaque white, in the helper draw mode. */
-    void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
-};
-
-/** "Segment3d" ("3D Segment"): begin, end (Position3d). */
-class Segment3dClass : public zek::CppClassOf<Segment3d, Segment3dClass>
-{
-public:
-    Segment3dClass();
 };
 
 } // namespace palvo

@@ -1,5 +1,7 @@
 #include "Pglsl/Parser/GLSLLexer.h"
 
+#include "Zek/Core/StateCodecSupport.h"
+
 #include <stdexcept>
 
 namespace pglsl
@@ -33,9 +35,9 @@ namespace
 {
     std::size_t hashOfText (const char* text, std::size_t length)
     {
-        std::size_t hash = 14695981039346656037ull;
+        std::size_t hash = zek::codec::fnv1aOffsetBasis;
         for (std::size_t i = 0; i < length; ++i)
-            hash = (hash ^ static_cast<unsigned char> (text[i])) * 1099511628211ull;
+            hash = (hash ^ static_cast<unsigned char> (text[i])) * zek::codec::fnv1aPrime;
         return hash;
     }
 }

@@ -3,6 +3,7 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/native/TypeName.h"
 
 #include <algorithm>
@@ -286,22 +287,6 @@ void StateObjectExporter::writeSharedBuffer (const StateBuffer& shared)
 //==============================================================================
 namespace
 {
-    constexpr juce::uint64 fnvOffsetBasis = 0xcbf29ce484222325ULL;
-    constexpr juce::uint64 fnvPrime = 0x100000001b3ULL;
-
-    juce::uint64 fnv1a (const juce::uint8* bytes, size_t count) noexcept
-    {
-        auto h = fnvOffsetBasis;
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            h ^= bytes[i];
-            h *= fnvPrime;
-        }
-
-        return h;
-    }
-
     // The items are hashed over their little-endian bytes, whatever the machine's order.
     juce::uint64 hashOf (juce::uint64 value) noexcept
     {
@@ -310,7 +295,7 @@ namespace
         for (int i = 0; i < 8; ++i)
             bytes[i] = (juce::uint8) (value >> (8 * i));
 
-        return fnv1a (bytes, sizeof (bytes));
+        return codec::fnv1a (bytes, sizeof (bytes));
     }
 
     juce::uint64 hashOfAddress (const void* address) noexcept
@@ -331,7 +316,7 @@ ComputeHashObjectExporter::ComputeHashObjectExporter()
 
 void ComputeHashObjectExporter::combine (juce::uint64 h) noexcept
 {
-    seed ^= h + 0x9e3779b9ULL + (seed << 6) + (seed >> 2);
+    seed = codec::combineHash (seed, h);
 }
 
 void ComputeHashObjectExporter::exportObject (const Object& object, bool)
@@ -353,7 +338,7 @@ void ComputeHashObjectExporter::beginVariable (const juce::String& name)
 void ComputeHashObjectExporter::writeBoolean (bool value)
 {
     const juce::uint8 byte = value ? 1 : 0;
-    combine (fnv1a (&byte, 1));
+    combine (codec::fnv1a (&byte, 1));
 }
 
 void ComputeHashObjectExporter::writeInteger (juce::int64 value)

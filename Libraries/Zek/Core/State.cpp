@@ -70,23 +70,9 @@ namespace
     const StatePtr emptyStatePtr;
 
     // Hashing: FNV-1a 64 over the little-endian bytes of each contribution, folded into the seed.
-    juce::uint64 fnv1a (const juce::uint8* bytes, size_t numBytes) noexcept
-    {
-        juce::uint64 h = 0xcbf29ce484222325ull;
-
-        for (size_t i = 0; i < numBytes; ++i)
-        {
-            h ^= bytes[i];
-            h *= 0x100000001b3ull;
-        }
-
-        return h;
-    }
-
     juce::uint64 combine (juce::uint64 seed, const juce::uint8* bytes, size_t numBytes) noexcept
     {
-        const auto h = fnv1a (bytes, numBytes);
-        return seed ^ (h + 0x9e3779b9ull + (seed << 6) + (seed >> 2));
+        return codec::combineHash (seed, codec::fnv1a (bytes, numBytes));
     }
 
     juce::uint64 combine64 (juce::uint64 seed, juce::uint64 v) noexcept

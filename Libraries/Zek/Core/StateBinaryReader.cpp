@@ -470,7 +470,7 @@ namespace
 
         size_t bucketIndex (const TextKey& key, char kind) const noexcept
         {
-            return (key.hash ^ ((size_t) (unsigned char) kind * 0x9e3779b9u)) & (numBuckets - 1);
+            return (key.hash ^ ((size_t) (unsigned char) kind * (size_t) codec::goldenRatio32)) & (numBuckets - 1);
         }
 
         std::unique_ptr<Bucket[]> buckets;
@@ -696,10 +696,10 @@ namespace
 
         static size_t hashOf (std::string_view bytes) noexcept
         {
-            size_t h = 0xcbf29ce484222325ull;
+            size_t h = codec::fnv1aOffsetBasis;
 
             for (auto c : bytes)
-                h = (h ^ (unsigned char) c) * 0x100000001b3ull;
+                h = (h ^ (unsigned char) c) * codec::fnv1aPrime;
 
             return h ^ (h >> 29);
         }

@@ -26,6 +26,35 @@ namespace zek::codec
     bit of the key into the high bits of the product (Fibonacci hashing). */
 constexpr juce::uint64 fibonacciMultiplier = 0x9e3779b97f4a7c15ull;
 
+/** The offset basis and the prime of the 64-bit FNV-1a hash. */
+constexpr juce::uint64 fnv1aOffsetBasis = 0xcbf29ce484222325ull;
+constexpr juce::uint64 fnv1aPrime = 0x100000001b3ull;
+
+/** 2^32 divided by the golden ratio: what a hash combination adds, as the hash tables of many
+    libraries do. */
+constexpr juce::uint64 goldenRatio32 = 0x9e3779b9ull;
+
+/** FNV-1a 64 over count bytes. */
+constexpr juce::uint64 fnv1a (const juce::uint8* bytes, size_t count) noexcept
+{
+    auto hash = fnv1aOffsetBasis;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        hash ^= bytes[i];
+        hash *= fnv1aPrime;
+    }
+
+    return hash;
+}
+
+/** Folds the hash h into seed: seed XOR (h + goldenRatio32 + (seed << 6) + (seed >> 2)). The order
+    of the folds matters. */
+constexpr juce::uint64 combineHash (juce::uint64 seed, juce::uint64 h) noexcept
+{
+    return seed ^ (h + goldenRatio32 + (seed << 6) + (seed >> 2));
+}
+
 /** The slot of key in a table of 2^bits slots (1 <= bits <= 63): the top bits of key x the multiplier. */
 constexpr size_t fibonacciSlot (juce::uint64 key, int bits) noexcept
 {

@@ -1,6 +1,8 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 
 namespace palvo::elementtest
 {

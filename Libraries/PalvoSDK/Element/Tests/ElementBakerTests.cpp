@@ -1,6 +1,7 @@
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Zek/Network/Task.h"

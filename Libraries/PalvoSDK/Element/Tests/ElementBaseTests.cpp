@@ -1,5 +1,5 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Type/Canvas.h"
 
 namespace palvo::elementtest

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "PalvoSDK/Element/ElementProfileRecord.h"
 #include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Element/Tests/PresetTestSupport.h"
 
+#include "PalvoSDK/File/Directory.h"
+
 namespace palvo::presettest
 {
 namespace

@@ -1,6 +1,8 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "PalvoSDK/Tool/ParameterBank.h"

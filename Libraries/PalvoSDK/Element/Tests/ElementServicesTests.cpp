@@ -1,7 +1,10 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Tool/Parameter.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
 #include "PalvoSDK/Type/Segment2d.h"
 #include "PalvoSDK/Type/Tests/RecordingGraphicsRenderer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -136,14 +139,10 @@ public:
                           ZEK_VARIABLE (ReferringLeaf, second, "WeakPointer(Element)", false) } }) {}
 };
 
-class ReferringBankClass : public zek::CppClassOf<ReferringLeaf, ReferringBankClass>
-{ public: ReferringBankClass() : CppClassOf ({ "ElementTestReferringLeaf", false, {}, {} }) {} };
-
 TEST_F (PalvoSDKElementServicesTest, ExternalReferrersAreTheElementsOutsideWhoseAttachedWeakPointersPointIn)
 {
     const enginetest::ScopedTestClasses referringClasses ("ElementReferrers",
-        { zek::registerClass<ReferringLeafClass> ("ElementTestReferringLeaf"),
-          zek::registerClass<ReferringBankClass> ("ParameterBank") });
+        { zek::registerClass<ReferringLeafClass> ("ElementTestReferringLeaf") });
 
     auto* root = install (make<ElementTestNode> ("ElementTestNode", "Root"));
     auto* target = make<ElementTestNode> ("ElementTestNode", "Target");
@@ -152,7 +151,8 @@ TEST_F (PalvoSDKElementServicesTest, ExternalReferrersAreTheElementsOutsideWhose
     auto makeReferrer = [] (const char* className, const char* name) { return make<ReferringLeaf> (className, name); };
     auto* toMember = makeReferrer ("ElementTestReferringLeaf", "ToMember");
     auto* toTarget = makeReferrer ("ElementTestReferringLeaf", "ToTarget");
-    auto* bank = makeReferrer ("ParameterBank", "Bank");
+    auto* bank = make<ParameterBank> ("ParameterBank", "Bank");
+    ASSERT_NE (bank, nullptr);
     auto* inside = makeReferrer ("ElementTestReferringLeaf", "Inside");
     root->items.append (toMember, true);
     root->items.append (toTarget, true);
@@ -162,7 +162,9 @@ TEST_F (PalvoSDKElementServicesTest, ExternalReferrersAreTheElementsOutsideWhose
     toMember->first.set (&target->member, true);
     toTarget->first.set (target, true);
     toTarget->second.set (&target->member, true);     // met twice, listed once
-    bank->first.set (target, true);                   // a parameter bank is no referrer
+    auto* driven = new zek::ObjectWeakPointer();
+    bank->previousParameters.append (driven, true);
+    driven->set (target, true);                       // a parameter bank is no referrer
     inside->first.set (target, true);                 // inside the element itself
 
     // A pointer outside every space is not attached: it refers to nothing here.
@@ -262,34 +264,17 @@ TEST_F (PalvoSDKElementServicesTest, AVariableIsAnimatableUnlessItOrAnOwnerForbi
 }
 
 //==============================================================================
-/** A parameter with a main value: named by the parameter in track lists. */
-class LabelParameter : public Element
-{
-public:
-    LabelParameter()    { value.setParent (this); other.setParent (this); }
-    zek::Real value, other;
-};
-
-class LabelParameterClass : public zek::CppClassOf<LabelParameter, LabelParameterClass>
-{
-public:
-    LabelParameterClass()
-        : CppClassOf ({ "Element", false, { { "mainValue", "\"value\"" } },
-                        { ZEK_VARIABLE (LabelParameter, value, "Real", false),
-                          ZEK_VARIABLE (LabelParameter, other, "Real", false) } }) {}
-};
-
 TEST_F (PalvoSDKElementServicesTest, TrackListsLabelAVariableByTheElementShownAndThePathBelowIt)
 {
-    const enginetest::ScopedTestClasses parameterClasses ("ElementLabels", { zek::registerClass<LabelParameterClass> ("Parameter") });
-
     auto* node = install (make<ElementTestNode> ("ElementTestNode", "Node"));
     node->member.label.set ("M");
     auto* item = make<ElementTestLeaf> ("ElementTestLeaf", "Item");
     node->items.append (item, true);
     auto* held = make<ElementTestLeaf> ("ElementTestLeaf", "Held");
     node->structure.held.set (held, true);
-    auto* parameter = make<LabelParameter> ("Parameter", "Gain");
+    auto* parameter = make<Parameter> ("Parameter(Real)", "Gain");
+    ASSERT_NE (parameter, nullptr);
+    ASSERT_NE (parameter->getValue(), nullptr);
     node->items.append (parameter, true);
 
     auto* cue = dynamic_cast<Element*> (zek::findClass ("TimelineCue")->createObject());
@@ -303,8 +288,8 @@ TEST_F (PalvoSDKElementServicesTest, TrackListsLabelAVariableByTheElementShownAn
         { &node->member.opacity,       "Node Opacity" },            // a member is not shown: its owner is
         { &held->opacity,              "Node Opacity" },            // nor is what a structure's pointer holds
         { &node->structure.inner,      "Node Structure -> Inner" },
-        { &parameter->value,           "Gain" },                    // a parameter's main value
-        { &parameter->other,           "Gain Gain" },
+        { parameter->getValue(),       "Gain" },                    // a parameter's main value
+        { &parameter->applyNow,        "Gain Gain" },
         { cue,                         "Node Inner" },              // an animation: its element and its holder's holder
     };
 

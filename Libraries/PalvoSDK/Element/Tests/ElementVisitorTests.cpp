@@ -1,7 +1,7 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Project/Project.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"

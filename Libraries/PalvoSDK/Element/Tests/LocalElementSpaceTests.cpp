@@ -1,7 +1,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 
 namespace palvo::elementtest

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Network/History.h"
 #include "Zek/Network/Service.h"

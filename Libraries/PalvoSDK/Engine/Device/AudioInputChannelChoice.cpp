@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Device/AudioInputChannelChoice.h"
 
-#include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/NameableObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"

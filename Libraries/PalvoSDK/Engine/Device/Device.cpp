@@ -2,14 +2,15 @@
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/EventClock.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Network/Message.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Pointer/ObjectSpace.h"
@@ -492,7 +493,7 @@ struct ControlDevice::PendingQueue
             // Keys are often small consecutive numbers (channels, notes) or groups in their high
             // half (universes, MIDI channels): a multiplicative mix folded onto the low bits spreads
             // both, and the class pointer separates the kinds.
-            const auto h = (key ^ ((juce::uint64) (uintptr_t) cls >> 4)) * 0x9e3779b97f4a7c15ull;
+            const auto h = (key ^ ((juce::uint64) (uintptr_t) cls >> 4)) * zek::codec::fibonacciMultiplier;
             return (size_t) (h ^ (h >> 32)) & mask;
         }
 

@@ -5,7 +5,7 @@
 #include "PalvoSDK/Engine/Device/AudioDeviceChannel.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"

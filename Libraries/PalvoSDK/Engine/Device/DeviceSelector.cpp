@@ -2,9 +2,11 @@
 
 #include "PalvoSDK/Engine/Device/ControllerIdentifier.h"
 #include "PalvoSDK/Engine/Device/MidiControlDevice.h"
+#include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -378,8 +380,8 @@ bool UniverseControlDeviceSelector::acceptsDeviceClass (zek::Class* deviceClass)
     if (deviceClass == nullptr)
         return false;
 
-    for (auto* name : { "UniverseControlDevice", pluginClassNames::remoteControlDevice })
-        if (auto* accepted = zek::findClass (name); accepted != nullptr && deviceClass->inheritsFrom (accepted))
+    for (auto* accepted : { UniverseControlDevice::getStaticClass(), zek::findClass (pluginClassNames::remoteControlDevice) })
+        if (accepted != nullptr && deviceClass->inheritsFrom (accepted))
             return true;
 
     return false;
@@ -392,8 +394,6 @@ zek::Class* MidiControlDeviceSelector::getDeviceClass() const
 
 PALVO_DEFINE_STATIC_CLASS (DeviceSelector)
 PALVO_DEFINE_STATIC_CLASS (ClockDeviceSelector)
-PALVO_DEFINE_STATIC_CLASS (VideoInputDeviceSelector)
-PALVO_DEFINE_STATIC_CLASS (VideoOutputDeviceSelector)
 //==============================================================================
 ControllerIdentifier* ControlDeviceSelector::findControllerIdentifier() const
 {
@@ -426,8 +426,6 @@ PALVO_DEFINE_STATIC_CLASS (MidiControlDeviceSelector)
 
 DeviceSelectorClass::DeviceSelectorClass() : CppClassOf ({ "RemoteDeviceIdentifier", false, {}, {} }) {}
 ClockDeviceSelectorClass::ClockDeviceSelectorClass() : CppClassOf ({ "DeviceSelector", false, {}, {} }) {}
-VideoInputDeviceSelectorClass::VideoInputDeviceSelectorClass() : CppClassOf ({ "DeviceSelector", false, {}, {} }) {}
-VideoOutputDeviceSelectorClass::VideoOutputDeviceSelectorClass() : CppClassOf ({ "DeviceSelector", false, {}, {} }) {}
 ControlDeviceSelectorClass::ControlDeviceSelectorClass() : CppClassOf ({ "DeviceSelector", false, {}, {} }) {}
 UniverseControlDeviceSelectorClass::UniverseControlDeviceSelectorClass() : CppClassOf ({ "DeviceSelector", false, {}, {} }) {}
 MidiControlDeviceSelectorClass::MidiControlDeviceSelectorClass() : CppClassOf ({ "DeviceSelector", false, {}, {} }) {}

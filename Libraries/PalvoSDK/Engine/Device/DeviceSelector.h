@@ -1,8 +1,6 @@
 #pragma once
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "Zek/Core/View.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -130,14 +128,6 @@ public:
 class ClockDeviceSelector : public TypedDeviceSelector<ClockDevice>
 { public: static zek::Class* getStaticClass() noexcept; };
 
-/** Selects a video input device. */
-class VideoInputDeviceSelector : public TypedDeviceSelector<VideoInputDevice>
-{ public: static zek::Class* getStaticClass() noexcept; };
-
-/** Selects a video output device. */
-class VideoOutputDeviceSelector : public TypedDeviceSelector<VideoOutputDevice>
-{ public: static zek::Class* getStaticClass() noexcept; };
-
 /**
     Selects a control device. Placed under a controller identifier (its parent, or the nearest
     ancestor that is one), it accepts only the devices whose class names an identifier class
@@ -183,12 +173,6 @@ class DeviceSelectorClass : public zek::CppClassOf<DeviceSelector, DeviceSelecto
 /** The meta-class "ClockDeviceSelector" (base "DeviceSelector"). */
 class ClockDeviceSelectorClass : public zek::CppClassOf<ClockDeviceSelector, ClockDeviceSelectorClass>
 { public: ClockDeviceSelectorClass(); };
-/** The meta-class "VideoInputDeviceSelector" (base "DeviceSelector"). */
-class VideoInputDeviceSelectorClass : public zek::CppClassOf<VideoInputDeviceSelector, VideoInputDeviceSelectorClass>
-{ public: VideoInputDeviceSelectorClass(); };
-/** The meta-class "VideoOutputDeviceSelector" (base "DeviceSelector"). */
-class VideoOutputDeviceSelectorClass : public zek::CppClassOf<VideoOutputDeviceSelector, VideoOutputDeviceSelectorClass>
-{ public: VideoOutputDeviceSelectorClass(); };
 /** The meta-class "ControlDeviceSelector" (base "DeviceSelector"). */
 class ControlDeviceSelectorClass : public zek::CppClassOf<ControlDeviceSelector, ControlDeviceSelectorClass>
 { public: ControlDeviceSelectorClass(); };

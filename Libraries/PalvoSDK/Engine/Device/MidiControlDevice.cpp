@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Device/MidiControlDevice.h"
 
 #include "PalvoSDK/Engine/Device/MidiControllerIdentifier.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/ExecutionContext.h"

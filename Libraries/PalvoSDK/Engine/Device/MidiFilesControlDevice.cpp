@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Device/MidiFilesControlDevice.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <algorithm>

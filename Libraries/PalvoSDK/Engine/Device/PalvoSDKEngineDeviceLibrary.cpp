@@ -21,9 +21,11 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
-#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDeviceSelector.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDeviceSelector.h"
 
 namespace palvo
 {

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

@@ -1,8 +1,8 @@
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/StaticClass.h"

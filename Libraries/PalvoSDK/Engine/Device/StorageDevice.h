@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/StateObject.h"
 #include "Zek/Network/RemoteCall.h"

@@ -2,8 +2,8 @@
 
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
 
-#include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Type/PalvoTask.h"

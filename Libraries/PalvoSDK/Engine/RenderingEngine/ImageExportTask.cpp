@@ -3,7 +3,7 @@
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/FrameDownloader.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/RenderingEngine/RegressionImageComparison.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Type/PalvoTask.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Integer.h"

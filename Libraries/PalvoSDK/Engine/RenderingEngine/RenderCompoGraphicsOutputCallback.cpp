@@ -2,10 +2,12 @@
 
 #include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <cmath>

@@ -2,10 +2,11 @@
 
 #include "Graphics/Context/GraphicsContext.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

@@ -2,7 +2,7 @@
 
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "Zek/Core/ExecutionContext.h"

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+
 #include <limits>
 
 namespace palvo

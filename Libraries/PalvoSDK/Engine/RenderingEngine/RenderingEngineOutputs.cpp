@@ -1,10 +1,13 @@
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineGraphicsOutputCallback.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Core/Accessor.h"
 
 #include <algorithm>
@@ -165,7 +168,7 @@ VideoOutputRectangle getVideoOutputRectangle (const Device* device)
     auto* cls = const_cast<Device*> (device)->getClass();
     const auto className = cls != nullptr ? cls->getClassExpressionText() : device->getClassName();
 
-    if (className != "StandardVideoOutputDevice" && className != "VantorVideoOutputDevice")
+    if (className != pluginClassNames::standardVideoOutputDevice && className != pluginClassNames::vantorVideoOutputDevice)
         return {};
 
     VideoOutputRectangle r;

@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 
 #include <condition_variable>

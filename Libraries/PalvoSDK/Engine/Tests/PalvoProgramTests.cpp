@@ -6,6 +6,7 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 #include "Zek/Core/StandardOutputExecutionContextView.h"
 

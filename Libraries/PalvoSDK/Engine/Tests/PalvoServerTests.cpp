@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Engine/Tests/LoopbackTcpPeer.h"

@@ -10,6 +10,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Core/Tests/StallMeter.h"

@@ -1,8 +1,10 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
-#include "PalvoSDK/Engine/EngineEnumerations.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/EngineEnumerations.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"

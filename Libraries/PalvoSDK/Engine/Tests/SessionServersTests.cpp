@@ -1,6 +1,6 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/Session.h"
 #include "Zek/Core/View.h"
 #include "PalvoSDK/Tests/ErrorsView.h"

@@ -1,6 +1,10 @@
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 
+#include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -196,7 +200,7 @@ void DocumentContentMessage::writeContent (zek::ExecutionContext& context)
     // A path from a peer never climbs: "." and ".." name nothing, and no element is more than one name.
     for (int i = 0; i < elements.size(); ++i)
     {
-        if (File::isPlainFileName (elements[i]))
+        if (NativeFileOperations::isPlainFileName (elements[i]))
             continue;
 
         if (i == 0)
@@ -270,7 +274,7 @@ void DocumentContentMessage::writeContent (zek::ExecutionContext& context)
 
             const auto folder = existing->nativeFile.getFile();
 
-            if (! File::deleteNativeDirectory (context, folder))
+            if (! NativeFileOperations::deleteNativeDirectory (context, folder))
                 return;
 
             if (auto* composite = dynamic_cast<CompositeFile*> (current))

@@ -2,8 +2,9 @@
 
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"
@@ -246,12 +247,12 @@ void SaveDocumentMessage::execute (zek::ExecutionContext&)
 }
 
 //==============================================================================
-SaveVersionDocumentMessage::SaveVersionDocumentMessage()
+VersionDocumentMessage::VersionDocumentMessage()
 {
     name.setParent (this);
 }
 
-SaveVersionDocumentMessage::SaveVersionDocumentMessage (Document& target, const juce::String& versionName)
+VersionDocumentMessage::VersionDocumentMessage (Document& target, const juce::String& versionName)
     : DocumentMessage (target)
 {
     name.setParent (this);
@@ -262,18 +263,6 @@ void SaveVersionDocumentMessage::execute (zek::ExecutionContext&)
 {
     if (auto* target = getDocument())
         target->saveVersion (name.get());
-}
-
-LoadVersionDocumentMessage::LoadVersionDocumentMessage()
-{
-    name.setParent (this);
-}
-
-LoadVersionDocumentMessage::LoadVersionDocumentMessage (Document& target, const juce::String& versionName)
-    : DocumentMessage (target)
-{
-    name.setParent (this);
-    name.set (versionName, zek::Notify::no);
 }
 
 void LoadVersionDocumentMessage::execute (zek::ExecutionContext&)

@@ -209,27 +209,35 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** Saves the version `name` of the document (Document::saveVersion). */
-class SaveVersionDocumentMessage : public DocumentMessage
+/** The base of the messages about one version of their document, named by `name`. Not reflected:
+    each message's meta-class declares `name`. */
+class VersionDocumentMessage : public DocumentMessage
 {
 public:
-    SaveVersionDocumentMessage();
-    SaveVersionDocumentMessage (Document& target, const juce::String& versionName);
-
     zek::StringObject name;
+
+protected:
+    VersionDocumentMessage();
+    VersionDocumentMessage (Document& target, const juce::String& versionName);
+};
+
+/** Saves the version `name` of the document (Document::saveVersion). */
+class SaveVersionDocumentMessage : public VersionDocumentMessage
+{
+public:
+    SaveVersionDocumentMessage() = default;
+    SaveVersionDocumentMessage (Document& target, const juce::String& versionName) : VersionDocumentMessage (target, versionName) {}
 
     void execute (zek::ExecutionContext& context) override;
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** Opens the version `name` of the document (Document::loadVersion). */
-class LoadVersionDocumentMessage : public DocumentMessage
+class LoadVersionDocumentMessage : public VersionDocumentMessage
 {
 public:
-    LoadVersionDocumentMessage();
-    LoadVersionDocumentMessage (Document& target, const juce::String& versionName);
-
-    zek::StringObject name;
+    LoadVersionDocumentMessage() = default;
+    LoadVersionDocumentMessage (Document& target, const juce::String& versionName) : VersionDocumentMessage (target, versionName) {}
 
     void execute (zek::ExecutionContext& context) override;
     static zek::Class* getStaticClass() noexcept;

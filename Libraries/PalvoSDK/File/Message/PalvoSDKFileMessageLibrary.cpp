@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 

@@ -8,7 +8,9 @@
 #include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/ConsolidateDocumentTask.h"
 #include "PalvoSDK/File/ConsolidateElementVisitor.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -19,30 +21,6 @@ namespace palvo
 namespace
 {
 
-/** The content of the consolidated documents: a texture generator with a file reference (`file`)
-    and elements below it (`children`). */
-class ConsolidationTestGenerator : public TextureGenerator
-{
-public:
-    ConsolidationTestGenerator()
-    {
-        file.setParent (this);
-        children.setParent (this);
-    }
-
-    FileReference file;
-    zek::OwnedVector<Element> children;
-};
-
-class ConsolidationTestGeneratorClass : public zek::CppClassOf<ConsolidationTestGenerator, ConsolidationTestGeneratorClass>
-{
-public:
-    ConsolidationTestGeneratorClass()
-        : CppClassOf ({ "TextureGenerator", false, {},
-                        { ZEK_VARIABLE (ConsolidationTestGenerator, file, "FileReference", false),
-                          ZEK_VARIABLE (ConsolidationTestGenerator, children, "OwnedVector(Element)", false) } }) {}
-};
-
 /** The State text of a document whose content uses the files at paths, one child element each (the
     first inactive, which a consolidation gathers all the same). */
 juce::String consolidationDocumentText (const juce::StringArray& paths)
@@ -50,10 +28,10 @@ juce::String consolidationDocumentText (const juce::StringArray& paths)
     juce::StringArray children;
 
     for (int i = 0; i < paths.size(); ++i)
-        children.add ("=> 'ConsolidationTestGenerator {label = \"user " + juce::String (i) + "\", file = \"" + paths[i] + "\""
+        children.add ("=> 'ContentTestGenerator {label = \"user " + juce::String (i) + "\", file = \"" + paths[i] + "\""
                       + (i == 0 ? ", activation = inactive" : "") + "}");
 
-    return "{content = => 'ConsolidationTestGenerator {label = \"show\", children = {" + children.joinIntoString (", ") + "}}}";
+    return "{content = => 'ContentTestGenerator {label = \"show\", children = {" + children.joinIntoString (", ") + "}}}";
 }
 
 /** A list of texts as one text, which a failed comparison prints. */
@@ -63,20 +41,13 @@ juce::String consolidationJoined (const juce::StringArray& texts)
 }
 
 /** The data tree of the file tests with an engine, whose task group receives the tasks. */
-class SdkCacheAndConsolidationTest : public filetest::FileTreeTest
+class SdkCacheAndConsolidationTest : public filetest::EngineFileTreeTest
 {
 protected:
-    SdkCacheAndConsolidationTest()
-    {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
-    }
-
     ~SdkCacheAndConsolidationTest() override
     {
-        // Before the test classes go; the devices write what they were handed first.
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        // Before the test classes go.
+        clearTrees();
     }
 
     /** A new task of the class, held by the engine's task group. */
@@ -126,9 +97,9 @@ protected:
     {
         juce::StringArray paths;
 
-        if (auto* generator = dynamic_cast<ConsolidationTestGenerator*> (content))
+        if (auto* generator = dynamic_cast<filetest::ContentTestGenerator*> (content))
             for (int i = 0; i < generator->children.getNumElements(); ++i)
-                if (auto* child = dynamic_cast<ConsolidationTestGenerator*> (generator->children.getElement (i)))
+                if (auto* child = dynamic_cast<filetest::ContentTestGenerator*> (generator->children.getElement (i)))
                     paths.add (child->file.getPath());
 
         return paths;
@@ -139,9 +110,9 @@ protected:
     {
         juce::StringArray paths;
 
-        if (auto* generator = dynamic_cast<ConsolidationTestGenerator*> (content))
+        if (auto* generator = dynamic_cast<filetest::ContentTestGenerator*> (content))
             for (int i = 0; i < generator->children.getNumElements(); ++i)
-                if (auto* child = dynamic_cast<ConsolidationTestGenerator*> (generator->children.getElement (i)))
+                if (auto* child = dynamic_cast<filetest::ContentTestGenerator*> (generator->children.getElement (i)))
                     paths.add (child->file.getFile (false) != nullptr ? child->file.getFile (false)->nativeFile.getFile().getFullPathName() : "none");
 
         return paths;
@@ -150,7 +121,7 @@ protected:
     /** The paths the document State at folder/.content stores for its children's files. */
     juce::StringArray writtenChildPaths (const juce::File& folder)
     {
-        Document reader (folder, zek::findClass ("ConsolidationTestGenerator"));
+        Document reader (folder, zek::findClass ("ContentTestGenerator"));
         zek::SuccessStatus status;
         EXPECT_TRUE (reader.open (status, {})) << status.toString();
         const auto paths = childPaths (reader.getContent());
@@ -170,9 +141,8 @@ protected:
         rendering.dispatchMessages (rendering.getExecutionContext());
     }
 
-    Engine* engine = nullptr;
     const enginetest::ScopedTestClasses classes { "CacheAndConsolidationTests",
-                                                  { zek::registerClass<ConsolidationTestGeneratorClass> ("ConsolidationTestGenerator") } };
+                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator") } };
 };
 
 //==============================================================================
@@ -467,7 +437,7 @@ TEST_F (SdkCacheAndConsolidationTest, AConsolidationThatCannotStartSaysWhyAndGiv
     auto& none = addTask (new ConsolidateDocumentTask());
     EXPECT_EQ (runTexts (none), juce::StringArray ("Error: No document"));
 
-    auto* unsaved = Document::createForElement (*dynamic_cast<Element*> (zek::findClass ("ConsolidationTestGenerator")->createObject()),
+    auto* unsaved = Document::createForElement (*dynamic_cast<Element*> (zek::findClass ("ContentTestGenerator")->createObject()),
                                                 "Fresh", &root->unsavedDocuments);
     ASSERT_NE (unsaved, nullptr);
     root->unsavedDocuments.append (unsaved, true);

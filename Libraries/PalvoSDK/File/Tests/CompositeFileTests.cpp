@@ -4,6 +4,11 @@
 
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Core/View.h"

@@ -2,9 +2,14 @@
 // files met outside them, placeholders of unresolved paths, the places of new files, and the
 // file references that resolve through it.
 
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -308,7 +313,7 @@ TEST_F (SdkDataRootTest, NewFilesAreWrittenInsideTheFolderTheirPathNamesAndHosti
 
     // A name is an entry of its folder, even one that JUCE would read as a home folder.
     EXPECT_EQ (root->getNativeFileForPath ("Media/~root").getFullPathName(), mediaFolder.getFullPathName() + "/~root");
-    EXPECT_EQ (File::getChildPath (mediaFolder, "~root").getParentDirectory(), mediaFolder);
+    EXPECT_EQ (NativeFileOperations::getChildPath (mediaFolder, "~root").getParentDirectory(), mediaFolder);
     EXPECT_FALSE (DataRootDirectory::isNativePath ("~/x"));
     EXPECT_FALSE (DataRootDirectory::isNativePath ("Media/x"));
     EXPECT_TRUE (DataRootDirectory::isNativePath (mediaFolder.getFullPathName()));

@@ -2,7 +2,11 @@
 // root turns its configured media directories into the directories it shows.
 
 #include "PalvoSDK/Element/ElementPreset.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 

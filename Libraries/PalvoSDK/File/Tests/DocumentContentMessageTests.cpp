@@ -4,6 +4,8 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
@@ -44,20 +46,13 @@ juce::StringArray contentTransferListing (const juce::File& folder)
     return paths;
 }
 
-class DocumentContentTransferTest : public filetest::FileTreeTest
+class DocumentContentTransferTest : public filetest::EngineFileTreeTest
 {
 protected:
-    DocumentContentTransferTest()
-    {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
-    }
-
     ~DocumentContentTransferTest() override
     {
-        // Before the test classes go; the devices write what they were handed first.
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        // Before the test classes go.
+        clearTrees();
     }
 
     /** The State text of a document holding a composition labelled label. */
@@ -137,7 +132,6 @@ protected:
     juce::String errors() const     { return filetest::linesContaining (lines, "error").joinIntoString ("\n"); }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     const enginetest::ScopedTestClasses classes { "DocumentContentMessageTests",
                                                   { zek::registerClass<ContentTransferCompoClass> ("ContentTransferCompo") } };
 };

@@ -6,6 +6,8 @@
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/Project.h"
@@ -15,35 +17,11 @@ namespace palvo
 namespace
 {
 
-/** The content of the tests' documents: a texture generator with a file reference (`file`) and
-    elements below it (`children`). */
-class DocCopiesGenerator : public TextureGenerator
-{
-public:
-    DocCopiesGenerator()
-    {
-        file.setParent (this);
-        children.setParent (this);
-    }
-
-    FileReference file;
-    zek::OwnedVector<Element> children;
-};
-
-class DocCopiesGeneratorClass : public zek::CppClassOf<DocCopiesGenerator, DocCopiesGeneratorClass>
-{
-public:
-    DocCopiesGeneratorClass()
-        : CppClassOf ({ "TextureGenerator", false, {},
-                        { ZEK_VARIABLE (DocCopiesGenerator, file, "FileReference", false),
-                          ZEK_VARIABLE (DocCopiesGenerator, children, "OwnedVector(Element)", false) } }) {}
-};
-
-/** The State text of a document whose content is a DocCopiesGenerator labelled label, with more
+/** The State text of a document whose content is a ContentTestGenerator labelled label, with more
     entries of the content. */
 juce::String docCopiesText (const juce::String& label, const juce::String& entries = {})
 {
-    return "{content = => 'DocCopiesGenerator {label = \"" + label + "\"" + entries + "}}";
+    return "{content = => 'ContentTestGenerator {label = \"" + label + "\"" + entries + "}}";
 }
 
 /** A service that is not the rendering service. */
@@ -53,20 +31,13 @@ public:
     DocCopiesOtherService() : zek::Service ("userinterface") {}
 };
 
-class SdkDocumentCopiesTest : public filetest::FileTreeTest
+class SdkDocumentCopiesTest : public filetest::EngineFileTreeTest
 {
 protected:
-    SdkDocumentCopiesTest()
-    {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
-    }
-
     ~SdkDocumentCopiesTest() override
     {
-        // Before the test classes go; the devices write what they were handed first.
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        // Before the test classes go.
+        clearTrees();
     }
 
     /** A folder document of the media folder: its ".content" written with text, then the files named
@@ -109,38 +80,24 @@ protected:
         return dynamic_cast<Document*> (root->getFile (mediaFolder.getChildFile (relative), false));
     }
 
-    /** Waits until the storage devices have answered outcomes saves, then hands their outcomes to
-        the documents (the test's thread is the rendering service's, which queues them). */
-    void finishWrites (int outcomes)
+    static filetest::ContentTestGenerator* generatorOf (Document& document)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-
-        while (rendering.getNumQueuedMessages() < outcomes && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep (1);
-
-        EXPECT_GE (rendering.getNumQueuedMessages(), outcomes) << "the device answers each save";
-        rendering.dispatchMessages (rendering.getExecutionContext());
-    }
-
-    static DocCopiesGenerator* generatorOf (Document& document)
-    {
-        return dynamic_cast<DocCopiesGenerator*> (document.getContent());
+        return dynamic_cast<filetest::ContentTestGenerator*> (document.getContent());
     }
 
     juce::StringArray errors() const    { return filetest::linesContaining (lines, "error "); }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     filetest::ManualFileClock clock;
     const enginetest::ScopedTestClasses classes { "DocumentCopiesTests",
-                                                  { zek::registerClass<DocCopiesGeneratorClass> ("DocCopiesGenerator") } };
+                                                  { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator") } };
 };
 
 //==============================================================================
 TEST_F (SdkDocumentCopiesTest, AClosedDocumentOpensForItsCloneWhoseUidsLetBothBeOpenAtOnce)
 {
     // A source whose file holds its uids, as every document the program saved does; then closed.
-    auto& source = addMediaDocument ("Intro.compo", docCopiesText ("intro", ", children = {=> 'DocCopiesGenerator {label = \"inner\"}}"));
+    auto& source = addMediaDocument ("Intro.compo", docCopiesText ("intro", ", children = {=> 'ContentTestGenerator {label = \"inner\"}}"));
     ASSERT_TRUE (source.open (status, {}));
     source.save ({});
     finishWrites (1);
@@ -212,7 +169,7 @@ TEST_F (SdkDocumentCopiesTest, AProjectAndADocumentWithSubFilesCloneAsFoldersWit
     const Case cases[] =
     {
         { &project, "Show 2.project", "Project" },      // a single file, cloned as a folder all the same
-        { &deck,    "Deck 2.compo",   "DocCopiesGenerator" },
+        { &deck,    "Deck 2.compo",   "ContentTestGenerator" },
     };
 
     for (const auto& c : cases)
@@ -328,7 +285,7 @@ TEST_F (SdkDocumentCopiesTest, AMoveThatFailsSaysWhatStayedBehind)
 //==============================================================================
 TEST_F (SdkDocumentCopiesTest, RenamingAnUnsavedDocumentChangesItsNameAndTheSessionsProjectStaysTheProject)
 {
-    auto* element = dynamic_cast<Element*> (zek::findClass ("DocCopiesGenerator")->createObject());
+    auto* element = dynamic_cast<Element*> (zek::findClass ("ContentTestGenerator")->createObject());
     auto* unsaved = Document::createForElement (*element, "Draft", &root->unsavedDocuments);
     ASSERT_NE (unsaved, nullptr);
     root->unsavedDocuments.append (unsaved, true);
@@ -410,7 +367,7 @@ TEST_F (SdkDocumentCopiesTest, TheFileDependenciesFollowTheContentAndTheFolderAn
         addMediaFile (name);
 
     auto& deck = addFolderDocument ("Deck.compo",
-                                    docCopiesText ("deck", ", file = \"Media/used.txt\", children = {=> 'DocCopiesGenerator "
+                                    docCopiesText ("deck", ", file = \"Media/used.txt\", children = {=> 'ContentTestGenerator "
                                                            "{activation = \"inactive\", file = \"Media/inactive.txt\"}}"),
                                     { "clip.txt", "Sub/inner.txt" });
     ASSERT_NE (root->getFile (mediaFolder.getChildFile ("Deck.compo/Sub/inner.txt"), false), nullptr);

@@ -3,6 +3,8 @@
 // tree; and the stored form of a path of the machine.
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
@@ -14,6 +16,7 @@
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Core/ObjectConverter.h"
 
 #include <functional>
@@ -22,30 +25,6 @@ namespace palvo
 {
 namespace
 {
-
-/** The content of the imported documents: a texture generator with a file reference (`file`) and
-    elements below it (`children`). */
-class DocImportGenerator : public TextureGenerator
-{
-public:
-    DocImportGenerator()
-    {
-        file.setParent (this);
-        children.setParent (this);
-    }
-
-    FileReference file;
-    zek::OwnedVector<Element> children;
-};
-
-class DocImportGeneratorClass : public zek::CppClassOf<DocImportGenerator, DocImportGeneratorClass>
-{
-public:
-    DocImportGeneratorClass()
-        : CppClassOf ({ "TextureGenerator", false, {},
-                        { ZEK_VARIABLE (DocImportGenerator, file, "FileReference", false),
-                          ZEK_VARIABLE (DocImportGenerator, children, "OwnedVector(Element)", false) } }) {}
-};
 
 /** A layer that the test converter makes out of a ".lyr" file. */
 class DocImportLayer : public Layer {};
@@ -109,10 +88,10 @@ class DocImportGeometryGeneratorClass : public zek::CppClassOf<AnnotatedElement,
 
 std::vector<zek::LibraryRegistration> docImportClassRows()
 {
-    std::vector<zek::LibraryRegistration> rows { zek::registerClass<DocImportGeneratorClass> ("DocImportGenerator"),
+    std::vector<zek::LibraryRegistration> rows { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator"),
                                                  zek::registerClass<DocImportLayerClass> ("DocImportLayer"),
                                                  zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter"),
-                                                 zek::registerClass<DocImportSceneConverterClass> (laterClassNames::scene3dFileGroup3dLayerConverter) };
+                                                 zek::registerClass<DocImportSceneConverterClass> (pluginClassNames::scene3dFileGroup3dLayerConverter) };
 
     if (zek::findClass (laterClassNames::geometryGenerator) == nullptr)
         rows.push_back (zek::registerClass<DocImportGeometryGeneratorClass> (laterClassNames::geometryGenerator));
@@ -120,10 +99,10 @@ std::vector<zek::LibraryRegistration> docImportClassRows()
     return rows;
 }
 
-/** The State text of a document whose content is a DocImportGenerator with the entries given. */
+/** The State text of a document whose content is a ContentTestGenerator with the entries given. */
 juce::String docImportText (const juce::String& entries)
 {
-    return "{content = => 'DocImportGenerator {label = \"source\"" + entries + "}}";
+    return "{content = => 'ContentTestGenerator {label = \"source\"" + entries + "}}";
 }
 
 class SdkDocumentImportTest : public filetest::FileTreeTest
@@ -169,9 +148,9 @@ protected:
         root->importDocument (mediaFolder.getChildFile (relativePath), options, target, position);
     }
 
-    DocImportGenerator* importedAt (int index)
+    filetest::ContentTestGenerator* importedAt (int index)
     {
-        return dynamic_cast<DocImportGenerator*> (target.getElement (index));
+        return dynamic_cast<filetest::ContentTestGenerator*> (target.getElement (index));
     }
 
     /** A composition of the vector filled with count generators labelled "0", "1"... */
@@ -179,14 +158,14 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            auto* generator = new DocImportGenerator();
+            auto* generator = new filetest::ContentTestGenerator();
             generator->label.set (juce::String (i));
             target.append (generator, false);
         }
     }
 
     const enginetest::ScopedTestClasses classes { "DocumentImportTests", docImportClassRows() };
-    DocImportGenerator* holder = new DocImportGenerator();
+    filetest::ContentTestGenerator* holder = new filetest::ContentTestGenerator();
     zek::OwnedVector<Element>& target = holder->children;
 };
 
@@ -220,7 +199,7 @@ TEST_F (SdkDocumentImportTest, ImportInsertsAtThePositionAndAppendsOutsideTheVec
 
 TEST_F (SdkDocumentImportTest, EachImportGivesTheCopyFreshUidsAndLeavesTheSourceAlone)
 {
-    auto& document = addMediaDocument ("Twice.compo", docImportText (", children = {=> 'DocImportGenerator {label = \"inner\"}}"));
+    auto& document = addMediaDocument ("Twice.compo", docImportText (", children = {=> 'ContentTestGenerator {label = \"inner\"}}"));
 
     // Once from the file, once from the loaded content.
     import ("Twice.compo", -1);
@@ -231,7 +210,7 @@ TEST_F (SdkDocumentImportTest, EachImportGivesTheCopyFreshUidsAndLeavesTheSource
     ASSERT_EQ (target.getNumElements(), 2);
     auto* first = importedAt (0);
     auto* second = importedAt (1);
-    auto* source = dynamic_cast<DocImportGenerator*> (document.getContent());
+    auto* source = dynamic_cast<filetest::ContentTestGenerator*> (document.getContent());
     ASSERT_TRUE (first != nullptr && second != nullptr && source != nullptr);
 
     const juce::uint64 uids[] = { first->getUid(), second->getUid(), source->getUid(),
@@ -260,7 +239,7 @@ TEST_F (SdkDocumentImportTest, PathsAreRewrittenToTheFormTheTreeStoresOnceEach)
         { "beside.compo",    docImportText (", file = \"pic.png\""),                   "Media/Shows/pic.png", 1 },
         { "already.compo",   docImportText (", file = \"Media/Shows/pic.png\""),       "Media/Shows/pic.png", 0 },
         { "unknown.compo",   docImportText (", file = \"nothing.png\""),               "nothing.png", 0 },
-        { "inactive.compo",  docImportText (", children = {=> 'DocImportGenerator {activation = \"inactive\", file = \"pic.png\"}}"),
+        { "inactive.compo",  docImportText (", children = {=> 'ContentTestGenerator {activation = \"inactive\", file = \"pic.png\"}}"),
                              "Media/Shows/pic.png", 1 },
     };
 
@@ -275,7 +254,7 @@ TEST_F (SdkDocumentImportTest, PathsAreRewrittenToTheFormTheTreeStoresOnceEach)
 
         auto* imported = importedAt (0);
         ASSERT_NE (imported, nullptr);
-        auto* holder = imported->children.getNumElements() > 0 ? dynamic_cast<DocImportGenerator*> (imported->children.getElement (0)) : imported;
+        auto* holder = imported->children.getNumElements() > 0 ? dynamic_cast<filetest::ContentTestGenerator*> (imported->children.getElement (0)) : imported;
         ASSERT_NE (holder, nullptr);
         EXPECT_EQ (holder->file.getPath(), c.expected);
 
@@ -312,12 +291,12 @@ TEST_F (SdkDocumentImportTest, MappedRendererTargetsFollowTheSceneMappings)
     zek::SuccessStatus status;
     ASSERT_TRUE (document.load (status)) << status.toString();
 
-    auto* source = dynamic_cast<DocImportGenerator*> (document.getContent());
+    auto* source = dynamic_cast<filetest::ContentTestGenerator*> (document.getContent());
     ASSERT_NE (source, nullptr);
     dynamic_cast<SingleTextureRenderer&> (*source->children.getElement (0)).target.setAddress (zek::VariableAddress (0x77), false);
     dynamic_cast<SingleTextureRenderer&> (*source->children.getElement (1)).target.setAddress (zek::VariableAddress (0x78), false);
 
-    auto* local = new DocImportGenerator();
+    auto* local = new filetest::ContentTestGenerator();
     local->label.set ("Local screen");
     target.append (local, false);
 
@@ -346,7 +325,7 @@ TEST_F (SdkDocumentImportTest, MappedRendererTargetsFollowTheSceneMappings)
 TEST_F (SdkDocumentImportTest, WhatCannotBeInsertedIsReportedAndLeavesTheVectorAlone)
 {
     addMediaFile ("notes.txt");
-    addMediaDocument ("Broken.compo", "{content = => 'DocImportGenerator {");
+    addMediaDocument ("Broken.compo", "{content = => 'ContentTestGenerator {");
     addMediaDocument ("Good.compo", docImportText ({}));
     fillTarget (1);
 
@@ -427,7 +406,7 @@ TEST_F (SdkDocumentImportTest, TheSessionsOtherMachinesTakeTheProjectAndWhatIsIm
     // An import outside the project stays here; one into a document of the project is mirrored.
     zek::SuccessStatus status;
     ASSERT_TRUE (screen.load (status)) << status.toString();
-    auto* content = dynamic_cast<DocImportGenerator*> (screen.getContent());
+    auto* content = dynamic_cast<filetest::ContentTestGenerator*> (screen.getContent());
     ASSERT_NE (content, nullptr);
 
     import ("Intro.compo", -1);
@@ -508,17 +487,17 @@ TEST_F (SdkDocumentImportTest, GeometryIsShownByTheVisualizerOfItsFolder)
 TEST_F (SdkDocumentImportTest, AReferenceIsInstantiatedAsACopyWithItsPathsRewritten)
 {
     addMediaFile ("Shows/pic.png");
-    auto& host = addMediaDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'DocImportGenerator {label = \"inner\", file = \"pic.png\"}}"));
+    auto& host = addMediaDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'ContentTestGenerator {label = \"inner\", file = \"pic.png\"}}"));
     zek::SuccessStatus status;
     ASSERT_TRUE (host.load (status)) << status.toString();
-    auto* content = dynamic_cast<DocImportGenerator*> (host.getContent());
+    auto* content = dynamic_cast<filetest::ContentTestGenerator*> (host.getContent());
     ASSERT_NE (content, nullptr);
     auto* inner = dynamic_cast<AnnotatedElement*> (content->children.getElement (0));
 
     auto* showing = new ReferenceTextureGenerator();
     target.append (showing, false);
     auto& referencer = showing->referencer;
-    DocImportGenerator parent;
+    filetest::ContentTestGenerator parent;
 
     struct Case { const char* name; std::function<void()> designate; const char* label; };
     const Case cases[] =
@@ -537,13 +516,13 @@ TEST_F (SdkDocumentImportTest, AReferenceIsInstantiatedAsACopyWithItsPathsRewrit
         lines.clear();
 
         std::unique_ptr<zek::Object> made (root->instantiateReference (referencer, parent, nullptr));
-        auto* copy = dynamic_cast<DocImportGenerator*> (made.get());
+        auto* copy = dynamic_cast<filetest::ContentTestGenerator*> (made.get());
         ASSERT_NE (copy, nullptr);
         EXPECT_NE (copy, original);
         EXPECT_EQ (copy->getParent(), &parent);
         EXPECT_EQ (copy->label.get(), c.label);
         EXPECT_EQ (copy->file.getPath(), "Media/Shows/pic.png") << lines.joinIntoString ("\n");
-        EXPECT_EQ (dynamic_cast<DocImportGenerator&> (*original).file.getPath(), "pic.png") << "the original is left alone";
+        EXPECT_EQ (dynamic_cast<filetest::ContentTestGenerator&> (*original).file.getPath(), "pic.png") << "the original is left alone";
     }
 
     referencer.address.setDirectPointer (nullptr);
@@ -562,7 +541,7 @@ TEST_F (SdkDocumentImportTest, AReferenced3dSceneFileIsConvertedAgain)
     showing->referencer.address.setFile (&rig);
     showing->referencer.address.resolveTarget();
     ASSERT_NE (dynamic_cast<Group3dLayer*> (showing->referencer.address.getTarget()), nullptr);
-    DocImportGenerator parent;
+    filetest::ContentTestGenerator parent;
 
     std::unique_ptr<zek::Object> made (root->instantiateReference (showing->referencer, parent, nullptr));
     auto* layer = dynamic_cast<Group3dLayer*> (made.get());

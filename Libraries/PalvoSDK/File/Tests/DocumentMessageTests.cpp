@@ -5,6 +5,7 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -17,13 +18,11 @@ namespace
 class DocMessagesCompoClass : public zek::CppClassOf<TextureGenerator, DocMessagesCompoClass>
 { public: DocMessagesCompoClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
-class SdkDocumentMessageTest : public filetest::FileTreeTest
+class SdkDocumentMessageTest : public filetest::EngineFileTreeTest
 {
 protected:
     SdkDocumentMessageTest()
     {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
         program.addService (rendering);
         program.addService (userInterface);
     }
@@ -31,8 +30,7 @@ protected:
     ~SdkDocumentMessageTest() override
     {
         current.reset();
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        clearTrees();
         program.removeService (userInterface);
         program.removeService (rendering);
     }
@@ -64,7 +62,6 @@ protected:
     static Element& contentOf (Document& document)     { return dynamic_cast<Element&> (*document.getContent()); }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     zek::Service userInterface { "userinterface" };
     const enginetest::ScopedTestClasses classes { "DocumentMessageTests",
                                                   { zek::registerClass<DocMessagesCompoClass> ("DocMessagesCompo") } };

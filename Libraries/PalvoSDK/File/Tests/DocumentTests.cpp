@@ -5,6 +5,8 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/Layer/Compo.h"
@@ -92,20 +94,13 @@ juce::String documentTestText (const juce::String& label, const juce::String& co
     return "{" + before + "content = => 'DocumentTestCompo {label = \"" + label + "\"" + contentEntries + "}" + after + "}";
 }
 
-class SdkDocumentTest : public filetest::FileTreeTest
+class SdkDocumentTest : public filetest::EngineFileTreeTest
 {
 protected:
-    SdkDocumentTest()
-    {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
-    }
-
     ~SdkDocumentTest() override
     {
-        // Before the test classes go; the devices write what they were handed first.
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        // Before the test classes go.
+        clearTrees();
     }
 
     /** A new unsaved document for a new DocumentTestCompo, among the data root's unsaved documents. */
@@ -121,21 +116,7 @@ protected:
         return *document;
     }
 
-    /** Waits until the storage devices have answered outcomes saves, then hands their outcomes to
-        the documents (the test's thread is the rendering service's, which queues them). */
-    void finishWrites (int outcomes)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-
-        while (rendering.getNumQueuedMessages() < outcomes && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep (1);
-
-        EXPECT_GE (rendering.getNumQueuedMessages(), outcomes) << "the device answers each save";
-        rendering.dispatchMessages (rendering.getExecutionContext());
-    }
-
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     const enginetest::ScopedTestClasses classes { "DocumentTests",
                                                   { zek::registerClass<DocumentTestCompoClass> ("DocumentTestCompo"),
                                                     zek::registerClass<DocumentTestLooseElementClass> ("DocumentTestLooseElement"),

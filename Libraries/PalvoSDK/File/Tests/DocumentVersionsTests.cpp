@@ -4,6 +4,7 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -26,13 +27,11 @@ juce::String docVersionsText (const juce::String& label)
     return "{content = => 'DocVersionsCompo {label = \"" + label + "\"}}";
 }
 
-class SdkDocumentVersionsTest : public filetest::FileTreeTest
+class SdkDocumentVersionsTest : public filetest::EngineFileTreeTest
 {
 protected:
     SdkDocumentVersionsTest()
     {
-        engine = new Engine();
-        rendering.engineSpace.setRootObject (engine, true);
         program.addService (rendering);
         program.addService (userInterface);
     }
@@ -40,8 +39,7 @@ protected:
     ~SdkDocumentVersionsTest() override
     {
         current.reset();
-        rendering.dataSpace.clear();
-        rendering.engineSpace.clear();
+        clearTrees();
         program.removeService (userInterface);
         program.removeService (rendering);
     }
@@ -124,7 +122,6 @@ protected:
     }
 
     zek::SuccessStatus status;
-    Engine* engine = nullptr;
     zek::Service userInterface { "userinterface" };
     const enginetest::ScopedTestClasses classes { "DocumentVersionsTests",
                                                   { zek::registerClass<DocVersionsCompoClass> ("DocVersionsCompo") } };

@@ -1,6 +1,8 @@
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Network/Service.h"
 

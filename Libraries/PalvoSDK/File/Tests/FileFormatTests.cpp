@@ -1,4 +1,5 @@
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"

@@ -3,6 +3,10 @@
 // a free name, sending to the recycle bin, and the plain copy and delete of native paths.
 
 #include "Flox/Core/FloxExecutionContext.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 
@@ -425,7 +429,7 @@ TEST_F (SdkFileOperationsTest, NativePathsAreCopiedAndDeletedWithTheirReports)
 
     // A folder whole, its links copied as links (one that loops is not followed).
     const auto copy = mediaFolder.getChildFile ("Copy/Tree");
-    EXPECT_TRUE (File::copyNativeFileOrDirectory (context, source, copy));
+    EXPECT_TRUE (NativeFileOperations::copyNativeFileOrDirectory (context, source, copy));
     EXPECT_EQ (copy.getChildFile ("a/b.txt").loadFileAsString(), "b");
     EXPECT_EQ (copy.getChildFile (".hidden").loadFileAsString(), "h");
     EXPECT_TRUE (copy.getChildFile ("a/loop").isSymbolicLink());
@@ -433,18 +437,18 @@ TEST_F (SdkFileOperationsTest, NativePathsAreCopiedAndDeletedWithTheirReports)
 
     // A file, its folder made, a file there replaced.
     const auto single = mediaFolder.getChildFile ("New/Folder/b.txt");
-    EXPECT_TRUE (File::copyNativeFileOrDirectory (context, source.getChildFile ("a/b.txt"), single));
+    EXPECT_TRUE (NativeFileOperations::copyNativeFileOrDirectory (context, source.getChildFile ("a/b.txt"), single));
     ASSERT_TRUE (source.getChildFile ("a/b.txt").replaceWithText ("b2"));
-    EXPECT_TRUE (File::copyNativeFileOrDirectory (context, source.getChildFile ("a/b.txt"), single));
+    EXPECT_TRUE (NativeFileOperations::copyNativeFileOrDirectory (context, source.getChildFile ("a/b.txt"), single));
     EXPECT_EQ (single.loadFileAsString(), "b2");
 
     const struct { std::function<bool()> operation; const char* error; } failures[] =
     {
-        { [&] { return File::copyNativeFileOrDirectory (context, mediaFolder.getChildFile ("none"), copy); }, "Source file does not exists" },
-        { [&] { return File::deleteNativeDirectory (context, mediaFolder.getChildFile ("none")); },          "Directory does not exists" },
-        { [&] { return File::deleteNativeDirectory (context, single); },                                     "b.txt is not a directory" },
-        { [&] { return File::deleteNativeFile (context, mediaFolder.getChildFile ("none")); },               "Files does not exists" },
-        { [&] { return File::deleteNativeFile (context, source); },                                          "Tree is a directory" },
+        { [&] { return NativeFileOperations::copyNativeFileOrDirectory (context, mediaFolder.getChildFile ("none"), copy); }, "Source file does not exists" },
+        { [&] { return NativeFileOperations::deleteNativeDirectory (context, mediaFolder.getChildFile ("none")); },          "Directory does not exists" },
+        { [&] { return NativeFileOperations::deleteNativeDirectory (context, single); },                                     "b.txt is not a directory" },
+        { [&] { return NativeFileOperations::deleteNativeFile (context, mediaFolder.getChildFile ("none")); },               "Files does not exists" },
+        { [&] { return NativeFileOperations::deleteNativeFile (context, source); },                                          "Tree is a directory" },
     };
 
     for (const auto& failure : failures)
@@ -455,12 +459,12 @@ TEST_F (SdkFileOperationsTest, NativePathsAreCopiedAndDeletedWithTheirReports)
     }
 
     reported.clear();
-    EXPECT_TRUE (File::deleteNativeFile (context, single));
+    EXPECT_TRUE (NativeFileOperations::deleteNativeFile (context, single));
     EXPECT_EQ (reported, (juce::StringArray { "enter Delete file " + single.getFullPathName(), "leave" }));
     EXPECT_FALSE (single.exists());
 
     // The folder goes; what its link points to stays.
-    EXPECT_TRUE (File::deleteNativeDirectory (context, copy));
+    EXPECT_TRUE (NativeFileOperations::deleteNativeDirectory (context, copy));
     EXPECT_FALSE (copy.exists());
     EXPECT_EQ (source.getChildFile ("a/b.txt").loadFileAsString(), "b2");
 }

@@ -3,6 +3,7 @@
 // being saved again, and what a preview file from elsewhere cannot do.
 
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/JpegImageCodec.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"

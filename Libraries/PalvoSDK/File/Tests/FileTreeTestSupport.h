@@ -4,10 +4,14 @@
 // rendering service current on the test's thread holding a data root with one media directory
 // "Media" (a temporary folder), and the lines the contexts report.
 
+#include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -136,6 +140,70 @@ protected:
     std::optional<zek::Service::ScopedCurrent> current;
     const juce::File mediaFolder;
     DataRootDirectory* root = nullptr;
+};
+
+//==============================================================================
+/** A FileTreeTest whose rendering service holds an engine (its storage devices write the documents).
+    A fixture that registers test classes clears the trees in its own destructor (clearTrees), before
+    its classes go. */
+class EngineFileTreeTest : public FileTreeTest
+{
+protected:
+    EngineFileTreeTest()
+    {
+        engine = new Engine();
+        rendering.engineSpace.setRootObject (engine, true);
+    }
+
+    /** Empties the data and engine spaces: the devices write what they were handed first. */
+    void clearTrees()
+    {
+        rendering.dataSpace.clear();
+        rendering.engineSpace.clear();
+    }
+
+    /** Waits until the storage devices have answered outcomes saves, then hands their outcomes to
+        the documents (the test's thread is the rendering service's, which queues them). */
+    void finishWrites (int outcomes)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+        while (rendering.getNumQueuedMessages() < outcomes && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+
+        EXPECT_GE (rendering.getNumQueuedMessages(), outcomes) << "the device answers each save";
+        rendering.dispatchMessages (rendering.getExecutionContext());
+    }
+
+    /** Owned by the engine space. */
+    Engine* engine = nullptr;
+};
+
+//==============================================================================
+/** The content of the documents of the tests: a texture generator with a file reference (`file`) and
+    elements below it (`children`). The tests that use it register it under its own name,
+    "ContentTestGenerator": an object made by code finds its class by the name of its type. */
+class ContentTestGenerator : public TextureGenerator
+{
+public:
+    ContentTestGenerator()
+    {
+        file.setParent (this);
+        children.setParent (this);
+    }
+
+    FileReference file;
+    zek::OwnedVector<Element> children;
+};
+
+/** The meta-class of ContentTestGenerator: base "TextureGenerator", `file` and `children`. */
+class ContentTestGeneratorClass : public zek::CppClassOf<ContentTestGenerator, ContentTestGeneratorClass>
+{
+public:
+    ContentTestGeneratorClass()
+        : CppClassOf ({ "TextureGenerator", false, {},
+                        { ZEK_VARIABLE (ContentTestGenerator, file, "FileReference", false),
+                          ZEK_VARIABLE (ContentTestGenerator, children, "OwnedVector(Element)", false) } }) {}
 };
 
 } // namespace palvo::filetest

@@ -3,8 +3,14 @@
 // lookups and the paths name the right files.
 
 #include "PalvoSDK/Element/ElementPreset.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Directory.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/File/ElementPresetLibraryFile.h"
+#include "PalvoSDK/File/NativeFileOperations.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
-#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
 #include "Zek/Core/StateTextParser.h"
@@ -323,22 +329,22 @@ TEST_F (SdkFileTreeTest, WritablePathsAreWritableFilesAndFoldersOutsideInstalled
     const auto document = mediaFolder.getChildFile ("Show.project");
     ASSERT_TRUE (document.createDirectory());
 
-    EXPECT_TRUE (File::isWritablePath (plain));
-    EXPECT_FALSE (File::isWritablePath (mediaFolder.getChildFile ("missing.txt")));
-    EXPECT_TRUE (File::isWritablePath (mediaFolder));
-    EXPECT_FALSE (File::isWritablePath (juce::File ("/usr/share")));
-    EXPECT_TRUE (File::isWritableLocation (mediaFolder));
-    EXPECT_FALSE (File::isWritableLocation (juce::File ("/usr/local/share/packs")));
-    EXPECT_TRUE (File::isOnLocalOrOpticalDrive (mediaFolder)) << "a folder of this machine's disk";
-    EXPECT_TRUE (File::isOnLocalOrOpticalDrive (juce::File ("/dev/shm"))) << "memory is no network share";
+    EXPECT_TRUE (NativeFileOperations::isWritablePath (plain));
+    EXPECT_FALSE (NativeFileOperations::isWritablePath (mediaFolder.getChildFile ("missing.txt")));
+    EXPECT_TRUE (NativeFileOperations::isWritablePath (mediaFolder));
+    EXPECT_FALSE (NativeFileOperations::isWritablePath (juce::File ("/usr/share")));
+    EXPECT_TRUE (NativeFileOperations::isWritableLocation (mediaFolder));
+    EXPECT_FALSE (NativeFileOperations::isWritableLocation (juce::File ("/usr/local/share/packs")));
+    EXPECT_TRUE (NativeFileOperations::isOnLocalOrOpticalDrive (mediaFolder)) << "a folder of this machine's disk";
+    EXPECT_TRUE (NativeFileOperations::isOnLocalOrOpticalDrive (juce::File ("/dev/shm"))) << "memory is no network share";
 
     // A document folder is as writable as its ".content".
-    EXPECT_TRUE (File::isWritablePath (document));
+    EXPECT_TRUE (NativeFileOperations::isWritablePath (document));
     ASSERT_TRUE (document.getChildFile (".content").createDirectory());
-    EXPECT_TRUE (File::isWritablePath (document)) << "a folder named .content is no content file";
+    EXPECT_TRUE (NativeFileOperations::isWritablePath (document)) << "a folder named .content is no content file";
     ASSERT_TRUE (document.getChildFile (".content").deleteRecursively());
     ASSERT_TRUE (document.getChildFile (".content").replaceWithText ("{}"));
-    EXPECT_TRUE (File::isWritablePath (document));
+    EXPECT_TRUE (NativeFileOperations::isWritablePath (document));
 }
 
 //==============================================================================

@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/File/ImageFile.h"
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/Tests/PngPatchTestSupport.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
+#include "PalvoSDK/File/DataFile.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"

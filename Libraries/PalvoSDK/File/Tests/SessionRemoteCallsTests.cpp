@@ -1,7 +1,7 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
-#include "PalvoSDK/Engine/EngineConfiguration.h"
-#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/Project/Project.h"

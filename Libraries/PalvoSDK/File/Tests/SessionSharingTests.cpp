@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Document.h"

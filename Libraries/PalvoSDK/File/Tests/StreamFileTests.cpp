@@ -3,6 +3,8 @@
 // video file gives on its codecs, chunks, resolution and audio, and the bound on records read from a
 // State.
 
+#include "PalvoSDK/File/DataFile.h"
+#include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/FileFormat.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/VideoFile.h"

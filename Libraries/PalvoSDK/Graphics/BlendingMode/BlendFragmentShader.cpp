@@ -1,6 +1,6 @@
 #include "PalvoSDK/Graphics/BlendingMode/BlendFragmentShader.h"
 
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include "BlendFragmentShader.pglsl.h"
@@ -17,7 +17,7 @@ juce::String FragmentModifierSelection::getClassName() const
 
 zek::Class* FragmentModifierSelection::computeClass()
 {
-    return zek::getTemplateClass ("Selection", zek::findClass (laterClassNames::fragmentModifier));
+    return zek::getTemplateClass ("Selection", FragmentModifier::getStaticClass());
 }
 
 BlendFragmentShader::BlendFragmentShader()

@@ -643,15 +643,22 @@ void BufferArrayGeometry::appendRestartMarkers()
     appendRestartMarkerTo (*currentAdjacencyStrip);
 }
 
+bool BufferArrayGeometry::findCurrentRun (juce::uint64& runStart, juce::uint64& count) const
+{
+    runStart = (juce::uint64) currentRunStart;
+    count = currentAdjacencyStrip->indexBuffer.getNumElements();
+    jassert (runStart < count);
+    return runStart < count;
+}
+
 void BufferArrayGeometry::finishOpenRun()
 {
-    auto& strip = currentAdjacencyStrip->indexBuffer;
-    const auto runStart = (juce::uint64) currentRunStart;
-    const auto count = strip.getNumElements();
-    jassert (runStart < count);
+    juce::uint64 runStart = 0, count = 0;
 
-    if (runStart >= count)
+    if (! findCurrentRun (runStart, count))
         return;
+
+    auto& strip = currentAdjacencyStrip->indexBuffer;
 
     const auto k = count - runStart - 1;
 
@@ -691,13 +698,12 @@ void BufferArrayGeometry::finishOpenRun()
 
 void BufferArrayGeometry::finishClosedRun()
 {
-    auto& strip = currentAdjacencyStrip->indexBuffer;
-    const auto runStart = (juce::uint64) currentRunStart;
-    const auto count = strip.getNumElements();
-    jassert (runStart < count);
+    juce::uint64 runStart = 0, count = 0;
 
-    if (runStart >= count)
+    if (! findCurrentRun (runStart, count))
         return;
+
+    auto& strip = currentAdjacencyStrip->indexBuffer;
 
     const auto k = count - runStart - 1;
 

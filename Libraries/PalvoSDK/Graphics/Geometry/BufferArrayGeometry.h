@@ -184,6 +184,55 @@ public:
     void addGridPrimitives (juce::int32 columns, juce::int32 rows, juce::uint32 firstVertex, juce::int64 wireframe,
                             double uBegin, double uEnd, double vBegin, double vEnd, GridFacing facing);
 
+    /** The lines of a grid's polylines: one run per row (its columns in order) or per column (its rows
+        in order). */
+    enum class GridLines { alongRows, alongColumns };
+    /** How each run of a grid's polyline ends: open (nextPolylineRun) or closed (nextClosedPolylineRun). */
+    enum class RunEnd { open, closed };
+
+    /** The triangle-strip runs of a grid whose vertex of row r and column c is vertexOf (r, c), over
+        the rows from rowBegin to before rowEnd and the columns from columnBegin to before columnEnd:
+        per pair of neighbouring rows, each column's vertex of the row then of the next one (the other
+        way round when flipped), the run ended by nextPolylineRun. */
+    template <class VertexOf>
+    void addGridStripRuns (juce::int64 rowBegin, juce::int64 rowEnd, juce::int64 columnBegin, juce::int64 columnEnd,
+                           GridFacing facing, VertexOf vertexOf)
+    {
+        for (auto r = rowBegin; r + 1 < rowEnd; ++r)
+        {
+            for (auto c = columnBegin; c < columnEnd; ++c)
+            {
+                const auto here = vertexOf (r, c), below = vertexOf (r + 1, c);
+                addIndex (facing == GridFacing::flipped ? below : here);
+                addIndex (facing == GridFacing::flipped ? here : below);
+            }
+
+            nextPolylineRun();
+        }
+    }
+
+    /** The line runs of the same grid (addGridStripRuns), one per row or per column, each ended as end
+        says. */
+    template <class VertexOf>
+    void addGridLineRuns (juce::int64 rowBegin, juce::int64 rowEnd, juce::int64 columnBegin, juce::int64 columnEnd,
+                          GridLines lines, RunEnd end, VertexOf vertexOf)
+    {
+        const auto alongRows = lines == GridLines::alongRows;
+        const auto outerEnd = alongRows ? rowEnd : columnEnd, innerBegin = alongRows ? columnBegin : rowBegin;
+        const auto innerEnd = alongRows ? columnEnd : rowEnd;
+
+        for (auto outer = alongRows ? rowBegin : columnBegin; outer < outerEnd; ++outer)
+        {
+            for (auto inner = innerBegin; inner < innerEnd; ++inner)
+                addIndex (alongRows ? vertexOf (outer, inner) : vertexOf (inner, outer));
+
+            if (end == RunEnd::closed)
+                nextClosedPolylineRun();
+            else
+                nextPolylineRun();
+        }
+    }
+
     /** Sets the vertex-to-position mapping and the number of distinct positions (one change
         notification when the contents differ). Set it after the last vertex: adding one clears it. */
     void setVertexToPositionIndices (const std::vector<juce::uint32>& indices, juce::uint64 numPositions);
@@ -281,6 +330,9 @@ private:
     template <class BufferType>
     BufferType& getOrCreateAttribute (zek::OwnedPointer<BufferType>& attribute, const char* name);
     void beginPolylineRun();
+    /** The current run of the adjacency strip: its start (its marker) and the strip's length; false
+        (a caller's misuse, asserted) when no run was begun. */
+    bool findCurrentRun (juce::uint64& runStart, juce::uint64& count) const;
     void finishOpenRun();
     void finishClosedRun();
     void appendRestartMarkers();

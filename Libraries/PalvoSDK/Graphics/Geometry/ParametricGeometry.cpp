@@ -244,55 +244,20 @@ void BufferArrayGeometry::addGridPrimitives (juce::int32 columns, juce::int32 ro
     auto vertex = [&] (juce::int64 r, juce::int64 c) { return (juce::uint32) (firstVertex + r * columns + c); };
 
     addPrimitive ("Plane", graphics::PrimitiveType::triangleStrip, reserved);
-
-    for (auto r = r0; r + 1 < r1; ++r)
-    {
-        for (auto c = c0; c < c1; ++c)
-        {
-            if (facing == GridFacing::flipped)
-            {
-                addIndex (vertex (r + 1, c));
-                addIndex (vertex (r, c));
-            }
-            else
-            {
-                addIndex (vertex (r, c));
-                addIndex (vertex (r + 1, c));
-            }
-        }
-
-        nextPolylineRun();
-    }
-
+    addGridStripRuns (r0, r1, c0, c1, facing, vertex);
     endPolyline();
 
     if (wireframe == Wireframe::all || wireframe == Wireframe::onlyOnU)
     {
         beginPolyline ("Horizontal Lines", reserved);
-
-        for (auto r = r0; r < r1; ++r)
-        {
-            for (auto c = c0; c < c1; ++c)
-                addIndex (vertex (r, c));
-
-            nextPolylineRun();
-        }
-
+        addGridLineRuns (r0, r1, c0, c1, GridLines::alongRows, RunEnd::open, vertex);
         endPolyline();
     }
 
     if (wireframe == Wireframe::all || wireframe == Wireframe::onlyOnV)
     {
         beginPolyline ("Vertical Lines", reserved);
-
-        for (auto c = c0; c < c1; ++c)
-        {
-            for (auto r = r0; r < r1; ++r)
-                addIndex (vertex (r, c));
-
-            nextPolylineRun();
-        }
-
+        addGridLineRuns (r0, r1, c0, c1, GridLines::alongColumns, RunEnd::open, vertex);
         endPolyline();
     }
 

@@ -74,52 +74,22 @@ void SphereGeometry::generatePrimitives()
 
     auto vertex = [x = x] (juce::int64 i, juce::int64 j) { return (juce::uint32) (i * (x + 1) + j); };
 
+    // The surface and the latitude lines take the closing column j1 as well.
     addPrimitive ("Sphere surface", graphics::PrimitiveType::triangleStrip, 0);
-
-    for (auto i = i0; i + 1 < i1; ++i)
-    {
-        if (j0 <= j1)
-        {
-            for (auto j = j0; j <= j1; ++j)
-            {
-                addIndex (vertex (i, j));
-                addIndex (vertex (i + 1, j));
-            }
-        }
-
-        nextPolylineRun();
-    }
-
+    addGridStripRuns (i0, i1, j0, j1 + 1, GridFacing::asGiven, vertex);
     endPolyline();
 
     if (mode == Wireframe::all || mode == Wireframe::onlyOnV)
     {
         beginPolyline ("Sphere vertical lines", reserved);
-
-        for (auto j = j0; j < j1; ++j)
-        {
-            for (auto i = i0; i < i1; ++i)
-                addIndex (vertex (i, j));
-
-            nextClosedPolylineRun();
-        }
-
+        addGridLineRuns (i0, i1, j0, j1, GridLines::alongColumns, RunEnd::closed, vertex);
         endPolyline();
     }
 
     if (mode == Wireframe::all || mode == Wireframe::onlyOnU)
     {
         beginPolyline ("Sphere horizontal lines", reserved);
-
-        for (auto i = i0; i < i1; ++i)
-        {
-            if (j0 <= j1)
-                for (auto j = j0; j <= j1; ++j)
-                    addIndex (vertex (i, j));
-
-            nextClosedPolylineRun();
-        }
-
+        addGridLineRuns (i0, i1, j0, j1 + 1, GridLines::alongRows, RunEnd::closed, vertex);
         endPolyline();
     }
 

@@ -5,7 +5,7 @@
 
 #include "PalvoSDK/Graphics/DepthRenderer.h"
 #include "PalvoSDK/Graphics/UVRenderer.h"
-#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"

@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"

@@ -4,7 +4,7 @@
 
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
-#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 

@@ -1,9 +1,9 @@
-#include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "PalvoSDK/Element/ElementProfileRecord.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 #include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
-#include "PalvoSDK/Layer/LayerServices.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/LayerServices.h"
+#include "PalvoSDK/ProjectServices.h"
 
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/Graphics/DefaultPglslImpl.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Element/Element.h"

@@ -1,4 +1,4 @@
-#include "PalvoSDK/Graphics/IntervalStatistics.h"
+#include "PalvoSDK/Type/IntervalStatistics.h"
 
 #include "Zek/Standard/VectorBuffer.h"
 

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Graphics/Texture/SingleComponentTexture.h"
 
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 
@@ -27,7 +27,7 @@ SingleComponentTextureClass::SingleComponentTextureClass()
     : ShaderClassOf (PALVO_SHADER_SOURCE (SingleComponentTexture),
                      { "LeafTexture", true, {},
                        { ZEK_VARIABLE (SingleComponentTexture, gradient, "OwnedPointer(Function({input=Percentage,output=ColorWithAlpha}))", false,
-                                       { { "default", juce::String ("=> '") + laterClassNames::bitoneColorFunction + " void" },
+                                       { { "default", juce::String ("=> '") + pluginClassNames::bitoneColorFunction + " void" },
                                          { "parametersSection", "true" } }) } })
 {
 }

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include "DecoratorTexture.pglsl.h"

@@ -2,7 +2,7 @@
 
 #include "Graphics/Output/GraphicsOutput.h"
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Pointer/Attachable.h"

@@ -1,8 +1,8 @@
 #include "PalvoSDK/Graphics/Widget/WidgetGraphicsOutputCallback.h"
 
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 

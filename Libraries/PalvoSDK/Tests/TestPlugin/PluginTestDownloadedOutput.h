@@ -7,8 +7,8 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Type/PixelColorSpace.h"
-#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 

@@ -5,9 +5,9 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
-#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 
 #include <condition_variable>
 #include <deque>

@@ -9,8 +9,8 @@
 // Blank lines and lines starting with "#" are skipped. Header-only, as the plug-in's other format.
 
 #include "PalvoSDK/File/FileFormatInput.h"
-#include "PalvoSDK/File/Group3dLayerFileFormat.h"
-#include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/Scene3d/Group3dLayerFileFormat.h"
+#include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Light.h"

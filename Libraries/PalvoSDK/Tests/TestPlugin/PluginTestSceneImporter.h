@@ -5,8 +5,8 @@
 // "Scene3dFileGeometryGenerator" (the mesh's path in the scene, the scene file, its local placement).
 // Header-only, as the plug-in's formats.
 
-#include "PalvoSDK/File/FileReference.h"
-#include "PalvoSDK/File/Group3dLayerImporter.h"
+#include "PalvoSDK/File/Reference/FileReference.h"
+#include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "Zek/Atomic/Boolean.h"

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
 #include "Zek/Atomic/Real.h"
@@ -93,7 +93,7 @@ void AnimationPlayParameters::updateIntensityOn (bool notify)
 bool AnimationPlayParameters::isInCueList() const
 {
     auto* element = findElementAboveOwner (*this);
-    return element != nullptr && element->getClassName() == laterClassNames::cueListItem;
+    return element != nullptr && element->getClassName() == pluginClassNames::cueListItem;
 }
 
 void AnimationPlayParameters::preload (AnimationTransport& transport)

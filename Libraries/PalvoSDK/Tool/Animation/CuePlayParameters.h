@@ -3,7 +3,7 @@
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayMode.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Container/ObjectOption.h"

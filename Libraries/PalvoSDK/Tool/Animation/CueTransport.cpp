@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
@@ -259,7 +260,7 @@ void CueTransport::seek (double x)
     if (userInterface == nullptr)
         return;
 
-    if (auto* rendering = userInterface->getServiceByName ("rendering"))
+    if (auto* rendering = userInterface->getServiceByName (renderingServiceName))
     {
         const CueTransportSeekMessage message (this, clamped);
         rendering->sendMessage (message, userInterface);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Core/Object.h"

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 

@@ -19,7 +19,7 @@
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 #include "PalvoSDK/Tool/Animation/TimeMarker.h"
 #include "PalvoSDK/Tool/Animation/TimelineActionEnumerations.h"
 #include "PalvoSDK/Tool/Animation/TimelineActions.h"

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "Zek/Core/ObjectImporter.h"

@@ -1,8 +1,7 @@
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/ElementTrackBlock.h"
@@ -209,7 +208,7 @@ bool TimelineCue::isVariableVisible (const zek::Object& variable, zek::VariableD
     if (&variable != &timeCode)
         return Cue::isVariableVisible (variable, declarator);
 
-    auto* cueListItem = zek::findClass (laterClassNames::cueListItem);
+    auto* cueListItem = zek::findClass (pluginClassNames::cueListItem);
 
     for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
     {

@@ -437,43 +437,16 @@ void BufferScalarFunctionClass::declareAttributes (zek::ExecutionContext& contex
     declareBufferScalarShaderAttributes (*this);
 }
 
-zek::Class* BufferScalarFunctionClassGenerator::BufferScalarFunctionClass::getBaseClass()
+BufferScalarFunctionClassGenerator::BufferScalarFunctionClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        { nullptr, nullptr, {},
+                                          { { "input", "begin", [] (zek::Object& o) -> zek::Object* { return static_cast<BufferScalarFunction&> (o).begin.get(); } },
+                                            { "input", "end", [] (zek::Object& o) -> zek::Object* { return static_cast<BufferScalarFunction&> (o).end.get(); } },
+                                            ZEK_VARIABLE (BufferScalarFunction, smoothing, "Percentage", false),
+                                            ZEK_VARIABLE (BufferScalarFunction, smoothedValues, "Float32Buffer", true, { { "internal", "true" } }) },
+                                          DescribedGeneratedClass::Abstract::yes, "ScalarFunction({input=input,output=output})",
+                                          &declareBufferScalarShaderAttributes })
 {
-    return resolveClassExpression ("ScalarFunction({input=input,output=output})");
-}
-
-void BufferScalarFunctionClassGenerator::BufferScalarFunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareBufferScalarShaderAttributes (*this);
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void BufferScalarFunctionClassGenerator::BufferScalarFunctionClass::declareVariables (zek::ExecutionContext& context)
-{
-    zek::AttributesHost none, internal;
-    internal.setAttribute ("internal", zek::makeState (true));
-
-    declareVariable (context, "input", "begin", false, none);
-    declareVariable (context, "input", "end", false, none);
-    declareVariable (context, "Percentage", "smoothing", false, none);
-    declareVariable (context, "Float32Buffer", "smoothedValues", true, internal);
-}
-
-zek::Object* BufferScalarFunctionClassGenerator::BufferScalarFunctionClass::getVariable (zek::Object& object, int index)
-{
-    if (auto* function = dynamic_cast<BufferScalarFunction*> (&object))
-    {
-        switch (index - getNumInheritedVariables())
-        {
-            case 0: return function->begin.get();
-            case 1: return function->end.get();
-            case 2: return &function->smoothing;
-            case 3: return &function->smoothedValues;
-            default: break;
-        }
-    }
-
-    return Class::getVariable (object, index);
 }
 
 //==============================================================================
@@ -482,35 +455,13 @@ OwnedBufferScalarFunctionClass::OwnedBufferScalarFunctionClass()
 {
 }
 
-zek::Class* OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionClass::getBaseClass()
+OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        { nullptr, [] () -> zek::Object* { return new OwnedBufferScalarFunction(); },
+                                          { { "friendlyName", "\"Custom\"" } },
+                                          { ZEK_VARIABLE (OwnedBufferScalarFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } }) },
+                                          DescribedGeneratedClass::Abstract::no, "BufferScalarFunction({input=input,output=output})" })
 {
-    return resolveClassExpression ("BufferScalarFunction({input=input,output=output})");
-}
-
-zek::Object* OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionClass::createInstance()
-{
-    return new OwnedBufferScalarFunction();
-}
-
-void OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyName", "\"Custom\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionClass::declareVariables (zek::ExecutionContext& context)
-{
-    const auto spec = ZEK_VARIABLE (OwnedBufferScalarFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } });
-    declareVariable (context, spec.typeExpression, spec.name, spec.readOnly, zek::parseVariableAttributes (*this, context, spec));
-}
-
-zek::Object* OwnedBufferScalarFunctionClassGenerator::OwnedBufferScalarFunctionClass::getVariable (zek::Object& object, int index)
-{
-    if (index - getNumInheritedVariables() == 0)
-        if (auto* function = dynamic_cast<OwnedBufferScalarFunction*> (&object))
-            return &function->values;
-
-    return Class::getVariable (object, index);
 }
 
 } // namespace palvo

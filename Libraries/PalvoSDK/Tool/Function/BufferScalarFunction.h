@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Container/ObjectOptionValue.h"
@@ -130,22 +131,10 @@ public:
 /** The generator "BufferScalarFunction": parameters "input" and "output"; the class
     BufferScalarFunction({input=I,output=O}) derives from ScalarFunction({input=I,output=O}), is
     abstract, carries the shader source and declares begin and end (I), smoothing and smoothedValues. */
-class BufferScalarFunctionClassGenerator : public InputOutputClassGenerator<BufferScalarFunctionClassGenerator>
+class BufferScalarFunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class BufferScalarFunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return true; }
-        /** ScalarFunction({input=I,output=O}). */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override      { return nullptr; }
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-    using GeneratedClass = BufferScalarFunctionClass;
+    BufferScalarFunctionClassGenerator();
 };
 
 /** The meta-class "OwnedBufferScalarFunction": base "BufferScalarFunction", abstract, named
@@ -159,22 +148,10 @@ public:
 /** The generator "OwnedBufferScalarFunction": parameters "input" and "output"; the class
     OwnedBufferScalarFunction({input=I,output=O}) derives from BufferScalarFunction({input=I,
     output=O}), is concrete, named "Custom", and declares values (displayInParameters False). */
-class OwnedBufferScalarFunctionClassGenerator : public InputOutputClassGenerator<OwnedBufferScalarFunctionClassGenerator>
+class OwnedBufferScalarFunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class OwnedBufferScalarFunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        /** BufferScalarFunction({input=I,output=O}). */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-    using GeneratedClass = OwnedBufferScalarFunctionClass;
+    OwnedBufferScalarFunctionClassGenerator();
 };
 
 } // namespace palvo

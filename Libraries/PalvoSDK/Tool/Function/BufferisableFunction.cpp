@@ -129,43 +129,16 @@ void BufferisableFunctionClass::declareAttributes (zek::ExecutionContext& contex
 }
 
 //==============================================================================
-zek::Class* BufferisableFunctionClassGenerator::BufferisableFunctionClass::getBaseClass()
+BufferisableFunctionClassGenerator::BufferisableFunctionClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        { nullptr, nullptr, {},
+                                          { ZEK_VARIABLE (BufferisableFunction, bufferData, "Float32Buffer", true, { { "internal", "true" } }),
+                                            ZEK_VARIABLE (BufferisableFunction, bufferComponents, "PositiveInteger", true, { { "internal", "true" } }),
+                                            ZEK_VARIABLE (BufferisableFunction, bufferBegin, "Real", true, { { "internal", "true" } }),
+                                            ZEK_VARIABLE (BufferisableFunction, bufferEnd, "Real", true, { { "internal", "true" } }) },
+                                          DescribedGeneratedClass::Abstract::yes, "Function({input=input,output=output})",
+                                          &declareBufferisableShaderAttributes })
 {
-    return resolveClassExpression ("Function({input=input,output=output})");
-}
-
-void BufferisableFunctionClassGenerator::BufferisableFunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareBufferisableShaderAttributes (*this);
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void BufferisableFunctionClassGenerator::BufferisableFunctionClass::declareVariables (zek::ExecutionContext& context)
-{
-    zek::AttributesHost internal;
-    internal.setAttribute ("internal", zek::makeState (true));
-
-    declareVariable (context, "Float32Buffer", "bufferData", true, internal);
-    declareVariable (context, "PositiveInteger", "bufferComponents", true, internal);
-    declareVariable (context, "Real", "bufferBegin", true, internal);
-    declareVariable (context, "Real", "bufferEnd", true, internal);
-}
-
-zek::Object* BufferisableFunctionClassGenerator::BufferisableFunctionClass::getVariable (zek::Object& object, int index)
-{
-    if (auto* function = dynamic_cast<BufferisableFunction*> (&object))
-    {
-        switch (index - getNumInheritedVariables())
-        {
-            case 0: return &function->bufferData;
-            case 1: return &function->bufferComponents;
-            case 2: return &function->bufferBegin;
-            case 3: return &function->bufferEnd;
-            default: break;
-        }
-    }
-
-    return Class::getVariable (object, index);
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
@@ -71,24 +72,10 @@ public:
     BufferisableFunction({input=I,output=O}) derives from Function({input=I,output=O}), is abstract,
     carries the shader source and declares bufferData, bufferComponents, bufferBegin and bufferEnd,
     read-only and internal. */
-class BufferisableFunctionClassGenerator : public InputOutputClassGenerator<BufferisableFunctionClassGenerator>
+class BufferisableFunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    /** The generated meta-class BufferisableFunction({input=I,output=O}). */
-    class BufferisableFunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return true; }
-        /** Function({input=I,output=O}). */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override      { return nullptr; }
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        /** The inherited indices through the base class; the next four are the buffer's members. */
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-    using GeneratedClass = BufferisableFunctionClass;
+    BufferisableFunctionClassGenerator();
 };
 
 } // namespace palvo

@@ -164,15 +164,12 @@ void FunctionClass::declareAttributes (zek::ExecutionContext& context)
 }
 
 //==============================================================================
-zek::Class* FunctionClassGenerator::FunctionClass::getBaseClass()
+FunctionClassGenerator::FunctionClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        { [] () -> zek::Class* { return FunctionClass::getInstance(); }, nullptr,
+                                          { { "friendlyNameExpression", "\"%2 Function\"" } }, {},
+                                          DescribedGeneratedClass::Abstract::yes })
 {
-    return palvo::FunctionClass::getInstance();
-}
-
-void FunctionClassGenerator::FunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression", "\"%2 Function\"");
-    TemplateGeneratedClass::declareAttributes (context);
 }
 
 } // namespace palvo

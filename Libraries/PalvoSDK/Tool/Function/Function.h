@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Element/Element.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
 
@@ -83,26 +84,6 @@ private:
 };
 
 //==============================================================================
-/** The generator of a family of classes parameterised by an input and an output class (functions,
-    keyframes): the parameters "input" and "output", each a class deriving from "Object", and classes
-    of Self::GeneratedClass, which Self declares. */
-template <class Self>
-class InputOutputClassGenerator : public zek::TemplateClassGenerator
-{
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override
-    {
-        return std::make_unique<typename Self::GeneratedClass>();
-    }
-
-    void declareParameters (zek::ExecutionContext&) override
-    {
-        addParameter ("input", "Object");
-        addParameter ("output", "Object");
-    }
-};
-
-//==============================================================================
 /** The meta-class "Function" (base "Element", abstract): its friendly name, its shader source
     ("Function.pglsl") and heightWhenUsedInParameterRow 50. */
 class FunctionClass : public zek::CppClassOf<Function, FunctionClass>
@@ -115,21 +96,10 @@ public:
 /** The generator "Function": parameters "input" and "output", each a class; the class
     Function({input=I,output=O}) derives from Function, is abstract, carries I and O as its class
     attributes and is named "<friendly name of O> Function". */
-class FunctionClassGenerator : public InputOutputClassGenerator<FunctionClassGenerator>
+class FunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    /** The generated meta-class Function({input=I,output=O}). */
-    class FunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return true; }
-        /** "Function". */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override      { return nullptr; }
-        void declareAttributes (zek::ExecutionContext& context) override;
-    };
-
-    using GeneratedClass = FunctionClass;
+    FunctionClassGenerator();
 };
 
 } // namespace palvo

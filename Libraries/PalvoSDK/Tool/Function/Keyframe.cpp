@@ -452,66 +452,25 @@ KeyframeClass::KeyframeClass()
 {
 }
 
-namespace
+KeyframeClassGenerator::KeyframeClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        { [] () -> zek::Class* { return KeyframeClass::getInstance(); },
+                                          [] () -> zek::Object* { return new Keyframe(); },
+                                          { { "friendlyName", "\"Keyframe\"" } },
+                                          // The types name the parameters.
+                                          { { "input", "position", [] (zek::Object& o) { return static_cast<Keyframe&> (o).getPositionObject(); } },
+                                            { "PositiveInteger", "priority", [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).priority; },
+                                              false, { { "advanced", "true" } } },
+                                            { "output:interpolationKey", "key", [] (zek::Object& o) { return static_cast<Keyframe&> (o).getKey(); } },
+                                            { "Boolean", "linkInterpolators", [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).linkInterpolators; },
+                                              false, { { "default", "true" } } },
+                                            { "OwnedPointer(KeyframeInterpolator)", "inputInterpolator",
+                                              [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).inputInterpolator; },
+                                              false, { { "propagateChildrenChanges", "true" }, { "default", "=> 'StepKeyframeInterpolator void" } } },
+                                            { "OwnedPointer(KeyframeInterpolator)", "outputInterpolator",
+                                              [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).outputInterpolator; },
+                                              false, { { "propagateChildrenChanges", "true" }, { "default", "=> 'StepKeyframeInterpolator void" } } } } })
 {
-    /** The variables of a generated keyframe class, in order; the types name the parameters. */
-    const zek::VariableSpec& getKeyframeVariableSpec (int index)
-    {
-        static const zek::VariableSpec specs[] =
-        {
-            { "input", "position", [] (zek::Object& o) { return static_cast<Keyframe&> (o).getPositionObject(); } },
-            { "PositiveInteger", "priority", [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).priority; },
-              false, { { "advanced", "true" } } },
-            { "output:interpolationKey", "key", [] (zek::Object& o) { return static_cast<Keyframe&> (o).getKey(); } },
-            { "Boolean", "linkInterpolators", [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).linkInterpolators; },
-              false, { { "default", "true" } } },
-            { "OwnedPointer(KeyframeInterpolator)", "inputInterpolator",
-              [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).inputInterpolator; },
-              false, { { "propagateChildrenChanges", "true" }, { "default", "=> 'StepKeyframeInterpolator void" } } },
-            { "OwnedPointer(KeyframeInterpolator)", "outputInterpolator",
-              [] (zek::Object& o) -> zek::Object* { return &static_cast<Keyframe&> (o).outputInterpolator; },
-              false, { { "propagateChildrenChanges", "true" }, { "default", "=> 'StepKeyframeInterpolator void" } } },
-        };
-
-        return specs[index];
-    }
-
-    constexpr int numKeyframeVariables = 6;
-}
-
-zek::Class* KeyframeClassGenerator::KeyframeClass::getBaseClass()
-{
-    return palvo::KeyframeClass::getInstance();
-}
-
-zek::Object* KeyframeClassGenerator::KeyframeClass::createInstance()
-{
-    return new Keyframe();
-}
-
-void KeyframeClassGenerator::KeyframeClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyName", "\"Keyframe\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void KeyframeClassGenerator::KeyframeClass::declareVariables (zek::ExecutionContext& context)
-{
-    for (int i = 0; i < numKeyframeVariables; ++i)
-    {
-        const auto& spec = getKeyframeVariableSpec (i);
-        declareVariable (context, spec.typeExpression, spec.name, spec.readOnly, zek::parseVariableAttributes (*this, context, spec));
-    }
-}
-
-zek::Object* KeyframeClassGenerator::KeyframeClass::getVariable (zek::Object& object, int index)
-{
-    const auto own = index - getNumInheritedVariables();
-
-    if (own >= 0 && own < numKeyframeVariables)
-        return getKeyframeVariableSpec (own).access (object);
-
-    return Class::getVariable (object, index);
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
@@ -128,23 +129,10 @@ public:
 /** The generator "Keyframe": parameters "input" and "output" (classes); Keyframe({input=I,output=O})
     is concrete, named "Keyframe", and declares `position` (I), `priority`, `key` (O's interpolation
     key class), `linkInterpolators`, `inputInterpolator` and `outputInterpolator` (step by default). */
-class KeyframeClassGenerator : public InputOutputClassGenerator<KeyframeClassGenerator>
+class KeyframeClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    /** The generated meta-class Keyframe({input=I,output=O}). */
-    class KeyframeClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        /** "Keyframe". */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-    using GeneratedClass = KeyframeClass;
+    KeyframeClassGenerator();
 };
 
 } // namespace palvo

@@ -1113,35 +1113,14 @@ KeyframeFunctionClass::KeyframeFunctionClass()
 {
 }
 
-zek::Class* KeyframeFunctionClassGenerator::KeyframeFunctionClass::getBaseClass()
+KeyframeFunctionClassGenerator::KeyframeFunctionClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        { nullptr, [] () -> zek::Object* { return new KeyframeFunction(); },
+                                          { { "friendlyName", "\"Keyframes\"" } },
+                                          { ZEK_VARIABLE (KeyframeFunction, keyframes, "OwnedVector(Keyframe({input=input, output=output}))", false,
+                                                          { { "propagateChildrenChanges", "true" } }) },
+                                          DescribedGeneratedClass::Abstract::no, "BufferisableFunction({input=input,output=output})" })
 {
-    return resolveClassExpression ("BufferisableFunction({input=input,output=output})");
-}
-
-zek::Object* KeyframeFunctionClassGenerator::KeyframeFunctionClass::createInstance()
-{
-    return new KeyframeFunction();
-}
-
-void KeyframeFunctionClassGenerator::KeyframeFunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyName", "\"Keyframes\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void KeyframeFunctionClassGenerator::KeyframeFunctionClass::declareVariables (zek::ExecutionContext& context)
-{
-    const auto spec = ZEK_VARIABLE (KeyframeFunction, keyframes, "OwnedVector(Keyframe({input=input, output=output}))", false,
-                                    { { "propagateChildrenChanges", "true" } });
-    declareVariable (context, spec.typeExpression, spec.name, spec.readOnly, zek::parseVariableAttributes (*this, context, spec));
-}
-
-zek::Object* KeyframeFunctionClassGenerator::KeyframeFunctionClass::getVariable (zek::Object& object, int index)
-{
-    if (index - getNumInheritedVariables() == 0)
-        return &static_cast<KeyframeFunction&> (object).keyframes;
-
-    return Class::getVariable (object, index);
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/Keyframe.h"
 #include "Zek/Atomic/Real.h"
@@ -231,23 +232,10 @@ public:
 /** The generator "KeyframeFunction": parameters "input" and "output" (classes);
     KeyframeFunction({input=I,output=O}) is concrete, derives from BufferisableFunction({input=I,
     output=O}), is named "Keyframes" and declares `keyframes`. */
-class KeyframeFunctionClassGenerator : public InputOutputClassGenerator<KeyframeFunctionClassGenerator>
+class KeyframeFunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    /** The generated meta-class KeyframeFunction({input=I,output=O}). */
-    class KeyframeFunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        /** BufferisableFunction({input=I,output=O}). */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-    using GeneratedClass = KeyframeFunctionClass;
+    KeyframeFunctionClassGenerator();
 };
 
 } // namespace palvo

@@ -665,52 +665,20 @@ EaseKeyframeInterpolatorClass::EaseKeyframeInterpolatorClass()
 }
 
 //==============================================================================
-zek::Class* BezierKeyframeInterpolatorClassGenerator::BezierKeyframeInterpolatorClass::getBaseClass()
+BezierKeyframeInterpolatorClassGenerator::BezierKeyframeInterpolatorClassGenerator()
+    : DescribedGeneratedClassGenerator ("value",
+                                        { [] () -> zek::Class* { return BezierKeyframeInterpolatorClass::getInstance(); },
+                                          [] () -> zek::Object* { return new BezierKeyframeInterpolator(); },
+                                          { { "friendlyName", "\"Bezier\"" } },
+                                          // "value" is the parameter: the slope takes the difference class of the key class.
+                                          { zek::VariableSpec { "value:diff", "slope",
+                                                                [] (zek::Object& o) -> zek::Object* { return static_cast<BezierKeyframeInterpolator&> (o).slope.get(); } } } })
 {
-    return palvo::BezierKeyframeInterpolatorClass::getInstance();
-}
-
-zek::Object* BezierKeyframeInterpolatorClassGenerator::BezierKeyframeInterpolatorClass::createInstance()
-{
-    return new BezierKeyframeInterpolator();
-}
-
-void BezierKeyframeInterpolatorClassGenerator::BezierKeyframeInterpolatorClass::declareAttributes (zek::ExecutionContext& context)
-{
-    // Every generated class shares the plain class's declaration context.
-    declareAttribute (context, "friendlyName",
-                      zek::State::readFromText (context, "\"Bezier\"", "Declaration of BezierKeyframeInterpolator::friendlyName"));
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void BezierKeyframeInterpolatorClassGenerator::BezierKeyframeInterpolatorClass::declareVariables (zek::ExecutionContext& context)
-{
-    // "value" is the parameter: the slope takes the difference class of the key class.
-    declareVariable (context, "value:diff", "slope", false, zek::AttributesHost());
-}
-
-zek::Object* BezierKeyframeInterpolatorClassGenerator::BezierKeyframeInterpolatorClass::getVariable (zek::Object& object, int index)
-{
-    if (index == getNumInheritedVariables())
-        if (auto* bezier = dynamic_cast<BezierKeyframeInterpolator*> (&object))
-            return bezier->slope.get();
-
-    return Class::getVariable (object, index);
 }
 
 zek::Class* BezierKeyframeInterpolatorClassGenerator::getClassFor (zek::Class* valueClass)
 {
     return valueClass != nullptr ? zek::getTemplateClass ("BezierKeyframeInterpolator", valueClass) : nullptr;
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> BezierKeyframeInterpolatorClassGenerator::createClass()
-{
-    return std::make_unique<BezierKeyframeInterpolatorClass>();
-}
-
-void BezierKeyframeInterpolatorClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("value", "Object");
 }
 
 } // namespace palvo

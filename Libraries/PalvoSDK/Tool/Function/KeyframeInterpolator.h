@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "Zek/Atomic/ClassObject.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Container/ObjectOptionValue.h"
@@ -281,28 +282,13 @@ public:
 
 /** The template "BezierKeyframeInterpolator", registered under the plain class's name: one parameter
     "value" (any class, the key class). */
-class BezierKeyframeInterpolatorClassGenerator : public zek::TemplateClassGenerator
+class BezierKeyframeInterpolatorClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    /** BezierKeyframeInterpolator(V): concrete, base "BezierKeyframeInterpolator", friendly name
-        "Bezier", one variable slope ("value:diff"). */
-    class BezierKeyframeInterpolatorClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override    { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
+    BezierKeyframeInterpolatorClassGenerator();
 
     /** The class generated for the key class valueClass (null when it cannot be generated). */
     static zek::Class* getClassFor (zek::Class* valueClass);
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
 };
 
 /** "EaseKeyframeInterpolator" (base "NumberKeyframeInterpolator"): function (ClassObject, default

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/State.h"
@@ -17,15 +18,15 @@ namespace
 
 NoiseFunctionParameters::NoiseFunctionParameters()
     : scale (zek::PositiveRealClass::getInstance(), 0.1, 0.1), offset (glm::vec2 (0.5f, 0.5f)),
-      fractalize (1.0), octaves (1), frequencyMultiplier (0.5)
+      transport (std::make_unique<StandalonePlayableCueTransport>()), fractalize (1.0), octaves (1), frequencyMultiplier (0.5)
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &seed, &scale, &offset, &transport, &fractalize, &octaves,
+    for (auto* variable : std::initializer_list<zek::Object*> { &seed, &scale, &offset, transport.get(), &fractalize, &octaves,
                                                                 &frequencyMultiplier, &absolute })
         variable->setParent (this);
 
     // An object built by code holds what the meta-class's declared defaults give one made by name.
     scale.linked.setValue (true, zek::Notify::no);
-    transport.length.setValue (CueTransport::unbounded, zek::Notify::no);
+    transport->length.setValue (CueTransport::unbounded, zek::Notify::no);
 }
 
 NoiseFunctionParameters::~NoiseFunctionParameters() = default;
@@ -39,8 +40,9 @@ NoiseFunctionParametersClass::NoiseFunctionParametersClass()
                       ZEK_VARIABLE (NoiseFunctionParameters, scale, "Size2d(PositiveReal)", false,
                                     { { "default", "{width=0.1, height=0.1, linked=true}" } }),
                       ZEK_VARIABLE (NoiseFunctionParameters, offset, "Canvas2dPosition", false, { { "default", "{x=0.5, y=0.5}" } }),
-                      ZEK_VARIABLE (NoiseFunctionParameters, transport, "StandalonePlayableCueTransport", false,
-                                    { { "default", "{length=+oo}" }, { "excludeFromPresets", "true" } }),
+                      { "StandalonePlayableCueTransport", "transport",
+                        [] (zek::Object& o) -> zek::Object* { return static_cast<NoiseFunctionParameters&> (o).transport.get(); }, false,
+                        { { "default", "{length=+oo}" }, { "excludeFromPresets", "true" } } },
                       ZEK_VARIABLE (NoiseFunctionParameters, fractalize, "Percentage", false, { { "default", "1." }, { "advanced", "true" } }),
                       ZEK_VARIABLE (NoiseFunctionParameters, octaves, "StrictlyPositiveInteger", false),
                       ZEK_VARIABLE (NoiseFunctionParameters, frequencyMultiplier, "Percentage", false,

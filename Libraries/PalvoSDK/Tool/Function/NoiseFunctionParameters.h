@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "PalvoSDK/Type/Canvas2dPosition.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "Zek/Atomic/Boolean.h"
@@ -9,8 +8,12 @@
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Standard/Seed.h"
 
+#include <memory>
+
 namespace palvo
 {
+
+class StandalonePlayableCueTransport;
 
 //==============================================================================
 /**
@@ -35,7 +38,8 @@ public:
     /** Of the class Size2d(PositiveReal). */
     Size2d scale;
     Canvas2dPosition offset;
-    StandalonePlayableCueTransport transport;
+    /** The noise's own transport (the animation module's class), owned; never null. */
+    const std::unique_ptr<StandalonePlayableCueTransport> transport;
     zek::Percentage fractalize;
     zek::StrictlyPositiveInteger octaves;
     zek::Percentage frequencyMultiplier;

@@ -143,47 +143,15 @@ void SampledRealFunctionClass::declareAttributes (zek::ExecutionContext& context
     declareSampledRealShaderAttributes (*this);
 }
 
-zek::Class* SampledRealFunctionClassGenerator::SampledRealFunctionClass::getBaseClass()
+SampledRealFunctionClassGenerator::SampledRealFunctionClassGenerator()
+    : DescribedGeneratedClassGenerator ("value",
+                                        { nullptr, [] () -> zek::Object* { return new SampledRealFunction(); }, {},
+                                          // The base is no sampled function: without this declaration the samples of a
+                                          // generated class would be neither saved nor mirrored.
+                                          { ZEK_VARIABLE (SampledRealFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } }) },
+                                          DescribedGeneratedClass::Abstract::no, "ScalarFunction({input=PositiveInteger,output=value})",
+                                          &declareSampledRealShaderAttributes })
 {
-    return resolveClassExpression ("ScalarFunction({input=PositiveInteger,output=value})");
-}
-
-zek::Object* SampledRealFunctionClassGenerator::SampledRealFunctionClass::createInstance()
-{
-    return new SampledRealFunction();
-}
-
-void SampledRealFunctionClassGenerator::SampledRealFunctionClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareSampledRealShaderAttributes (*this);
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void SampledRealFunctionClassGenerator::SampledRealFunctionClass::declareVariables (zek::ExecutionContext& context)
-{
-    // The base is no sampled function: without this declaration the samples of a generated class
-    // would be neither saved nor mirrored.
-    const auto spec = ZEK_VARIABLE (SampledRealFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } });
-    declareVariable (context, spec.typeExpression, spec.name, spec.readOnly, zek::parseVariableAttributes (*this, context, spec));
-}
-
-zek::Object* SampledRealFunctionClassGenerator::SampledRealFunctionClass::getVariable (zek::Object& object, int index)
-{
-    if (index - getNumInheritedVariables() == 0)
-        if (auto* function = dynamic_cast<SampledRealFunction*> (&object))
-            return &function->values;
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> SampledRealFunctionClassGenerator::createClass()
-{
-    return std::make_unique<SampledRealFunctionClass>();
-}
-
-void SampledRealFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("value", "Object");
 }
 
 namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
 #include "Zek/Standard/VectorBuffer.h"
 
@@ -82,24 +83,10 @@ public:
     SampledRealFunction(V) derives from ScalarFunction({input=PositiveInteger,output=V}), is
     concrete, carries the shader source and declares no variable of its own (values is the plain
     class's). */
-class SampledRealFunctionClassGenerator : public zek::TemplateClassGenerator
+class SampledRealFunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class SampledRealFunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        /** ScalarFunction({input=PositiveInteger,output=V}). */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    SampledRealFunctionClassGenerator();
 };
 
 } // namespace palvo

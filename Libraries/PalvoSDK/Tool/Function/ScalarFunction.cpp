@@ -36,11 +36,12 @@ PALVO_DEFINE_STATIC_CLASS (ScalarFunction)
 ScalarFunctionClass::ScalarFunctionClass() : CppClassOf ({ "Function", true }) {}
 
 //==============================================================================
-zek::Class* ScalarFunctionClassGenerator::ScalarFunctionClass::getBaseClass()
+ScalarFunctionClassGenerator::ScalarFunctionClassGenerator()
+    : DescribedGeneratedClassGenerator (juce::StringArray { "input", "output" },
+                                        // The scalar function of I and O derives from the function of I and O.
+                                        { nullptr, nullptr, {}, {}, DescribedGeneratedClass::Abstract::yes,
+                                          "Function({input=input,output=output})" })
 {
-    // The parameter names are replaced by their values: the scalar function of I and O derives from
-    // the function of I and O.
-    return resolveClassExpression ("Function({input=input,output=output})");
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 
 namespace palvo
@@ -37,20 +38,10 @@ public:
 
 /** The generator "ScalarFunction": parameters "input" and "output"; the class
     ScalarFunction({input=I,output=O}) derives from Function({input=I,output=O}) and is abstract. */
-class ScalarFunctionClassGenerator : public InputOutputClassGenerator<ScalarFunctionClassGenerator>
+class ScalarFunctionClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    /** The generated meta-class ScalarFunction({input=I,output=O}). */
-    class ScalarFunctionClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return true; }
-        /** Function({input=I,output=O}). */
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override      { return nullptr; }
-    };
-
-    using GeneratedClass = ScalarFunctionClass;
+    ScalarFunctionClassGenerator();
 };
 
 } // namespace palvo

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/Device.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Core/State.h"

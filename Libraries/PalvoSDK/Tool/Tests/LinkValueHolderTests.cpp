@@ -1,5 +1,5 @@
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Element/FramePerSecond.h"
 #include "PalvoSDK/Tool/LinkValueHolder.h"
 #include "Zek/Atomic/Percentage.h"
 

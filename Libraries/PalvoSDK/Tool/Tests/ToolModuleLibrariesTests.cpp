@@ -23,7 +23,7 @@
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
-#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Type/SpeedFactor.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayer.h"
 #include "PalvoSDK/Tool/Animation/TimeMarker.h"

@@ -11,6 +11,7 @@
 #include "PalvoSDK/Type/PowerOfTwoResolution.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
 #include "PalvoSDK/Type/Segment2d.h"
+#include "PalvoSDK/Type/Segment3d.h"
 #include "PalvoSDK/Type/Sphere.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"

@@ -3,6 +3,7 @@
 #include "Graphics/Type/Matrix3d.h"
 #include "Graphics/Type/Vector4d.h"
 #include "PalvoSDK/Type/Position3d.h"
+#include "PalvoSDK/Type/Segment3d.h"
 #include "PalvoSDK/Type/Sphere.h"
 #include "Zek/Standard/ObjectPresets.h"
 

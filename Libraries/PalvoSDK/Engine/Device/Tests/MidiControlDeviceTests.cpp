@@ -15,7 +15,7 @@
 #include "PalvoSDK/Engine/Device/MidiNote.h"
 #include "PalvoSDK/Engine/Device/MidiNoteRange.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/ErrorsView.h"

@@ -1,9 +1,11 @@
 #include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/OfflineTaskTestSupport.h"
+#include "PalvoSDK/File/CompositeFile.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 
 #include <map>
 

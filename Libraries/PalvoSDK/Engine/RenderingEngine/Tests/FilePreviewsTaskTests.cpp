@@ -1,6 +1,7 @@
-#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/OfflineTaskTestSupport.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 
 namespace palvo::enginetest

@@ -5,9 +5,10 @@
 #include "PalvoSDK/Engine/RenderingEngine/Tests/RenderingEngineTestDevices.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/ProjectServices.h"
+#include "PalvoSDK/ProjectServices.h"
 #include "Zek/Application/Program.h"
 
 #include <map>

@@ -5,9 +5,9 @@
 // and a control device that count their updates, and a factory that counts what the engine asks.
 
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
-#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
-#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
-#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Network/CompositeTransaction.h"
 #include "Zek/Network/History.h"
@@ -154,9 +155,9 @@ TEST_F (PalvoSDKAnimationLaunchModeTest, ChangingTheLaunchModeOfAnActiveAnimatio
 TEST_F (PalvoSDKAnimationLaunchModeTest, InsideACueListItemNothingMovesTheTransportAndThePlayOptionsAreHidden)
 {
     auto* item = makeStage (AnimationLaunchMode::restartWithActivation, ResetEvent::atPreload, AnimationState::finalized,
-                            laterClassNames::cueListItem);
+                            pluginClassNames::cueListItem);
     ASSERT_NE (item, nullptr);
-    EXPECT_EQ (item->getClassName(), laterClassNames::cueListItem);
+    EXPECT_EQ (item->getClassName(), pluginClassNames::cueListItem);
     auto& clip = item->clip;
     EXPECT_TRUE (clip.parameters.isInCueList());
     EXPECT_FALSE (clip.parameters.launchMode.isVisible());

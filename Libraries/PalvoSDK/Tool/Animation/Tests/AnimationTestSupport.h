@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
@@ -128,7 +128,7 @@ protected:
         { zek::registerClass<AnimationTestTransportClass> ("AnimationTestTransport"),
           zek::registerClass<AnimationTestClipClass> ("AnimationTestClip"),
           zek::registerClass<AnimationTestStageClass> ("AnimationTestStage"),
-          zek::registerClass<AnimationTestCueListItemClass> (laterClassNames::cueListItem) } };
+          zek::registerClass<AnimationTestCueListItemClass> (pluginClassNames::cueListItem) } };
 };
 
 } // namespace palvo::animationtest

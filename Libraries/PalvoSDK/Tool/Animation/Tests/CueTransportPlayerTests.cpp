@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"

@@ -1,5 +1,5 @@
-#include "PalvoSDK/Engine/FrameInformation.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/RenderingContext.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"

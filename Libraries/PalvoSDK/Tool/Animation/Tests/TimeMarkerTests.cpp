@@ -2,7 +2,7 @@
 // transport, the pass of a driven frame, a look-ahead's prediction), the transport's previous and
 // next, a marker's own trigger, and the timeline positions.
 
-#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"

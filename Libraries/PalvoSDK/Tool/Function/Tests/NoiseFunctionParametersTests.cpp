@@ -4,6 +4,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "PalvoSDK/Tool/Animation/StandalonePlayableCueTransport.h"
 #include "PalvoSDK/Tool/Function/NoiseFunctionParameters.h"
 #include "PalvoSDK/Tool/Function/SyncSpeed.h"
 
@@ -37,8 +38,8 @@ void expectNoiseFunctionParametersDefaults (NoiseFunctionParameters& parameters)
     EXPECT_TRUE (parameters.scale.linked.getValue());
     EXPECT_DOUBLE_EQ (parameters.offset.x.getValue(), 0.5);
     EXPECT_DOUBLE_EQ (parameters.offset.y.getValue(), 0.5);
-    EXPECT_EQ (parameters.transport.length.getValue(), CueTransport::unbounded);
-    EXPECT_EQ (parameters.transport.length.toString(), "+oo");
+    EXPECT_EQ (parameters.transport->length.getValue(), CueTransport::unbounded);
+    EXPECT_EQ (parameters.transport->length.toString(), "+oo");
     EXPECT_DOUBLE_EQ (parameters.fractalize.getValue(), 1.0);
     EXPECT_EQ (parameters.octaves.getValue(), 1);
     EXPECT_DOUBLE_EQ (parameters.frequencyMultiplier.getValue(), 0.5);
@@ -61,7 +62,7 @@ TEST_F (PalvoSDKNoiseFunctionParametersTest, ANewElementHoldsTheDeclaredDefaults
     }
 
     // Every variable is a child of the element.
-    for (auto* variable : std::initializer_list<zek::Object*> { &byName->seed, &byName->scale, &byName->offset, &byName->transport,
+    for (auto* variable : std::initializer_list<zek::Object*> { &byName->seed, &byName->scale, &byName->offset, byName->transport.get(),
                                                                 &byName->fractalize, &byName->octaves, &byName->frequencyMultiplier,
                                                                 &byName->absolute })
         EXPECT_EQ (variable->getParent(), byName.get());
@@ -326,8 +327,8 @@ TEST_F (PalvoSDKNoiseParametersGpuTest, TheStructsFieldsTakeTheVariablesOfTheSam
     p.scale.setSize (0.25, 2.5);
     p.offset.setVec2 ({ 0.125f, 0.625f });
     p.frequencyMultiplier.setValue (0.375);
-    p.transport.length.setValue (10.0);
-    p.transport.position.setValue (4.5);
+    p.transport->length.setValue (10.0);
+    p.transport->position.setValue (4.5);
     p.absolute.setValue (true);
     p.seed.value.setValue (17);
 
