@@ -236,7 +236,7 @@ TEST (PalvoProgram, SigtermSavesTheEngineConfigurationAndExitsWith0WithoutKeepin
 
 TEST (PalvoProgram, SigtermAtAnyMomentOfItsStartEndsItWith0AndLeavesItsConfigurationsWhole)
 {
-    // 0.2 s after the start it is still making its static objects and loading its libraries; about
+    // In a sanitized build, 0.2 s after the start it is still making its static objects and loading its libraries; about
     // 1 s it makes its graphics context and compiles its shaders; by 3 s it runs, on its own thread
     // with its window or off-screen on the main thread. Before its first static object the loader
     // is at work (a tenth of a second in a sanitized build, more on a busy machine): the signal
@@ -279,10 +279,8 @@ TEST (PalvoProgram, SigtermAtAnyMomentOfItsStartEndsItWith0AndLeavesItsConfigura
             if (row.expectedLog != nullptr)
                 EXPECT_TRUE (run.getLogs().contains (row.expectedLog)) << run.getLogs();
 
-            // So early, the stop ends the start itself: the service never ran (or never began).
-            if (row.delayMs == 200)
-                EXPECT_FALSE (run.getLogs().contains (runningMark)) << run.getLogs();
-
+            // Whether the service had begun by then depends on the build and the machine (a release
+            // build runs within 200 ms): what holds at every moment is the clean end below.
             // Untouched, or saved whole with what it held; nothing else left in the folder but
             // configurations, each a whole State (its class first).
             const auto saved = file.loadFileAsString();
