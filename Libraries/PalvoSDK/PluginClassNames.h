@@ -57,6 +57,11 @@ namespace pluginClassNames
         and "resolution" (width, height). */
     constexpr const char* standardVideoOutputDevice = "StandardVideoOutputDevice";
     constexpr const char* vantorVideoOutputDevice = "VantorVideoOutputDevice";
+    /** The uniform texture generator: a texture generator that a shader chain reaches without a
+        texture is replaced by its default instance. */
+    constexpr const char* uniformTextureGenerator = "UniformTextureGenerator";
+    /** The 3D group whose lights are kept for its content: the pre-pass fills its light list. */
+    constexpr const char* push3dContentLayer = "Push3dContentLayer";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -64,7 +69,7 @@ namespace pluginClassNames
                                     textTextureGenerator, quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape,
                                     linearRampFunctionShape, separateFunction, particleRule, cueListItem,
                                     scene3dFileGroup3dLayerConverter, bitoneColorFunction, standardVideoOutputDevice,
-                                    vantorVideoOutputDevice };
+                                    vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer };
 }
 
 } // namespace palvo

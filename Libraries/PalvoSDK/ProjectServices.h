@@ -42,6 +42,11 @@ namespace projectservices
                                                          zek::Object& project)> createPipelineRenderer;
     /** The pipeline renderer a project made for itself, or null while it has none. Fallback: null. */
     inline zek::Hook<PipelineRendering* (zek::Object& project)> getPipelineRenderer;
+
+    /** A loaded 3D placement changed: the stage of its project (when it has a loaded one) adds the
+        stage element that owns the placement to its moved elements, once; whether a stage was told.
+        Fallback: false (nothing is marked). */
+    inline zek::Hook<bool (zek::Object& placement)> placementMoved;
 }
 
 } // namespace palvo

@@ -40,6 +40,10 @@ const glm::mat4& Matrix4d::rebuildCache() const
 
 void Matrix4d::setMatrix (const glm::mat4& matrix)
 {
+    // The same matrix set again (a world matrix, every frame) costs one comparison, not the distance.
+    if (cacheValid && cache == matrix)
+        return;
+
     if (! columns().writeIfChanged (getMatrix(), matrix))
         return;
 

@@ -21,6 +21,13 @@ namespace graphics
 */
 class Matrix4d : public zek::Object
 {
+    // What getMatrix reads, first in the object and kept together: a pass that reads the matrices
+    // of many objects (the world matrices of a scene's layers) reads one or two lines of each.
+    mutable glm::mat4 cache { 1.0f };
+    mutable bool cacheValid = false;
+    /** Grows with each rebuild or replacement of the cache. */
+    mutable juce::uint32 cacheVersion = 0;
+
 public:
     /** The identity. */
     Matrix4d();
@@ -65,11 +72,6 @@ public:
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
 private:
-    mutable glm::mat4 cache { 1.0f };
-    mutable bool cacheValid = false;
-    /** Grows with each rebuild or replacement of the cache. */
-    mutable juce::uint32 cacheVersion = 0;
-
     /** Reads the columns into the cache and marks it valid. */
     const glm::mat4& rebuildCache() const;
     /** The columns x, y, z, w, in order. */

@@ -9,6 +9,9 @@
 #include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Element/ElementProfileRecord.h"
 #include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "PalvoSDK/Tool/Parameter.h"
@@ -97,7 +100,9 @@ namespace
         return declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
     }
 
-    constexpr size_t numScopeClasses = std::size (laterClassNames::scopeClasses);
+    /** The scope classes, nearest first in this order: mapping, channel, content map, root stage
+        element, processor composition. */
+    constexpr size_t numScopeClasses = 5;
 
     /** The scope classes registered now, in their order (null for a name no library registers).
         The registry parses a name it does not know again at every look-up, and scopes are asked for
@@ -120,8 +125,8 @@ namespace
 
         if (cache.attributesGeneration != attributesGeneration || cache.registryGeneration != registryGeneration)
         {
-            for (size_t i = 0; i < numScopeClasses; ++i)
-                cache.classes[i] = zek::findClass (laterClassNames::scopeClasses[i]);
+            cache.classes = { Mapping::getStaticClass(), zek::findClass (laterClassNames::channel), ContentMap::getStaticClass(),
+                              zek::findClass (laterClassNames::rootStageElement), ProcessorCompo::getStaticClass() };
 
             cache.registryGeneration = registryGeneration;
             cache.attributesGeneration = attributesGeneration;
@@ -468,6 +473,35 @@ AnnotatedElement* Element::getScopeElement() const
         return dynamic_cast<AnnotatedElement*> (contentElement);
 
     return dynamic_cast<AnnotatedElement*> (getRootElement());
+}
+
+Element* Element::getRenderingRoot() const
+{
+    auto& self = const_cast<Element&> (*this);
+    auto* selfClass = self.getClass();
+
+    for (auto* cls : getRegisteredScopeClasses())
+    {
+        if (cls == nullptr)
+            continue;
+
+        if (selfClass != nullptr && selfClass->inheritsFrom (cls))
+            return &self;
+
+        if (auto* found = dynamic_cast<Element*> (self.findAncestorOfClass (cls)))
+            return found;
+    }
+
+    if (auto* root = getRootElement())
+        return root;
+
+    // A tree in no document: its topmost element.
+    auto* top = &self;
+
+    while (auto* parent = top->getParentElement())
+        top = parent;
+
+    return top;
 }
 
 //==============================================================================

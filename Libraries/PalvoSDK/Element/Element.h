@@ -197,6 +197,10 @@ public:
         composition), else the master scene of the document's project when it holds this element,
         else the root element when it is annotated; null otherwise. */
     AnnotatedElement* getScopeElement() const;
+    /** The root of the element's rendering tree: the element itself or its nearest ancestor of the
+        first scope class that has one (mapping, channel, content map, root stage element, processor
+        composition), else getRootElement, else (a tree in no document) its topmost element. Never null. */
+    Element* getRenderingRoot() const;
 
     //==============================================================================
     // Names and paths.

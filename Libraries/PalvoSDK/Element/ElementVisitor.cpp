@@ -1,12 +1,13 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 
 #include "PalvoSDK/LayerServices.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Pointer/ObjectPointerBase.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace palvo
@@ -44,9 +45,49 @@ ElementKind getElementKind (zek::Class* cls)
     return ElementKind::Element;
 }
 
+namespace
+{
+    /** getElementKind, remembered per class on the calling thread until the registry changes: walks
+        over large trees ask it once per element, and a class's kind costs a few look-ups by name. */
+    ElementKind getRememberedElementKind (zek::Class* cls)
+    {
+        struct Entry
+        {
+            zek::Class* cls = nullptr;
+            ElementKind kind = ElementKind::Element;
+        };
+
+        struct Cache
+        {
+            juce::uint64 serial = 0, generation = 0;
+            std::array<Entry, 64> entries {};
+        };
+
+        thread_local Cache cache;
+        auto* registry = zek::ClassRegistry::getInstanceWithoutCreating();
+        const auto serial = registry != nullptr ? registry->getSerial() : 0;
+        const auto generation = registry != nullptr ? registry->getGeneration() : 0;
+
+        if (cache.generation != generation || cache.serial != serial)
+        {
+            cache.entries = {};
+            cache.serial = serial;
+            cache.generation = generation;
+        }
+
+        // Classes are allocated objects: the bits above their alignment spread them over the table.
+        auto& entry = cache.entries[(reinterpret_cast<std::uintptr_t> (cls) >> 6) % cache.entries.size()];
+
+        if (entry.cls != cls || cls == nullptr)
+            entry = { cls, getElementKind (cls) };
+
+        return entry.kind;
+    }
+}
+
 void acceptElement (Element& element, ElementVisitor& visitor)
 {
-    switch (getElementKind (element.getClass()))
+    switch (getRememberedElementKind (element.getClass()))
     {
        #define PALVO_ELEMENT_KIND_CASE(number, className, visit) case ElementKind::className: visitor.visit (element); break;
         PALVO_ELEMENT_KINDS (PALVO_ELEMENT_KIND_CASE)
@@ -57,7 +98,8 @@ void acceptElement (Element& element, ElementVisitor& visitor)
 //==============================================================================
 void DefaultElementVisitor::visitChild (Element* child)
 {
-    if (child != nullptr && (visitsInactiveElements() || child->activation.getValue() == zek::ActivationState::active))
+    // The activation first: most children are active, and the visitor's own rule is a virtual call.
+    if (child != nullptr && (child->activation.getValue() == zek::ActivationState::active || visitsInactiveElements()))
         acceptElement (*child, *this);
 }
 
@@ -204,12 +246,13 @@ PlacementAwareElementVisitor::PlacementAwareElementVisitor (const glm::mat4& ini
 
 void PlacementAwareElementVisitor::pushPlacement (zek::Object* placement)
 {
-    glm::mat4 matrix (1.0f);
+    glm::mat4 matrix;
 
-    if (placement == nullptr || ! layerservices::getPlacementMatrix.callOr (false, *placement, matrix))
-        matrix = glm::mat4 (1.0f);
-
-    stack.push_back (stack.back() * matrix);
+    // Without a placement, or a matrix for it, the top is pushed again as it is: no product.
+    if (placement != nullptr && layerservices::getPlacementMatrix.callOr (false, *placement, matrix))
+        stack.push_back (stack.back() * matrix);
+    else
+        stack.push_back (stack.back());
 }
 
 void PlacementAwareElementVisitor::popPlacement()
@@ -276,10 +319,10 @@ void PlacementAwareElementVisitor::visitGeometryLayer (Element& element)
 
 void PlacementAwareElementVisitor::visitGeometryLayerUser (Element& element)
 {
+    // Only a 3D placement, which the layer module knows, is pushed.
     auto* placement = element.findVariable ("placement");
-    auto* placementClass = zek::findClass (laterClassNames::placement3d);
-    const auto pushes = placement != nullptr && placementClass != nullptr && placement->getClass() != nullptr
-                         && placement->getClass()->inheritsFrom (placementClass);
+    glm::mat4 matrix (1.0f);
+    const auto pushes = placement != nullptr && layerservices::getPlacementMatrix.callOr (false, *placement, matrix);
 
     if (pushes)
         pushPlacement (placement);

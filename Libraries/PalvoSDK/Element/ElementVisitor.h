@@ -177,9 +177,11 @@ public:
     /** Drops the top; the initial matrix stays. */
     void popPlacement();
 
-private:
+protected:
+    /** pushPlacement of element's variable "placement" (what it holds, for a pointer). */
     void pushPlacementOf (Element& element);
 
+private:
     std::vector<glm::mat4> stack;
 };
 

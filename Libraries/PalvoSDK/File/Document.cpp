@@ -15,6 +15,7 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -146,7 +147,7 @@ std::unique_ptr<Document> Document::createForExtension (const juce::File& path, 
         { ".scene",   nullptr,                                                           [] { return SceneDocument::getStaticClass(); } },
         { ".light",   [] { return Light::getStaticClass(); },                           nullptr },
         { ".layer",   [] { return Layer::getStaticClass(); },                           nullptr },
-        { ".2dm",     [] { return zek::findClass (laterClassNames::textureModifier); },  nullptr },
+        { ".2dm",     [] { return TextureModifier::getStaticClass(); },                 nullptr },
         { ".shg",     [] { return zek::findClass (laterClassNames::shapeGenerator); },   nullptr },
         { ".shm",     [] { return zek::findClass (laterClassNames::shapeModifier); },    nullptr },
         { ".shr",     [] { return zek::findClass (laterClassNames::shapeRenderer); },    nullptr },
@@ -194,7 +195,7 @@ zek::Class* Document::getDocumentClassForElementClass (zek::Class* elementClass)
     static const ClassGetter generatedOverBase[] =
     {
         [] { return TextureGenerator::getStaticClass(); },
-        [] { return zek::findClass (laterClassNames::textureModifier); },
+        [] { return TextureModifier::getStaticClass(); },
         [] { return zek::findClass (laterClassNames::shapeGenerator); },
         [] { return zek::findClass (laterClassNames::shapeModifier); },
         [] { return zek::findClass (laterClassNames::shapeRenderer); },

@@ -4,7 +4,7 @@
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
-#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "Zek/Core/ExecutionContext.h"
 
 namespace palvo

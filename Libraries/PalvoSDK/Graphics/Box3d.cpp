@@ -1,7 +1,7 @@
 #include "PalvoSDK/Graphics/Box3d.h"
 
 #include "PalvoSDK/Graphics/BoundingSphere.h"
-#include "PalvoSDK/Graphics/Box2d.h"
+#include "PalvoSDK/Type/Box2d.h"
 #include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 

@@ -5,10 +5,16 @@
 namespace palvo
 {
 
-Compo::Compo()
+Compo::Compo() : contentLayer (std::make_unique<LayerVectorScene>())
 {
     rasterizer.setParent (this);
     layers.setParent (this);
+    contentLayer->setParent (this);
+}
+
+Compo::~Compo()
+{
+    contentLayer.reset();
 }
 
 PALVO_DEFINE_STATIC_CLASS (Compo)

@@ -11,6 +11,11 @@ GeometryLayer::GeometryLayer()
     geometryGenerator.setParent (this);
 }
 
+void GeometryLayer::collectContentKinds (bool&, bool& has3dContent)
+{
+    has3dContent = true;
+}
+
 PALVO_DEFINE_STATIC_CLASS (GeometryLayer)
 
 GeometryLayerClass::GeometryLayerClass()

@@ -18,6 +18,9 @@ public:
     zek::ObjectOwnedPointer placement;
     zek::OwnedPointer<Element> geometryGenerator;
 
+    /** 3D content. */
+    void collectContentKinds (bool& has2dContent, bool& has3dContent) override;
+
     static zek::Class* getStaticClass() noexcept;
 };
 

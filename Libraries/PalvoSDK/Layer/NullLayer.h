@@ -13,6 +13,9 @@ class NullLayer : public Layer
 public:
     NullLayer();
 
+    /** 3D content (a position in 3D). */
+    void collectContentKinds (bool& has2dContent, bool& has3dContent) override;
+
     static zek::Class* getStaticClass() noexcept;
 };
 

@@ -1,25 +1,41 @@
 #include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/Geometry/PalvoSDKLayerGeometryLibrary.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
+#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/LayerServices.h"
+#include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
+#include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
+#include "PalvoSDK/Layer/Shape/PalvoSDKLayerShapeLibrary.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/Leaf3dTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/PalvoSDKLayerTextureLibrary.h"
+#include "PalvoSDK/Layer/Texture/PreRasterizableTextureModifier.h"
+#include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/TextureRendererEffect.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 
 namespace palvo
@@ -33,7 +49,13 @@ namespace
     {
         zek::registerClass<SceneTargetWeakPointerClass>       ("SceneTargetWeakPointer"),
         zek::registerClass<Placement2dClass>                  ("Placement2d"),
+        // The 3D renderers and the placed elements of the geometry module name the 3D placement
+        // base and the depth settings; the kinds of placements come with that module.
+        zek::registerClass<Placement3dClass>                  ("Placement3d"),
+        zek::registerClass<RendererDepthSettingsClass>        ("RendererDepthSettings"),
         zek::registerClass<LayerClass>                        ("Layer"),
+        zek::registerClass<LayerVectorSceneClass>             ("LayerVectorScene"),
+        zek::registerClass<NonRenderedLayerClass>             ("NonRenderedLayer"),
         zek::registerClass<SceneClass>                        ("Scene"),
         zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
@@ -50,27 +72,90 @@ namespace
         zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
+        // The generators' modifiers name the modifier class, of the texture module.
+        zek::registerClass<TextureModifierClass>              ("TextureModifier"),
+        zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
         zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
         zek::registerClass<CompoClass>                        ("Compo"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
+        zek::registerClass<GroupTextureRendererClass>         ("GroupTextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
+        zek::registerClass<LeafTextureRendererClass>          ("LeafTextureRenderer"),
+        zek::registerClass<Leaf3dTextureRendererClass>        ("Leaf3dTextureRenderer"),
         zek::registerClass<SingleTextureRendererClass>        ("SingleTextureRenderer"),
+        zek::registerClass<Single3dTextureRendererClass>      ("Single3dTextureRenderer"),
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
         zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),
     };
+
+    /** In adding order, after the classes above, which theirs name; removal walks it backwards. */
+    const SubLibraryRegistration layerSubLibraries[] =
+    {
+        registerSubLibrary<PalvoSDKLayerTextureLibrary>       ("Texture"),
+        registerSubLibrary<PalvoSDKLayerShapeLibrary>         ("Shape"),
+        registerSubLibrary<PalvoSDKLayerGeometryLibrary>      ("Geometry"),
+    };
+
+    //==============================================================================
+    // What the engine asks of generators, layers and rasterizers.
+
+    bool getCanvasSize (zek::Object& object, double& width, double& height)
+    {
+        auto* canvas = dynamic_cast<Canvas*> (&object);
+
+        if (canvas == nullptr || ! canvas->hasResolution())
+            return false;
+
+        const auto resolution = canvas->getResolution();
+        width = resolution.x;
+        height = resolution.y;
+        return true;
+    }
+
+    zek::Object* generateLayerTexture (zek::Object& object)
+    {
+        auto* generator = dynamic_cast<TextureGenerator*> (&object);
+        return generator != nullptr ? generateTexture (*generator) : nullptr;
+    }
+
+    double getRenderingGamma (zek::Object& object)
+    {
+        if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
+            return rasterizer->quality.gammaValue.getValue();
+
+        if (auto* layer = dynamic_cast<Layer*> (&object))
+        {
+            SceneTargetSet targets;
+            layer->collectTargets (targets, true);
+            return getTargetsRenderingGamma (targets, *layer);
+        }
+
+        if (auto* provider = dynamic_cast<graphics::RenderingGammaProvider*> (&object))
+            return provider->getRenderingGamma();
+
+        return graphics::GammaValue::defaultGamma;
+    }
 }
 
 PalvoSDKLayerLibrary::PalvoSDKLayerLibrary()
 {
     addRegistrations (layerRegistrations);
+    addSubLibraries (*this, layerSubLibraries);
+    layerservices::getCanvasSize.install (&getCanvasSize);
+    layerservices::generateTexture.install (&generateLayerTexture);
+    layerservices::getRenderingGamma.install (&getRenderingGamma);
 }
 
 PalvoSDKLayerLibrary::~PalvoSDKLayerLibrary()
 {
+    layerservices::getRenderingGamma.remove (&getRenderingGamma);
+    layerservices::generateTexture.remove (&generateLayerTexture);
+    layerservices::getCanvasSize.remove (&getCanvasSize);
+    removeSubLibraries (*this, layerSubLibraries);
     removeRegistrations (layerRegistrations);
 }
 

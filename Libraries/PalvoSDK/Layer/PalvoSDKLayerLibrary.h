@@ -7,9 +7,12 @@ namespace palvo
 
 //==============================================================================
 /** The SDK's module library "Layer": the layers, as far as they are built: the scene core (scene
-    targets, 2D placements, layers, scenes, scene documents and their import options), lights, video
-    rasterizers, texture generators with compositions, and texture renderers, in that order (see the
-    registration table). Its destructor removes them in the reverse order. */
+    targets, 2D placements, layers, layer vector scenes, scenes, scene documents and their import
+    options), lights, video rasterizers, texture modifiers, texture generators with compositions, and
+    texture renderers, in that order (see the registration table); then its sub-libraries "Texture",
+    "Shape" and "Geometry". While it is built it lends the engine the canvas sizes, textures and
+    rendering gammas of generators, layers and rasterizers (LayerServices.h). Its destructor removes
+    all of it in the reverse order. */
 class PalvoSDKLayerLibrary : public zek::Library
 {
 public:

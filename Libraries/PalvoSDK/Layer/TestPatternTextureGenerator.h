@@ -12,7 +12,8 @@ namespace palvo
     The texture generator of a video output's test pattern. Its parts are options, each off until
     switched on, whose value is the colour it is drawn in: `resolutionText` (the output's resolution
     written across the picture), `horizontalBar` and `verticalBar` (bars that sweep the picture).
-    As far as it is built here it declares its parts and draws nothing of its own.
+    As far as it is built here it declares its parts, draws nothing of its own and its canvas is not
+    set.
 */
 class TestPatternTextureGenerator : public TextureGenerator
 {
@@ -22,6 +23,10 @@ public:
     zek::Option<zek::ColorWithAlpha> resolutionText;
     zek::Option<zek::ColorWithAlpha> horizontalBar;
     zek::Option<zek::ColorWithAlpha> verticalBar;
+
+    glm::vec2 getSize() const override                              { return {}; }
+    glm::vec2 getResolution() const override                        { return {}; }
+    bool produceTexture (TextureGenerationResult&) override         { return false; }
 
     static zek::Class* getStaticClass() noexcept;
 };

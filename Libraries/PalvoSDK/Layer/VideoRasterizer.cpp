@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -19,6 +20,16 @@ VideoRasterizer::~VideoRasterizer() = default;
 glm::vec2 VideoRasterizer::getResolution() const
 {
     return { (float) resolution.width.getValue(), (float) resolution.height.getValue() };
+}
+
+bool VideoRasterizer::render (PipelineRenderer*, GraphicsRenderer&)
+{
+    return false;
+}
+
+bool VideoRasterizer::needsDepthBuffer (Layer& rootLayer)
+{
+    return rootLayer.usesDepthBuffer();
 }
 
 std::unique_ptr<graphics::PixelFormat> VideoRasterizer::getOutputPixelFormat() const

@@ -11,12 +11,16 @@ namespace graphics { class PixelFormat; }
 namespace palvo
 {
 
+class GraphicsRenderer;
+class Layer;
+class PipelineRenderer;
+
 //==============================================================================
 /**
     The element that turns a content into video frames: a canvas whose pixel `resolution` it renders
     at, with the output `quality` (its pixel type decides the depth of the frames) and whether the
-    frames keep an alpha channel (`alphaLayer`, true by default). Abstract: each kind (a composition's
-    rasterizer among them) draws its own content. Used on the thread that owns its element tree.
+    frames keep an alpha channel (`alphaLayer`, true by default). Abstract: each kind (a composition's rasterizer among them)
+    draws its own content. Used on the thread that owns its element tree.
 */
 class VideoRasterizer : public Element, public Canvas
 {
@@ -27,6 +31,12 @@ public:
     InheritableImageResolution resolution;
     RenderingParameters quality;
     zek::Boolean alphaLayer;
+
+    /** Draws the rasterizer's content through graphicsRenderer in the pass of pipelineRenderer (may be
+        null); whether it drew. Nothing here: false. */
+    virtual bool render (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer);
+    /** Whether the pass over rootLayer keeps a depth target: when the root layer uses one. */
+    virtual bool needsDepthBuffer (Layer& rootLayer);
 
     /** The canvas size in pixels, as reals: the width and height of `resolution` here; a kind whose
         canvas follows another one may answer fractions. */

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Project.h"
 
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -9,6 +10,14 @@ Project::Project()
 {
     pipeline.setParent (this);
     masterScene.setParent (this);
+}
+
+bool Project::preUpdate (FrameInformation& frame)
+{
+    if (auto* scene = dynamic_cast<Layer*> (masterScene.get()))
+        scene->runPrePass (glm::mat4 (1.0f));
+
+    return AnnotatedElement::preUpdate (frame);
 }
 
 PALVO_DEFINE_STATIC_CLASS (Project)

@@ -13,7 +13,8 @@ namespace palvo
     A whole show: the content of a project document (".project", its class attribute
     "documentExtension"). Its `pipeline` holds the video outputs and the trigger that makes the
     pipeline compute them again; its `masterScene` (OwnedPointer(Scene)) scopes the elements inside it.
-    As far as it is built here the project renders nothing itself.
+    Each frame it runs the pre-pass over its master scene, from the identity, before the scene
+    updates. As far as it is built here the project renders nothing itself.
 */
 class Project : public AnnotatedElement,
                 public ProjectMarker
@@ -26,6 +27,9 @@ public:
 
     Pipeline& getProjectPipeline() override         { return pipeline; }
     zek::Object* getMasterSceneVariable() override  { return &masterScene; }
+
+    /** The pre-pass over the master scene (when it holds a layer), then the element's rule. */
+    bool preUpdate (FrameInformation& frame) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

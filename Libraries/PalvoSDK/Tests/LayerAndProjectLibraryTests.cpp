@@ -5,8 +5,10 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
+#include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
@@ -15,10 +17,30 @@
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
-#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
+#include "PalvoSDK/Layer/TextureRendererEffect.h"
+#include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
+#include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
+#include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
+#include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
+#include "PalvoSDK/Layer/Texture/Placement2dPreset.h"
+#include "PalvoSDK/Layer/Texture/PreRasterizableTextureModifier.h"
+#include "PalvoSDK/Layer/Texture/ScaleFactorPlacement2dScale.h"
+#include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
+#include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
@@ -49,9 +71,16 @@ struct LayerAndProjectRow
 const LayerAndProjectRow layerLibraryRows[] =
 {
     { "SceneTargetWeakPointer", "WeakPointer(Element)", false, nullptr, {}, [] { return SceneTargetWeakPointer::getStaticClass(); } },
-    { "Placement2d", "Element", true, nullptr, {}, [] { return Placement2d::getStaticClass(); } },
-    { "Layer", "AnnotatedElement", true, "layer", {}, [] { return Layer::getStaticClass(); } },
-    { "Scene", "Layer", false, "scene", {}, [] { return Scene::getStaticClass(); } },
+    { "Placement2d", "Element", true, nullptr, { { "anchor", "Canvas2dPosition" } }, [] { return Placement2d::getStaticClass(); } },
+    { "Placement3d", "Element", true, nullptr, { { "anchor", "Anchor3d" } }, [] { return Placement3d::getStaticClass(); } },
+    { "RendererDepthSettings", "Object", false, nullptr,
+      { { "test", "Boolean" }, { "write", "Boolean" }, { "alphaThreshold", "Percentage" } },
+      [] { return RendererDepthSettings::getStaticClass(); } },
+    { "Layer", "AnnotatedElement", true, "layer", { { "worldMatrix", "Matrix4d" } }, [] { return Layer::getStaticClass(); } },
+    { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
+    { "NonRenderedLayer", "Layer", true, "layer", {}, [] { return NonRenderedLayer::getStaticClass(); } },
+    { "Scene", "Layer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return Scene::getStaticClass(); } },
     { "SceneImportMapping", "Object", false, nullptr,
       { { "sourceTarget", "SceneTargetWeakPointer" }, { "label", "String" }, { "localTarget", "SceneTargetWeakPointer" },
         { "error", "String" }, { "warnings", "StringVector" } },
@@ -80,7 +109,12 @@ const LayerAndProjectRow layerLibraryRows[] =
       { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" } },
       [] { return VideoRasterizer::getStaticClass(); } },
     { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
-    { "TextureGenerator", "AnnotatedElement", true, "compo", {}, [] { return TextureGenerator::getStaticClass(); } },
+    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
+    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
+      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
+      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
+    { "TextureGenerator", "AnnotatedElement", true, "compo", { { "modifiers", "OwnedVector(TextureModifier)" } },
+      [] { return TextureGenerator::getStaticClass(); } },
     { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
       [] { return ReferenceTextureGenerator::getStaticClass(); } },
     { "ImageFileTextureGenerator", "TextureGenerator", false, "compo", { { "file", "FileReference(Color2dBuffer)" } },
@@ -91,11 +125,23 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return TestPatternTextureGenerator::getStaticClass(); } },
     { "Compo", "TextureGenerator", false, "compo", { { "rasterizer", "CompoVideoRasterizer" }, { "layers", "OwnedVector(Layer)" } },
       [] { return Compo::getStaticClass(); } },
-    { "TextureRenderer", "AnnotatedElement", true, nullptr, {}, [] { return TextureRenderer::getStaticClass(); } },
+    { "TextureRenderer", "AnnotatedElement", true, nullptr, { { "opacity", "Percentage" }, { "modifiers", "OwnedVector(TextureModifier)" } },
+      [] { return TextureRenderer::getStaticClass(); } },
+    { "GroupTextureRenderer", "TextureRenderer", false, nullptr,
+      { { "placement", "OwnedPointer(Placement2d)" }, { "renderers", "OwnedVector(TextureRenderer)" } },
+      [] { return GroupTextureRenderer::getStaticClass(); } },
     { "TextureRendererEffect", "Element", true, nullptr, {}, [] { return TextureRendererEffect::getStaticClass(); } },
-    { "SingleTextureRenderer", "TextureRenderer", false, nullptr,
+    { "LeafTextureRenderer", "TextureRenderer", true, nullptr, { { "blendingMode", "BlendingMode" }, { "wrapModes", "FrameWrapModes" } },
+      [] { return LeafTextureRenderer::getStaticClass(); } },
+    { "Leaf3dTextureRenderer", "LeafTextureRenderer", true, nullptr, { { "depthBuffer", "RendererDepthSettings" } },
+      [] { return Leaf3dTextureRenderer::getStaticClass(); } },
+    { "SingleTextureRenderer", "LeafTextureRenderer", false, nullptr,
       { { "placement", "OwnedPointer(Placement2d)" }, { "target", "SceneTargetWeakPointer" }, { "effects", "OwnedVector(TextureRendererEffect)" } },
       [] { return SingleTextureRenderer::getStaticClass(); } },
+    { "Single3dTextureRenderer", "Leaf3dTextureRenderer", false, nullptr,
+      { { "pitch", "Size2d(PositiveMillimeters)" }, { "placement", "OwnedPointer(Placement3d)" }, { "anchor", "Canvas2dPosition" },
+        { "texturePlacement", "OwnedPointer(Placement2d)" } },
+      [] { return Single3dTextureRenderer::getStaticClass(); } },
     { "MaskTexture", "Texture", false, nullptr, { { "inverse", "Boolean" } }, [] { return MaskTexture::getStaticClass(); } },
     { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
     { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
@@ -114,6 +160,61 @@ const LayerAndProjectRow projectLibraryRows[] =
     { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
       [] { return Project::getStaticClass(); } },
     { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
+    { "ContentArea", "Element", false, nullptr, { { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
+    { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, { { "metadata", "VideoFrameMetadata" } },
+      [] { return ContentMapVideoRasterizer::getStaticClass(); } },
+    { "ContentMap", "AnnotatedElement", false, nullptr,
+      { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "isRequiredLocally", "Boolean" } },
+      [] { return ContentMap::getStaticClass(); } },
+    { "Mapping", "AnnotatedElement", true, nullptr, {}, [] { return Mapping::getStaticClass(); } },
+    { "ProcessorCompo", "Compo", false, "compo",
+      { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
+        { "isRequiredLocally", "Boolean" } },
+      [] { return ProcessorCompo::getStaticClass(); } },
+    { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
+    { "Placement3dInvalidator", "Object", false, nullptr, { { "dirtyStageElements", "Selection(StageElement)" } },
+      [] { return Placement3dInvalidator::getStaticClass(); } },
+};
+
+const LayerAndProjectRow layerTextureLibraryRows[] =
+{
+    { "Placement2dPreset", "Enumeration", false, nullptr, {}, [] { return Placement2dPreset::getStaticClass(); } },
+    { "Placement2dOrientation", "Enumeration", false, nullptr, {}, [] { return Placement2dOrientation::getStaticClass(); } },
+    { "Placement2dScale", "Object", true, nullptr, {}, [] { return Placement2dScale::getStaticClass(); } },
+    { "ScaleFactorPlacement2dScale", "Placement2dScale", false, nullptr, { { "scaleFactor", "Size2d(UnboundedPercentage)" } },
+      [] { return ScaleFactorPlacement2dScale::getStaticClass(); } },
+    { "SizePlacement2dScale", "Placement2dScale", false, nullptr, { { "size", "Canvas2dSize" } },
+      [] { return SizePlacement2dScale::getStaticClass(); } },
+    { "Placement2dScaleOwnedPointer", "OwnedPointer(Placement2dScale)", false, nullptr, {},
+      [] { return Placement2dScaleOwnedPointer::getStaticClass(); } },
+    { "Parametric2dPlacement", "Placement2d", false, nullptr,
+      { { "position", "Canvas2dPosition" }, { "scale", "Placement2dScaleOwnedPointer" }, { "rotation", "Angle" },
+        { "orientation", "Placement2dOrientation" }, { "horizontalFlip", "Boolean" }, { "verticalFlip", "Boolean" },
+        { "linkTo", "WeakPointer(TextureRenderer)" }, { "linkToMatrix", "Matrix4d" }, { "previousMatrix", "Matrix4d" } },
+      [] { return Parametric2dPlacement::getStaticClass(); } },
+    { "TextureLayer", "Layer", false, "layer", { { "generator", "OwnedPointer(TextureGenerator)" }, { "renderer", "OwnedPointer(TextureRenderer)" } },
+      [] { return TextureLayer::getStaticClass(); } },
+};
+
+const LayerAndProjectRow layerGeometryLibraryRows[] =
+{
+    { "Placed3dElement", "AnnotatedElement", true, nullptr, { { "placement", "OwnedPointer(Placement3d)" } },
+      [] { return Placed3dElement::getStaticClass(); } },
+    { "Placement3dTargetAxis", "Enumeration", false, nullptr, {}, [] { return Placement3dTargetAxis::getStaticClass(); } },
+    { "Placement3dTarget", "Object", false, nullptr,
+      { { "axis", "Placement3dTargetAxis" }, { "targetObject", "WeakPointer(Layer)" }, { "upVector", "WeakPointer(Layer)" } },
+      [] { return Placement3dTarget::getStaticClass(); } },
+    { "PositionOrientation3dPlacement", "Placement3d", false, nullptr,
+      { { "position", "Position3d" }, { "orientation", "EulerAngles" }, { "target", "Placement3dTarget" } },
+      [] { return PositionOrientation3dPlacement::getStaticClass(); } },
+    { "PositionOrientationSize3dPlacement", "PositionOrientation3dPlacement", false, nullptr, { { "size", "Size3d(Real)" } },
+      [] { return PositionOrientationSize3dPlacement::getStaticClass(); } },
+    { "PositionTargetRoll3dPlacement", "Placement3d", false, nullptr,
+      { { "position", "Position3d" }, { "target", "Position3d" }, { "roll", "SignedAngle" } },
+      [] { return PositionTargetRoll3dPlacement::getStaticClass(); } },
+    { "TargetOrientationDistance3dPlacement", "Placement3d", false, nullptr,
+      { { "target", "Position3d" }, { "orientation", "EulerAngles" }, { "distance", "PositiveReal" } },
+      [] { return TargetOrientationDistance3dPlacement::getStaticClass(); } },
 };
 
 class PalvoSDKLayerAndProjectLibraryTest : public test::SdkObjectModelTest
@@ -152,7 +253,15 @@ protected:
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVariablesAndDocumentExtension)
 {
     expectLibrary ("PalvoSDK/Layer", layerLibraryRows, std::size (layerLibraryRows));
+    expectLibrary ("PalvoSDK/Layer/Texture", layerTextureLibraryRows, std::size (layerTextureLibraryRows));
     expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
+
+    expectLibrary ("PalvoSDK/Layer/Geometry", layerGeometryLibraryRows, std::size (layerGeometryLibraryRows));
+
+    // The shape layers register in a sub-library of their own, as their classes come.
+    auto* shapes = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Layer/Shape");
+    ASSERT_NE (shapes, nullptr);
+    EXPECT_EQ (shapes->getNumClasses(), 0);
 }
 
 /** An element that is a scene target, as a content area of a project will be. */
@@ -163,6 +272,13 @@ public:
     glm::vec2 getResolution() const override        { return { 400.0f, 300.0f }; }
     zek::Object& asObject() override                { return *this; }
     juce::String getFullName() const override       { return "Area"; }
+    double getRenderingGamma() const override       { return 2.2; }
+    bool isRenderedBy (const Element&) const override    { return false; }
+    void collectRenderRoots (std::set<Element*>&) override {}
+    bool render (GraphicsRenderer&, PipelineRenderer*, Element&, TextureRenderer&, const TextureGenerationResult&, double) override
+    {
+        return false;
+    }
 };
 
 /** Records the elements a visit reaches, in order. */

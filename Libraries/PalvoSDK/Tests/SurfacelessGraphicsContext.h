@@ -66,7 +66,13 @@ struct ShaderTestGraphicsContext : SurfacelessGraphicsContext
         1... in their order. */
     explicit ShaderTestGraphicsContext (const juce::String& folderName, const juce::String& commonSourceName = {},
                                         const juce::StringArray& fragmentOutputs = { "color" })
-        : SurfacelessGraphicsContext (makeInterface (commonSourceName, fragmentOutputs))
+        : ShaderTestGraphicsContext (folderName, makeInterface (commonSourceName, fragmentOutputs))
+    {
+    }
+
+    /** A context whose programs follow interface (makeEngineShaderInterface: they draw as the engine's). */
+    ShaderTestGraphicsContext (const juce::String& folderName, graphics::ShaderInterfaceDescription interface)
+        : SurfacelessGraphicsContext (std::move (interface))
     {
         if (! isValid())
             return;

@@ -21,6 +21,11 @@ Pipeline::Pipeline()
 }
 Pipeline::~Pipeline() = default;
 
+double Pipeline::getGammaValue() const
+{
+    return parameters.defaultContentQuality.gammaValue.getValue();
+}
+
 Pipeline* Pipeline::getPipelineOf (const zek::Object& object)
 {
     auto* self = const_cast<zek::Object*> (&object);

@@ -40,6 +40,10 @@ public:
     zek::ObjectOwnedVector outputs;
     zek::AsyncTrigger pipelineDirty;
 
+    /** The gamma of the project's contents (the gamma value of `defaultContentQuality`): the
+        rendering gamma of the scene targets below the pipeline when they disagree. */
+    double getGammaValue() const;
+
     /** The pipeline of object: object itself when it is one, else the nearest pipeline above it, else
         the pipeline of the nearest project above it; null when there is none. */
     static Pipeline* getPipelineOf (const zek::Object& object);

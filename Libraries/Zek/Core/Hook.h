@@ -51,4 +51,37 @@ private:
     std::atomic<Function> installed { nullptr };
 };
 
+//==============================================================================
+/**
+    Puts a stand-in into a hook for the lifetime of the scope (a test's fake of a later module),
+    then puts back the function that was installed before it, so that the library that lent the hook
+    keeps lending it. When something else replaced the stand-in meanwhile, that stays. Install and end
+    it on the thread that starts and stops the object model.
+*/
+template <class Signature>
+class ScopedHookReplacement
+{
+public:
+    using Function = typename Hook<Signature>::Function;
+
+    ScopedHookReplacement (Hook<Signature>& hookToReplace, Function standIn) noexcept
+        : hook (hookToReplace), replacement (standIn), previous (hookToReplace.get())
+    {
+        hook.install (replacement);
+    }
+
+    ~ScopedHookReplacement()
+    {
+        if (hook.get() == replacement)
+            hook.install (previous);
+    }
+
+    ScopedHookReplacement (const ScopedHookReplacement&) = delete;
+    ScopedHookReplacement& operator= (const ScopedHookReplacement&) = delete;
+
+private:
+    Hook<Signature>& hook;
+    Function replacement, previous;
+};
+
 } // namespace zek

@@ -2,6 +2,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Tool/Parameter.h"
 #include "PalvoSDK/Tool/ParameterBank.h"
@@ -37,8 +38,20 @@ public:
                           ZEK_VARIABLE (ScopeNode, masterScene, "OwnedPointer(Element)", false) } }) {}
 };
 
-class MappingNodeClass : public zek::CppClassOf<ScopeNode, MappingNodeClass>
-{ public: MappingNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
+/** A content mapping holding elements (the pipeline's mappings are abstract). */
+class MappingNode : public Mapping
+{
+public:
+    MappingNode()   { children.setParent (this); }
+
+    zek::OwnedVector<Element> children;
+};
+
+class MappingNodeClass : public zek::CppClassOf<MappingNode, MappingNodeClass>
+{
+public:
+    MappingNodeClass() : CppClassOf ({ "Mapping", false, {}, { ZEK_VARIABLE (MappingNode, children, "OwnedVector(Element)", false) } }) {}
+};
 class ChannelNodeClass : public zek::CppClassOf<ScopeNode, ChannelNodeClass>
 { public: ChannelNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
 
@@ -62,7 +75,7 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
 {
     const enginetest::ScopedTestClasses scopeClasses ("ElementScopes",
         { zek::registerClass<ScopeNodeClass> ("ElementTestScopeNode"),
-          zek::registerClass<MappingNodeClass> ("Mapping"),
+          zek::registerClass<MappingNodeClass> ("ElementTestMapping"),
           zek::registerClass<ChannelNodeClass> ("Channel"),
           zek::registerClass<ElementServicesTestProjectClass> ("ElementServicesTestProject") });
 
@@ -84,7 +97,7 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
 
     auto* group = make<ScopeNode> ("ElementTestScopeNode", "Group");
     project->children.append (group, true);
-    auto* mapping = make<ScopeNode> ("Mapping", "Mapping");
+    auto* mapping = make<MappingNode> ("ElementTestMapping", "Mapping");
     group->children.append (mapping, true);
     auto* innerChannel = make<ScopeNode> ("Channel", "InnerChannel");
     mapping->children.append (innerChannel, true);

@@ -13,6 +13,7 @@
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 

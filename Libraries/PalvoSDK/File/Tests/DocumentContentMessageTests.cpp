@@ -9,6 +9,7 @@
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
@@ -19,7 +20,7 @@ namespace palvo
 namespace
 {
 
-class ContentTransferCompoClass : public zek::CppClassOf<TextureGenerator, ContentTransferCompoClass>
+class ContentTransferCompoClass : public zek::CppClassOf<test::BlankTextureGenerator, ContentTransferCompoClass>
 { public: ContentTransferCompoClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 /** Keeps the message States sent to it. */

@@ -9,6 +9,7 @@
 #include "PalvoSDK/File/CompositeFile.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/Project.h"
 

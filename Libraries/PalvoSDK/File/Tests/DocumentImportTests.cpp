@@ -14,8 +14,9 @@
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
-#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Core/ObjectConverter.h"
 
@@ -27,7 +28,11 @@ namespace
 {
 
 /** A layer that the test converter makes out of a ".lyr" file. */
-class DocImportLayer : public Layer {};
+class DocImportLayer : public Layer
+{
+public:
+    void collectContentKinds (bool&, bool&) override                { }
+};
 
 class DocImportLayerClass : public zek::CppClassOf<DocImportLayer, DocImportLayerClass>
 { public: DocImportLayerClass() : CppClassOf ({ "Layer", false, {}, {} }) {} };

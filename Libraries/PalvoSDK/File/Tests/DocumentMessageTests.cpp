@@ -8,6 +8,7 @@
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 
 namespace palvo
@@ -15,7 +16,7 @@ namespace palvo
 namespace
 {
 
-class DocMessagesCompoClass : public zek::CppClassOf<TextureGenerator, DocMessagesCompoClass>
+class DocMessagesCompoClass : public zek::CppClassOf<test::BlankTextureGenerator, DocMessagesCompoClass>
 { public: DocMessagesCompoClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 class SdkDocumentMessageTest : public filetest::EngineFileTreeTest

@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Project.h"
@@ -28,7 +29,7 @@ namespace
 {
 
 /** A composition of the tests: a texture generator with a main animation. */
-class DocumentTestCompo : public TextureGenerator
+class DocumentTestCompo : public test::BlankTextureGenerator
 {
 public:
     DocumentTestCompo()     { mainAnimation.setParent (this); }
@@ -67,7 +68,7 @@ public:
 };
 
 /** A texture generator that renders through a following rasterizer (its variable `output`). */
-class DocumentTestFollowingGenerator : public TextureGenerator
+class DocumentTestFollowingGenerator : public test::BlankTextureGenerator
 {
 public:
     DocumentTestFollowingGenerator()    { output.setParent (this); }
@@ -136,8 +137,9 @@ TEST_F (SdkDocumentTest, TheKindOfADocumentFollowsItsExtensionAndTheClassOfItsCo
         { "Spot.light",    "Document(Light)",            "Spot" },
         { "Title.layer",   "Document(Layer)",            "Title" },
         { "Show.project",  "ProjectDocument",            "Show" },
+        { "Grade.2dm",     "Document(TextureModifier)",  "Grade" },
         { "Intro.txt",     nullptr,                      nullptr },
-        { "Intro.2dm",     nullptr,                      nullptr },     // its content class is not built
+        { "Intro.shg",     nullptr,                      nullptr },     // its content class is not built
     };
 
     for (const auto& c : cases)

@@ -7,6 +7,7 @@
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "Zek/Network/DummyTransaction.h"
 
@@ -18,7 +19,7 @@ namespace
 {
 
 /** The content of the versions' documents. */
-class DocVersionsCompoClass : public zek::CppClassOf<TextureGenerator, DocVersionsCompoClass>
+class DocVersionsCompoClass : public zek::CppClassOf<test::BlankTextureGenerator, DocVersionsCompoClass>
 { public: DocVersionsCompoClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 /** The State text of a document whose content is labelled label. */

@@ -11,6 +11,7 @@
 #include "PalvoSDK/File/Directory.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Application/Program.h"
@@ -183,7 +184,7 @@ protected:
 /** The content of the documents of the tests: a texture generator with a file reference (`file`) and
     elements below it (`children`). The tests that use it register it under its own name,
     "ContentTestGenerator": an object made by code finds its class by the name of its type. */
-class ContentTestGenerator : public TextureGenerator
+class ContentTestGenerator : public test::BlankTextureGenerator
 {
 public:
     ContentTestGenerator()

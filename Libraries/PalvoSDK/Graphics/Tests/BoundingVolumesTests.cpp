@@ -1,5 +1,5 @@
 #include "PalvoSDK/Graphics/BoundingSphere.h"
-#include "PalvoSDK/Graphics/Box2d.h"
+#include "PalvoSDK/Type/Box2d.h"
 #include "PalvoSDK/Graphics/Box3d.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/GeometryHelpers.h"

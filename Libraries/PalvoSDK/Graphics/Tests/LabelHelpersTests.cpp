@@ -142,15 +142,19 @@ protected:
         {
             zek::registerClass<LabelHelpersTestGeneratorClass> (pluginClassNames::textTextureGenerator),
         });
-        layerservices::generateTexture.install (&labelHelpersTestGenerate);
+        generateHook = std::make_unique<zek::ScopedHookReplacement<zek::Object* (zek::Object&)>> (layerservices::generateTexture,
+                                                                                                   &labelHelpersTestGenerate);
     }
 
     void TearDown() override
     {
         holder.set (nullptr, false);
-        layerservices::generateTexture.remove (&labelHelpersTestGenerate);
+        generateHook.reset();
         classes.reset();
     }
+
+    // In place of the layer library's for the test; the library's comes back after.
+    std::unique_ptr<zek::ScopedHookReplacement<zek::Object* (zek::Object&)>> generateHook;
 
     LabelHelpersTestGenerator* createGenerator (int size)
     {

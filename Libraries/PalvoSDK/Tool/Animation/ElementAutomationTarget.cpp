@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/SharedElement.h"
@@ -96,11 +97,10 @@ Element* ElementAutomationTarget::findTransportOwner (CueTransport& cueTransport
         return owner;
 
     // A generator that a layer wraps, or any element that a shared element shares, is shown and
-    // automated as its wrapper. The generator and layer classes of the 3D and texture modules are
-    // found by name, as those modules may not be built.
+    // automated as its wrapper. The generator class of the 3D modules is found by name, as that
+    // module may not be built.
     const auto wraps = dynamic_cast<SharedElement*> (wrapper) != nullptr
-        || (dynamic_cast<TextureGenerator*> (owner) != nullptr
-            && automationTargetIsOfClass (*wrapper, zek::findClass (laterClassNames::textureLayer)))
+        || (dynamic_cast<TextureGenerator*> (owner) != nullptr && dynamic_cast<TextureLayer*> (wrapper) != nullptr)
         || (automationTargetIsOfClass (*owner, zek::findClass (laterClassNames::geometryGenerator))
             && dynamic_cast<GeometryLayer*> (wrapper) != nullptr);
 

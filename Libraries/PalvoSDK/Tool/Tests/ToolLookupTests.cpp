@@ -47,6 +47,8 @@ public:
     ToolLookupLayer()                               { layers.setParent (this); }
 
     zek::OwnedVector<Element> layers;
+
+    void collectContentKinds (bool&, bool&) override                { }
 };
 
 class ToolLookupLayerClass : public zek::CppClassOf<ToolLookupLayer, ToolLookupLayerClass>

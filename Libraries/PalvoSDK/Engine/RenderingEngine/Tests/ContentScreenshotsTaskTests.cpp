@@ -61,15 +61,13 @@ struct FakeScenePipeline
         rasterizers.clear();
         withTexture.clear();
         framesRendered.clear();
-        projectservices::collectVideoRasterizers.install (&collect);
-        projectservices::createPipelineRenderer.install (&renderer);
     }
 
-    ~FakeScenePipeline()
-    {
-        projectservices::collectVideoRasterizers.remove (&collect);
-        projectservices::createPipelineRenderer.remove (&renderer);
-    }
+    // In place of the project library's while the fake lives; its own come back after.
+    zek::ScopedHookReplacement<bool (zek::Object&, juce::Array<zek::Object*>&)> collectHook { projectservices::collectVideoRasterizers,
+                                                                                              &collect };
+    zek::ScopedHookReplacement<std::unique_ptr<projectservices::PipelineRendering> (graphics::GraphicsContext&, zek::Object&, zek::Object&)>
+        rendererHook { projectservices::createPipelineRenderer, &renderer };
 };
 
 class PalvoSDKContentScreenshotsTaskTest : public OfflineTaskTest

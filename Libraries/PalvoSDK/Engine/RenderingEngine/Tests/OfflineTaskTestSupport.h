@@ -11,6 +11,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
@@ -23,7 +24,7 @@ namespace palvo::enginetest
 /** A texture generator: each update records its frame number. Its texture (made by the fake layer
     services below) is 16 × 8, its red the frame number (modulo 256), green 0x40, blue 0x80, alpha
     0x80 when opaqueOutput is off. */
-class OfflineTestGenerator : public TextureGenerator
+class OfflineTestGenerator : public test::BlankTextureGenerator
 {
 public:
     OfflineTestGenerator()              { opaqueOutput.setParent (this); opaqueOutput.setValue (true, zek::Notify::no); }
@@ -109,21 +110,19 @@ struct FakeGeneratorLayers
         sources.clear();
         failTextures = false;
         generateCalls = 0;
-        layerservices::getCanvasSize.install (&canvas);
-        layerservices::getRenderingGamma.install (&gamma);
-        layerservices::isOpaqueOutput.install (&opaque);
-        layerservices::generateTexture.install (&generate);
     }
 
     ~FakeGeneratorLayers()
     {
-        layerservices::getCanvasSize.remove (&canvas);
-        layerservices::getRenderingGamma.remove (&gamma);
-        layerservices::isOpaqueOutput.remove (&opaque);
-        layerservices::generateTexture.remove (&generate);
         textures.clear();
         sources.clear();
     }
+
+    // In place of the layer library's while the fake lives; the library's come back after.
+    zek::ScopedHookReplacement<bool (zek::Object&, double&, double&)> canvasHook { layerservices::getCanvasSize, &canvas };
+    zek::ScopedHookReplacement<double (zek::Object&)> gammaHook { layerservices::getRenderingGamma, &gamma };
+    zek::ScopedHookReplacement<bool (zek::Object&)> opaqueHook { layerservices::isOpaqueOutput, &opaque };
+    zek::ScopedHookReplacement<zek::Object* (zek::Object&)> generateHook { layerservices::generateTexture, &generate };
 };
 
 //==============================================================================

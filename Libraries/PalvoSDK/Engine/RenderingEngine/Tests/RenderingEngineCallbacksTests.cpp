@@ -93,24 +93,17 @@ struct FakeLayersAndPipeline
         hasPipelineRenderer = true;
         rasterizerOfDevice.clear();
         textureOfRasterizer.clear();
-
-        layerservices::generateTexture.install (&generate);
-        layerservices::getRenderingGamma.install (&renderingGamma);
-        layerservices::getCanvasSize.install (&canvas);
-        layerservices::getCameraMatrices.install (&camera);
-        projectservices::findVideoRasterizerOfDevice.install (&rasterizerFor);
-        projectservices::getPipelineRenderer.install (&rendererOf);
     }
 
-    ~FakeLayersAndPipeline()
-    {
-        layerservices::generateTexture.remove (&generate);
-        layerservices::getRenderingGamma.remove (&renderingGamma);
-        layerservices::getCanvasSize.remove (&canvas);
-        layerservices::getCameraMatrices.remove (&camera);
-        projectservices::findVideoRasterizerOfDevice.remove (&rasterizerFor);
-        projectservices::getPipelineRenderer.remove (&rendererOf);
-    }
+    // In place of the layer and project libraries' while the fake lives; theirs come back after.
+    zek::ScopedHookReplacement<zek::Object* (zek::Object&)> generateHook { layerservices::generateTexture, &generate };
+    zek::ScopedHookReplacement<double (zek::Object&)> gammaHook { layerservices::getRenderingGamma, &renderingGamma };
+    zek::ScopedHookReplacement<bool (zek::Object&, double&, double&)> canvasHook { layerservices::getCanvasSize, &canvas };
+    zek::ScopedHookReplacement<bool (zek::Object&, glm::mat4&, glm::mat4&)> cameraHook { layerservices::getCameraMatrices, &camera };
+    zek::ScopedHookReplacement<zek::Object* (zek::Object&, zek::Object&)> rasterizerHook { projectservices::findVideoRasterizerOfDevice,
+                                                                                             &rasterizerFor };
+    zek::ScopedHookReplacement<projectservices::PipelineRendering* (zek::Object&)> rendererHook { projectservices::getPipelineRenderer,
+                                                                                                    &rendererOf };
 };
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
@@ -50,7 +52,7 @@ public:
 
 /** A texture generator, a geometry generator and a texture layer standing in for those of the
     modules not built here; the generators have a cue transport, the layer owns a generator. */
-class AutomationTargetTestTextureGenerator : public TextureGenerator
+class AutomationTargetTestTextureGenerator : public test::BlankTextureGenerator
 {
 public:
     AutomationTargetTestTextureGenerator()          { transport.setParent (this); }
@@ -62,13 +64,6 @@ class AutomationTargetTestGeometryGenerator : public Element
 public:
     AutomationTargetTestGeometryGenerator()         { transport.setParent (this); }
     CueTransport transport;
-};
-
-class AutomationTargetTestTextureLayer : public Element
-{
-public:
-    AutomationTargetTestTextureLayer()              { generator.setParent (this); }
-    zek::OwnedPointer<Element> generator;
 };
 
 class AutomationTargetTestClipClass : public zek::CppClassOf<AutomationTargetTestClip, AutomationTargetTestClipClass>
@@ -110,13 +105,6 @@ public:
         : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (AutomationTargetTestGeometryGenerator, transport, "CueTransport", false) } }) {}
 };
 
-class AutomationTargetTestTextureLayerClass : public zek::CppClassOf<AutomationTargetTestTextureLayer, AutomationTargetTestTextureLayerClass>
-{
-public:
-    AutomationTargetTestTextureLayerClass()
-        : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (AutomationTargetTestTextureLayer, generator, "OwnedPointer(Element)", false) } }) {}
-};
-
 /** Records the variables an answer depends on. */
 class AutomationTargetTestDeclarator : public zek::VariableDependenciesDeclarator
 {
@@ -125,8 +113,8 @@ public:
     juce::Array<zek::Object*> declared;
 };
 
-/** The test classes; the texture layer and the geometry generator under the names the SDK looks
-    them up by, unless a module of this build registers those already. */
+/** The test classes; the geometry generator under the name the SDK looks it up by, unless a module
+    of this build registers it already. */
 std::vector<zek::LibraryRegistration> automationTargetTestRows()
 {
     std::vector<zek::LibraryRegistration> rows {
@@ -134,9 +122,6 @@ std::vector<zek::LibraryRegistration> automationTargetTestRows()
         zek::registerClass<AutomationTargetTestClockClass> ("AutomationTargetTestClock"),
         zek::registerClass<AutomationTargetTestHolderClass> ("AutomationTargetTestHolder"),
         zek::registerClass<AutomationTargetTestTextureGeneratorClass> ("AutomationTargetTestTextureGenerator") };
-
-    if (zek::findClass (laterClassNames::textureLayer) == nullptr)
-        rows.push_back (zek::registerClass<AutomationTargetTestTextureLayerClass> (laterClassNames::textureLayer));
 
     if (zek::findClass (laterClassNames::geometryGenerator) == nullptr)
         rows.push_back (zek::registerClass<AutomationTargetTestGeometryGeneratorClass> (laterClassNames::geometryGenerator));
@@ -223,9 +208,9 @@ TEST_F (PalvoSDKElementAutomationTargetTest, ATransportIsOwnedByItsElementOrByTh
     root->items.append (holder, true);
 
     // A texture generator inside a texture layer, itself inside another element: one level up only.
-    auto* textureLayer = make<AutomationTargetTestTextureLayer> (laterClassNames::textureLayer, "texture layer");
+    auto* textureLayer = make<TextureLayer> ("TextureLayer", "texture layer");
     auto* textureGenerator = make<AutomationTargetTestTextureGenerator> ("AutomationTargetTestTextureGenerator", "texture generator");
-    ASSERT_NE (textureLayer, nullptr) << "a module of this build registers the texture layer: use it here";
+    ASSERT_NE (textureLayer, nullptr);
     textureLayer->generator.set (textureGenerator, true);
     auto* outer = make<elementtest::ElementTestNode> ("ElementTestNode", "outer");
     outer->single.set (textureLayer, true);
@@ -238,11 +223,12 @@ TEST_F (PalvoSDKElementAutomationTargetTest, ATransportIsOwnedByItsElementOrByTh
     geometryLayer->geometryGenerator.set (geometryGenerator, true);
     root->items.append (geometryLayer, true);
 
-    // A texture generator that no layer wraps, and a geometry generator inside a texture layer.
+    // A texture generator that no layer wraps, and one inside a geometry layer (which wraps geometry
+    // generators only).
     auto* looseGenerator = make<AutomationTargetTestTextureGenerator> ("AutomationTargetTestTextureGenerator", "loose generator");
-    auto* wrongLayer = make<AutomationTargetTestTextureLayer> (laterClassNames::textureLayer, "wrong layer");
-    auto* wrappedGeometry = make<AutomationTargetTestGeometryGenerator> (laterClassNames::geometryGenerator, "wrapped geometry");
-    wrongLayer->generator.set (wrappedGeometry, true);
+    auto* wrongLayer = make<GeometryLayer> ("GeometryLayer", "wrong layer");
+    auto* wrappedTexture = make<AutomationTargetTestTextureGenerator> ("AutomationTargetTestTextureGenerator", "wrapped texture");
+    wrongLayer->geometryGenerator.set (wrappedTexture, true);
     root->items.append (looseGenerator, true);
     root->items.append (wrongLayer, true);
 
@@ -259,7 +245,7 @@ TEST_F (PalvoSDKElementAutomationTargetTest, ATransportIsOwnedByItsElementOrByTh
         { "texture generator in a texture layer", &textureGenerator->transport, textureLayer },
         { "geometry generator in a geometry layer", &geometryGenerator->transport, geometryLayer },
         { "texture generator in a plain element", &looseGenerator->transport, looseGenerator },
-        { "geometry generator in a texture layer", &wrappedGeometry->transport, wrappedGeometry },
+        { "texture generator in a geometry layer", &wrappedTexture->transport, wrappedTexture },
         { "element in a shared element", &sharedClip->transport, shared },
     };
 

@@ -22,6 +22,8 @@ class TimelineActionTestLayer : public Layer
 public:
     TimelineActionTestLayer()                       { transport.setParent (this); }
     CueTransport transport;
+
+    void collectContentKinds (bool&, bool&) override                { }
 };
 
 class TimelineActionTestLayerClass : public zek::CppClassOf<TimelineActionTestLayer, TimelineActionTestLayerClass>

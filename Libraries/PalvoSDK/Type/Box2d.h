@@ -2,11 +2,11 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace palvo
 {
 
-class Box3d;
 class Quadrilateral;
 
 //==============================================================================
@@ -31,20 +31,36 @@ public:
 
     /** The box between the given corners (taken as they are, not sorted). */
     static Box2d fromCorners (const glm::vec2& minimum, const glm::vec2& maximum) noexcept;
-    /** The x and y of a 3D box's corners. */
-    static Box2d fromBox3d (const Box3d& box) noexcept;
+    /** The x and y of a 3D box's corners. A template over the box (Box3d, of the graphics module
+        above the media types), which needs only its `minimum` and `maximum` corners. */
+    template <class Box3>
+    static Box2d fromBox3d (const Box3& box) noexcept
+    {
+        return fromCorners (glm::vec2 (box.minimum), glm::vec2 (box.maximum));
+    }
 
     /** Grows the box to hold point: the component-wise minimum and maximum. */
     void addPoint (const glm::vec2& point) noexcept;
     /** addPoint of other's minimum and maximum; nothing for an empty other. */
     void addBox (const Box2d& other) noexcept;
     /** addPoint of other's four corners, each through matrix as a point of the plane z = 0 with
-        the perspective divide (transformPoint2d); nothing for an empty other. */
+        the perspective divide; nothing for an empty other. */
     void addTransformedBox (const glm::mat4& matrix, const Box2d& other) noexcept;
-    /** addPoint of the x and y of point through matrix with the perspective divide (transformPoint3d). */
+    /** addPoint of the x and y of point through matrix with the perspective divide. */
     void addProjectedPoint (const glm::mat4& matrix, const glm::vec3& point) noexcept;
-    /** addProjectedPoint of box's eight corners; nothing for an empty box. */
-    void addProjectedBox (const glm::mat4& matrix, const Box3d& box) noexcept;
+    /** addProjectedPoint of box's eight corners; nothing for an empty box. A template over the box
+        (Box3d), as fromBox3d. */
+    template <class Box3>
+    void addProjectedBox (const glm::mat4& matrix, const Box3& box) noexcept
+    {
+        if (box.isEmpty())
+            return;
+
+        for (int corner = 0; corner < 8; ++corner)
+            addProjectedPoint (matrix, { (corner & 1) != 0 ? box.maximum.x : box.minimum.x,
+                                         (corner & 2) != 0 ? box.maximum.y : box.minimum.y,
+                                         (corner & 4) != 0 ? box.maximum.z : box.minimum.z });
+    }
 
     /** Keeps the part inside other: the maximum of the minimums, the minimum of the maximums. The
         result may be empty. */

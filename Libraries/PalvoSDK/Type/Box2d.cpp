@@ -1,7 +1,5 @@
-#include "PalvoSDK/Graphics/Box2d.h"
+#include "PalvoSDK/Type/Box2d.h"
 
-#include "PalvoSDK/Graphics/Box3d.h"
-#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Type/Quadrilateral.h"
 
 #include <glm/common.hpp>
@@ -26,11 +24,6 @@ Box2d Box2d::fromCorners (const glm::vec2& newMinimum, const glm::vec2& newMaxim
     return box;
 }
 
-Box2d Box2d::fromBox3d (const Box3d& box) noexcept
-{
-    return fromCorners (glm::vec2 (box.minimum), glm::vec2 (box.maximum));
-}
-
 void Box2d::addPoint (const glm::vec2& point) noexcept
 {
     minimum = glm::min (minimum, point);
@@ -53,26 +46,19 @@ void Box2d::addTransformedBox (const glm::mat4& matrix, const Box2d& other) noex
     if (other.isEmpty())
         return;
 
-    addPoint (transformPoint2d (other.minimum, matrix));
-    addPoint (transformPoint2d ({ other.maximum.x, other.minimum.y }, matrix));
-    addPoint (transformPoint2d (other.maximum, matrix));
-    addPoint (transformPoint2d ({ other.minimum.x, other.maximum.y }, matrix));
+    // The corners as points of the plane z = 0, divided by their w.
+    for (const auto& corner : { other.minimum, glm::vec2 (other.maximum.x, other.minimum.y), other.maximum,
+                                glm::vec2 (other.minimum.x, other.maximum.y) })
+    {
+        const auto r = matrix * glm::vec4 (corner, 0.0f, 1.0f);
+        addPoint (glm::vec2 (r) / r.w);
+    }
 }
 
 void Box2d::addProjectedPoint (const glm::mat4& matrix, const glm::vec3& point) noexcept
 {
-    addPoint (glm::vec2 (transformPoint3d (point, matrix)));
-}
-
-void Box2d::addProjectedBox (const glm::mat4& matrix, const Box3d& box) noexcept
-{
-    if (box.isEmpty())
-        return;
-
-    for (int corner = 0; corner < 8; ++corner)
-        addProjectedPoint (matrix, { (corner & 1) != 0 ? box.maximum.x : box.minimum.x,
-                                     (corner & 2) != 0 ? box.maximum.y : box.minimum.y,
-                                     (corner & 4) != 0 ? box.maximum.z : box.minimum.z });
+    const auto r = matrix * glm::vec4 (point, 1.0f);
+    addPoint (glm::vec2 (r) / r.w);
 }
 
 void Box2d::intersect (const Box2d& other) noexcept

@@ -1,0 +1,106 @@
+#pragma once
+
+// For the layer tests that draw on a real context (EGL surfaceless, Mesa's llvmpipe): the SDK with
+// the layer tests' classes, a context that compiles the engine's programs, its standard resources,
+// and a frame-buffer renderer of the test's own whose pixels are read back.
+
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "PalvoSDK/Type/RenderingParameters.h"
+#include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace palvo::layertest
+{
+
+class LayerGpuTest : public LayerTest
+{
+protected:
+    void SetUp() override
+    {
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("LayerGpu", makeEngineShaderInterface());
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        resources = std::make_unique<GraphicsStandardResources>();
+        ASSERT_TRUE (resources->initialize (*gpu->context));
+        gpu->context->resetRenderState();
+    }
+
+    void TearDown() override
+    {
+        target.reset();
+
+        if (resources != nullptr && gpu != nullptr && gpu->context != nullptr)
+            resources->release (*gpu->context);
+
+        resources.reset();
+        gpu.reset();
+    }
+
+    /** A size × size target with alpha, 8 bits, gamma 1, no depth, bound to the context. */
+    FrameBufferRenderer& makeTarget (int size)
+    {
+        target = std::make_unique<FrameBufferRenderer>();
+        target->initialize (gpu->context.get(), nullptr, "LayerGpuTarget", false);
+        RenderingParameters parameters;
+        target->configure (parameters, { (float) size, (float) size }, true, false);
+        target->getGraphicsRenderer()->setStandardResources (resources.get());
+        return *target;
+    }
+
+    /** Opens a pass on the target cleared to clear; false when it cannot begin. */
+    bool beginPass (const glm::vec4& clear)
+    {
+        if (! target->beginRendering())
+            return false;
+
+        target->bindAndClear ({ clear.r, clear.g, clear.b, clear.a }, false);
+        return true;
+    }
+
+    /** The target's pixels as bytes (red, green, blue, alpha), rows as stored. */
+    std::vector<std::array<juce::uint8, 4>> readPixels()
+    {
+        const auto size = target->getResolution();
+        std::vector<std::array<juce::uint8, 4>> pixels ((size_t) (size.x * size.y));
+        auto* frameBuffer = target->getFrameBuffer();
+
+        if (frameBuffer == nullptr || ! frameBuffer->bind())
+            return {};
+
+        auto& gl = gpu->native->getFunctionTable().gl();
+        GLint drawn = 0;
+        gl.GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        gl.BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
+        gl.ReadPixels (0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        frameBuffer->unbind();
+        return pixels;
+    }
+
+    /** How many of the target's pixels are exactly colour. */
+    int countPixels (const std::array<juce::uint8, 4>& colour)
+    {
+        int count = 0;
+
+        for (const auto& pixel : readPixels())
+            if (pixel == colour)
+                ++count;
+
+        return count;
+    }
+
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
+    std::unique_ptr<GraphicsStandardResources> resources;
+    std::unique_ptr<FrameBufferRenderer> target;
+};
+
+} // namespace palvo::layertest

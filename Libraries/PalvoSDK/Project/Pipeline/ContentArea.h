@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Layer/SceneTarget.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+
+namespace palvo
+{
+
+class ContentMap;
+
+//==============================================================================
+/**
+    A part of a content map's picture and a scene target: the texture renderers of a scene name
+    areas as their targets, and the map's pass draws into an area the textures aimed at it. Areas nest
+    (`areas`); a map's root area is the map's own. As far as it is built here an area covers its
+    whole map: its canvas is the map's rasterizer's, and a texture aimed at it is drawn over the
+    whole picture. Rendering thread.
+*/
+class ContentArea : public Element,
+                    public SceneTarget
+{
+public:
+    ContentArea();
+    ~ContentArea() override;
+
+    zek::OwnedVector<ContentArea> areas;
+
+    /** The content map the area belongs to, or null. */
+    ContentMap* getContentMap() const;
+
+    /** The parent area's full name and this one's, joined by " -> "; the map's name for a root area. */
+    juce::String getFullName() const override;
+    /** The gamma of the map's rasterizer; 2.2 without a map. */
+    double getRenderingGamma() const override;
+    /** Whether renderRoot is the area's content map. */
+    bool isRenderedBy (const Element& renderRoot) const override;
+    /** Adds the area's content map. */
+    void collectRenderRoots (std::set<Element*>& roots) override;
+    /** When renderRoot is the area's map: the leaf renderer draws result over the picture at
+        opacityFactor; true. False otherwise. */
+    bool render (GraphicsRenderer& graphicsRenderer, PipelineRenderer* pipelineRenderer, Element& renderRoot,
+                 TextureRenderer& leafRenderer, const TextureGenerationResult& result, double opacityFactor) override;
+
+    // Canvas: the map's rasterizer's.
+    glm::vec2 getSize() const override;
+    glm::vec2 getResolution() const override;
+    zek::Object& asObject() override                { return *this; }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "ContentArea": base "Element"; areas (OwnedVector(ContentArea)). */
+class ContentAreaClass : public zek::CppClassOf<ContentArea, ContentAreaClass>
+{ public: ContentAreaClass(); };
+
+} // namespace palvo

@@ -1,0 +1,14 @@
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+Mapping::Mapping() = default;
+
+PALVO_DEFINE_STATIC_CLASS (Mapping)
+
+MappingClass::MappingClass() : CppClassOf ({ "AnnotatedElement", true, { { "friendlyName", "\"Content Mapping\"" } }, {} }) {}
+
+} // namespace palvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Graphics/Type/Matrix4d.h"
+#include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    The base of the elements of a pipeline's stage (groups, surfaces, screens, projectors...): a
+    placed 3D element whose `placement` is a new PositionOrientation3dPlacement by default, and whose
+    `worldMatrix` (read-only, not shown in the parameters) is the product of the placements from the
+    stage root down to it, written by the stage when placements change; a new world matrix counts as
+    a change of the element. Older documents' "displayInVideoTargets", "displayInVideoRasterizers" and
+    "renderables" are dropped. Abstract. Rendering thread, except editing.
+*/
+class StageElement : public Placed3dElement
+{
+public:
+    StageElement();
+    ~StageElement() override;
+
+    graphics::Matrix4d worldMatrix;
+
+    bool isRenderable() const override              { return true; }
+    /** The world matrix's change count plus the element's. */
+    juce::int64 computeChangeCount() override;
+    /** The older entries above are accepted and dropped; the rest as an annotated element. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "StageElement": abstract, base "Placed3dElement" (its `placement` defaults to a new
+    PositionOrientation3dPlacement); worldMatrix (Matrix4d, read-only, displayInParameters false). */
+class StageElementClass : public zek::CppClassOf<StageElement, StageElementClass>
+{
+public:
+    StageElementClass();
+    void declareVariables (zek::ExecutionContext& context) override;
+};
+
+} // namespace palvo
