@@ -47,6 +47,11 @@ public:
         children.setParent (this);
     }
 
+    // Only stored and opened here, never drawn.
+    glm::vec2 getSize() const override                                  { return {}; }
+    glm::vec2 getResolution() const override                            { return {}; }
+    bool produceTexture (palvo::TextureGenerationResult&) override     { return false; }
+
     palvo::FileReference file;
     zek::OwnedVector<palvo::Element> children;
 };

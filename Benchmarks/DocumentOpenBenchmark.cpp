@@ -54,6 +54,11 @@ class DocumentOpenBenchmarkCompo : public palvo::TextureGenerator
 {
 public:
     DocumentOpenBenchmarkCompo()        { children.setParent (this); }
+    // Only stored and opened here, never drawn.
+    glm::vec2 getSize() const override                                  { return {}; }
+    glm::vec2 getResolution() const override                            { return {}; }
+    bool produceTexture (palvo::TextureGenerationResult&) override     { return false; }
+
     zek::OwnedVector<palvo::Element> children;
 };
 

@@ -48,6 +48,11 @@ class VersionSaveBenchmarkCompo : public palvo::TextureGenerator
 {
 public:
     VersionSaveBenchmarkCompo()        { children.setParent (this); }
+    // Only stored and opened here, never drawn.
+    glm::vec2 getSize() const override                                  { return {}; }
+    glm::vec2 getResolution() const override                            { return {}; }
+    bool produceTexture (palvo::TextureGenerationResult&) override     { return false; }
+
     zek::OwnedVector<palvo::Element> children;
 };
 
