@@ -37,6 +37,7 @@
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Layer/Texture/BorderParameters.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
@@ -194,6 +195,12 @@ const LayerAndProjectRow layerTextureLibraryRows[] =
       [] { return Parametric2dPlacement::getStaticClass(); } },
     { "TextureLayer", "Layer", false, "layer", { { "generator", "OwnedPointer(TextureGenerator)" }, { "renderer", "OwnedPointer(TextureRenderer)" } },
       [] { return TextureLayer::getStaticClass(); } },
+    { "BorderParameters", "Object", false, nullptr,
+      { { "link", "FrameSidesLink" }, { "top", "ClampedVerticalCanvasValue" }, { "bottom", "ClampedVerticalCanvasValue" },
+        { "left", "ClampedHorizontalCanvasValue" }, { "right", "ClampedHorizontalCanvasValue" } },
+      [] { return BorderParameters::getStaticClass(); } },
+    { "FeatherParameters", "BorderParameters", false, nullptr, { { "exponent", "PositiveReal" }, { "centralBrightness", "Percentage" } },
+      [] { return FeatherParameters::getStaticClass(); } },
 };
 
 const LayerAndProjectRow layerGeometryLibraryRows[] =
