@@ -6,6 +6,7 @@
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/LayerWalkDepth.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 

@@ -6,6 +6,9 @@
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/GroupLayer.h"
+#include "PalvoSDK/Layer/LayerBasedLayer.h"
+#include "PalvoSDK/Layer/LayerWithTextureModifiers.h"
 #include "PalvoSDK/Layer/Geometry/PalvoSDKLayerGeometryLibrary.h"
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
@@ -19,6 +22,7 @@
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
@@ -56,6 +60,13 @@ namespace
         zek::registerClass<LayerClass>                        ("Layer"),
         zek::registerClass<LayerVectorSceneClass>             ("LayerVectorScene"),
         zek::registerClass<NonRenderedLayerClass>             ("NonRenderedLayer"),
+        // The layers' and the generators' modifiers name the modifier class, of the texture module.
+        zek::registerClass<TextureModifierClass>              ("TextureModifier"),
+        zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
+        zek::registerClass<GroupLayerClass>                   ("GroupLayer"),
+        zek::registerClass<LayerWithTextureModifiersClass>    ("LayerWithTextureModifiers"),
+        zek::registerClass<LayerBasedLayerClass>              ("LayerBasedLayer"),
+        zek::registerClass<SceneBakerClass>                   ("SceneBaker"),
         zek::registerClass<SceneClass>                        ("Scene"),
         zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
@@ -72,9 +83,6 @@ namespace
         zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
-        // The generators' modifiers name the modifier class, of the texture module.
-        zek::registerClass<TextureModifierClass>              ("TextureModifier"),
-        zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),

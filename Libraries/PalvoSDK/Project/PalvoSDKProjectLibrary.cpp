@@ -1,6 +1,7 @@
 #include "PalvoSDK/Project/PalvoSDKProjectLibrary.h"
 
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"

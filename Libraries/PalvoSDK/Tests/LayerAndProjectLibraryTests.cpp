@@ -4,6 +4,8 @@
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/GroupLayer.h"
+#include "PalvoSDK/Layer/LayerBasedLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/Light.h"
@@ -28,6 +30,7 @@
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Texture/Placement2dPreset.h"
@@ -80,7 +83,18 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "Layer", "AnnotatedElement", true, "layer", { { "worldMatrix", "Matrix4d" } }, [] { return Layer::getStaticClass(); } },
     { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
     { "NonRenderedLayer", "Layer", true, "layer", {}, [] { return NonRenderedLayer::getStaticClass(); } },
-    { "Scene", "Layer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
+    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
+    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
+      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
+      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
+    { "GroupLayer", "Layer", false, "layer", { { "placement", "OwnedPointer(Placement2d)" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return GroupLayer::getStaticClass(); } },
+    { "LayerWithTextureModifiers", "Layer", true, "layer",
+      { { "modifiers", "OwnedVector(TextureModifier)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
+      [] { return LayerWithTextureModifiers::getStaticClass(); } },
+    { "LayerBasedLayer", "LayerWithTextureModifiers", true, "layer", {}, [] { return LayerBasedLayer::getStaticClass(); } },
+    { "SceneBaker", "ElementBaker", true, nullptr, {}, [] { return SceneBaker::getStaticClass(); } },
+    { "Scene", "LayerBasedLayer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
       [] { return Scene::getStaticClass(); } },
     { "SceneImportMapping", "Object", false, nullptr,
       { { "sourceTarget", "SceneTargetWeakPointer" }, { "label", "String" }, { "localTarget", "SceneTargetWeakPointer" },
@@ -110,10 +124,6 @@ const LayerAndProjectRow layerLibraryRows[] =
       { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" } },
       [] { return VideoRasterizer::getStaticClass(); } },
     { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
-    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
-    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
-      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
-      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
     { "TextureGenerator", "AnnotatedElement", true, "compo", { { "modifiers", "OwnedVector(TextureModifier)" } },
       [] { return TextureGenerator::getStaticClass(); } },
     { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
