@@ -82,13 +82,17 @@ void LayerBasedLayer::compositeContent (GraphicsRenderer& graphicsRenderer, Canv
     graphicsRenderer.popBlendingMode();
 }
 
-bool LayerBasedLayer::preload()
+void LayerBasedLayer::createPipelineRenderers (graphics::GraphicsContext* context)
 {
     contentRenderer.reset();
 
-    if (auto* context = getGraphicsContext())
+    if (context != nullptr)
         contentRenderer = std::make_unique<PipelineRenderer> (context, &getContentLayer());
+}
 
+bool LayerBasedLayer::preload()
+{
+    createPipelineRenderers (getGraphicsContext());
     return LayerWithTextureModifiers::preload();
 }
 

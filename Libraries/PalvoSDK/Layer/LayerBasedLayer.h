@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace graphics { class GraphicsContext; }
+
 namespace palvo
 {
 
@@ -38,7 +40,11 @@ public:
     /** Straight through, or off-screen and composited (see the class). */
     void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
 
-    /** Makes the content's pipeline renderer (on the element's graphics context), then the layer's preload. */
+    /** Makes the pipeline renderers of the layer on context (none without one), replacing any
+        made before: here the content's. Preload calls it with the element's graphics context; a
+        host that holds a context of its own may call it directly. */
+    virtual void createPipelineRenderers (graphics::GraphicsContext* context);
+    /** createPipelineRenderers with the element's graphics context, then the layer's preload. */
     bool preload() override;
     /** Drops the pipeline renderer. */
     void unload() override;

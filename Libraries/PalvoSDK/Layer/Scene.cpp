@@ -170,15 +170,20 @@ bool Scene::isRootScene() const
     return dynamic_cast<Document*> (parent->getParent()) != nullptr;
 }
 
+void Scene::createPipelineRenderers (graphics::GraphicsContext* context)
+{
+    pipelineRenderer.reset();
+
+    if (context != nullptr)
+        pipelineRenderer = std::make_unique<PipelineRenderer> (context, this);
+
+    MainAnimationElement<LayerBasedLayer>::createPipelineRenderers (context);
+}
+
 bool Scene::preload()
 {
     if (baker.get() != nullptr)
         baker->preloadProxy();
-
-    pipelineRenderer.reset();
-
-    if (auto* context = getGraphicsContext())
-        pipelineRenderer = std::make_unique<PipelineRenderer> (context, this);
 
     return MainAnimationElement<LayerBasedLayer>::preload();
 }

@@ -67,7 +67,9 @@ public:
     /** The layer-based rule, then the baker's proxy's while it plays one. */
     bool checkStatus (zek::SuccessStatus& status) override;
 
-    /** The baker's proxy first, then the scene's pipeline renderer, then the layer-based preload. */
+    /** The scene's pipeline renderer (rooted at the scene), then the content's. */
+    void createPipelineRenderers (graphics::GraphicsContext* context) override;
+    /** The baker's proxy first, then the layer-based preload (which makes the pipeline renderers). */
     bool preload() override;
     /** The baker's proxy, the scene's pipeline renderer, then the layer-based unload. */
     void unload() override;
