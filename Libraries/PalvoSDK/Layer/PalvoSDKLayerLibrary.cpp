@@ -1,7 +1,6 @@
 #include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
 
 #include "PalvoSDK/GeneratedLibraryUnit.h"
-#include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
@@ -12,8 +11,6 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
-#include "PalvoSDK/Layer/Light.h"
-#include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
@@ -60,16 +57,11 @@ namespace
         zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
-        zek::registerClass<LightClass>                        ("Light"),
-        zek::registerClass<CameraClass>                       ("Camera"),
-        zek::registerClass<LightShaderClass>                  ("LightShader"),
-        zek::registerClass<DefaultLightShaderClass>           ("DefaultLightShader"),
         zek::registerClass<NullLayerClass>                    ("NullLayer"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
         zek::registerClass<FullGeometryMaskClass>             ("FullGeometryMask"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
         zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
-        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
         // The generators' modifiers name the modifier class, of the texture module.
@@ -79,7 +71,6 @@ namespace
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
         zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
-        zek::registerClass<CompoClass>                        ("Compo"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
         zek::registerClass<GroupTextureRendererClass>         ("GroupTextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
@@ -90,6 +81,14 @@ namespace
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
         zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),
+    };
+
+    /** After the sub-libraries, whose cameras and lights their variables name; removal walks it
+        backwards, before the sub-libraries go. */
+    const zek::LibraryRegistration layerLateRegistrations[] =
+    {
+        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
+        zek::registerClass<CompoClass>                        ("Compo"),
     };
 
     /** In adding order, after the classes above, which theirs name; removal walks it backwards. */
@@ -145,6 +144,7 @@ PalvoSDKLayerLibrary::PalvoSDKLayerLibrary()
 {
     addRegistrations (layerRegistrations);
     addSubLibraries (*this, layerSubLibraries);
+    addRegistrations (layerLateRegistrations);
     layerservices::getCanvasSize.install (&getCanvasSize);
     layerservices::generateTexture.install (&generateLayerTexture);
     layerservices::getRenderingGamma.install (&getRenderingGamma);
@@ -155,6 +155,7 @@ PalvoSDKLayerLibrary::~PalvoSDKLayerLibrary()
     layerservices::getRenderingGamma.remove (&getRenderingGamma);
     layerservices::generateTexture.remove (&generateLayerTexture);
     layerservices::getCanvasSize.remove (&getCanvasSize);
+    removeRegistrations (layerLateRegistrations);
     removeSubLibraries (*this, layerSubLibraries);
     removeRegistrations (layerRegistrations);
 }

@@ -35,6 +35,13 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "GotoTimelineAction", "", "differs from the default instance" },
         { "GotoTimelineAction", "position", "round trip changed it" },
         { "GotoTimelineAction", "position", "round trip (read-only variables included) changed it" },
+        // A camera made through its class owns its placement and its frustum: no two cameras are
+        // equal, whatever they hold.
+        { "AffineCamera", "", "differs from the default instance" },
+        { "AffineCamera", "placement", "round trip changed it" },
+        { "AffineCamera", "placement", "round trip (read-only variables included) changed it" },
+        { "AffineCamera", "frustum", "round trip changed it" },
+        { "AffineCamera", "frustum", "round trip (read-only variables included) changed it" },
     };
 }
 
