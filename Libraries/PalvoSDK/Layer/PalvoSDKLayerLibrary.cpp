@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/CompoBaker.h"
+#include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -88,6 +90,8 @@ namespace
     const zek::LibraryRegistration layerLateRegistrations[] =
     {
         zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
+        zek::registerClass<CompoBakerClass>                   ("CompoBaker"),
+        zek::registerClass<ElementWithMappingWeakPointerClass> ("ElementWithMappingWeakPointer"),
         zek::registerClass<CompoClass>                        ("Compo"),
     };
 
@@ -121,6 +125,54 @@ namespace
         return generator != nullptr ? generateTexture (*generator) : nullptr;
     }
 
+    bool isOpaqueOutput (zek::Object& object)
+    {
+        if (auto* compo = dynamic_cast<Compo*> (&object))
+            return compo->isOpaqueOutput();
+
+        if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
+        {
+            if (auto* compo = dynamic_cast<Compo*> (rasterizer->getParent()))
+                return compo->isOpaqueOutput();
+
+            return ! rasterizer->alphaLayer.getValue();
+        }
+
+        return true;
+    }
+
+    bool getCameraMatrices (zek::Object& object, glm::mat4& projection, glm::mat4& view)
+    {
+        auto* compo = dynamic_cast<Compo*> (&object);
+
+        if (compo == nullptr)
+            return false;
+
+        auto& camera = compo->getCurrentCamera();
+        projection = camera.getProjectionMatrix();
+        view = camera.getViewMatrix();
+        return true;
+    }
+
+    bool runBakerProxyStep (zek::Object& object, layerservices::ProxyStep step)
+    {
+        auto* element = dynamic_cast<Element*> (&object);
+        auto* baker = element != nullptr ? ElementBaker::getElementBaker (*element) : nullptr;
+
+        if (baker == nullptr)
+            return false;
+
+        switch (step)
+        {
+            case layerservices::ProxyStep::preload:     baker->preloadProxy(); break;
+            case layerservices::ProxyStep::unload:      baker->unloadProxy(); break;
+            case layerservices::ProxyStep::activate:    baker->activateProxy(); break;
+            case layerservices::ProxyStep::deactivate:  baker->deactivateProxy(); break;
+        }
+
+        return true;
+    }
+
     double getRenderingGamma (zek::Object& object)
     {
         if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
@@ -148,10 +200,16 @@ PalvoSDKLayerLibrary::PalvoSDKLayerLibrary()
     layerservices::getCanvasSize.install (&getCanvasSize);
     layerservices::generateTexture.install (&generateLayerTexture);
     layerservices::getRenderingGamma.install (&getRenderingGamma);
+    layerservices::isOpaqueOutput.install (&isOpaqueOutput);
+    layerservices::getCameraMatrices.install (&getCameraMatrices);
+    layerservices::runBakerProxyStep.install (&runBakerProxyStep);
 }
 
 PalvoSDKLayerLibrary::~PalvoSDKLayerLibrary()
 {
+    layerservices::runBakerProxyStep.remove (&runBakerProxyStep);
+    layerservices::getCameraMatrices.remove (&getCameraMatrices);
+    layerservices::isOpaqueOutput.remove (&isOpaqueOutput);
     layerservices::getRenderingGamma.remove (&getRenderingGamma);
     layerservices::generateTexture.remove (&generateLayerTexture);
     layerservices::getCanvasSize.remove (&getCanvasSize);

@@ -20,6 +20,8 @@
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/LightShader.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/CompoBaker.h"
+#include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -54,7 +56,9 @@
 #include "PalvoSDK/Layer/Texture/ScaleFactorPlacement2dScale.h"
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
+#include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
@@ -157,7 +161,13 @@ const LayerAndProjectRow layerLibraryRows[] =
         { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
         { "effects", "OwnedVector(Element)" } },
       [] { return Group3dLayer::getStaticClass(); } },
-    { "Compo", "TextureGenerator", false, "compo", { { "rasterizer", "CompoVideoRasterizer" }, { "layers", "OwnedVector(Layer)" } },
+    { "CompoBaker", "ElementBaker", true, nullptr, {}, [] { return CompoBaker::getStaticClass(); } },
+    { "ElementWithMappingWeakPointer", "WeakPointer(Element)", false, nullptr, {},
+      [] { return ElementWithMappingWeakPointer::getStaticClass(); } },
+    { "Compo", "TextureGenerator", false, "compo",
+      { { "rasterizer", "CompoVideoRasterizer" }, { "background", "ColorWithAlpha" }, { "currentCamera", "ElementWithMappingWeakPointer" },
+        { "mainAnimation", "MainAnimationOwnedPointer" }, { "cameras", "OwnedVector(Camera)" }, { "defaultCamera", "AffineCamera" },
+        { "layers", "OwnedVector(Layer)" }, { "baker", "OwnedPointer(CompoBaker)" } },
       [] { return Compo::getStaticClass(); } },
 };
 
@@ -186,6 +196,10 @@ const LayerAndProjectRow projectLibraryRows[] =
         { "isRequiredLocally", "Boolean" } },
       [] { return ProcessorCompo::getStaticClass(); } },
     { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
+    { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
+      [] { return MappingStageElement::getStaticClass(); } },
+    { "VideoProjector", "StageElement", false, nullptr, { { "optics", "FieldOfViewPerspectiveFrustum" } },
+      [] { return VideoProjector::getStaticClass(); } },
     { "Placement3dInvalidator", "Object", false, nullptr, { { "dirtyStageElements", "Selection(StageElement)" } },
       [] { return Placement3dInvalidator::getStaticClass(); } },
 };

@@ -26,6 +26,12 @@ glm::mat4 AffineCamera::getProjectionMatrix()
     return held != nullptr ? held->getProjectionMatrix() : glm::mat4 (1.0f);
 }
 
+Frustum* AffineCamera::getMapping (glm::mat4& matrix)
+{
+    matrix = getWorldMatrix();
+    return frustum.get();
+}
+
 PALVO_DEFINE_STATIC_CLASS (AffineCamera)
 
 AffineCameraClass::AffineCameraClass()

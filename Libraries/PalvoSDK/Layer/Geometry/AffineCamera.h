@@ -26,6 +26,8 @@ public:
     /** The frustum's projection; the identity without a frustum. */
     glm::mat4 getProjectionMatrix() override;
     bool canBeInherited() const override                            { return true; }
+    /** Its world matrix and its frustum. */
+    Frustum* getMapping (glm::mat4& matrix) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -36,7 +36,7 @@ FieldOfViewPerspectiveFrustum::~FieldOfViewPerspectiveFrustum() = default;
 
 bool FieldOfViewPerspectiveFrustum::load (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();
 
     // A void State (a declared default) holds nothing to convert.
     if (state == nullptr || state->getVersion() != 0 || state->getType() != zek::State::Type::variables)

@@ -53,7 +53,7 @@ glm::vec2 OrthographicFrustum::getExtent()
 
 bool OrthographicFrustum::load (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();
 
     if (state != nullptr && state->getVersion() == 0 && state->getType() == zek::State::Type::variables)
     {

@@ -67,7 +67,7 @@ void PerspectiveFrustum::variableChanged (zek::Object& variable, zek::Object& ch
 
 bool PerspectiveFrustum::load (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();
     const auto older = state != nullptr && state->getVersion() < 2 && state->getType() == zek::State::Type::variables
                         && state->findVariableValue ("shift") != nullptr;
     const auto result = Frustum::load (importer);
