@@ -16,6 +16,7 @@
 // (FrameBufferPassBench holds what they share).
 
 #include "BenchmarkOffscreenContext.h"
+#include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/Buffer/FrameBuffer.h"
@@ -198,8 +199,7 @@ struct FrameBufferPassBench
 
     static void addColourTarget (graphics::FrameBufferParameters& parameters)
     {
-        parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::colorWithAlpha,
-                                         graphics::PixelType::clamped8Bits, true, true, graphics::CubeFace::positiveX);
+        zek::benchmarks::addColourTarget (parameters);
     }
 };
 
@@ -314,34 +314,17 @@ void rendererPassAgainstGraphicsLayerPass (benchmark::State& state)
     standard resources; the quad's texture (a frame buffer's colour target cleared to premultiplied
     (0.6, 0.3, 0.15, 0.75), sampled); and the pass drawn with them. Made while the shared bench's
     object model lives; its context is current while it lives. */
-struct FrameBufferPassBlendingBench
+struct FrameBufferPassBlendingBench : zek::benchmarks::RendererPassContext
 {
-    palvo::test::ShaderTestGraphicsContext gpu { "FrameBufferPassBlending", "Common.pglsl", { "color0", "color1" } };
-    palvo::GraphicsStandardResources resources;
     graphics::FrameBuffer* textureSource = nullptr;
     std::unique_ptr<palvo::Sampler2dTexture> texture;
-    zek::Object owner;
-    palvo::FrameBufferRenderer pass;
     juce::int64 frame = 0;
-    juce::String problem;
 
     FrameBufferPassBlendingBench()
+        : RendererPassContext ("FrameBufferPassBlending", frameBufferPassWidth, frameBufferPassHeight, "Benchmark blending pass")
     {
-        if (! gpu.isInitialised())
-        {
-            problem = "no EGL surfaceless context for the blending passes";
+        if (problem.isNotEmpty())
             return;
-        }
-
-        gpu.properties.videoRamUsage.setBound (8ull << 30);
-
-        if (! resources.initialize (*gpu.context))
-        {
-            problem = "the standard resources could not be made";
-            return;
-        }
-
-        gpu.context->resetRenderState();
 
         graphics::FrameBufferParameters parameters (frameBufferPassWidth, frameBufferPassHeight, 1, false);
         FrameBufferPassBench::addColourTarget (parameters);
@@ -359,20 +342,6 @@ struct FrameBufferPassBlendingBench
         gl().Clear (GL_COLOR_BUFFER_BIT);
         textureSource->unbind();
         texture->setPixelBuffer (textureSource->getPixel2dBuffer (0));
-
-        FrameBufferPassBench::addColourTarget (pass.getFrameBufferParameters());
-        pass.setResolution (frameBufferPassWidth, frameBufferPassHeight);
-        pass.initialize (gpu.context.get(), &owner, "Benchmark blending pass", false);
-
-        if (auto* renderer = pass.getGraphicsRenderer())
-        {
-            renderer->setStandardResources (&resources);
-            renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
-        }
-        else
-        {
-            problem = "the pass has no renderer";
-        }
     }
 
     ~FrameBufferPassBlendingBench()
@@ -380,17 +349,12 @@ struct FrameBufferPassBlendingBench
         if (gpu.context == nullptr)
             return;
 
-        pass.releaseFrameBuffer();
-
         if (texture != nullptr)
             texture->setPixelBuffer (nullptr);
 
         texture.reset();
         gpu.context->releaseFrameBuffer (textureSource);
-        resources.release (*gpu.context);
     }
-
-    GladGLContext& gl()     { return gpu.native->getFunctionTable().gl(); }
 
     /** One pass: cleared to opaque grey 0.5, the textured quad in mode, finished on the card. False
         when the pass could not begin. */

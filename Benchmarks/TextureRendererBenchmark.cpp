@@ -11,22 +11,14 @@
 // the median of the second. Each pass's centre pixel is read after the timing: the program fails
 // when a side did not draw the texture's colour.
 
+#include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/Buffer/FrameBuffer.h"
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/Type/CubeFace.h"
-#include "Graphics/Type/FrameBufferParameters.h"
-#include "Graphics/Type/PixelComponents.h"
 #include "Graphics/Type/PixelFormat.h"
-#include "Graphics/Type/PixelType.h"
-#include "Graphics/Type/RenderTargetType.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
-#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
-#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
-#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
 #include "PalvoSDK/Layer/Compo.h"
@@ -34,7 +26,6 @@
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,12 +105,6 @@ graphics::PixelFormat textureRendererImageFormat()
     return graphics::PixelFormat (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8);
 }
 
-void addColourTarget (graphics::FrameBufferParameters& parameters)
-{
-    parameters.addColorRenderTarget (graphics::RenderTargetType::pixel2dBuffer, graphics::PixelComponents::colorWithAlpha,
-                                     graphics::PixelType::clamped8Bits, true, true, graphics::CubeFace::positiveX);
-}
-
 template <class T>
 T* makeBenchObject (const juce::String& className)
 {
@@ -128,42 +113,26 @@ T* makeBenchObject (const juce::String& className)
 }
 
 //==============================================================================
-/** A context whose programs write the blend shaders' outputs, its standard resources, an opaque
-    texture of side × side (an image of the texel, uploaded and sampled), a pass of
-    the same size and a composition holding one texture layer of the bench generator. Made while the
-    object model with the bench's classes lives; its context is current while it lives. */
-struct TextureRendererBench
+/** The renderer pass context of side × side, an opaque texture of side × side (an image of the
+    texel, uploaded and sampled) and a composition holding one texture layer of the bench generator.
+    Made while the object model with the bench's classes lives; its context is current while it
+    lives. */
+struct TextureRendererBench : zek::benchmarks::RendererPassContext
 {
-    palvo::test::ShaderTestGraphicsContext gpu { "TextureRendererBenchmark", "Common.pglsl", { "color0", "color1" } };
-    palvo::GraphicsStandardResources resources;
     std::unique_ptr<graphics::OwnedColor2dBuffer> image;
     std::shared_ptr<graphics::ColorGLPixel2dBuffer> upload;
     std::unique_ptr<palvo::Sampler2dTexture> texture;
-    zek::Object owner;
-    palvo::FrameBufferRenderer pass;
     std::unique_ptr<palvo::Compo> compo;
     palvo::TextureLayer* layer = nullptr;
     int side;
     juce::int64 frame = 0;
-    juce::String problem;
 
-    explicit TextureRendererBench (int sideToUse) : side (sideToUse)
+    explicit TextureRendererBench (int sideToUse)
+        : RendererPassContext ("TextureRendererBenchmark", sideToUse, sideToUse, "Benchmark texture renderer pass"),
+          side (sideToUse)
     {
-        if (! gpu.isInitialised())
-        {
-            problem = "no EGL surfaceless context";
+        if (problem.isNotEmpty())
             return;
-        }
-
-        gpu.properties.videoRamUsage.setBound (8ull << 30);
-
-        if (! resources.initialize (*gpu.context))
-        {
-            problem = "the standard resources could not be made";
-            return;
-        }
-
-        gpu.context->resetRenderState();
 
         image = std::make_unique<graphics::OwnedColor2dBuffer> (textureRendererImageFormat(), side, side);
         auto* bytes = image->lockForWriting();
@@ -183,21 +152,6 @@ struct TextureRendererBench
         }
 
         texture->setPixelBuffer (upload.get());
-
-        addColourTarget (pass.getFrameBufferParameters());
-        pass.setResolution (side, side);
-        pass.initialize (gpu.context.get(), &owner, "Benchmark texture renderer pass", false);
-
-        if (auto* renderer = pass.getGraphicsRenderer())
-        {
-            renderer->setStandardResources (&resources);
-            renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
-        }
-        else
-        {
-            problem = "the pass has no renderer";
-            return;
-        }
 
         compo.reset (makeBenchObject<palvo::Compo> ("Compo"));
         layer = makeBenchObject<palvo::TextureLayer> ("TextureLayer");
@@ -222,17 +176,13 @@ struct TextureRendererBench
             return;
 
         compo.reset();
-        pass.releaseFrameBuffer();
 
         if (texture != nullptr)
             texture->setPixelBuffer (nullptr);
 
         texture.reset();
         upload.reset();
-        resources.release (*gpu.context);
     }
-
-    GladGLContext& gl()     { return gpu.native->getFunctionTable().gl(); }
 
     /** One pass cleared to transparent black, draw run inside it, finished on the card. False when the
         pass could not begin. */
@@ -361,7 +311,7 @@ void modifierCachedAgainstComputed (benchmark::State& state)
 
     modifiers.append (modifier, false);
     modifier->context = bench.gpu.context.get();
-    addColourTarget (modifier->pass.getFrameBufferParameters());
+    zek::benchmarks::addColourTarget (modifier->pass.getFrameBufferParameters());
     modifier->pass.setResolution (bench.side, bench.side);
     modifier->pass.initialize (bench.gpu.context.get(), modifier, "Benchmark modifier pass", false);
 

@@ -2,7 +2,7 @@
 // the launcher) could send them. Whatever the archive names, nothing may be written outside the
 // destination folder: the fuzzer traps when anything appears beside it, when a symbolic link left
 // in the destination leads out of it, and when the destination holds more bytes than the archive
-// was allowed to write.
+// was allowed to write. The archive's central directory is read a second time for the checksums.
 
 #include "FuzzInput.h"
 
@@ -85,9 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     juce::ZipFile zip (new juce::MemoryInputStream (data, size, false), true);
     launcher::ZipEntryExtraction extraction (zip, destination, (size & 1) != 0);
+    juce::MemoryInputStream bytes (data, size, false);
 
-    // A small archive may announce huge entries: the size check keeps what is inflated small.
-    if (extraction.checkTotalSize (maxTotalSize).wasOk())
+    // A small archive may announce huge entries: the size check keeps what is inflated small. An
+    // archive whose central directory does not give every entry's checksum is never extracted.
+    if (extraction.checkTotalSize (maxTotalSize).wasOk() && extraction.readChecksums (bytes).wasOk())
     {
         (void) extraction.extractAll ([&] (int, const juce::File& extracted)
         {

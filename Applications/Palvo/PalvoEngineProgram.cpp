@@ -18,11 +18,12 @@ namespace palvo
 
 namespace
 {
-    std::atomic<bool> quitRequested { false };
+    std::atomic<bool> stopRequested { false };
+    static_assert (std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-    extern "C" void requestQuit (int)
+    extern "C" void requestStop (int)
     {
-        quitRequested.store (true);
+        stopRequested.store (true);
     }
 
     /** Strict dotted IPv4: four decimal numbers from 0 to 255, no sign, no spaces. */
@@ -39,6 +40,35 @@ namespace
                 return false;
 
         return true;
+    }
+
+    /** The first IPv4 address that text names ("127.0.0.1" of "Connection 127.0.0.1:4000 ended"),
+        or an empty text. */
+    juce::String findIPv4Address (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            auto end = p;
+
+            while (! end.isEmpty() && (juce::CharacterFunctions::isDigit (*end) || *end == '.'))
+                ++end;
+
+            if (end == p)
+            {
+                ++p;
+                continue;
+            }
+
+            // A run of digits and dots, as a sentence may end it.
+            const auto run = juce::String (p, end).trimCharactersAtEnd (".");
+
+            if (isIPv4Address (run))
+                return run;
+
+            p = end;
+        }
+
+        return {};
     }
 
     /** Writes the service's errors to standard error: an operator who starts the program by hand
@@ -63,6 +93,13 @@ public:
         : RenderingService (name, o), program (p) {}
 
 protected:
+    bool shouldEndStartUp() const override
+    {
+        // Asked by a signal, or by the program's stop (on its own thread the service is stopped
+        // from the main thread, which quits once the signal came).
+        return isStopRequested() || isStopping();
+    }
+
     void shutdown() override
     {
         if (auto* engine = getEngine())
@@ -76,7 +113,7 @@ private:
 };
 
 //==============================================================================
-/** On the message thread: turns a quit signal into a quit of the application, steps a caller-driven
+/** On the message thread: turns a stop signal into a quit of the application, steps a caller-driven
     service frame by frame, and ends the program when a service on its own thread ended by itself
     (its initialise failed). */
 class PalvoEngineProgram::Driver : private juce::Timer
@@ -85,16 +122,12 @@ public:
     Driver (PalvoEngineProgram& p, bool callerDriven)
         : program (p), stepping (callerDriven)
     {
-        std::signal (SIGINT, requestQuit);
-        std::signal (SIGTERM, requestQuit);
         startTimer (stepping ? 1 : 20);
     }
 
     ~Driver() override
     {
         stopTimer();
-        std::signal (SIGINT, SIG_DFL);
-        std::signal (SIGTERM, SIG_DFL);
     }
 
 private:
@@ -107,7 +140,7 @@ private:
         if (quitting)
             return;
 
-        if (quitRequested.exchange (false))
+        if (isStopRequested())
         {
             quit();
             return;
@@ -197,9 +230,24 @@ bool PalvoEngineProgram::parseCommandLine (const juce::StringArray& arguments, O
     return true;
 }
 
+void PalvoEngineProgram::catchStopSignals()
+{
+    // The handlers stay for the whole run: a stop asked while the program shuts down (the launcher
+    // asks again) must not cut its saving short.
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+}
+
+bool PalvoEngineProgram::isStopRequested() noexcept
+{
+    return stopRequested.load();
+}
+
 PalvoEngineProgram::PalvoEngineProgram (Options o)
     : PalvoProgram (programName, branchName), options (std::move (o))
 {
+    // JUCE's message manager, made before the program, has put its own SIGINT handler in place.
+    catchStopSignals();
     softwareVersion.set (programName, branchName, 9, 1, 8, getBuildCommit());
 }
 
@@ -221,14 +269,24 @@ bool PalvoEngineProgram::isDisplayReachable()
 //==============================================================================
 bool PalvoEngineProgram::start (const juce::String&)
 {
-    // Before anything can connect. The copy runs under the debug output's lock, one line at a time,
-    // which is all the log view needs of its callers; it only queues the line for the logger thread.
+    // Before anything can connect. The copy runs under the debug output's lock, one line at a time;
+    // the log view only queues the line for the logger thread. A line that names a peer's address
+    // is that peer's fault, which anyone can cause as often as they like: it is logged once per
+    // address and interval, with the count of those held back.
     if (auto view = createLogView ("Diagnostics"))
     {
-        diagnosticsLog = std::move (view);
-        diagnosticsCopy = std::make_unique<zek::ScopedDebugOutputCopy> ([log = diagnosticsLog.get()] (const juce::String& line)
+        diagnosticsLog = std::make_unique<zek::ExecutionContext>();
+        diagnosticsLog->addView (std::move (view));
+        peerFaultsLog.setTarget (diagnosticsLog.get());
+
+        diagnosticsCopy = std::make_unique<zek::ScopedDebugOutputCopy> ([this] (const juce::String& line)
         {
-            log->warning (line);
+            const auto peer = findIPv4Address (line);
+
+            if (peer.isEmpty())
+                diagnosticsLog->logWarning (line);
+            else
+                peerFaultsLog.logAbout (peer, line);
         });
     }
 
@@ -236,12 +294,23 @@ bool PalvoEngineProgram::start (const juce::String&)
     getExecutionContext().information (callerDriven ? "No X display: the engine renders off-screen on the main thread"
                                                     : "The engine runs on its own thread with its windows");
 
-    if (auto* topLevel = zek::TopLevelLibrary::getInstance())
-        loadPlugins (*topLevel);
+    // A stop asked while the program started (its libraries load first) ends the start here: the
+    // driver quits at its first turn, and nothing more is made or written.
+    if (! isStopRequested())
+        if (auto* topLevel = zek::TopLevelLibrary::getInstance())
+            loadPlugins (*topLevel);
+
+    if (isStopRequested())
+    {
+        getExecutionContext().information ("Asked to stop while starting: the rendering service is not started");
+        driver = std::make_unique<Driver> (*this, callerDriven);
+        return true;
+    }
 
     auto& service = createRenderingService (options.project, callerDriven, true);
     service.getExecutionContext().addView (std::make_unique<ErrorsToStandardErrorView>());
 
+    // A stop asked while the service starts ends its start-up at the next step (see EngineService).
     if (! startRenderingService (! callerDriven))
     {
         initialiseFailed = true;
@@ -259,6 +328,7 @@ int PalvoEngineProgram::stop()
 
     // The services' faults up to their end are in; the log is closed before the logger thread ends.
     diagnosticsCopy.reset();
+    peerFaultsLog.setTarget (nullptr);
     diagnosticsLog.reset();
     return initialiseFailed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/ThrottledLog.h"
 
 namespace palvo
 {
@@ -18,12 +19,18 @@ namespace palvo
     and port: they replace the loaded "Engine" configuration's network.address for this run only, and
     the file keeps what it said unless the address was changed while running.
 
-    SIGINT and SIGTERM stop it: its shutdown saves the configurations, and it ends with 0. A rendering
-    service that fails to initialise ends it with 1, the reason on standard error and in the log.
+    SIGINT and SIGTERM stop it at any moment once the loader has placed it (see catchStopSignals):
+    its shutdown saves the configurations it read, whole, and it ends with 0. A stop asked while it
+    starts ends the start-up at its next step: before the rendering service is made, or between two
+    steps of the service's start (see RenderingService::shouldEndStartUp). A rendering service that
+    fails to initialise ends it with 1, the reason on standard error and in the log.
 
     What the process writes to the debug output, its peers' network faults among them (a frame with
     a wrong magic number, a refused connection), goes to standard error and, as warnings, to the log
-    "Diagnostics" beside the others, from its start to its end.
+    "Diagnostics" beside the others, from its start to its end. A line that names an IPv4 address
+    (a peer's fault) reaches that log at most once per address and minute (see zek::ThrottledLog),
+    so that no peer can fill the disk through it; and every log file goes on in a new one past its
+    size cap, the logs folder being pruned again then (see zek::LoggerThread).
 */
 class PalvoEngineProgram : public PalvoProgram
 {
@@ -54,6 +61,13 @@ public:
     /** True when an X display can be opened (the service then runs on its own thread). */
     static bool isDisplayReachable();
 
+    /** Makes SIGINT and SIGTERM ask the program to stop, for the rest of the process. The executable
+        calls it before anything else of it runs (native/EarlyStopSignals), and the program again
+        once JUCE has set its own SIGINT handler. */
+    static void catchStopSignals();
+    /** True once SIGINT or SIGTERM came. Any thread. */
+    static bool isStopRequested() noexcept;
+
 protected:
     bool start (const juce::String& commandLine) override;
     /** Stops the service; 1 when its initialise failed, else 0. */
@@ -68,7 +82,8 @@ private:
 
     Options options;
     std::unique_ptr<Driver> driver;
-    std::unique_ptr<zek::ExecutionContextView> diagnosticsLog;
+    std::unique_ptr<zek::ExecutionContext> diagnosticsLog;
+    zek::ThrottledLog peerFaultsLog;
     std::unique_ptr<zek::ScopedDebugOutputCopy> diagnosticsCopy;
     bool initialiseFailed = false;
 

@@ -63,6 +63,10 @@ void PalvoLauncherUIService::setClock (std::function<juce::int64()> newClock)
 {
     clock = newClock != nullptr ? std::move (newClock) : std::function<juce::int64()> (monotonicMilliseconds);
     unaskedLog.setClock (clock);
+
+    for (int i = 0; i < clients.getNumElements(); ++i)
+        if (auto* client = clients.getTypedElement (i))
+            client->setClock (clock);
 }
 
 //==============================================================================
@@ -210,14 +214,22 @@ bool PalvoLauncherUIService::update (bool fromServiceLoop)
     if (! (modal ? zek::Service::update (fromServiceLoop) : FloxService::update (fromServiceLoop)))
         return false;
 
+    // Reading the sockets and ageing the rows touch no window: they go on inside modal loops (a
+    // dialog may stay open for an hour), so that nothing dead is shown live meanwhile and no record
+    // waits in the system's queue to be taken for fresh afterwards. What changes the table (rows
+    // made, replaced, removed, mirrors asked for or dropped) waits for the loop's end.
     if (! modal)
-    {
         bindUdpListeners();
-        receivePresenceRecords();
-        receiveApplicationServerRecords();
-        updateClients();
-    }
 
+    rebuildRowIndex();
+    receivePresenceRecords (modal);
+    receiveApplicationServerRecords();
+
+    if (! modal)
+        removeLongDeadClients();
+
+    updateClients (modal ? LauncherClient::UpdateScope::statesOnly : LauncherClient::UpdateScope::full);
+    reapClientsLetGo();
     stepUiTasks();
 
     if (insideModalLoop.getValue())
@@ -231,56 +243,247 @@ bool PalvoLauncherUIService::update (bool fromServiceLoop)
     return true;
 }
 
-void PalvoLauncherUIService::receivePresenceRecords()
+void PalvoLauncherUIService::rebuildRowIndex()
 {
-    if (! presenceListener.isBound())
+    // Asked of the system once an update, not once a row.
+    localHostName = getLocalHostName();
+    rowAddresses.clear();
+    rowsByHost.clear();
+
+    for (int i = 0; i < clients.getNumElements(); ++i)
+    {
+        if (auto* client = clients.getTypedElement (i))
+        {
+            rowAddresses.insert (client->alivePacketInitialAddress.host.get());
+            rowsByHost.emplace (client->identifier.get(), client);
+        }
+    }
+}
+
+void PalvoLauncherUIService::drain (zek::NetworkDiscoverer& listener, bool decodeNewSenders,
+                                    const std::function<void (std::unique_ptr<zek::NetworkServerInformation>)>& take)
+{
+    if (! listener.isBound())
         return;
 
-    // Anyone can send a datagram: only the allowed networks make clients (each one a thread that
-    // connects back) or warn of versions. The listener's filter drops the others unread.
+    int newSenderRecords = 0;
+    int heldBack = 0;
+
+    // Everything waiting is taken off the socket, so that the system's queue never fills and drops
+    // the records of the machines shown; only what is decoded costs more than a copy.
     for (int i = 0; i < maxDatagramsPerUpdate; ++i)
     {
-        bool datagramRead = false;
-        auto record = presenceListener.receive (nullptr, datagramRead);
+        zek::NetworkDiscoverer::Datagram datagram;
 
-        if (! datagramRead)
+        if (! listener.receiveDatagram (datagram))
             break;
 
-        if (record == nullptr)
+        if (datagram.data == nullptr)
             continue;
 
-        checkVersionOf (*record);
+        if (rowAddresses.count (datagram.senderAddress) == 0)
+        {
+            if (! decodeNewSenders || newSenderRecords >= maxRecordsFromNewSendersPerUpdate)
+            {
+                heldBack += decodeNewSenders ? 1 : 0;
+                continue;
+            }
 
-        const auto host = record->hostName.get();
+            ++newSenderRecords;
+        }
 
-        if (auto* existing = findClient (host))
+        if (auto record = zek::NetworkDiscoverer::readRecord (datagram.data, datagram.size, datagram.senderAddress,
+                                                              datagram.senderPort, nullptr, &unaskedLog))
+            take (std::move (record));
+    }
+
+    if (heldBack > 0)
+        unaskedLog.logAbout ("new senders", "Ignored " + juce::String (heldBack) + " datagrams of new senders: more than "
+                                              + juce::String (maxRecordsFromNewSendersPerUpdate) + " in one update");
+}
+
+void PalvoLauncherUIService::receivePresenceRecords (bool insideModal)
+{
+    // Anyone can send a datagram: only the allowed networks make clients (each one a thread that
+    // connects back) or warn of versions. The listener's filter drops the others unread. Inside a
+    // modal loop no row is made, so the records of new senders are not even decoded.
+    drain (presenceListener, ! insideModal, [this, insideModal] (std::unique_ptr<zek::NetworkServerInformation> record)
+    {
+        takePresenceRecord (*record, insideModal);
+    });
+}
+
+void PalvoLauncherUIService::takePresenceRecord (const zek::NetworkServerInformation& record, bool insideModal)
+{
+    // The warning goes to the mirrored status: a change of the table's contents.
+    if (! insideModal)
+        checkVersionOf (record);
+
+    const auto host = record.hostName.get();
+    const auto found = rowsByHost.find (host);
+    auto* existing = found != rowsByHost.end() ? found->second : nullptr;
+
+    if (existing != nullptr)
+    {
+        if (! existing->needsReconnection (record.address))
         {
             existing->notePresencePacket();
-
-            if (! existing->needsReconnection (record->address))
-                continue;
-
-            // Destroys the client with its connection and its mirror.
-            clients.remove (existing, true);
+            return;
         }
 
-        auto* cls = LauncherClientClass::getInstance();
-        auto* object = cls != nullptr ? cls->createObject (nullptr) : nullptr;
-        auto* client = dynamic_cast<LauncherClient*> (object);
+        // Replaced at its next record once the loop has ended.
+        if (insideModal)
+            return;
 
-        if (client == nullptr)
+        letGo (existing);
+    }
+    else if (insideModal)
+    {
+        return;
+    }
+
+    if (! makeRoomFor (host, record.address.host.get()))
+        return;
+
+    auto* cls = LauncherClientClass::getInstance();
+    auto* object = cls != nullptr ? cls->createObject (nullptr) : nullptr;
+    auto* client = dynamic_cast<LauncherClient*> (object);
+
+    if (client == nullptr)
+    {
+        if (object != nullptr)
+            object->destroy();
+
+        return;
+    }
+
+    // The record that made the client is its first sign of life (connect notes it).
+    client->setClock (clock);
+    client->connect (host, record.address, (int) settings.serverConnectionPort.getValue());
+    insertSorted (client);
+    rowAddresses.insert (client->alivePacketInitialAddress.host.get());
+    rowsByHost[host] = client;
+}
+
+bool PalvoLauncherUIService::isDead (const LauncherClient& client) const
+{
+    const auto silentMs = clock() - client.getLastPresenceTime();
+    return (double) silentMs > (double) settings.launcherAliveTimeout.getValue() * 1000.0;
+}
+
+bool PalvoLauncherUIService::isRemovable (const LauncherClient& client) const
+{
+    // This machine's row stays; so does a row put in by hand, which no presence record made.
+    return client.identifier.get() != localHostName && client.getLastPresenceTime() != 0;
+}
+
+LauncherClient* PalvoLauncherUIService::longestDead (const std::function<bool (const LauncherClient&)>& among) const
+{
+    LauncherClient* found = nullptr;
+
+    for (int i = 0; i < clients.getNumElements(); ++i)
+    {
+        auto* client = clients.getTypedElement (i);
+
+        if (client == nullptr || ! isRemovable (*client) || ! among (*client) || ! isDead (*client))
+            continue;
+
+        if (found == nullptr || client->getLastPresenceTime() < found->getLastPresenceTime())
+            found = client;
+    }
+
+    return found;
+}
+
+bool PalvoLauncherUIService::makeRoomFor (const juce::String& host, const juce::String& address)
+{
+    const auto shownHost = host.substring (0, 64);
+    const auto shownAddress = address.substring (0, 64);
+
+    // Clients let go but still ending hold a thread each: a flood of replacements waits for them.
+    if ((int) clientsLetGo.size() >= maxClientsLetGo)
+    {
+        unaskedLog.logAbout ("ending clients", "Ignored launcher " + shownHost + " from " + shownAddress
+                                                  + ": too many connections of launchers gone are still ending");
+        return false;
+    }
+
+    int ofAddress = 0;
+
+    for (int i = 0; i < clients.getNumElements(); ++i)
+        if (auto* client = clients.getTypedElement (i); client != nullptr && client->alivePacketInitialAddress.host.get() == address)
+            ++ofAddress;
+
+    if (ofAddress >= maxClientsPerAddress)
+    {
+        auto* dead = longestDead ([&address] (const LauncherClient& c) { return c.alivePacketInitialAddress.host.get() == address; });
+
+        if (dead == nullptr)
         {
-            if (object != nullptr)
-                object->destroy();
+            unaskedLog.logAbout (shownAddress + " full", "Ignored launcher " + shownHost + " from " + shownAddress + ": "
+                                                       + juce::String (maxClientsPerAddress) + " launchers of that address are shown already");
+            return false;
+        }
 
+        letGo (dead);
+    }
+
+    // This machine's own launcher always has its row.
+    if (clients.getNumElements() >= maxClients && host != localHostName)
+    {
+        auto* dead = longestDead ([] (const LauncherClient&) { return true; });
+
+        if (dead == nullptr)
+        {
+            unaskedLog.logAbout ("table full", "Ignored launcher " + shownHost + " from " + shownAddress + ": the console shows "
+                                                 + juce::String (maxClients) + " launchers at most");
+            return false;
+        }
+
+        letGo (dead);
+    }
+
+    return true;
+}
+
+void PalvoLauncherUIService::letGo (LauncherClient* client)
+{
+    if (client == nullptr || ! clients.contains (client))
+        return;
+
+    // Held here while its network thread ends: the message thread never waits on a peer for it.
+    client->addReference();
+    rowsByHost.erase (client->identifier.get());
+    clients.remove (client, true);
+    client->beginDisconnect();
+    clientsLetGo.push_back (client);
+}
+
+void PalvoLauncherUIService::reapClientsLetGo()
+{
+    for (auto it = clientsLetGo.begin(); it != clientsLetGo.end();)
+    {
+        if (! (*it)->hasDisconnected())
+        {
+            ++it;
             continue;
         }
 
-        client->connect (host, record->address, (int) settings.serverConnectionPort.getValue());
-        // The record that made the client is its first sign of life.
-        client->notePresencePacket();
-        insertSorted (client);
+        auto* client = *it;
+        it = clientsLetGo.erase (it);
+        client->releaseReference (true);
     }
+}
+
+void PalvoLauncherUIService::removeLongDeadClients()
+{
+    const auto limitMs = (juce::int64) settings.deadLauncherRemovalTimeout.getValue() * 1000;
+    const auto now = clock();
+
+    for (int i = clients.getNumElements(); --i >= 0;)
+        if (auto* client = clients.getTypedElement (i); client != nullptr && isRemovable (*client)
+                                                         && now - client->getLastPresenceTime() > limitMs)
+            letGo (client);
 }
 
 bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
@@ -308,9 +511,21 @@ bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
 void PalvoLauncherUIService::insertSorted (LauncherClient* client)
 {
     const auto& identifier = client->identifier.get();
+    const auto localHost = localHostName.isNotEmpty() ? localHostName : getLocalHostName();
+
+    // This machine's launcher comes first, where the operator finds it whatever else is shown.
+    if (identifier == localHost)
+    {
+        clients.insert (0, client, true);
+        return;
+    }
+
     int index = 0;
 
-    // Code-point order, case-sensitive: "Beta" comes before "alpha".
+    if (auto* first = clients.getTypedElement (0); first != nullptr && first->identifier.get() == localHost)
+        index = 1;
+
+    // The others in code-point order, case-sensitive: "Beta" comes before "alpha".
     while (index < clients.getNumElements())
     {
         auto* other = clients.getTypedElement (index);
@@ -358,32 +573,22 @@ void PalvoLauncherUIService::checkVersionOf (const zek::NetworkServerInformation
 
 void PalvoLauncherUIService::receiveApplicationServerRecords()
 {
-    if (! applicationServerListener.isBound())
-        return;
-
-    for (int i = 0; i < maxDatagramsPerUpdate; ++i)
+    // Announcements never make clients (only launchers do): a record whose machine has no row is
+    // ignored, so only those of the rows' addresses are worth decoding beyond a few.
+    drain (applicationServerListener, true, [this] (std::unique_ptr<zek::NetworkServerInformation> record)
     {
-        bool datagramRead = false;
-        auto record = applicationServerListener.receive (nullptr, datagramRead);
+        const auto found = rowsByHost.find (record->hostName.get());
 
-        if (! datagramRead)
-            break;
+        if (found == rowsByHost.end())
+            return;
 
-        if (record == nullptr)
-            continue;
-
-        // Announcements never make clients: only launchers do.
-        auto* client = findClient (record->hostName.get());
-
-        if (client == nullptr)
-            continue;
-
+        auto* client = found->second;
         auto* engine = dynamic_cast<palvo::PalvoServerInformation*> (record.get());
 
         if (engine == nullptr)
         {
             client->noteApplicationAnnouncement();
-            continue;
+            return;
         }
 
         LauncherClient::EngineFigures figures;
@@ -394,10 +599,10 @@ void PalvoLauncherUIService::receiveApplicationServerRecords()
         // A loaded value is not clamped: a negative rate reads as none.
         figures.rate = juce::jmax (0.0, (double) engine->gpuRate.getValue());
         client->noteApplicationAnnouncement (figures);
-    }
+    });
 }
 
-void PalvoLauncherUIService::updateClients()
+void PalvoLauncherUIService::updateClients (LauncherClient::UpdateScope scope)
 {
     // A nested message loop started during the pass would run the pass again inside itself.
     if (updatingClients)
@@ -409,7 +614,7 @@ void PalvoLauncherUIService::updateClients()
 
     for (int i = 0; i < clients.getNumElements(); ++i)
         if (auto* client = clients.getTypedElement (i))
-            client->update (getExecutionContext(), launcherTimeout, serverTimeout);
+            client->update (getExecutionContext(), launcherTimeout, serverTimeout, scope);
 }
 
 void PalvoLauncherUIService::stepUiTasks()
@@ -549,7 +754,39 @@ void PalvoLauncherUIService::variableChanged (zek::Object& variable, zek::Object
 //==============================================================================
 void PalvoLauncherUIService::shutdown()
 {
+    // Every connecting thread is asked to end at once and they end together, within about one
+    // attempt, rather than one after the other; a connected client is left to send what it has
+    // queued as it is destroyed.
+    for (int i = 0; i < clients.getNumElements(); ++i)
+        if (auto* client = clients.getTypedElement (i); client != nullptr && ! client->getNetworkClient().isConnected())
+            client->beginDisconnect();
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) clientsStopTimeoutMs;
+    const auto allEnded = [this]
+    {
+        for (int i = 0; i < clients.getNumElements(); ++i)
+            if (auto* client = clients.getTypedElement (i); client != nullptr && client->getNetworkClient().isPaused()
+                                                             && ! client->hasDisconnected())
+                return false;
+
+        for (auto* client : clientsLetGo)
+            if (! client->hasDisconnected())
+                return false;
+
+        return true;
+    };
+
+    while (! allEnded() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+
     clients.clear (true);
+
+    for (auto* client : clientsLetGo)
+        client->releaseReference (true);
+
+    clientsLetGo.clear();
+    rowAddresses.clear();
+    rowsByHost.clear();
     applicationServerListener.unbind();
     presenceListener.unbind();
     presenceBinding = applicationServerBinding = { {}, -1 };

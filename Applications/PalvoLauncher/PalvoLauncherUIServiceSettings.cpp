@@ -9,7 +9,8 @@ PalvoLauncherUIServiceSettings::PalvoLauncherUIServiceSettings()
     for (auto* variable : std::initializer_list<Object*> { &launchLocalServerAtStartup, &listeningAdapter,
                                                            &serverConnectionPort, &listeningBroadcastPort,
                                                            &listeningApplicationServerBroadcastPort,
-                                                           &launcherAliveTimeout, &applicationServerAliveTimeout, &allowedNetworks })
+                                                           &launcherAliveTimeout, &applicationServerAliveTimeout, &allowedNetworks,
+                                                           &deadLauncherRemovalTimeout })
         variable->setParent (this);
 }
 
@@ -30,7 +31,9 @@ PalvoLauncherUIServiceSettingsClass::PalvoLauncherUIServiceSettingsClass()
                       ZEK_VARIABLE (PalvoLauncherUIServiceSettings, applicationServerAliveTimeout, "StrictlyPositiveInteger", false,
                                     { { "default", "5" } }),
                       ZEK_VARIABLE (PalvoLauncherUIServiceSettings, allowedNetworks, "String", false,
-                                    { { "default", "\"\"" } }) } })
+                                    { { "default", "\"\"" } }),
+                      ZEK_VARIABLE (PalvoLauncherUIServiceSettings, deadLauncherRemovalTimeout, "StrictlyPositiveInteger", false,
+                                    { { "default", "600" } }) } })
 {
 }
 

@@ -26,7 +26,10 @@ namespace launcher
     - allowedNetworks (String, ""): the networks whose presence records and engine announcements the
       console takes, as "a.b.c.d/bits" or single addresses separated by commas or blanks (as the
       launcher's setting of that name); empty: the loopback network and the subnets of this machine's
-      own adapters. A datagram from anywhere else makes no client and changes nothing.
+      own adapters. A datagram from anywhere else makes no client and changes nothing;
+    - deadLauncherRemovalTimeout (StrictlyPositiveInteger, 600): seconds after the last presence
+      record before the row of a launcher gone silent is removed (it reads "Dead" meanwhile; this
+      machine's own row is never removed). A launcher heard again gets a new row.
 
     The declared defaults are what a loaded configuration starts from; the constructor gives only
     launchLocalServerAtStartup its default (the others keep their types' own start values until the
@@ -45,6 +48,7 @@ public:
     zek::StrictlyPositiveInteger launcherAliveTimeout;
     zek::StrictlyPositiveInteger applicationServerAliveTimeout;
     zek::StringObject allowedNetworks;
+    zek::StrictlyPositiveInteger deadLauncherRemovalTimeout;
 
     //==============================================================================
     /** The loading mark: while set, changes of the settings are not saved. */

@@ -17,6 +17,7 @@ namespace launcher
 TaskDefaultWidget::TaskDefaultWidget()
 {
     title.setParent (this);
+    barProgression.setParent (this);
 }
 
 TaskDefaultWidget::~TaskDefaultWidget() = default;
@@ -33,6 +34,7 @@ juce::String TaskDefaultWidget::findMachineName (zek::Task& task)
 void TaskDefaultWidget::initializeContent()
 {
     updateTitle();
+    updateBarProgression();
     DesignedValueWidget::initializeContent();
     updateHeight();
     updateBarColour();
@@ -49,6 +51,9 @@ void TaskDefaultWidget::objectChanged (zek::Object& viewed, zek::Object& changed
 
         if (&changedObject == &task->status || &changedObject == &task->status.state || &changedObject == &task->status.message)
             updateBarColour();
+
+        if (&changedObject == &task->progression || &changedObject == &task->status || &changedObject == &task->status.state)
+            updateBarProgression();
     }
 
     DesignedValueWidget::objectChanged (viewed, changedObject);
@@ -124,6 +129,15 @@ void TaskDefaultWidget::updateBarColour()
     }
 }
 
+void TaskDefaultWidget::updateBarProgression()
+{
+    auto* task = getTypedTarget();
+    const double shown = task == nullptr ? 0.0 : (task->status.isError() ? 1.0 : (double) task->progression.getValue());
+
+    if ((double) barProgression.getValue() != shown)
+        barProgression.setValue (shown);
+}
+
 void TaskDefaultWidget::resized()
 {
     DesignedValueWidget::resized();
@@ -155,7 +169,8 @@ TaskDefaultWidgetClass::TaskDefaultWidgetClass()
     : CppClassOf ({ "DesignedValueWidget(Task)", false,
                     { { "floxSourceCode", TaskDefaultWidgetFloxSource },
                       { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/TaskDefaultWidget.flox\"" } },
-                    { ZEK_VARIABLE (TaskDefaultWidget, title, "String", true) } })
+                    { ZEK_VARIABLE (TaskDefaultWidget, title, "String", true),
+                      ZEK_VARIABLE (TaskDefaultWidget, barProgression, "Percentage", true) } })
 {
 }
 

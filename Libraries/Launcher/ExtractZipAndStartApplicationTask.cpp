@@ -25,8 +25,11 @@ void ExtractZipAndStartApplicationTask::extractionFinished()
 
     if (status.isError())
     {
-        // "current" no longer holds a usable version.
-        programLauncher->currentVersion.set (nullptr, true);
+        // A failure before the version in "current" was replaced leaves it there, whole, and
+        // current; one after may have taken it away.
+        if (hasTouchedDestination())
+            programLauncher->currentVersion.set (nullptr, true);
+
         return;
     }
 

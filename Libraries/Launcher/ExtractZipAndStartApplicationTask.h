@@ -11,8 +11,9 @@ class ProgramLauncher;
 /**
     Extracts an install archive into the launcher's "current" folder, then makes the archive's
     version the current version and starts the engine with the arguments it was given (those of
-    the start call). A failed extraction leaves no current version. Declares no variables of its
-    own.
+    the start call). An extraction that fails before it replaces what "current" holds (a damaged
+    archive among others) leaves that folder and the current version as they were; one that fails
+    while replacing it leaves no current version. Declares no variables of its own.
 */
 class ExtractZipAndStartApplicationTask : public ExtractZipTask
 {

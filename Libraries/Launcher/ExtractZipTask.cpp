@@ -65,6 +65,7 @@ bool ExtractZipTask::step (double& progression, juce::String& text)
     if (thread->pollProgress (status, progression, text))
         return true;
 
+    destinationTouched = thread->hasTouchedDestination();
     finishThread();
     extractionFinished();
     return false;

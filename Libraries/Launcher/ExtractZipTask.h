@@ -40,12 +40,17 @@ protected:
     /** Run once the extraction has ended (in success or error); nothing here. */
     virtual void extractionFinished() {}
 
+    /** Whether the ended extraction began to replace the destination: a failed one that did not
+        has left the destination as it was. For extractionFinished. */
+    bool hasTouchedDestination() const noexcept     { return destinationTouched; }
+
 private:
     void setVariableParents();
     void finishThread();
 
     std::unique_ptr<ExtractZipThread> thread;
     juce::String expectedEntry;
+    bool destinationTouched = false;
 };
 
 /** The meta-class "ExtractZipTask". */

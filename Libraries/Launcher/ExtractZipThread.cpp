@@ -118,13 +118,7 @@ bool ExtractZipThread::prepare (zek::SuccessStatus& status, const juce::File& zi
     if (! checkSize (status, maxTotalBytes))
         return false;
 
-    if (destination.exists() && ! destination.deleteRecursively())
-    {
-        archive.reset();
-        status.setError (zipFile.getFileName() + " can't be installed, couldn't delete the destination folder "
-                         + destination.getFullPathName());
-        return false;
-    }
+    // The destination keeps what it holds until every entry is out and checked (see run).
 
     // A staging folder left by a crash is removed; one that a thread given up on may still use is
     // left to that thread, which removes it when it ends.
@@ -157,6 +151,22 @@ bool ExtractZipThread::prepareInMemory (zek::SuccessStatus& status, bool ignoreR
 
     startThread();
     return true;
+}
+
+juce::Result ExtractZipThread::readChecksums (ZipEntryExtraction& extraction)
+{
+    if (! useStaging)
+    {
+        juce::MemoryInputStream in (memoryBlock, false);
+        return extraction.readChecksums (in);
+    }
+
+    juce::FileInputStream in (zipPath);
+
+    if (in.failedToOpen())
+        return juce::Result::fail ("Could not open " + zipPath.getFullPathName() + " for reading: " + in.getStatus().getErrorMessage());
+
+    return extraction.readChecksums (in);
 }
 
 void ExtractZipThread::fail (const juce::String& message)
@@ -214,6 +224,15 @@ void ExtractZipThread::run()
     }
 
     const auto folder = useStaging ? stagingFolder : destinationFolder;
+    ZipEntryExtraction extraction (*archive, folder, ignoreRootFolder);
+
+    // Before anything is written: an archive whose checksums cannot be read is not extracted.
+    if (const auto checksums = readChecksums (extraction); checksums.failed())
+    {
+        setError (checksums.getErrorMessage());
+        archive.reset();
+        return;
+    }
 
     if (useStaging)
         folder.deleteRecursively();
@@ -225,7 +244,6 @@ void ExtractZipThread::run()
     }
 
     const auto n = archive->getNumEntries();
-    ZipEntryExtraction extraction (*archive, folder, ignoreRootFolder);
     extraction.shouldStop = [this] { return threadShouldExit(); };
 
     const auto result = extraction.extractAll ([&] (int i, const juce::File& extracted)
@@ -246,11 +264,26 @@ void ExtractZipThread::run()
 
     archive.reset();
 
-    if (useStaging
-         && ((destinationFolder.exists() && ! destinationFolder.deleteRecursively()) || ! folder.moveFileTo (destinationFolder)))
+    if (useStaging)
     {
-        fail ("Could not move " + folder.getFullPathName() + " to " + destinationFolder.getFullPathName());
-        return;
+        // From here on a failure may have taken the version there away.
+        if (destinationFolder.exists())
+        {
+            destinationTouched.store (true);
+
+            if (! destinationFolder.deleteRecursively())
+            {
+                fail (zipPath.getFileName() + " can't be installed, couldn't delete the destination folder "
+                      + destinationFolder.getFullPathName());
+                return;
+            }
+        }
+
+        if (! folder.moveFileTo (destinationFolder))
+        {
+            fail ("Could not move " + folder.getFullPathName() + " to " + destinationFolder.getFullPathName());
+            return;
+        }
     }
 
     setInformation ("Successfully extracted " + juce::String (n) + " files into " + destinationFolder.getFullPathName(), 1.0);

@@ -2,10 +2,13 @@
 
 #include "Launcher/TaskThread.h"
 
+#include <atomic>
 #include <memory>
 
 namespace launcher
 {
+
+class ZipEntryExtraction;
 
 //==============================================================================
 /**
@@ -16,7 +19,10 @@ namespace launcher
     into its destination directly.
 
     Before anything is written, the sizes the entries declare are checked against a limit and the
-    free space of the disk; every entry is then held to its declared size (see ZipEntryExtraction).
+    free space of the disk, and the CRC-32 of every entry is read from the archive; every entry is
+    then held to its declared size and its CRC-32 (see ZipEntryExtraction). The destination keeps
+    what it holds until the staging folder is complete: an archive that fails a check, one damaged
+    anywhere, or an extraction stopped before the end leaves it as it was.
     An extraction asked to stop ends within the block it is writing, and removes what it staged
     for at most stopCleanupMilliseconds: a program that stops meanwhile is not held up by a staging
     folder of many files. What is left there is removed by the next preparation for that
@@ -31,9 +37,9 @@ public:
     /** Asks the thread to stop and waits for it (finish() it first to bound the wait). */
     ~ExtractZipThread() override;
 
-    /** Checks the archive, then empties the destination and starts the thread. False with the
-        message in status when it cannot start; an archive that fails its checks (missing, empty or
-        invalid, without the expected entry, too large) leaves the destination as it was. */
+    /** Checks the archive and starts the thread. False with the message in status when it cannot
+        start (missing, empty or invalid, without the expected entry, too large); the destination
+        is left as it was. */
     bool prepare (zek::SuccessStatus& status, const juce::File& zipFile, const juce::File& destination,
                   const juce::String& expectedEntry, bool deleteZip, bool ignoreRoot, juce::int64 maxTotalBytes);
 
@@ -46,6 +52,10 @@ public:
     /** Beside the destination: its name + ".partial" (another name while a thread given up on may
         still use that one). */
     static juce::File getStagingFolder (const juce::File& destination);
+
+    /** True once the thread has begun to replace the destination (deleting what it held): a
+        failure from then on may have left it without a version. Any thread. */
+    bool hasTouchedDestination() const noexcept     { return destinationTouched.load(); }
     /** The folders beside destination that extractions into it stage in: its name + ".partial",
         and the other names getStagingFolder gives (its name, a number, ".partial"). */
     static juce::Array<juce::File> findStagingFolders (const juce::File& destination);
@@ -59,6 +69,7 @@ public:
 
 private:
     bool checkSize (zek::SuccessStatus& status, juce::int64 maxTotalBytes);
+    juce::Result readChecksums (ZipEntryExtraction& extraction);
     void fail (const juce::String& message);
 
     juce::File zipPath;
@@ -69,6 +80,7 @@ private:
     bool deleteZipAfterExtraction = false;
     bool ignoreRootFolder = false;
     bool useStaging = true;
+    std::atomic<bool> destinationTouched { false };
 };
 
 } // namespace launcher

@@ -92,8 +92,19 @@ bool LauncherClient::isInconsistent() const
 
 //==============================================================================
 bool LauncherClient::update (zek::ExecutionContext& context, double launcherAliveTimeoutSeconds,
-                             double applicationServerAliveTimeoutSeconds)
+                             double applicationServerAliveTimeoutSeconds, UpdateScope scope)
 {
+    if (scope == UpdateScope::statesOnly)
+    {
+        // The mirror stays as it is; a connection already lost is not shown as connected meanwhile.
+        const auto now = clock();
+        updateLauncherState (now, launcherAliveTimeoutSeconds,
+                             connected.getValue() && connectionEvent.load() != lostEvent);
+        updateApplicationState (now, applicationServerAliveTimeoutSeconds);
+        followSilence (now, launcherAliveTimeoutSeconds);
+        return ! isInconsistent();
+    }
+
     const auto event = connectionEvent.exchange (noEvent);
     networkClient.connection.publishAddress();
 
@@ -130,24 +141,43 @@ bool LauncherClient::update (zek::ExecutionContext& context, double launcherAliv
     }
 
     const auto now = clock();
-    updateLauncherState (now, launcherAliveTimeoutSeconds);
+    updateLauncherState (now, launcherAliveTimeoutSeconds, connected.getValue());
     updateApplicationState (now, applicationServerAliveTimeoutSeconds);
+    followSilence (now, launcherAliveTimeoutSeconds);
 
     return ! isInconsistent();
 }
 
-void LauncherClient::updateLauncherState (juce::int64 now, double timeoutSeconds)
+void LauncherClient::updateLauncherState (juce::int64 now, double timeoutSeconds, bool isConnectedNow)
 {
     const bool dead = (double) (now - lastPresenceTime) > timeoutSeconds * 1000.0;
     juce::int64 state = dead ? LauncherState::dead : LauncherState::aliveButDisconnected;
 
     // A launcher that stopped announcing itself (hung, or its machine cut off) keeps its TCP
     // connection open for as long as the system lets it: it is not shown as connected meanwhile.
-    if (connected.getValue())
+    if (isConnectedNow)
         state = dead ? LauncherState::dead : LauncherState::connected;
 
     if (launcherState.getValue() != state)
         launcherState.setValue (state);
+}
+
+void LauncherClient::followSilence (juce::int64 now, double timeoutSeconds)
+{
+    const bool silent = (double) (now - lastPresenceTime) > timeoutSeconds * 1000.0;
+
+    // A machine that neither announces itself nor stays connected is not tried again and again
+    // (a crowd of them would keep a thread and a socket each busy): its presence brings it back.
+    if (silent && ! connected.getValue() && connectionEvent.load() == noEvent)
+        networkClient.pause();
+    else if (! silent && networkClient.isPaused())
+        networkClient.resume();
+}
+
+void LauncherClient::beginDisconnect()
+{
+    dropMirror();
+    networkClient.pause();
 }
 
 void LauncherClient::updateApplicationState (juce::int64 now, double timeoutSeconds)

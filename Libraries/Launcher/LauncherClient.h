@@ -98,17 +98,41 @@ public:
         IP nor identifier; or identifier is empty. */
     bool isInconsistent() const;
 
+    /** What an update may do. */
+    enum class UpdateScope
+    {
+        /** Everything: the connection made or lost since the last update is acted on (the mirror
+            asked for or dropped), then the states are derived. */
+        full,
+        /** The states only, from the clock and the connection as it stands (a loss that waits to be
+            acted on already counts): for a console inside a modal loop, whose dialog may show what
+            the mirror holds. The connection's events wait for the next full update. */
+        statesOnly
+    };
+
     /** One step on the console's thread: reacts to the connection made or lost since the last step
         (a new connection gets the processor towards "launcher", asks for the mirror and enables
         transactions on launcherSpace towards it), then derives launcherState and applicationState
         with the time-outs in seconds (the console's settings, 5 and 5 by default): a connected
         launcher whose presence packets stopped for longer than its time-out reads "Dead", and the
         engine figures (GPU and shared memory, frame rate) are zeroed while no engine announces
-        itself. False when the
+        itself. A launcher gone silent (dead) that is not connected is not tried again: its network
+        client is paused until a presence packet comes (see notePresencePacket). False when the
         client is inconsistent. A made connection with no current service reports "Failed to get
         current service" into context and stops the network client. */
     bool update (zek::ExecutionContext& context, double launcherAliveTimeoutSeconds = 5.0,
-                 double applicationServerAliveTimeoutSeconds = 5.0);
+                 double applicationServerAliveTimeoutSeconds = 5.0, UpdateScope scope = UpdateScope::full);
+
+    /** The first half of disconnect, which waits for nothing: the mirror is dropped and the network
+        client asked to end (a connection then closes). For an owner letting many clients go at
+        once, or one that must not wait on a peer; hasDisconnected tells when the client can be
+        destroyed without a wait. The console's thread. */
+    void beginDisconnect();
+    /** True when no network thread of the client runs any more (or none ever ran). */
+    bool hasDisconnected() const                { return networkClient.hasEnded(); }
+
+    /** When the last presence packet came (the client's clock, milliseconds). */
+    juce::int64 getLastPresenceTime() const noexcept    { return lastPresenceTime; }
 
     /** Stops transactions and mirroring on launcherSpace, stops the network client (up to 6000 ms)
         and clears the space. The console's thread. */
@@ -133,7 +157,8 @@ public:
     /** The network client (its connection's description is "Launcher " + this computer's name). */
     zek::NetworkClient& getNetworkClient() noexcept     { return networkClient; }
 
-    /** The wall clock of the presence and announcement times, in milliseconds; tests replace it. */
+    /** The clock of the presence and announcement times, in milliseconds: the wall clock unless
+        replaced (the console gives its clients its own; tests theirs). Set it before connect. */
     void setClock (std::function<juce::int64()> newClock);
 
     //==============================================================================
@@ -156,7 +181,10 @@ private:
     /** Points the mirrored launcher, if any, at the client's processor. */
     void attachProcessorToMirroredLauncher();
     void dropMirror();
-    void updateLauncherState (juce::int64 now, double launcherAliveTimeoutSeconds);
+    void updateLauncherState (juce::int64 now, double launcherAliveTimeoutSeconds, bool isConnectedNow);
+    /** Pauses the network client of a dead launcher that is not connected, resumes it once the
+        launcher is heard again. */
+    void followSilence (juce::int64 now, double launcherAliveTimeoutSeconds);
     void updateApplicationState (juce::int64 now, double applicationServerAliveTimeoutSeconds);
     /** Shows these figures in gpuRamUsage, sharedRamUsage and gpuRate, changing only what differs. */
     void showEngineFigures (const EngineFigures& figures);

@@ -135,6 +135,22 @@ juce::Result ZipEntryExtraction::checkTotalSize (juce::int64 maxTotalBytes) cons
     return checkTotalSize (getDeclaredTotal(), maxTotalBytes, getFreeBytesFor (destination));
 }
 
+juce::Result ZipEntryExtraction::readChecksums (juce::InputStream& archiveBytes)
+{
+    return checksums.read (archiveBytes, zip);
+}
+
+juce::Result ZipEntryExtraction::checkCrc (int index, const juce::ZipFile::ZipEntry& entry, juce::uint32 crc) const
+{
+    const auto recorded = checksums.get (index);
+
+    if (crc == recorded)
+        return juce::Result::ok();
+
+    return refuse (entry.filename, "is damaged: its bytes have the CRC-32 " + ZipEntryChecksums::toText (crc)
+                                     + ", the archive records " + ZipEntryChecksums::toText (recorded));
+}
+
 bool ZipEntryExtraction::isUnderPendingLink (const juce::File& file) const
 {
     for (auto& link : pendingLinks)
@@ -161,6 +177,12 @@ juce::Result ZipEntryExtraction::extractEntry (int index, juce::File& extracted)
 
     if (! isSafeRelativePath (name))
         return refuse (originalName, "is outside the target directory");
+
+    // Every byte written is checked against the archive's record of it.
+    jassert (checksums.has (index));   // readChecksums first: nothing is extracted unchecked
+
+    if (! checksums.has (index))
+        return juce::Result::fail ("The archive's checksums were not read: entry " + originalName + " is not extracted");
 
     if (stripRootFolder && name.containsChar ('/'))
     {
@@ -241,6 +263,7 @@ juce::Result ZipEntryExtraction::writeFile (int index, const juce::ZipFile::ZipE
     // first byte too many, so that no entry writes more than it declares.
     const auto declared = juce::jmax<juce::int64> (0, entry.uncompressedSize);
     juce::int64 written = 0;
+    juce::uint32 crc = 0;
     auto result = juce::Result::ok();
 
     {
@@ -280,10 +303,14 @@ juce::Result ZipEntryExtraction::writeFile (int index, const juce::ZipFile::ZipE
             }
 
             written += numRead;
+            crc = ZipEntryChecksums::update (crc, buffer.get(), (size_t) numRead);
         }
 
         if (result.wasOk() && written < declared)
             result = refuse (entry.filename, "holds fewer than the " + juce::String (declared) + " bytes it declares");
+
+        if (result.wasOk())
+            result = checkCrc (index, entry, crc);
 
         if (result.wasOk() && out.getStatus().failed())
             result = juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
@@ -312,6 +339,9 @@ juce::Result ZipEntryExtraction::readLink (int index, const juce::ZipFile::ZipEn
          || ! zek::utf8::isWellFormed (static_cast<const char*> (bytes.getData()), bytes.getSize())
          || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr)
         return refuse (entry.filename, "links outside the target directory");
+
+    if (const auto checked = checkCrc (index, entry, ZipEntryChecksums::update (0, bytes.getData(), bytes.getSize())); checked.failed())
+        return checked;
 
     link = bytes.toString();
 

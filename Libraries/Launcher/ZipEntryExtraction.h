@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Launcher/ZipEntryChecksums.h"
 #include "Zek/Application/SoftwareVersion.h"
 
 #include <functional>
@@ -36,8 +37,10 @@ bool isSafeVersionForPaths (const zek::SoftwareVersion& version);
     Refused, with the reason: an absolute entry, one that climbs out with "..", one whose path
     passes through a symbolic link (already on disk, or one that the archive names before it), a
     symbolic link whose target, resolved against what is on disk, leaves the destination, an entry
-    that inflates to more (or fewer) bytes than it declares, and an archive whose entries declare
-    more bytes in all than the limit or than the free space of the destination's disk.
+    that inflates to more (or fewer) bytes than it declares, an entry whose bytes do not have the
+    CRC-32 that the archive records for it (its file is removed), and an archive whose entries
+    declare more bytes in all than the limit or than the free space of the destination's disk.
+    Nothing is extracted before readChecksums has read those CRC-32s.
 
     Symbolic links are created last, once every file and folder is written, each one resolved
     through the folders and links then on disk: a link can neither be followed by a later entry nor
@@ -59,6 +62,11 @@ public:
 
     /** The check of checkTotalSize on given figures. */
     static juce::Result checkTotalSize (juce::int64 declaredTotal, juce::int64 maxTotalBytes, juce::int64 freeBytes);
+
+    /** Reads the CRC-32 of every entry from the archive's bytes (what zip was opened from), which
+        the entries extracted are then checked against. Its failure (see ZipEntryChecksums) is
+        the archive's: an archive whose checksums cannot be read is not extracted. */
+    juce::Result readChecksums (juce::InputStream& archiveBytes);
 
     /** Extracts entry index, replacing an existing file; a symbolic link is checked and held back
         for createLinks. A file stored with an execute permission gets it back. extracted is the
@@ -89,6 +97,8 @@ private:
     };
 
     juce::Result writeFile (int index, const juce::ZipFile::ZipEntry& entry, const juce::File& target);
+    /** A refusal when crc is not the checksum recorded for entry index. */
+    juce::Result checkCrc (int index, const juce::ZipFile::ZipEntry& entry, juce::uint32 crc) const;
     juce::Result readLink (int index, const juce::ZipFile::ZipEntry& entry, const juce::File& file, juce::String& link);
     bool resolvesInside (const juce::File& linkFile, const juce::String& link) const;
     bool isUnderPendingLink (const juce::File& file) const;
@@ -96,6 +106,7 @@ private:
     juce::ZipFile& zip;
     juce::File destination;
     bool stripRootFolder;
+    ZipEntryChecksums checksums;
     std::vector<PendingLink> pendingLinks;
     juce::HeapBlock<char> buffer;
 };

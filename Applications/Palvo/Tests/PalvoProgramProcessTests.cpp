@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,27 @@ public:
 
     /** The exit code, -1 when it did not exit normally. */
     int getExitCode() const     { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; }
+
+    /** Waits up to timeOutMs until the process catches the signal (its mask of caught signals in
+        /proc); false when it does not by then. */
+    bool waitUntilCatching (int signalNumber, int timeOutMs) const
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
+        const auto status = juce::File ("/proc/" + juce::String (pid) + "/status");
+
+        do
+        {
+            for (auto& line : juce::StringArray::fromLines (status.loadFileAsString()))
+                if (line.startsWith ("SigCgt:")
+                     && ((line.fromFirstOccurrenceOf (":", false, false).trim().getHexValue64() >> (signalNumber - 1)) & 1) != 0)
+                    return true;
+
+            juce::Thread::sleep (2);
+        }
+        while (juce::Time::getMillisecondCounterHiRes() < deadline);
+
+        return false;
+    }
     bool isRunning() const      { return pid > 0 && ::kill (pid, 0) == 0; }
     void signal (int number)    { ::kill (pid, number); }
 
@@ -141,6 +163,13 @@ private:
     const juce::File home { folder.getChildFile ("home") };
     juce::File executable;
 };
+
+/** A TCP port of 127.0.0.1 that was free a moment ago. */
+int findFreeTcpPort()
+{
+    juce::StreamingSocket listener;
+    return listener.createListener (0, "127.0.0.1") ? listener.getBoundPort() : 0;
+}
 
 /** The text the service's log shows once its initialise went through. */
 constexpr const char* runningMark = "Done Starting service";
@@ -205,6 +234,68 @@ TEST (PalvoProgram, SigtermSavesTheEngineConfigurationAndExitsWith0WithoutKeepin
     EXPECT_TRUE (run.getLogs().contains ("version: 9.1.8.")) << run.getLogs();
 }
 
+TEST (PalvoProgram, SigtermAtAnyMomentOfItsStartEndsItWith0AndLeavesItsConfigurationsWhole)
+{
+    // In a sanitized build, 0.2 s after the start it is still making its static objects and loading its libraries; about
+    // 1 s it makes its graphics context and compiles its shaders; by 3 s it runs, on its own thread
+    // with its window or off-screen on the main thread. Before its first static object the loader
+    // is at work (a tenth of a second in a sanitized build, more on a busy machine): the signal
+    // waits until the process catches it, for at most a second. A stop asked once the service has
+    // begun its start (its log says so) ends that start at its next step.
+    const struct { int delayMs; const char* startedMark; const char* expectedLog; } cases[] =
+    {
+        { 200,  nullptr,            nullptr },
+        { 0,    "Starting service", "Start-up ended early" },
+        { 1000, nullptr,            nullptr },
+        { 3000, nullptr,            nullptr },
+    };
+
+    for (const bool withDisplay : { false, true })
+    {
+        for (auto& row : cases)
+        {
+            SCOPED_TRACE ((withDisplay ? "on the display, " : "without a display, ") + std::to_string (row.delayMs) + " ms"
+                          + (row.startedMark != nullptr ? juce::String (" once the log says ") + row.startedMark : juce::String()).toStdString());
+            EngineRun run;
+            const auto file = run.getEngineConfiguration();
+            ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (file.replaceWithText ("'EngineConfiguration \n{\n  network = {address = {localIp = \"127.0.0.1\", localPort = 6000}}\n}\n"));
+
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            ASSERT_TRUE (run.start ({ "--port", juce::String (findFreeTcpPort()) }, withDisplay));
+            EXPECT_TRUE (run.waitUntilCatching (SIGTERM, 1000));
+            juce::Thread::sleep (juce::jmax (0, row.delayMs - (int) (juce::Time::getMillisecondCounterHiRes() - started)));
+
+            if (row.startedMark != nullptr)
+                ASSERT_TRUE (run.waitForLog (row.startedMark, 60000)) << run.getOutput() << run.getLogs();
+
+            ASSERT_TRUE (run.isRunning()) << run.getOutput();
+            run.signal (SIGTERM);
+
+            ASSERT_TRUE (run.waitForExit (30000)) << run.getOutput();
+            EXPECT_FALSE (WIFSIGNALED (run.status)) << "killed by signal " << WTERMSIG (run.status);
+            EXPECT_EQ (run.getExitCode(), 0) << run.getOutput() << run.getLogs();
+
+            if (row.expectedLog != nullptr)
+                EXPECT_TRUE (run.getLogs().contains (row.expectedLog)) << run.getLogs();
+
+            // Whether the service had begun by then depends on the build and the machine (a release
+            // build runs within 200 ms): what holds at every moment is the clean end below.
+            // Untouched, or saved whole with what it held; nothing else left in the folder but
+            // configurations, each a whole State (its class first).
+            const auto saved = file.loadFileAsString();
+            EXPECT_TRUE (saved.contains ("localPort = 6000")) << saved;
+            EXPECT_TRUE (saved.trimEnd().endsWithChar ('}')) << saved;
+
+            for (auto& other : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false))
+            {
+                EXPECT_EQ (other.getFileExtension(), ".configuration") << other.getFileName();
+                EXPECT_TRUE (other.loadFileAsString().startsWithChar ('\'')) << other.getFileName();
+            }
+        }
+    }
+}
+
 TEST (PalvoProgram, AMalformedEngineConfigurationExitsWith1NamingTheFileAndLeavesItUnchanged)
 {
     // Off-screen the service starts on the main thread; on the display its own thread fails alone.
@@ -243,13 +334,6 @@ TEST (PalvoProgram, ABrokenPluginIsLoggedAndTheTestPluginLoadsIntoTheProgram)
     // The plug-in uses the program's own classes: it opens only when the program exports them.
     EXPECT_FALSE (logs.contains ("effects.so:")) << logs;
     EXPECT_FALSE (logs.contains ("effects-debug.so")) << logs;
-}
-
-/** A TCP port of 127.0.0.1 that was free a moment ago. */
-int findFreeTcpPort()
-{
-    juce::StreamingSocket listener;
-    return listener.createListener (0, "127.0.0.1") ? listener.getBoundPort() : 0;
 }
 
 /** Whether the bytes hold the text (binary States write class names as their text). */
@@ -363,9 +447,31 @@ TEST (PalvoProgram, APeersNetworkFaultGoesToTheLogsAsWellAsToStandardError)
     ASSERT_EQ (holding.size(), 1) << run.getLogs();
     EXPECT_TRUE (holding[0].startsWith ("Palvo 9.1 Diagnostics ")) << holding[0];
     EXPECT_TRUE (run.getLogs().contains ("Warning: == NETWORK == Connection 127.0.0.1" + fault)) << run.getLogs();
-
     peer.close();
+
+    // A flood of such peers from one address: standard error hears each, the log that address once
+    // a minute (the count of the others comes with its next line).
+    constexpr int flood = 200;
+    const auto occurrences = [] (const juce::String& text, const juce::String& part)
+    {
+        return part.isEmpty() ? 0 : (text.length() - text.replace (part, {}).length()) / part.length();
+    };
+
+    for (int i = 0; i < flood; ++i)
+    {
+        juce::StreamingSocket flooder;
+        ASSERT_TRUE (flooder.connect ("127.0.0.1", serverPort, 5000)) << i;
+        ASSERT_EQ (flooder.write (garbage, (int) sizeof (garbage) - 1), (int) sizeof (garbage) - 1);
+    }
+
+    const auto floodDeadline = juce::Time::getMillisecondCounter() + 30000;
+
+    while (occurrences (run.getError(), "wrong magic number") < flood + 1 && juce::Time::getMillisecondCounter() < floodDeadline)
+        juce::Thread::sleep (20);
+
+    EXPECT_EQ (occurrences (run.getError(), "wrong magic number"), flood + 1);
     expectCleanStop (run);
+    EXPECT_EQ (occurrences (run.getLogs(), "wrong magic number"), 1) << run.getLogs().length() << " bytes of logs";
 }
 
 //==============================================================================

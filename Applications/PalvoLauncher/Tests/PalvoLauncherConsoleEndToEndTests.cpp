@@ -777,7 +777,8 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
         juce::StreamingSocket probe;
         return probe.connect ("127.0.0.2", enginePort, 100);
     }, 20000 * test::waitScale)) << engineOutput();
-    const auto listening = juce::Time::currentTimeMillis();
+    // On the clock of the console, whose clients time their announcements by it.
+    const auto listening = service.getTime();
     const auto listeningAfter = juce::Time::getMillisecondCounterHiRes() - killed;
     EXPECT_EQ (getLiveEngines (alpha), restarted);
     // Its first announcement leaves one period (1 s) after its server starts, at the first frame

@@ -595,8 +595,8 @@ TEST_F (ProgramOnTheNetworkTest, SendersOutsideTheAllowedNetworksOpenNoBoxAndFre
         EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams from 127.0.1." + juce::String (i) + ":"), 1) << i;
 
     EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams"), outsiders + 1) << log->text;
-    EXPECT_EQ (describeClients(), (hostName < juce::String ("ally") ? hostName + "@127.0.0.1:dead, ally@127.0.0.5:aliveButDisconnected"
-                                                                    : "ally@127.0.0.5:aliveButDisconnected, " + hostName + "@127.0.0.1:dead"));
+    // This machine's row first.
+    EXPECT_EQ (describeClients(), hostName + "@127.0.0.1:dead, ally@127.0.0.5:aliveButDisconnected");
     EXPECT_EQ (program.uiService.findClient (hostName)->gpuRate.getValue(), 0.0);
     std::cout << "dead " << deadAfter << " ms after the kill, " << rounds << " rounds of " << outsiders + 2 << " datagrams" << std::endl;
 }

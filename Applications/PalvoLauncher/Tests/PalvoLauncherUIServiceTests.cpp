@@ -18,6 +18,7 @@
 #include "Zek/Core/ModalLoopScope.h"
 #include "Zek/Core/State.h"
 #include "Zek/Core/View.h"
+#include "Zek/Network/ConnectionAttemptGate.h"
 #include "Zek/Network/NetworkBroadcaster.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -299,6 +300,7 @@ TEST_F (ConsoleServiceTest, TheSettingsDeclareTheirDefaultsAndTheStoredOnesApply
         { "launchLocalServerAtStartup", "true" }, { "listeningAdapter", "0.0.0.0" }, { "serverConnectionPort", "1911" },
         { "listeningBroadcastPort", "777" }, { "listeningApplicationServerBroadcastPort", "1993" },
         { "launcherAliveTimeout", "5" }, { "applicationServerAliveTimeout", "5" }, { "allowedNetworks", "" },
+        { "deadLauncherRemovalTimeout", "600" },
     };
 
     for (auto& row : defaults)
@@ -551,7 +553,7 @@ TEST_F (ConsoleServiceTest, WhatArrivesUnaskedIsLoggedOncePerSenderAndIntervalAn
     EXPECT_EQ (reports.size(), 3) << reports.joinIntoString ("\n");
 
     // A minute later the same sender is logged again, with what was held back meanwhile.
-    now += UnaskedNetworkLog::defaultIntervalMs;
+    now += zek::ThrottledLog::defaultIntervalMs;
     ASSERT_TRUE (announceLauncher ("intruder", "127.0.0.3", outsidePort));
     EXPECT_TRUE (updateUntil ([&] { return reports.size() == 4; }, 2000)) << reports.joinIntoString ("\n");
     EXPECT_EQ (reports[3], fromThree + " (3 more in the last 60 s)");
@@ -764,7 +766,7 @@ TEST_F (ConsoleServiceTest, TheTaskListsKeepTheNewestHundredFinishedTasksForAnHo
     EXPECT_EQ (remote.getProgramLauncher()->tasks.getNumElements(), 152) << "the launcher keeps its own";
 }
 
-TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesTheNetworkAlone)
+TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndMakesNoRow)
 {
     startConsole();
     int pumps = 0;
@@ -778,7 +780,7 @@ TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesThe
     service->update();      // both initialised
 
     // The first step of the waiting task blocks as a remote call does: the updates nested in its
-    // wait step the other task, not the waiting one, and take no record off the network.
+    // wait step the other task, not the waiting one, and make no row for a new launcher.
     int otherStepsInWait = -1, pumpsInWait = -1, waitingStepsInWait = -1;
     bool clientMadeInWait = true;
 
@@ -808,9 +810,205 @@ TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesThe
     EXPECT_FALSE (clientMadeInWait);
     EXPECT_EQ (waiting->steps, 1);
 
-    // Out of the wait, the record is taken.
+    // Out of the wait, its next record makes the row.
+    service->update();
+    EXPECT_EQ (service->findClient ("late"), nullptr);
+    ASSERT_TRUE (announceLauncher ("late", "127.0.0.2", findFreeUdpPort()));
     ASSERT_TRUE (updateUntil ([this] { return service->findClient ("late") != nullptr; }));
     EXPECT_EQ (pumps, 6);
+}
+
+TEST_F (ConsoleServiceTest, InsideADialogTheRowsAgeOnTheRecordsAsTheyArriveAndTheConnectionsWait)
+{
+    // alpha's launcher is a port that accepts: the console connects to it, as to a real one.
+    const int launcherPort = test::findFreeTcpPort();
+    juce::StreamingSocket launcherListener;
+    ASSERT_TRUE (launcherListener.createListener (launcherPort, "127.0.0.2"));
+    writeSettings ([launcherPort] (PalvoLauncherUIServiceSettings& s) { s.serverConnectionPort.setValue (launcherPort); });
+    ASSERT_TRUE (service->start());
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+
+    const int alphaPort = findFreeUdpPort();
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", alphaPort));
+    ASSERT_TRUE (updateUntil ([this] { auto* c = service->findClient ("alpha"); return c != nullptr && c->isConnected(); }))
+        << clientNames();
+    auto& alpha = *service->findClient ("alpha");
+    const HeldObject holdAlpha (alpha);
+    std::unique_ptr<juce::StreamingSocket> accepted (launcherListener.waitForNextConnection());
+    ASSERT_NE (accepted, nullptr);
+    EXPECT_EQ (alpha.launcherState.getValue(), LauncherState::connected);
+
+    // A dialog opens (the chooser of an install file); meanwhile the launcher is killed: its
+    // connection breaks at once and its presence stops.
+    service->enterModalLoop();
+    accepted->close();
+
+    // The loss is shown while the dialog stays open, the mirror and connection left to the end of
+    // the dialog; and once its time-out has passed, the launcher reads "Dead".
+    EXPECT_TRUE (updateUntil ([&] { return alpha.launcherState.getValue() == LauncherState::aliveButDisconnected; }))
+        << alpha.launcherState.toString();
+    EXPECT_TRUE (alpha.isConnected());
+    now += 5001;
+    service->update();
+    EXPECT_EQ (alpha.launcherState.getValue(), LauncherState::dead);
+
+    // A record that comes during the dialog is read as it comes: alive again at once ...
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", alphaPort));
+    EXPECT_TRUE (updateUntil ([&] { return alpha.launcherState.getValue() == LauncherState::aliveButDisconnected; }))
+        << alpha.launcherState.toString();
+
+    // ... and dead again once it has aged, during the dialog and after it: a record that waited
+    // for the dialog's end would be taken for fresh then.
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", alphaPort));
+    ASSERT_TRUE (announceLauncher ("beta", "127.0.0.3", findFreeUdpPort()));
+    juce::Thread::sleep (50);
+    service->update();
+    now += 5001;
+    service->update();
+    EXPECT_EQ (alpha.launcherState.getValue(), LauncherState::dead);
+    EXPECT_EQ (clientNames(), "alpha") << "no row is made during a dialog";
+
+    service->leaveModalLoop();
+    service->update();
+    EXPECT_EQ (alpha.launcherState.getValue(), LauncherState::dead);
+    EXPECT_FALSE (alpha.isConnected()) << "the loss is acted on once the dialog is closed";
+    EXPECT_EQ (clientNames(), "alpha");
+}
+
+TEST_F (ConsoleServiceTest, AFloodIsDrainedInOneUpdateAndTheLaunchersShownAreHeardThroughIt)
+{
+    startConsole();
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+    const int alphaPort = findFreeUdpPort();
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", alphaPort));
+    ASSERT_TRUE (updateUntil ([this] { return clientNames() == "alpha"; }));
+    auto& alpha = *service->findClient ("alpha");
+
+    // More datagrams than the system queues by default, and more than an update once took, from a
+    // sender of the allowed networks that has no row, then alpha's record, just before it would
+    // count as dead. As many as the receive buffer the system granted holds.
+    const int granted = service->getPresenceListener().getReceiveBufferSize();
+    const int flood = juce::jlimit (300, 3000, granted / 1024);
+    juce::DatagramSocket flooder;
+    ASSERT_TRUE (flooder.bindToPort (0, "127.0.0.3"));
+
+    for (int i = 0; i < flood; ++i)
+        ASSERT_EQ (flooder.write ("127.0.0.1", presencePort, "garbage!", 8), 8);
+
+    now += 4900;
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", alphaPort));
+    juce::Thread::sleep (50);
+
+    // One update takes them all: alpha is heard now, and does not die 200 ms later.
+    service->update();
+    EXPECT_EQ (alpha.getLastPresenceTime(), now) << "flood of " << flood << " in a buffer of " << granted << " bytes";
+    now += 200;
+    service->update();
+    EXPECT_EQ (alpha.launcherState.getValue(), LauncherState::aliveButDisconnected);
+    EXPECT_EQ (clientNames(), "alpha");
+}
+
+/** The names of the threads of this process that are named name. */
+int countThreadsNamed (const juce::String& name)
+{
+    int count = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        count += entry.getFile().getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
+
+    return count;
+}
+
+TEST_F (ConsoleServiceTest, ACrowdOfNamesIsBoundedItsSilentRowsStopTryingAndGoAndThisMachineStaysFirst)
+{
+    // No launcher answers on this port: each row tries to connect, as to machines that are gone.
+    writeSettings ([] (PalvoLauncherUIServiceSettings& s)
+    {
+        s.serverConnectionPort.setValue (test::findFreeTcpPort());
+        s.deadLauncherRemovalTimeout.setValue (60);
+    });
+    ASSERT_TRUE (service->start());
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+    auto& gate = zek::ConnectionAttemptGate::getShared();
+    gate.resetHighest();
+
+    // Distinct names from 127.0.0.10-249 (more than the table holds), ten from one address, and
+    // this machine's own launcher among them, sent a batch at a time as the updates run.
+    const auto localHost = PalvoLauncherUIService::getLocalHostName();
+    juce::StringArray sent;
+    const auto sendName = [&] (const juce::String& host, const juce::String& address)
+    {
+        sent.add (host);
+        ASSERT_TRUE (sendRecord (*presenceOf (host), address, 0, presencePort));
+    };
+
+    for (int i = 0; i < 300; ++i)
+    {
+        sendName ("crowd-" + juce::String (i).paddedLeft ('0', 3), "127.0.0." + juce::String (10 + i % 240));
+
+        if (i % 10 == 0)
+            sendName ("same-" + juce::String (i / 10), "127.0.0.5");
+
+        if (i == 150)
+            sendName (localHost, "127.0.0.1");
+
+        if (i % 50 == 49)
+            service->update();
+    }
+
+    for (int i = 0; i < 20; ++i)
+    {
+        juce::Thread::sleep (5);
+        service->update();
+    }
+
+    // The table holds its most and no more, of one address its most; this machine is first.
+    EXPECT_EQ (service->clients.getNumElements(), PalvoLauncherUIService::maxClients);
+    int ofOneAddress = 0;
+
+    for (int i = 0; i < service->clients.getNumElements(); ++i)
+        ofOneAddress += service->clients.getTypedElement (i)->alivePacketInitialAddress.host.get() == "127.0.0.5" ? 1 : 0;
+
+    EXPECT_EQ (ofOneAddress, PalvoLauncherUIService::maxClientsPerAddress);
+    ASSERT_NE (service->findClient (localHost), nullptr) << "this machine's launcher always has its row";
+    EXPECT_EQ (service->clients.indexOf (service->findClient (localHost)), 0);
+    const auto logged = reports.joinIntoString ("\n");
+    EXPECT_TRUE (logged.contains (": the console shows 256 launchers at most")) << logged;
+    EXPECT_TRUE (logged.contains ("Ignored launcher same-4 from 127.0.0.5: 4 launchers of that address are shown already")) << logged;
+
+    // A few attempts in flight at once, a thread per row at most.
+    EXPECT_GT (gate.getHighestInFlight(), 0);
+    EXPECT_LE (gate.getHighestInFlight(), zek::ConnectionAttemptGate::maxAttemptsInFlight);
+    EXPECT_LE (countThreadsNamed ("NetworkClient"), PalvoLauncherUIService::maxClients);
+
+    // Silent past the time-out, the machines are dead and no longer tried: their threads end.
+    now += 5001;
+    EXPECT_TRUE (updateUntil ([] { return countThreadsNamed ("NetworkClient") == 0; }, 10000))
+        << countThreadsNamed ("NetworkClient") << " threads still try";
+
+    for (int i = 0; i < service->clients.getNumElements(); ++i)
+        EXPECT_EQ (service->clients.getTypedElement (i)->launcherState.getValue(), LauncherState::dead);
+
+    // A new launcher takes the place of a dead row; one heard again tries again.
+    ASSERT_TRUE (announceLauncher ("newcomer", "127.0.0.7", findFreeUdpPort()));
+    ASSERT_TRUE (sendRecord (*presenceOf ("crowd-000"), "127.0.0.10", 0, presencePort));
+    ASSERT_TRUE (updateUntil ([this] { return service->findClient ("newcomer") != nullptr; })) << clientNames();
+    EXPECT_EQ (service->clients.getNumElements(), PalvoLauncherUIService::maxClients);
+    EXPECT_EQ (service->clients.indexOf (service->findClient (localHost)), 0);
+    ASSERT_TRUE (updateUntil ([] { return countThreadsNamed ("NetworkClient") >= 2; }));
+
+    // Silent for longer than the setting, the rows go, this machine's stays first.
+    now += 30000;
+    ASSERT_TRUE (announceLauncher ("newcomer", "127.0.0.7", findFreeUdpPort()));
+    ASSERT_TRUE (updateUntil ([&] { return service->findClient ("newcomer")->getLastPresenceTime() == now; }));
+    now += 30001;
+    service->update();
+    EXPECT_EQ (clientNames(), localHost + ",newcomer");
+    EXPECT_TRUE (updateUntil ([this] { return service->getNumClientsLetGo() == 0; }));
+    EXPECT_EQ (countThreadsNamed ("NetworkClient"), 0);
 }
 
 TEST_F (ConsoleServiceTest, TheConsoleWidgetIsTheWindowsContentAndItsToolbarShowsTheVersion)
@@ -952,7 +1150,8 @@ TEST_F (ConsoleWithLocalLauncherTest, ItsLauncherIsConnectedMirroredAndWarnedOfA
     ASSERT_TRUE (updateUntil ([&] { return local.getProgramLauncher() != nullptr && local.getProgramLauncher()->status.isWarning(); }));
     EXPECT_EQ (local.getProgramLauncher()->status.getMessage(),
                "This launcher (version 9.1.8) should be updated because we detected a more recent version (9.1.9) on the network.");
-    EXPECT_EQ (clientNames(), host < juce::String ("peer") ? host + ",peer" : "peer," + host);
+    // This machine's row comes first, whatever its name.
+    EXPECT_EQ (clientNames(), host + ",peer");
 }
 
 TEST_F (ConsoleServiceTest, TheServiceClassNamesItsWindowAndDeclaresItsVariables)

@@ -164,10 +164,12 @@ TEST_F (TaskRowTest, TheRowIsAGreyBandOfTheProgressionUnderTheStatusNameAndMessa
     ASSERT_NE (overlay, nullptr);
     EXPECT_TRUE (overlay->layoutOptions.stretchInParentHorizontal.getValue());
 
-    // The whole width is the progression bar ...
+    // The whole width is the progression bar (the row's copy of the task's progression) ...
     auto* bar = dynamic_cast<flox::SliderWidget*> (overlay->content.get());
     ASSERT_NE (bar, nullptr);
-    EXPECT_EQ (bar->getTarget(), &task.progression);
+    EXPECT_EQ (bar->getTarget(), &row.barProgression);
+    task.setProgression (0.25);
+    EXPECT_DOUBLE_EQ ((double) row.barProgression.getValue(), 0.25);
     EXPECT_EQ (bar->justification.getValue(), zek::Justification::middleLeft);
 
     // ... under the status icon, the name in bold and the status message.
@@ -209,16 +211,15 @@ TEST_F (TaskRowTest, TheRowIsAGreyBandOfTheProgressionUnderTheStatusNameAndMessa
     EXPECT_EQ (message->getContentComponent()->getText(), "halfway there");
 }
 
-TEST_F (TaskRowTest, AFailedOrTimedOutTasksBarIsRedAndOnlyTheirs)
+TEST_F (TaskRowTest, AFailedRefusedOrTimedOutTasksBarIsFullAndRedAndOnlyTheirs)
 {
     auto& task = appendTask ("Kill Application on 1 clients", false);
     auto& row = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (&task, nullptr)), 400, 60);
     auto* bar = dynamic_cast<flox::SliderWidget*> (row.getContent()->findChildByIdentifier ("progression", true, 10));
     ASSERT_NE (bar, nullptr);
     ASSERT_GT (bar->getWidth(), 10);
-    task.setProgression (1.0);
 
-    // The colour the bar is drawn in, read in its filled part.
+    // The colour the bar is drawn in at its far end, filled only by a full bar.
     const auto drawnColour = [bar]
     {
         juce::Image image (juce::Image::ARGB, bar->getWidth(), bar->getHeight(), true);
@@ -234,15 +235,21 @@ TEST_F (TaskRowTest, AFailedOrTimedOutTasksBarIsRedAndOnlyTheirs)
     const auto skin = lookAndFeel.findColour (flox::FloxLookAndFeel::selectionColourId);
     ASSERT_NE (skin, TaskDefaultWidget::failedBarColour());
 
-    struct Row { const char* what; int state; const char* message; bool red; };
+    // A launcher's task that fails as it starts (an install file that is no archive) never moves
+    // its progression: mirrored into "All Tasks", its bar is full and red all the same.
+    enum Drawn { skinBar, redBar, emptyBar };
+    struct Row { const char* what; int state; double progression; const char* message; Drawn drawn; };
     const Row rows[] =
     {
-        { "done",      zek::SuccessState::success, "Kill Application on alpha (127.0.0.2)[1/1]", false },
-        { "failed",    zek::SuccessState::error,   "Failed to Kill Application on alpha (127.0.0.2): refused\n", true },
-        { "warned",    zek::SuccessState::warning, "Warning when Kill Application on alpha (127.0.0.2): slow", false },
-        { "timed out", zek::SuccessState::error,
-          "Failed to Kill Application on alpha (127.0.0.2): no answer within 60 s: whether it was done is not known [1/1]\n", true },
-        { "done again", zek::SuccessState::success, "", false },
+        { "done",      zek::SuccessState::success, 1.0, "Kill Application on alpha (127.0.0.2)[1/1]", skinBar },
+        { "failed",    zek::SuccessState::error,   1.0, "Failed to Kill Application on alpha (127.0.0.2): refused\n", redBar },
+        { "warned",    zek::SuccessState::warning, 1.0, "Warning when Kill Application on alpha (127.0.0.2): slow", skinBar },
+        { "timed out", zek::SuccessState::error,   0.5,
+          "Failed to Kill Application on alpha (127.0.0.2): no answer within 60 s: whether it was done is not known [1/1]\n", redBar },
+        { "failed at its start", zek::SuccessState::error, 0.0, "Extract /tmp/x.zip is empty or invalid", redBar },
+        { "refused", zek::SuccessState::error, 0.0, "The file holds 300.0 MiB: more than the 255.0 MiB a launcher takes", redBar },
+        { "not started", zek::SuccessState::success, 0.0, "", emptyBar },
+        { "done again", zek::SuccessState::success, 1.0, "", skinBar },
     };
 
     // Drawn over nothing, a translucent colour comes back within a step of rounding per channel.
@@ -256,17 +263,27 @@ TEST_F (TaskRowTest, AFailedOrTimedOutTasksBarIsRedAndOnlyTheirs)
     for (auto& r : rows)
     {
         SCOPED_TRACE (r.what);
+        task.setProgression (r.progression);
         task.status.set (r.state, r.message);
         const auto drawn = drawnColour();
-        EXPECT_TRUE (drawnAs (drawn, r.red ? TaskDefaultWidget::failedBarColour() : skin)) << drawn.toDisplayString (true);
+
+        if (r.drawn == emptyBar)
+            EXPECT_FALSE (drawnAs (drawn, skin) || drawnAs (drawn, TaskDefaultWidget::failedBarColour())) << drawn.toDisplayString (true);
+        else
+            EXPECT_TRUE (drawnAs (drawn, r.drawn == redBar ? TaskDefaultWidget::failedBarColour() : skin)) << drawn.toDisplayString (true);
+
+        // The row shows; the task keeps what it reached.
+        EXPECT_DOUBLE_EQ ((double) task.progression.getValue(), r.progression);
     }
 
-    // A row made for a task that has already failed is red from the start.
+    // A row made for a task that has already failed (at 0) is red and full from the start.
+    task.setProgression (0.0);
     task.status.setError ("refused");
     auto& later = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (&task, nullptr)), 400, 60);
     auto* laterBar = dynamic_cast<flox::SliderWidget*> (later.getContent()->findChildByIdentifier ("progression", true, 10));
     ASSERT_NE (laterBar, nullptr);
     EXPECT_EQ (laterBar->findColour (flox::FloxLookAndFeel::selectionColourId), TaskDefaultWidget::failedBarColour());
+    EXPECT_DOUBLE_EQ ((double) later.barProgression.getValue(), 1.0);
 }
 
 TEST_F (TaskRowTest, ALaunchersTaskNamesItsMachineAndAMessageOfSeveralLinesIsShownWhole)

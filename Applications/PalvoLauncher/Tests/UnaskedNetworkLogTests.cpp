@@ -1,6 +1,5 @@
-#include "UnaskedNetworkLog.h"
-
 #include "Flox/Core/FloxExecutionContext.h"
+#include "Zek/Core/ThrottledLog.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +44,7 @@ struct UnaskedLogFixture
     ~UnaskedLogFixture()    { log.setTarget (nullptr); }
 
     UnaskedLogBoxCountingContext target;
-    UnaskedNetworkLog log;
+    zek::ThrottledLog log;
     juce::int64 now = 5000000;
 };
 
@@ -106,7 +105,7 @@ TEST (UnaskedNetworkLog, AFloodOfSendersFillsNeitherTheTableNorTheLog)
 {
     UnaskedLogFixture f;
     const auto senderText = [] (int i) { return "10.1." + juce::String (i / 256) + "." + juce::String (i % 256); };
-    const int max = (int) UnaskedNetworkLog::maxSubjects;
+    const int max = (int) zek::ThrottledLog::maxSubjects;
 
     for (int i = 0; i < max + 500; ++i)
         f.log.logAbout (senderText (i), "Ignored datagrams from " + senderText (i));
@@ -125,7 +124,7 @@ TEST (UnaskedNetworkLog, AFloodOfSendersFillsNeitherTheTableNorTheLog)
     const auto longText = juce::String::repeatedString ("x", 5000);
     EXPECT_TRUE (f.log.logAbout (longText, longText));
     EXPECT_FALSE (f.log.logAbout (longText + "y", longText));
-    EXPECT_EQ (f.target.lines[f.target.lines.size() - 1].length(), UnaskedNetworkLog::maxTextLength);
+    EXPECT_EQ (f.target.lines[f.target.lines.size() - 1].length(), zek::ThrottledLog::maxTextLength);
 }
 
 } // namespace

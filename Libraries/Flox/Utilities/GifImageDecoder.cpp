@@ -169,6 +169,8 @@ namespace
         {
         }
 
+        bool isComplete() const noexcept    { return done; }
+
         // False once every row is written.
         bool put (int index)
         {
@@ -316,7 +318,7 @@ bool GifImageDecoder::readImageSize (const void* data, size_t size, int& width, 
     return true;
 }
 
-juce::Image GifImageDecoder::decode (const void* data, size_t size, int maxSide)
+juce::Image GifImageDecoder::decode (const void* data, size_t size, int maxSide, ShortData shortData)
 {
     const auto* bytes = static_cast<const juce::uint8*> (data);
     FirstImage first;
@@ -352,6 +354,9 @@ juce::Image GifImageDecoder::decode (const void* data, size_t size, int maxSide)
         PixelWriter writer (image, colours, first.interlaced);
         CodeReader reader (bytes, size, first.dataStart + 1);
         decodeLzw (reader, minCodeSize, writer);
+
+        if (shortData == ShortData::refuse && ! writer.isComplete())
+            return {};
     }
 
     return image;

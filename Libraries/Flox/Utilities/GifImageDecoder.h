@@ -26,9 +26,14 @@ public:
         bytes are no GIF, its screen has no size, or they end before the first image descriptor. */
     static bool readImageSize (const void* data, size_t size, int& width, int& height);
 
+    /** What decode makes of image data that stops before the last pixel (data cut short, or a code
+        the decoder cannot follow). */
+    enum class ShortData { clearTheRest, refuse };
+
     /** The first image of a GIF file; a null image when readImageSize fails, the image has no size
-        or a side longer than maxSide, or its LZW code size is outside 1 to 8. */
-    static juce::Image decode (const void* data, size_t size, int maxSide);
+        or a side longer than maxSide, its LZW code size is outside 1 to 8, or, with ShortData::refuse,
+        its data stops before the last pixel. */
+    static juce::Image decode (const void* data, size_t size, int maxSide, ShortData shortData = ShortData::clearTheRest);
 };
 
 } // namespace flox

@@ -311,6 +311,48 @@ TEST_F (LauncherClientStateTest, ConnectionEventsSetTheStateAndTheLossDropsTheMi
     EXPECT_FALSE (client.isConnected());
 }
 
+TEST_F (LauncherClientStateTest, AnUpdateOfTheStatesOnlyShowsALossAndTheTimeButLeavesTheMirrorToTheNextFullOne)
+{
+    clock.fixed = 1000;
+    makeConnection();
+    auto& launcher = mirror (true);
+    EXPECT_TRUE (update());
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::connected);
+
+    const auto statesOnly = [this]
+    {
+        const zek::Service::ScopedCurrent current (&console);
+        return client.update (context, 5.0, 5.0, LauncherClient::UpdateScope::statesOnly);
+    };
+
+    // A loss while a dialog is open: the state says so at once, the mirror stays.
+    client.connectionLost (client.getNetworkClient().connection);
+    EXPECT_TRUE (statesOnly());
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::aliveButDisconnected);
+    EXPECT_EQ (client.getProgramLauncher(), &launcher);
+    EXPECT_TRUE (client.isConnected());
+
+    // The time goes on: dead.
+    clock.fixed = 1000 + 5001;
+    EXPECT_TRUE (statesOnly());
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::dead);
+
+    // The next full update acts on the loss.
+    EXPECT_TRUE (update());
+    EXPECT_FALSE (client.isConnected());
+    EXPECT_EQ (client.getProgramLauncher(), nullptr);
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::dead);
+
+    // A connection made meanwhile waits as well.
+    client.notePresencePacket();
+    client.connectionMade (client.getNetworkClient().connection);
+    EXPECT_TRUE (statesOnly());
+    EXPECT_FALSE (client.isConnected());
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::aliveButDisconnected);
+    EXPECT_TRUE (update());
+    EXPECT_TRUE (client.isConnected());
+}
+
 TEST_F (LauncherClientStateTest, TheConnectedFlagIsAnUndeclaredBooleanThatTellsItsViewsWhenItFlips)
 {
     struct FlagView : zek::View
@@ -720,6 +762,29 @@ TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilI
     discoverer.unbind();
 }
 
+TEST_F (LauncherClientNetworkTest, ASilentLauncherIsNotTriedAgainUntilItIsHeard)
+{
+    // Nothing listens on the launcher's port: every attempt is refused at once.
+    clock.fixed = 1000000;
+    connectClient (test::findFreeTcpPort());
+    auto& counters = console.client.getNetworkClient().getCounters();
+    ASSERT_TRUE (updateUntil ([&] { return counters.connectAttempts.load() >= 2; }));
+
+    // Silent past its time-out (and not connected): the client's thread ends and tries no more.
+    clock.fixed += 5001;
+    ASSERT_TRUE (updateUntil ([this] { return console.client.hasDisconnected(); }));
+    runOn (console, [this] { EXPECT_EQ (console.client.launcherState.getValue(), LauncherState::dead); });
+    const auto attempts = counters.connectAttempts.load();
+    juce::Thread::sleep (800);
+    ASSERT_TRUE (updateUntil ([this] { return console.client.hasDisconnected(); }));
+    EXPECT_EQ (counters.connectAttempts.load(), attempts);
+
+    // Heard again: it tries again at once.
+    runOn (console, [this] { console.client.notePresencePacket(); });
+    EXPECT_TRUE (updateUntil ([&] { return counters.connectAttempts.load() > attempts; }, 3000));
+    runOn (console, [this] { EXPECT_FALSE (console.client.hasDisconnected()); });
+}
+
 TEST_F (LauncherClientNetworkTest, ReconnectsAndMirrorsAgainWhenTheLauncherComesBack)
 {
     ASSERT_TRUE (service->start());
@@ -735,12 +800,13 @@ TEST_F (LauncherClientNetworkTest, ReconnectsAndMirrorsAgainWhenTheLauncherComes
         EXPECT_NE (console.client.launcherState.getValue(), LauncherState::connected);
     });
 
-    // A new launcher on the same port: the network client finds it by itself.
+    // A new launcher on the same port, whose presence the console hears: the network client finds
+    // it by itself.
     program.removeService (*service);
     service = std::make_unique<ProgramLauncherService>();
     prepareService (*service);
     ASSERT_TRUE (service->start());
-    ASSERT_TRUE (updateUntil ([this] { return console.client.isConnected() && isMirrored(); }, 10000))
+    ASSERT_TRUE (updateUntil ([this] { console.client.notePresencePacket(); return console.client.isConnected() && isMirrored(); }, 10000))
         << consoleLines.getLines().joinIntoString ("\n");
 
     runOn (console, [&]

@@ -7,6 +7,7 @@
 #include "Launcher/WriteBufferToFileTask.h"
 #include "Launcher/WriteBufferToFileThread.h"
 #include "Launcher/native/EngineProcess.h"
+#include "Launcher/ZipEntryChecksums.h"
 #include "Launcher/ZipEntryExtraction.h"
 #include "LauncherTestFolder.h"
 #include "LauncherTestSupport.h"
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,21 +130,45 @@ bool linksStayInside (const juce::File& folder)
     return true;
 }
 
-/** block with the size that each entry declares (in the central directory and its local header)
-    set to declared. */
-juce::MemoryBlock withDeclaredSize (juce::MemoryBlock block, uint32_t declared)
+/** block with a 32-bit field of each entry set to value, in its central directory header (at
+    centralOffset) and in its local header (at localOffset). */
+juce::MemoryBlock withEntryField (juce::MemoryBlock block, size_t centralOffset, size_t localOffset, uint32_t value)
 {
     auto* bytes = static_cast<uint8_t*> (block.getData());
 
     for (size_t i = 0; i + 46 <= block.getSize(); ++i)
     {
         const auto signature = juce::ByteOrder::littleEndianInt (bytes + i);
-        const auto offset = signature == 0x02014b50 ? 24 : signature == 0x04034b50 ? 22 : 0;
+        const auto offset = signature == 0x02014b50 ? centralOffset : signature == 0x04034b50 ? localOffset : 0;
 
         if (offset != 0)
             for (int b = 0; b < 4; ++b)
-                bytes[i + (size_t) offset + (size_t) b] = (uint8_t) (declared >> (8 * b));
+                bytes[i + offset + (size_t) b] = (uint8_t) (value >> (8 * b));
     }
+
+    return block;
+}
+
+/** block with the size that each entry declares set to declared. */
+juce::MemoryBlock withDeclaredSize (juce::MemoryBlock block, uint32_t declared)
+{
+    return withEntryField (std::move (block), 24, 22, declared);
+}
+
+/** block with the CRC-32 that each entry records set to crc. */
+juce::MemoryBlock withRecordedCrc (juce::MemoryBlock block, uint32_t crc)
+{
+    return withEntryField (std::move (block), 16, 14, crc);
+}
+
+/** block with one byte of the first occurrence of text flipped (the archive's stored bytes). */
+juce::MemoryBlock withFlippedByte (juce::MemoryBlock block, const char* text)
+{
+    const std::string_view data (static_cast<const char*> (block.getData()), block.getSize());
+    const auto at = data.find (text);
+
+    if (at != std::string_view::npos)
+        static_cast<char*> (block.getData())[at + 1] ^= 0x20;
 
     return block;
 }
@@ -220,13 +246,20 @@ TEST (LauncherPaths, HostileArchivesWriteNothingOutsideTheirDestination)
         ASSERT_GT (zip.getNumEntries(), 0);
 
         ZipEntryExtraction extraction (zip, destination, false);
-        (void) extraction.extractAll ([&] (int, const juce::File& extracted)
+        juce::FileInputStream bytes (corpus.getChildFile (name));
+
+        // An archive whose central directory does not give its entries' checksums (one that the
+        // fuzzer garbled) is never extracted.
+        if (extraction.readChecksums (bytes).wasOk())
         {
-            if (extracted != juce::File())
+            (void) extraction.extractAll ([&] (int, const juce::File& extracted)
             {
-                EXPECT_TRUE (extracted.isAChildOf (destination)) << extracted.getFullPathName();
-            }
-        });
+                if (extracted != juce::File())
+                {
+                    EXPECT_TRUE (extracted.isAChildOf (destination)) << extracted.getFullPathName();
+                }
+            });
+        }
 
         EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
         EXPECT_TRUE (linksStayInside (destination));
@@ -470,6 +503,106 @@ TEST_F (LauncherTaskTest, AnEntryMayNotInflateBeyondTheSizeItDeclares)
     }
 }
 
+TEST_F (LauncherTaskTest, ADamagedEntryFailsTheExtractionNamingItAndLeavesTheCurrentVersionAsItWas)
+{
+    // A stored entry with one byte flipped (what zipfile.testzip() names), and a deflated one that
+    // inflates whole but whose recorded CRC-32 is another: both give their declared size.
+    const auto stored = makeZip ({ { "Root/Palvo", "the engine itself" }, { "Root/data.txt", "data" } });
+    const auto flipped = withFlippedByte (stored, "the engine itself");
+    ASSERT_NE (flipped, stored);
+    const auto deflated = withRecordedCrc (makeZeroZip (1, 1000), 0x12345678);
+
+    const struct { juce::MemoryBlock archive; const char* entry; juce::String reason; } table[] =
+    {
+        { flipped,  "Palvo", "Entry Root/Palvo is damaged: its bytes have the CRC-32 "
+                             + ZipEntryChecksums::toText (ZipEntryChecksums::update (0, "tHe engine itself", 17))
+                             + ", the archive records "
+                             + ZipEntryChecksums::toText (ZipEntryChecksums::update (0, "the engine itself", 17)) },
+        { deflated, "f0",    "Entry Root/f0 is damaged: its bytes have the CRC-32 "
+                             + ZipEntryChecksums::toText (ZipEntryChecksums::update (0, juce::MemoryBlock (1000, true).getData(), 1000))
+                             + ", the archive records 12345678" },
+    };
+
+    for (auto& row : table)
+    {
+        SCOPED_TRACE (row.entry);
+        test::TemporaryFolder folder;
+        ProgramLauncher launcher;
+        launcher.settings.folder.setFile (folder.get());
+        folder.touch ("stable/Palvo-1.0-1.0.1.abc.zip");
+        SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, folder.get().getChildFile ("stable"));
+        auto* current = launcher.availableVersions.getFirstVersion();
+        ASSERT_NE (current, nullptr);
+        launcher.currentVersion.set (current, true);
+        const auto destination = launcher.getCurrentVersionFolder();
+        folder.touch ("current/Palvo").replaceWithText ("the version in place");
+
+        const auto zip = writeZip (folder.get().getChildFile ("Palvo-1.0-1.0.2.abc.zip"), row.archive);
+        ExtractZipAndStartApplicationTask install (&launcher, zip, destination, {}, false, true);
+        runTask (install);
+
+        EXPECT_TRUE (install.status.isError());
+        EXPECT_EQ (install.status.getMessage(), row.reason);
+        EXPECT_EQ (destination.getChildFile ("Palvo").loadFileAsString(), "the version in place");
+        EXPECT_EQ (destination.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 1);
+        EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
+        EXPECT_EQ (launcher.currentVersion.get(), current);
+
+        // Pushed configurations are held to their checksums too; the entries before stay written.
+        auto copy = row.archive;
+        const auto configs = folder.get().getChildFile ("configs");
+        UnzipBufferToFilesTask unzip (std::move (copy), configs, true);
+        runTask (unzip);
+        EXPECT_EQ (unzip.status.getMessage(), row.reason);
+        EXPECT_FALSE (configs.getChildFile (row.entry).exists());
+    }
+}
+
+TEST (LauncherArchiveChecksums, ADirectoryThatDoesNotListTheEntriesCannotBeRead)
+{
+    const auto good = makeZip ({ { "Root/a", "A" }, { "Root/b", "B" } });
+
+    // The first header's signature spoilt (juce::ZipFile does not look at it), and no end record.
+    auto spoilt = good;
+    const std::string_view data (static_cast<const char*> (good.getData()), good.getSize());
+    static_cast<char*> (spoilt.getData())[data.find ("PK\x01\x02")] = 'X';
+    const juce::MemoryBlock cut (good.getData(), good.getSize() - 10);
+
+    const struct { juce::MemoryBlock archive; const char* reason; } table[] =
+    {
+        { good,   "" },
+        { spoilt, "The archive's central directory cannot be read: header 1 is missing" },
+    };
+
+    for (auto& row : table)
+    {
+        juce::ZipFile zip (new juce::MemoryInputStream (row.archive, false), true);
+        ASSERT_EQ (zip.getNumEntries(), 2);
+        juce::MemoryInputStream bytes (row.archive, false);
+        ZipEntryChecksums checksums;
+        EXPECT_EQ (checksums.read (bytes, zip).getErrorMessage(), row.reason);
+        EXPECT_EQ (checksums.has (1), juce::String (row.reason).isEmpty());
+    }
+
+    // Read against the entries of another archive.
+    juce::ZipFile other (new juce::MemoryInputStream (makeZip ({ { "Root/a", "A" }, { "Root/c", "C" } }), true), true);
+    juce::MemoryInputStream bytes (good, false);
+    ZipEntryChecksums checksums;
+    EXPECT_EQ (checksums.read (bytes, other).getErrorMessage(),
+               "The archive's central directory cannot be read: header 2 does not describe entry Root/c");
+
+    juce::MemoryInputStream cutBytes (cut, false);
+    EXPECT_EQ (checksums.read (cutBytes, other).getErrorMessage(), "The archive's central directory cannot be read: no end record");
+    EXPECT_FALSE (checksums.has (0));
+
+    // The extraction of an archive whose checksums were not read writes nothing.
+    test::TemporaryFolder folder;
+    juce::ZipFile zip (new juce::MemoryInputStream (good, false), true);
+    ZipEntryExtraction extraction (zip, folder.get(), true);
+    EXPECT_TRUE (extraction.extractAll().failed());
+    EXPECT_FALSE (folder.get().getChildFile ("a").exists());
+}
+
 TEST_F (LauncherTaskTest, AnArchiveLargerThanTheSettingIsRefusedBeforeAnythingIsWritten)
 {
     test::TemporaryFolder folder;
@@ -595,6 +728,8 @@ TEST_F (LauncherTaskTest, AnExtractionAskedToStopEndsWithinTheEntryItWrites)
     destination.createDirectory();
 
     ZipEntryExtraction extraction (zip, destination, true);
+    juce::MemoryInputStream bytes (block, false);
+    ASSERT_TRUE (extraction.readChecksums (bytes).wasOk());
     int asked = 0;
     extraction.shouldStop = [&] { return ++asked > 3; };
 
@@ -688,21 +823,25 @@ TEST_F (LauncherTaskTest, ExtractingAndStartingMakesTheVersionCurrentAndStartsIt
     }
 }
 
-TEST_F (LauncherTaskTest, AFailedExtractionClearsTheCurrentVersionAndNoLauncherIsAnError)
+TEST_F (LauncherTaskTest, AFailedExtractionKeepsTheCurrentVersionWholeAndNoLauncherIsAnError)
 {
     test::TemporaryFolder folder;
     ProgramLauncher launcher;
     launcher.settings.folder.setFile (folder.get());
     folder.touch ("stable/Palvo-1.0-1.0.1.abc.zip");
+    folder.touch ("current/Palvo");
     SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, folder.get().getChildFile ("stable"));
     ASSERT_NE (launcher.availableVersions.getFirstVersion(), nullptr);
     launcher.currentVersion.set (launcher.availableVersions.getFirstVersion(), true);
 
+    // The refusal comes after the first entry was staged: "current" was never touched.
     const auto zip = writeZip (folder.get().getChildFile ("Palvo-1.0-1.0.1.abc.zip"), makeZip ({ { "Root/ok", "x" }, { "../evil", "x" } }));
     ExtractZipAndStartApplicationTask failing (&launcher, zip, launcher.getCurrentVersionFolder(), {}, false, true);
     runTask (failing);
     EXPECT_TRUE (failing.status.isError());
-    EXPECT_EQ (launcher.currentVersion.get(), nullptr);
+    EXPECT_EQ (launcher.currentVersion.get(), launcher.availableVersions.getFirstVersion());
+    EXPECT_TRUE (folder.get().getChildFile ("current/Palvo").existsAsFile());
+    EXPECT_FALSE (folder.get().getChildFile ("current/ok").exists());
 
     const auto good = writeZip (folder.get().getChildFile ("good.zip"), makeZip ({ { "Root/ok", "x" } }));
     ExtractZipAndStartApplicationTask orphan (nullptr, good, folder.get().getChildFile ("elsewhere"), {}, false, true);

@@ -163,11 +163,28 @@ void RenderingService::stop (int timeOutMs)
 
 bool RenderingService::initialize()
 {
+    startUpEndedEarly = false;
+
     if (! zek::Service::initialize())
         return false;
 
     auto& context = getExecutionContext();
     auto* program = zek::Program::getInstance();
+
+    // A stop asked meanwhile ends the start-up between two steps: initialize then succeeds with
+    // what it made, and shutdown releases it as it releases a whole start.
+    auto endsHere = [this, &context]
+    {
+        if (! shouldEndStartUp())
+            return false;
+
+        startUpEndedEarly = true;
+        context.information ("Start-up ended early: the service is asked to stop");
+        return true;
+    };
+
+    if (endsHere())
+        return true;
 
     if (program == nullptr)
     {
@@ -188,6 +205,10 @@ bool RenderingService::initialize()
 
     if (! program->loadConfiguration (context, "Engine", engineOwner->configuration))
         return false;
+
+    // Neither tree has joined its space: a stop here saves nothing over the files just read.
+    if (endsHere())
+        return true;
 
     // The content packs are named by the engine program; a plain program adds none.
     if (auto* palvoProgram = dynamic_cast<PalvoProgram*> (program))
@@ -227,6 +248,9 @@ bool RenderingService::initialize()
         context.addView (std::move (view));
     }
 
+    if (endsHere())
+        return true;
+
     const zek::ScopedExecutionSection startingSection (context, "Starting service");
 
     juce::String cardName;
@@ -260,6 +284,9 @@ bool RenderingService::initialize()
         graphicsDevice.reset();
         return false;
     }
+
+    if (endsHere())
+        return true;
 
     {
         const zek::ScopedExecutionSection section (context, "Create Graphics Context");
@@ -305,14 +332,23 @@ bool RenderingService::initialize()
 
     DynamicallyLinkedPluginLibrary::notifyPluginsContextCreated (*graphics);
 
+    if (endsHere())
+        return true;
+
     {
         const zek::ScopedExecutionSection section (context, "Initialize Devices");
         const graphics::NativeGraphicsContextScope scope (manager, getMainNativeContext());
         initializeDevices (context, *engine, graphics);
     }
 
+    if (endsHere())
+        return true;
+
     engine->updatePreviewTask();
     loadMediaDirectories();
+
+    if (endsHere())
+        return true;
 
     if (auto* dataRoot = getDataRootDirectory())
         for (int i = 0; i < dataRoot->mediaDirectories.getNumSubFiles(); ++i)

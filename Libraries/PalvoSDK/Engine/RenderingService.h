@@ -112,6 +112,10 @@ public:
     /** Caller-driven: initialize at once on the calling thread, and its result; otherwise starts the
         service thread (true when it started). */
     bool start() override;
+    /** True when the last initialize ended early, a stop having been asked (see shouldEndStartUp):
+        it succeeded with what it had made by then, which shutdown releases; the frame step
+        meanwhile only dispatches messages. */
+    bool hasEndedStartUpEarly() const noexcept              { return startUpEndedEarly; }
     /** Caller-driven: shutdown at once on the calling thread; otherwise the Service's stop. */
     void stop (int timeOutMs) override;
 
@@ -184,6 +188,11 @@ public:
 
 protected:
     // Life cycle (RenderingService.cpp).
+    /** Asked between the steps of initialize (after the configurations are read, before the
+        windows, before the graphics context, before the devices, before the media and after them):
+        true ends the start-up there, so that a stop asked while a long step runs is not held up by
+        the steps after it. False here: a stop waits for the whole start. Service thread. */
+    virtual bool shouldEndStartUp() const                   { return false; }
     bool initialize() override;
     void shutdown() override;
     /** Shares the executed messages with the session, or records what changed while detached. */
@@ -223,6 +232,7 @@ private:
     FramePacer framePacer;
     bool helpersEnabled = false;
     bool frameWaitedOut = false;    // the current frame's time has been waited out
+    bool startUpEndedEarly = false;
 
     // Life cycle helpers (RenderingService.cpp).
     void loadMediaDirectories();

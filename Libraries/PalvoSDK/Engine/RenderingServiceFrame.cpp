@@ -86,7 +86,8 @@ bool RenderingService::update (bool)
 {
     frameWaitedOut = false;
 
-    auto* context = getGraphicsContext();
+    // A start-up that ended early may have made a context without what is drawn with it.
+    auto* context = hasEndedStartUpEarly() ? nullptr : getGraphicsContext();
     graphics::NativeGraphicsContext* window = nullptr;
 
     if (! isCallerDriven() && context != nullptr)
@@ -94,8 +95,8 @@ bool RenderingService::update (bool)
 
     auto mirroringDuration = 0.0, updateDuration = 0.0, renderDuration = 0.0;
 
-    // Without a graphics context (an initialisation that failed) the frame only keeps the messages
-    // flowing: nothing could be rendered into.
+    // Without a graphics context (an initialisation that failed or ended early) the frame only keeps
+    // the messages flowing: nothing could be rendered into.
     if ((isCallerDriven() && context != nullptr) || window != nullptr)
     {
         const juce::ScopedLock frameLock (getFrameLock());

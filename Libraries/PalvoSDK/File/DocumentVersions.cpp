@@ -27,8 +27,9 @@ namespace
     constexpr int oldPreviewWidth = 320, oldPreviewHeight = 180;
     constexpr juce::int64 oldPreviewSize = (juce::int64) oldPreviewWidth * oldPreviewHeight * 4;
 
-    /** The files directly inside folder whose names start with prefix, without ".bin" companions,
-        oldest first (equal times in the order of the listing). */
+    /** The files directly inside folder whose names start with prefix, without ".bin" companions
+        and without what a save leaves while it runs or when it is cut ("_temp_" names: its
+        temporaries and backups), oldest first (equal times in the order of the listing). */
     juce::Array<juce::File> listVersionFiles (const juce::File& folder, const juce::String& prefix)
     {
         juce::Array<juce::File> found;
@@ -37,7 +38,9 @@ namespace
         {
             const auto& file = entry.getFile();
 
-            if (file.getFileName().startsWith (prefix) && ! file.hasFileExtension (".bin"))
+            const auto name = file.getFileName();
+
+            if (name.startsWith (prefix) && ! name.startsWith ("_temp_") && ! file.hasFileExtension (".bin"))
                 found.add (file);
         }
 

@@ -325,9 +325,9 @@ public:
         the one beside. Empty when there is no such place (or, for reading, no such file). */
     juce::File getPreviewFile (bool forWriting) const;
     /** Reads the preview file into `preview` under the preview's loading mark (section "Load
-        Preview " + path), unless the data root does not load previews. A file that is not a JPEG of
-        at most maxPreviewFileSize bytes and maxPreviewSide pixels a side leaves the preview as it
-        was, with the information "Unable to open preview". */
+        Preview " + path), unless the data root does not load previews. A file that is not a whole
+        JPEG, PNG or GIF of at most maxPreviewFileSize bytes and maxPreviewSide pixels a side leaves
+        the preview as it was, with the information "Unable to open preview". */
     void loadPreview (zek::ExecutionContext& context);
     /** Writes `preview` as a JPEG of quality 0.75 at getPreviewFile (true) (section "Save Preview " +
         path). False, silently, while the file is being opened, with an empty preview, without a

@@ -5,7 +5,7 @@
 
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/File/JpegImageCodec.h"
+#include "PalvoSDK/File/PreviewImageDecoder.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/Accessor.h"
@@ -173,7 +173,7 @@ void File::loadPreview (zek::ExecutionContext& context)
     juce::MemoryBlock bytes;
     int width = 0, height = 0;
 
-    if (readPreviewBytes (path, bytes) && jpeg::readPixels (bytes.getData(), bytes.getSize(), maxPreviewSide, decodedPixels, width, height))
+    if (readPreviewBytes (path, bytes) && PreviewImageDecoder::readPixels (bytes.getData(), bytes.getSize(), maxPreviewSide, decodedPixels, width, height))
         setPreviewPixels (decodedPixels.data(), width, height);
     else
         context.information ("Unable to open preview");

@@ -2,6 +2,8 @@
 
 #include "Graphics/Buffer/FrameBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
+#include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/DepthPixelType.h"
@@ -15,6 +17,7 @@
 #include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -23,12 +26,23 @@ namespace palvo
 {
 namespace
 {
-    /** A size from a resolution and a factor: rounded half away from zero, at least 1. */
-    int scaledFrameBufferSize (float resolution, double factor)
+    /** A size from a resolution and a factor: rounded half away from zero, from 1 to largest (NaN,
+        which no comparison bounds, gives 1). A size that is no finite number or is larger than
+        largest is reported as a warning: "Frame buffer " + side + " " + the size asked + " is out of
+        range: " + the size given + " is used", then " (" + the frame buffer's name + ")" when it
+        has one. */
+    int scaledFrameBufferSize (float resolution, double factor, int largest, const char* side, const juce::String& name)
     {
         const auto product = (double) resolution * factor;
-        const auto rounded = product > 0.0 ? product + 0.5 : product - 0.5;
-        return (int) juce::jlimit (1.0, (double) std::numeric_limits<juce::int32>::max(), std::trunc (rounded));
+        const auto rounded = std::trunc (product > 0.0 ? product + 0.5 : product - 0.5);
+        const auto size = std::isnan (rounded) ? 1 : (int) juce::jlimit (1.0, (double) largest, rounded);
+
+        if (! std::isfinite (rounded) || rounded > (double) largest)
+            zek::getCurrentExecutionContext().warning ("Frame buffer " + juce::String (side) + " " + juce::String (product)
+                                                       + " is out of range: " + juce::String (size) + " is used"
+                                                       + (name.isNotEmpty() ? " (" + name + ")" : juce::String()));
+
+        return size;
     }
 
     graphics::ColorRenderTargetParameters* asColorTarget (zek::Object* target)
@@ -135,6 +149,13 @@ void FrameBufferRenderer::initialize (graphics::GraphicsContext* newContext, zek
 }
 
 //==============================================================================
+int FrameBufferRenderer::getLargestSide() const
+{
+    auto* table = context != nullptr ? graphics::currentFunctionTable (*context) : nullptr;
+    const auto limit = table != nullptr ? (int) table->getMaxTextureSize() : 0;
+    return limit > 0 ? limit : largestSideWithoutContext;
+}
+
 void FrameBufferRenderer::configure (const RenderingParameters& renderingParameters, glm::vec2 resolution,
                                      bool withAlpha, bool withDepth)
 {
@@ -142,8 +163,9 @@ void FrameBufferRenderer::configure (const RenderingParameters& renderingParamet
 
     const auto fx = getDownSamplingFactor ((int) renderingParameters.downSampling.width.getValue());
     const auto fy = getDownSamplingFactor ((int) renderingParameters.downSampling.height.getValue());
-    parameters.width.setValue (scaledFrameBufferSize (resolution.x, fx));
-    parameters.height.setValue (scaledFrameBufferSize (resolution.y, fy));
+    const auto largest = getLargestSide();
+    parameters.width.setValue (scaledFrameBufferSize (resolution.x, fx, largest, "width", name));
+    parameters.height.setValue (scaledFrameBufferSize (resolution.y, fy, largest, "height", name));
     parameters.multiSampling.setValue (renderingParameters.multiSampling.getValue());
     parameters.enableMipMapping.setValue (renderingParameters.enableMipMapping.getValue());
 

@@ -68,6 +68,10 @@ public:
     /** releaseFrameBuffer (the context must still be alive when one is held), then leaves the list. */
     virtual ~FrameBufferRenderer();
 
+    /** The largest side configure gives a frame buffer when no native context of the renderer's
+        graphics context is current: the largest texture any driver makes. */
+    static constexpr int largestSideWithoutContext = 32768;
+
     static constexpr int defaultWidth = 1920;
     static constexpr int defaultHeight = 1080;
     static constexpr double defaultRenderingGamma = 2.2;
@@ -84,10 +88,18 @@ public:
     void initialize (graphics::GraphicsContext* context, zek::Object* owner, const juce::String& name, bool createNow);
 
     /** Sets the pass from an owner's rendering parameters: rendering gamma, size (resolution times
-        the down-sampling factors, rounded half away from zero, at least 1 × 1), samples, mip-mapping,
+        the down-sampling factors, rounded half away from zero, at least 1 × 1; a side that is no
+        finite number or is larger than getLargestSide is reported as a warning, "Frame buffer width"
+        (or "height") + the size asked + " is out of range: " + the size used + " is used" and the
+        name in brackets, and becomes 1 for NaN or minus infinity, else the largest side), samples,
+        mip-mapping,
         the first target's colour (with or without alpha, of the parameters' pixel type), a depth
         target second exactly when withDepth, and the sampling parameters of the output textures. */
     void configure (const RenderingParameters& renderingParameters, glm::vec2 resolution, bool withAlpha, bool withDepth);
+
+    /** The largest texture side the graphics context allows, asked of its native context current on
+        this thread; largestSideWithoutContext without one. */
+    int getLargestSide() const;
 
     /** The size of the next passes (below 0 counts as 0; an empty size renders nothing). */
     void setResolution (int width, int height);

@@ -51,11 +51,11 @@ void LayerBasedLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpret
     if (texture == nullptr)
         return;
 
-    // The frame buffer's depth target is a depth map, not a texture the modifiers read: none here.
-    compositeContent (graphicsRenderer, *rasterizer, texture, nullptr);
+    auto* depthMap = rasterizer->needsDepthBuffer (getContentLayer()) ? &output->getDepthMap() : nullptr;
+    compositeContent (graphicsRenderer, *rasterizer, texture, depthMap);
 }
 
-void LayerBasedLayer::compositeContent (GraphicsRenderer& graphicsRenderer, Canvas& canvas, Texture* texture, Texture* depthMap)
+void LayerBasedLayer::compositeContent (GraphicsRenderer& graphicsRenderer, Canvas& canvas, Texture* texture, DepthMap* depthMap)
 {
     TextureGenerationResult result;
     result.canvas = &canvas;

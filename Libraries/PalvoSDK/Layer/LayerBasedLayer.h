@@ -9,6 +9,7 @@ namespace graphics { class GraphicsContext; }
 namespace palvo
 {
 
+class DepthMap;
 class PipelineRenderer;
 
 //==============================================================================
@@ -57,7 +58,7 @@ protected:
     /** Draws texture (the content's picture for the pass) modified, at the opacity, with the blending
         mode; canvas is the rasterizer's, depthMap may be null. Shared by the kinds that composite
         a picture of their own. */
-    void compositeContent (GraphicsRenderer& graphicsRenderer, Canvas& canvas, Texture* texture, Texture* depthMap);
+    void compositeContent (GraphicsRenderer& graphicsRenderer, Canvas& canvas, Texture* texture, DepthMap* depthMap);
 
 private:
     std::unique_ptr<PipelineRenderer> contentRenderer;

@@ -1,8 +1,9 @@
 #include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
 
 #include "PalvoSDK/GeneratedLibraryUnit.h"
-#include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/CompoBaker.h"
+#include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -15,8 +16,6 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
-#include "PalvoSDK/Layer/Light.h"
-#include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
@@ -71,23 +70,17 @@ namespace
         zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
-        zek::registerClass<LightClass>                        ("Light"),
-        zek::registerClass<CameraClass>                       ("Camera"),
-        zek::registerClass<LightShaderClass>                  ("LightShader"),
-        zek::registerClass<DefaultLightShaderClass>           ("DefaultLightShader"),
         zek::registerClass<NullLayerClass>                    ("NullLayer"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
         zek::registerClass<FullGeometryMaskClass>             ("FullGeometryMask"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
         zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
-        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
         zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
-        zek::registerClass<CompoClass>                        ("Compo"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
         zek::registerClass<GroupTextureRendererClass>         ("GroupTextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
@@ -98,6 +91,16 @@ namespace
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
         zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),
+    };
+
+    /** After the sub-libraries, whose cameras and lights their variables name; removal walks it
+        backwards, before the sub-libraries go. */
+    const zek::LibraryRegistration layerLateRegistrations[] =
+    {
+        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
+        zek::registerClass<CompoBakerClass>                   ("CompoBaker"),
+        zek::registerClass<ElementWithMappingWeakPointerClass> ("ElementWithMappingWeakPointer"),
+        zek::registerClass<CompoClass>                        ("Compo"),
     };
 
     /** In adding order, after the classes above, which theirs name; removal walks it backwards. */
@@ -130,6 +133,54 @@ namespace
         return generator != nullptr ? generateTexture (*generator) : nullptr;
     }
 
+    bool isOpaqueOutput (zek::Object& object)
+    {
+        if (auto* compo = dynamic_cast<Compo*> (&object))
+            return compo->isOpaqueOutput();
+
+        if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
+        {
+            if (auto* compo = dynamic_cast<Compo*> (rasterizer->getParent()))
+                return compo->isOpaqueOutput();
+
+            return ! rasterizer->alphaLayer.getValue();
+        }
+
+        return true;
+    }
+
+    bool getCameraMatrices (zek::Object& object, glm::mat4& projection, glm::mat4& view)
+    {
+        auto* compo = dynamic_cast<Compo*> (&object);
+
+        if (compo == nullptr)
+            return false;
+
+        auto& camera = compo->getCurrentCamera();
+        projection = camera.getProjectionMatrix();
+        view = camera.getViewMatrix();
+        return true;
+    }
+
+    bool runBakerProxyStep (zek::Object& object, layerservices::ProxyStep step)
+    {
+        auto* element = dynamic_cast<Element*> (&object);
+        auto* baker = element != nullptr ? ElementBaker::getElementBaker (*element) : nullptr;
+
+        if (baker == nullptr)
+            return false;
+
+        switch (step)
+        {
+            case layerservices::ProxyStep::preload:     baker->preloadProxy(); break;
+            case layerservices::ProxyStep::unload:      baker->unloadProxy(); break;
+            case layerservices::ProxyStep::activate:    baker->activateProxy(); break;
+            case layerservices::ProxyStep::deactivate:  baker->deactivateProxy(); break;
+        }
+
+        return true;
+    }
+
     double getRenderingGamma (zek::Object& object)
     {
         if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
@@ -153,16 +204,24 @@ PalvoSDKLayerLibrary::PalvoSDKLayerLibrary()
 {
     addRegistrations (layerRegistrations);
     addSubLibraries (*this, layerSubLibraries);
+    addRegistrations (layerLateRegistrations);
     layerservices::getCanvasSize.install (&getCanvasSize);
     layerservices::generateTexture.install (&generateLayerTexture);
     layerservices::getRenderingGamma.install (&getRenderingGamma);
+    layerservices::isOpaqueOutput.install (&isOpaqueOutput);
+    layerservices::getCameraMatrices.install (&getCameraMatrices);
+    layerservices::runBakerProxyStep.install (&runBakerProxyStep);
 }
 
 PalvoSDKLayerLibrary::~PalvoSDKLayerLibrary()
 {
+    layerservices::runBakerProxyStep.remove (&runBakerProxyStep);
+    layerservices::getCameraMatrices.remove (&getCameraMatrices);
+    layerservices::isOpaqueOutput.remove (&isOpaqueOutput);
     layerservices::getRenderingGamma.remove (&getRenderingGamma);
     layerservices::generateTexture.remove (&generateLayerTexture);
     layerservices::getCanvasSize.remove (&getCanvasSize);
+    removeRegistrations (layerLateRegistrations);
     removeSubLibraries (*this, layerSubLibraries);
     removeRegistrations (layerRegistrations);
 }

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Layer/Placement2d.h"
 
-#include "Graphics/Type/Matrix4d.h"
+#include "PalvoSDK/Layer/PlacementConversions.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
@@ -125,29 +125,12 @@ Canvas* Placement2d::getCanvasOfChild (zek::Object& child)
 //==============================================================================
 bool Placement2d::isConvertibleTo (zek::Object& target)
 {
-    if (dynamic_cast<Placement2d*> (&target) != nullptr || dynamic_cast<graphics::Matrix4d*> (&target) != nullptr)
-        return true;
-
-    return Element::isConvertibleTo (target);
+    return isPlacementConversionTarget<Placement2d> (target) || Element::isConvertibleTo (target);
 }
 
 bool Placement2d::assignTo (zek::Object& target) const
 {
-    auto& self = const_cast<Placement2d&> (*this);
-
-    if (auto* other = dynamic_cast<Placement2d*> (&target); other != nullptr && other->getClass() != self.getClass())
-    {
-        other->setFromMatrix (self.getMatrix());
-        return true;
-    }
-
-    if (auto* matrix = dynamic_cast<graphics::Matrix4d*> (&target))
-    {
-        matrix->setMatrix (self.getMatrix());
-        return true;
-    }
-
-    return Element::assignTo (target);
+    return assignPlacementMatrix (const_cast<Placement2d&> (*this), target) || Element::assignTo (target);
 }
 
 bool Placement2d::canAssignFrom (const zek::Object& source) const

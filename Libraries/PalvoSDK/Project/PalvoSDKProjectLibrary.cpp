@@ -9,8 +9,10 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
+#include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Project/VideoOutput.h"
 
@@ -34,6 +36,8 @@ namespace
         zek::registerClass<MappingClass>                      ("Mapping"),
         zek::registerClass<ProcessorCompoClass>               ("ProcessorCompo"),
         zek::registerClass<StageElementClass>                 ("StageElement"),
+        zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
+        zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
         zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
     };
 

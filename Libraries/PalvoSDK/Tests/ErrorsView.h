@@ -5,15 +5,19 @@
 namespace palvo::test
 {
 
-/** Keeps the errors a context reports. */
+/** Keeps the errors a context reports, or its warnings. */
 class ErrorsView : public zek::ExecutionContextView
 {
 public:
-    explicit ErrorsView (juce::StringArray& target) : errors (target) {}
-    void error (const juce::String& text) override  { errors.add (text); }
+    enum class Kept { errors, warnings };
+
+    explicit ErrorsView (juce::StringArray& target, Kept keptReports = Kept::errors) : reports (target), kept (keptReports) {}
+    void error (const juce::String& text) override      { if (kept == Kept::errors) reports.add (text); }
+    void warning (const juce::String& text) override    { if (kept == Kept::warnings) reports.add (text); }
 
 private:
-    juce::StringArray& errors;
+    juce::StringArray& reports;
+    const Kept kept;
 };
 
 } // namespace palvo::test

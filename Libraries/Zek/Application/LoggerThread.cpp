@@ -73,6 +73,29 @@ bool LoggerThread::isOpen (const juce::File& file) const
     return openPaths.contains (file.getFullPathName());
 }
 
+void LoggerThread::setOpen (const juce::File& path, bool isOpenNow)
+{
+    const juce::ScopedLock sl (openPathsLock);
+
+    if (isOpenNow)
+        openPaths.addIfNotAlreadyThere (path.getFullPathName());
+    else
+        openPaths.removeString (path.getFullPathName());
+}
+
+void LoggerThread::setMaxFileBytes (juce::int64 maxBytes)
+{
+    maxFileBytes.store (juce::jmax<juce::int64> (1, maxBytes));
+}
+
+juce::File LoggerThread::getPartFile (const juce::File& file, int part)
+{
+    if (part <= 1)
+        return file;
+
+    return file.getSiblingFile (file.getFileNameWithoutExtension() + "." + juce::String (part) + file.getFileExtension());
+}
+
 void LoggerThread::run()
 {
     while (! threadShouldExit())
@@ -84,8 +107,8 @@ void LoggerThread::run()
     processQueue();
 
     for (auto& entry : streams)
-        if (entry.second != nullptr)
-            entry.second->flush();
+        if (entry.second.stream != nullptr)
+            entry.second.stream->flush();
 
     streams.clear();
 
@@ -133,7 +156,34 @@ bool LoggerThread::processQueue()
 juce::FileOutputStream* LoggerThread::findStream (const juce::File& file)
 {
     auto entry = streams.find (file);
-    return entry != streams.end() ? entry->second.get() : nullptr;
+    return entry != streams.end() ? entry->second.stream.get() : nullptr;
+}
+
+LoggerThread::OpenFile LoggerThread::openPart (const juce::File& file)
+{
+    // A part left full (by a run that wrote it before, or before a close) is passed over; the
+    // search is bounded, and what would go past it is swallowed as an unopenable file's records are.
+    constexpr int maxParts = 100000;
+    auto& part = parts.emplace (file, 1).first->second;
+    const auto cap = maxFileBytes.load();
+
+    for (; part < maxParts; ++part)
+    {
+        const auto path = getPartFile (file, part);
+
+        if (! path.existsAsFile() || path.getSize() < cap)
+        {
+            OpenFile opened { std::make_unique<juce::FileOutputStream> (path, 32768), path };
+
+            if (opened.stream->failedToOpen())
+                opened.stream.reset();
+
+            setOpen (path, true);
+            return opened;
+        }
+    }
+
+    return { nullptr, getPartFile (file, maxParts) };
 }
 
 void LoggerThread::handle (const Record& record)
@@ -141,21 +191,11 @@ void LoggerThread::handle (const Record& record)
     auto entry = streams.find (record.file);
 
     if (entry == streams.end())
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (record.file, 32768);
+        entry = streams.emplace (record.file, openPart (record.file)).first;
 
-        if (stream->failedToOpen())
-            stream.reset();
+    auto& open = entry->second;
 
-        entry = streams.emplace (record.file, std::move (stream)).first;
-
-        const juce::ScopedLock sl (openPathsLock);
-        openPaths.addIfNotAlreadyThere (record.file.getFullPathName());
-    }
-
-    auto* stream = entry->second.get();
-
-    if (stream == nullptr)
+    if (open.stream == nullptr)
         return;
 
     switch (record.kind)
@@ -163,28 +203,60 @@ void LoggerThread::handle (const Record& record)
         case Kind::write:
         {
             const auto utf8 = record.text.toRawUTF8();
-            stream->write (utf8, record.text.getNumBytesAsUTF8());
+            open.stream->write (utf8, record.text.getNumBytesAsUTF8());
+
+            // Past its cap the file is closed whole, and the next record opens the next part.
+            if (open.stream->getPosition() >= maxFileBytes.load())
+            {
+                open.stream->flush();
+                setOpen (open.path, false);
+                streams.erase (entry);
+                ++parts[record.file];
+                pruneAfterCap();
+            }
+
             break;
         }
 
         case Kind::flush:
-            stream->flush();
+            open.stream->flush();
             break;
 
         case Kind::close:
-            stream->flush();
+            open.stream->flush();
+            setOpen (open.path, false);
             streams.erase (entry);
-
-            {
-                const juce::ScopedLock sl (openPathsLock);
-                openPaths.removeString (record.file.getFullPathName());
-            }
-
             break;
     }
 }
 
+void LoggerThread::pruneAfterCap()
+{
+    juce::File folder;
+    juce::int64 limit = -1;
+
+    {
+        const juce::ScopedLock sl (openPathsLock);
+        folder = pruneFolder;
+        limit = pruneLimit;
+    }
+
+    if (limit >= 0)
+        pruneFolderTo (folder, limit);
+}
+
 void LoggerThread::pruneLogFiles (const juce::File& folder, juce::int64 byteLimit)
+{
+    {
+        const juce::ScopedLock sl (openPathsLock);
+        pruneFolder = folder;
+        pruneLimit = juce::jmax<juce::int64> (0, byteLimit);
+    }
+
+    pruneFolderTo (folder, byteLimit);
+}
+
+void LoggerThread::pruneFolderTo (const juce::File& folder, juce::int64 byteLimit)
 {
     struct LogFile { juce::File file; juce::int64 size; juce::Time modified; };
 

@@ -300,11 +300,17 @@ public:
     bool writeToTextStreams (juce::OutputStream& textStream, juce::OutputStream& sideStream) const;
 
     //==============================================================================
-    /** Reads a State file and its ".bin" sibling; null after an error reported to context. */
+    /** Reads a State file and its ".bin" sibling; null after an error reported to context. When a save
+        of the file was cut between moving its new sibling and its new text into place, the previous
+        save is read whole from the backups it kept ("_temp_old." + name, and + ".bin"). Any thread;
+        in this process it waits while a save of the same file moves its files. */
     static std::unique_ptr<State> readFromFile (ExecutionContext& context, const juce::File& file);
     /** Saves safely: both files are written in full beside the target (or in temporaryFolder when it is
         on the target's file system) and then renamed over the old ones, so a failure leaves the
-        previous files whole. False after an error reported to context. */
+        previous files whole; until the new text is in place the previous files are also kept under
+        backup names. A save first puts back the previous files a cut save of the same file left in
+        its backups, and removes the backups and temporary files such saves left. Saves of one file
+        run one at a time in this process. False after an error reported to context. */
     bool writeToFile (ExecutionContext& context, const juce::File& file, const juce::File& temporaryFolder = {}) const;
 
     //==============================================================================

@@ -1,13 +1,19 @@
 // State files: the pretty text of a tree in the file itself, the bytes of its buffers in a sibling
 // file named after it with ".bin" appended. Saving never puts the previous files at risk: the new ones
 // are written in full and synced under temporary names beside the target, then renamed over the old
-// ones, and every failure puts back what was there before.
+// ones, and every failure puts back what was there before. The two renames cannot be one step: until
+// the new text is in place, the previous text and sibling are kept whole under backup names, from
+// which a reader takes the previous save when one was cut between the renames, and which the next
+// save of the file puts back or removes, with the temporary files a cut save left.
 
 #include "Zek/Core/State.h"
 
 #include "Zek/Core/StateFileFaults.h"
 #include "Zek/Core/native/FileSystem.h"
 #include "Zek/Core/ExecutionContext.h"
+
+#include <map>
+#include <mutex>
 
 namespace zek
 {
@@ -31,6 +37,8 @@ namespace
 
         void reset (const juce::File& f)    { remove(); file = f; }
         const juce::File& get() const       { return file; }
+        /** Leaves the file where it is. */
+        void keep()                         { file = juce::File(); }
 
         void remove()
         {
@@ -127,12 +135,135 @@ namespace
         return targetFolder;
     }
 
-    /** Keeps the previous sibling reachable under a temporary name, so that it can be put back when the
-        text file cannot follow the new sibling into place. A hard link costs no copy. */
-    bool keepBackup (const juce::File& sibling, const juce::File& backup)
+    /** Keeps a previous file reachable under its backup name. A hard link costs no copy. */
+    bool keepBackup (const juce::File& previous, const juce::File& backup)
     {
-        return native::createHardLink (sibling, backup) || sibling.copyFileTo (backup);
+        return native::createHardLink (previous, backup) || previous.copyFileTo (backup);
     }
+
+    /** The backup names of the previous text and sibling of a save in progress, beside the target.
+        "old" is no hexadecimal number, so that no temporary file is ever named so, and the "_temp_"
+        prefix keeps them out of folder listings. */
+    juce::File textBackupOf (const juce::File& file)       { return file.getSiblingFile ("_temp_old." + file.getFileName()); }
+    juce::File siblingBackupOf (const juce::File& file)    { return file.getSiblingFile ("_temp_old." + file.getFileName() + ".bin"); }
+
+    /** True when a save of file stopped (or has not yet gone on) after keeping both previous files and
+        before its new text took the place of the previous one: the sibling may already be the new one,
+        and only the backups hold one whole save. A text the save did replace differs from its backup
+        (or says the same, and then the backups are that same save whole). */
+    bool isCutBeforeItsText (const juce::File& file)
+    {
+        const auto textBackup = textBackupOf (file);
+        return textBackup.existsAsFile() && siblingBackupOf (file).existsAsFile() && file.existsAsFile()
+            && file.hasIdenticalContentTo (textBackup);
+    }
+
+    /** Puts the previous sibling back when a save of file was cut before its text, and removes the
+        backups a cut save left. False after an error reported to context. */
+    bool recoverCutSave (ExecutionContext& context, const juce::File& file)
+    {
+        const auto sibling = siblingOf (file);
+        const auto siblingBackup = siblingBackupOf (file);
+
+        if (isCutBeforeItsText (file) && ! native::replaceFile (siblingBackup, sibling))
+        {
+            context.error ("Could not restore file " + sibling.getFullPathName() + " from " + siblingBackup.getFullPathName());
+            return false;
+        }
+
+        // The sibling's backup goes first: a text backup left alone is never taken for a cut save.
+        for (const auto& backup : { siblingBackup, textBackupOf (file) })
+        {
+            if (backup.existsAsFile() && ! backup.deleteFile())
+            {
+                context.error ("Could not delete file " + backup.getFullPathName());
+                return false;
+            }
+        }
+
+        return true;
+    }
+
+    /** "_temp_", one to eight lower-case hexadecimal digits, "." and the target's name, or its
+        sibling's: the name of a temporary file made by a save of that target. */
+    bool isTemporaryFileNameFor (const juce::String& name, const juce::String& targetName)
+    {
+        if (! name.startsWith ("_temp_"))
+            return false;
+
+        const auto rest = name.substring (6);
+        const auto dot = rest.indexOfChar ('.');
+
+        if (dot < 1 || dot > 8 || ! rest.substring (0, dot).containsOnly ("0123456789abcdef"))
+            return false;
+
+        const auto target = rest.substring (dot + 1);
+        return target == targetName || target == targetName + ".bin";
+    }
+
+    /** Removes the temporary files that cut saves of file left in folder. One that cannot go does no
+        harm to the next save. */
+    void removeTemporaryFilesFor (const juce::File& file, const juce::File& folder)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "_temp_*", juce::File::findFiles))
+            if (isTemporaryFileNameFor (entry.getFile().getFileName(), file.getFileName()))
+                entry.getFile().deleteFile();
+    }
+
+    //==============================================================================
+    /**
+        The locks of one target path in this process: `save` lets one save of it run at a time, and
+        `commit` keeps readers from opening its files while a save puts back, keeps, moves or removes
+        them (the renames from the backups to their removal), so that a reader never meets a cut save
+        that is in fact still running. Other processes are not coordinated.
+    */
+    struct TargetLocks
+    {
+        std::mutex save, commit;
+        int users = 0;
+    };
+
+    /** The locks of a target path while the object lives; the entry goes with its last user. */
+    class ScopedTargetLocks
+    {
+    public:
+        explicit ScopedTargetLocks (const juce::File& file) : path (file.getFullPathName())
+        {
+            auto& registry = getRegistry();
+            const std::lock_guard<std::mutex> guard (registry.lock);
+            locks = &registry.targets[path];
+            ++locks->users;
+        }
+
+        ~ScopedTargetLocks()
+        {
+            auto& registry = getRegistry();
+            const std::lock_guard<std::mutex> guard (registry.lock);
+
+            if (--locks->users == 0)
+                registry.targets.erase (path);
+        }
+
+        TargetLocks* operator->() const noexcept    { return locks; }
+
+    private:
+        struct Registry
+        {
+            std::mutex lock;
+            std::map<juce::String, TargetLocks> targets;
+        };
+
+        static Registry& getRegistry()
+        {
+            static Registry registry;
+            return registry;
+        }
+
+        const juce::String path;
+        TargetLocks* locks = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedTargetLocks)
+    };
 }
 
 //==============================================================================
@@ -169,13 +300,29 @@ std::unique_ptr<State> State::readFromFile (ExecutionContext& context, const juc
         return {};
     }
 
-    const auto sibling = siblingOf (file);
-    auto textStream = file.createInputStream();
-    auto sideStream = sibling.createInputStream();
+    // A save cut between its two renames left the previous text beside a sibling that may be the new
+    // one: the previous save is read whole from its backups instead (the next save puts it back).
+    auto textFile = file;
+    auto sibling = siblingOf (file);
+    std::unique_ptr<juce::FileInputStream> textStream, sideStream;
+
+    {
+        const ScopedTargetLocks locks (file);
+        const std::lock_guard<std::mutex> commit (locks->commit);
+
+        if (isCutBeforeItsText (file))
+        {
+            textFile = textBackupOf (file);
+            sibling = siblingBackupOf (file);
+        }
+
+        textStream = textFile.createInputStream();
+        sideStream = sibling.createInputStream();
+    }
 
     if (textStream == nullptr)
     {
-        context.error ("File " + file.getFileName() + " cannot be opened for reading");
+        context.error ("File " + textFile.getFileName() + " cannot be opened for reading");
         return {};
     }
 
@@ -212,8 +359,37 @@ bool State::writeToFile (ExecutionContext& context, const juce::File& file, cons
 
     const auto folder = chooseTemporaryFolder (targetFolder, temporaryFolder);
     const auto sibling = siblingOf (file);
+    const ScopedTargetLocks locks (file);
+    const std::lock_guard<std::mutex> oneSave (locks->save);
+
+    // What an earlier save of this file that was cut short left behind goes first.
+    {
+        const std::lock_guard<std::mutex> commit (locks->commit);
+
+        if (! recoverCutSave (context, file))
+            return false;
+    }
+
+    removeTemporaryFilesFor (file, targetFolder);
+
+    if (folder != targetFolder)
+        removeTemporaryFilesFor (file, folder);
+
     TemporaryFileRemover newText (createTemporaryFileFor (name, folder));
     TemporaryFileRemover newSibling (createTemporaryFileFor (name + ".bin", folder));
+    TemporaryFileRemover textBackup, siblingBackup;
+
+    // A cut leaves every file as it is, as a process killed there would.
+    const auto isCutAt = [&] (StateFileCut point)
+    {
+        if (faults->cut != point)
+            return false;
+
+        for (auto* f : { &newText, &newSibling, &textBackup, &siblingBackup })
+            f->keep();
+
+        return true;
+    };
 
     {
         auto textFile = std::make_unique<juce::FileOutputStream> (newText.get(), streamBufferSize);
@@ -248,42 +424,63 @@ bool State::writeToFile (ExecutionContext& context, const juce::File& file, cons
         }
     }
 
+    if (isCutAt (StateFileCut::afterTemporaryFiles))
+        return false;
+
     // The new files replace the old ones with their access rights.
     if (file.existsAsFile())
         native::copyPermissions (file, newText.get());
 
+    const std::lock_guard<std::mutex> commit (locks->commit);
     const bool hasBinary = newSibling.get().getSize() > 0;
-    TemporaryFileRemover oldSibling;
 
-    if (hasBinary)
+    if (hasBinary && sibling.existsAsFile())
     {
-        if (sibling.existsAsFile())
+        // The previous text and sibling stay whole under their backup names until the new text is in
+        // place: the previous sibling comes back when the text cannot follow the new one, and a save
+        // cut in between is read, then put back, from them. (A previous text with no sibling refers
+        // to no bytes: a new sibling beside it does no harm.)
+        if (file.existsAsFile())
         {
-            oldSibling.reset (createTemporaryFileFor (sibling.getFileName(), targetFolder));
+            textBackup.reset (textBackupOf (file));
 
-            if (! keepBackup (sibling, oldSibling.get()))
+            if (! keepBackup (file, textBackup.get()))
             {
-                context.error ("Could not overwrite binary file " + name + ".bin");
+                context.error ("Could not overwrite file " + name);
                 return false;
             }
-
-            native::copyPermissions (sibling, newSibling.get());
         }
 
-        if (faults->failBinaryReplacement || ! native::replaceFile (newSibling.get(), sibling))
+        siblingBackup.reset (siblingBackupOf (file));
+
+        if (! keepBackup (sibling, siblingBackup.get()))
         {
             context.error ("Could not overwrite binary file " + name + ".bin");
             return false;
         }
+
+        native::copyPermissions (sibling, newSibling.get());
     }
+
+    if (isCutAt (StateFileCut::afterBackups))
+        return false;
+
+    if (hasBinary && (faults->failBinaryReplacement || ! native::replaceFile (newSibling.get(), sibling)))
+    {
+        context.error ("Could not overwrite binary file " + name + ".bin");
+        return false;
+    }
+
+    if (isCutAt (StateFileCut::afterBinaryReplacement))
+        return false;
 
     if (faults->failTextReplacement || ! native::replaceFile (newText.get(), file))
     {
         // The old text file is still in place: give it back the sibling that it refers to.
         if (hasBinary)
         {
-            if (oldSibling.get().existsAsFile())
-                native::replaceFile (oldSibling.get(), sibling);
+            if (siblingBackup.get().existsAsFile())
+                native::replaceFile (siblingBackup.get(), sibling);
             else
                 sibling.deleteFile();
         }
@@ -292,7 +489,12 @@ bool State::writeToFile (ExecutionContext& context, const juce::File& file, cons
         return false;
     }
 
+    if (isCutAt (StateFileCut::afterTextReplacement))
+        return false;
+
     native::syncFolder (targetFolder);
+    siblingBackup.remove();
+    textBackup.remove();
 
     // Only now that the new text is in place may an older sibling go: a text without buffers needs none.
     // (A sibling that cannot go does no harm to the new text, which refers to none of its bytes.)

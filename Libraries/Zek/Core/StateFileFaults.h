@@ -6,6 +6,22 @@ namespace zek
 {
 
 //==============================================================================
+/** A point at which State::writeToFile stops as a process killed there would: nothing after it
+    happens, nothing is restored, removed or reported, and the save answers false. */
+enum class StateFileCut
+{
+    none,
+    /** The new text and binary files are written under their temporary names. */
+    afterTemporaryFiles,
+    /** The previous files are also kept under their backup names. */
+    afterBackups,
+    /** The new binary file is in place; the previous text still is. */
+    afterBinaryReplacement,
+    /** Both new files are in place; the backups are still there. */
+    afterTextReplacement
+};
+
+//==============================================================================
 /**
     Failures to inject into State::writeToFile, so that tests reach its recovery paths where the file
     system itself would not fail (a process running as root writes into read-only folders). Nothing
@@ -20,6 +36,8 @@ struct StateFileFaults
     juce::int64 textBytesBeforeFailure = -1, binaryBytesBeforeFailure = -1;
     /** Moving the new binary file, or the new text file, into place fails. */
     bool failBinaryReplacement = false, failTextReplacement = false;
+    /** Where the save stops as if its process had been killed. */
+    StateFileCut cut = StateFileCut::none;
 };
 
 /**

@@ -1,6 +1,7 @@
 #include "Zek/Network/NetworkClient.h"
 
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/ConnectionAttemptGate.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Network/MessageEnvelope.h"
@@ -56,15 +57,26 @@ void NetworkClientThread::run()
             continue;
         }
 
-        const auto announced = announcedHost.get();
-        bool ok = tryToConnect (announced);
+        bool ok = false;
 
-        if (! ok && ! threadShouldExit())
         {
-            const auto byName = getHostNameAddress();
+            // A few attempts of the whole process at once: sockets and resolver queries do not
+            // grow with the number of machines heard of.
+            const ConnectionAttemptGate::Place place (ConnectionAttemptGate::getShared(), *this);
 
-            if (byName.isNotEmpty() && byName != announced && ! threadShouldExit())
-                ok = tryToConnect (hostName.get(), byName);
+            if (! place.isTaken())
+                break;
+
+            const auto announced = announcedHost.get();
+            ok = tryToConnect (announced);
+
+            if (! ok && ! threadShouldExit())
+            {
+                const auto byName = getHostNameAddress();
+
+                if (byName.isNotEmpty() && byName != announced && ! threadShouldExit())
+                    ok = tryToConnect (hostName.get(), byName);
+            }
         }
 
         if (ok)
@@ -109,6 +121,15 @@ NetworkClient::~NetworkClient()
 void NetworkClient::connect (const HostIdentifier& host, const NetworkAddress& announcedAddress)
 {
     stop (6000);
+    serverHost = host.get();
+    serverAddress = announcedAddress.host.get();
+    serverPort = announcedAddress.port.getValue();
+    startThread();
+}
+
+void NetworkClient::startThread()
+{
+    paused = false;
 
     // The hello goes first on every connection the thread makes.
     auto* service = ServiceInterface::getCurrentOfThread();
@@ -120,10 +141,39 @@ void NetworkClient::connect (const HostIdentifier& host, const NetworkAddress& a
         connection.setGreeting (greeting);
 
     thread = std::make_unique<NetworkClientThread> (connection, counters);
-    thread->hostName.setValue (host.get(), Notify::no);
-    thread->announcedHost.setValue (announcedAddress.host.get(), Notify::no);
-    thread->port = announcedAddress.port.getValue();
+    thread->hostName.setValue (serverHost, Notify::no);
+    thread->announcedHost.setValue (serverAddress, Notify::no);
+    thread->port = serverPort;
     thread->startThread();
+}
+
+void NetworkClient::pause()
+{
+    if (thread == nullptr || paused)
+        return;
+
+    paused = true;
+    // Woken from its pause or its turn at the gate; an attempt in progress ends within its time-out.
+    thread->signalThreadShouldExit();
+    thread->notify();
+}
+
+bool NetworkClient::hasEnded() const
+{
+    return thread == nullptr || ! thread->isThreadRunning();
+}
+
+bool NetworkClient::resume()
+{
+    if (! paused)
+        return true;
+
+    if (! hasEnded())
+        return false;
+
+    thread.reset();
+    startThread();
+    return true;
 }
 
 void NetworkClient::stop (int timeoutMs)
@@ -139,6 +189,7 @@ void NetworkClient::stop (int timeoutMs)
         thread.reset();
     }
 
+    paused = false;
     connection.disconnect();
 }
 

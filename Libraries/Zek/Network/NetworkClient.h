@@ -20,7 +20,8 @@ class NetworkClientThread;
     NetworkClientHelloMessage with the connection's description.
 
     A cycle whose attempts all failed is followed by a pause that starts at 100 ms and doubles up to
-    2000 ms; a connection made starts it again from the beginning. The host name is resolved once per
+    2000 ms; a connection made starts it again from the beginning. The attempts of all the clients
+    of the process pass through one ConnectionAttemptGate, so that only a few are in flight at once. The host name is resolved once per
     connect (on the client's thread; a name that does not resolve is asked again every 30 s at most),
     and not tried when it names the announced address.
 
@@ -46,6 +47,20 @@ public:
     /** Stops the thread (an error when it had to be killed) and disconnects. */
     void stop (int timeoutMs);
 
+    /** Asks the thread to end without waiting for it (an attempt in progress ends within its
+        time-out, a pause at once; a connection it made is closed as it ends): for a server gone
+        silent, which is not tried again until resume, and for an owner that must not wait (many
+        clients stopped together: pause them all, then stop each). Nothing without a thread. The
+        owner's thread. */
+    void pause();
+    /** True while paused (until resume or stop). */
+    bool isPaused() const noexcept          { return paused; }
+    /** True when no thread runs (none started, or it ended). */
+    bool hasEnded() const;
+    /** Starts a new thread towards the same server once the paused one has ended; false while it
+        still runs (ask again later). True at once when not paused. The owner's thread. */
+    bool resume();
+
     bool isConnected() const noexcept       { return connection.isConnected(); }
     /** True once connected; false when timeoutMs passed first (checked every 50 ms). */
     bool waitUntilConnected (int timeoutMs);
@@ -64,6 +79,11 @@ public:
 private:
     Counters counters;
     std::unique_ptr<NetworkClientThread> thread;
+    juce::String serverHost, serverAddress;
+    int serverPort = 1;
+    bool paused = false;
+
+    void startThread();
 };
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/State.h"
+#include "Zek/Network/native/SocketIo.h"
 
 namespace zek
 {
@@ -30,6 +31,10 @@ bool NetworkDiscoverer::bind (ExecutionContext& newContext, const juce::String& 
         return false;
     }
 
+    // A listener whose thread falls behind for a moment (a window being laid out, a burst of new
+    // machines) must not lose the records of the machines it follows: the default queue of the
+    // system holds only a few hundred.
+    receiveBufferSize = socketio::setReceiveBufferSize (socket->getRawSocketHandle(), requestedReceiveBufferSize);
     receiveBlock.setSize ((size_t) receiveBlockSize, false);
     context.set (&newContext, false);
     bound = true;
@@ -55,46 +60,55 @@ std::unique_ptr<NetworkServerInformation> NetworkDiscoverer::receive (Object* pa
 
 std::unique_ptr<NetworkServerInformation> NetworkDiscoverer::receive (Object* parent, bool& datagramRead)
 {
-    datagramRead = false;
+    Datagram datagram;
+    datagramRead = receiveDatagram (datagram);
+
+    if (! datagramRead || datagram.data == nullptr)
+        return {};
+
+    return readRecord (datagram.data, datagram.size, datagram.senderAddress, datagram.senderPort, parent, context.get());
+}
+
+bool NetworkDiscoverer::receiveDatagram (Datagram& datagram)
+{
+    datagram = {};
 
     if (! bound || socket == nullptr)
-        return {};
+        return false;
 
     const auto ready = socket->waitUntilReady (true, 0);
 
     if (ready < 0)
     {
         warn ("Error waiting socket reading in NetworkDiscoverer");
-        return {};
+        return false;
     }
 
     if (ready == 0)
-        return {};
+        return false;
 
-    juce::String senderAddress;
-    int senderPort = 0;
-    const auto numRead = socket->read (receiveBlock.getData(), receiveBlockSize, false, senderAddress, senderPort);
+    const auto numRead = socket->read (receiveBlock.getData(), receiveBlockSize, false,
+                                       datagram.senderAddress, datagram.senderPort);
 
     if (numRead < 0)
     {
         warn ("Error reading socket in NetworkDiscoverer");
-        return {};
+        return false;
     }
 
-    datagramRead = true;
-
     if (numRead == 0)
-        return {};
+        return true;
 
     // A sender refused by its address costs a read, never a decoding.
-    if (senderFilter && ! senderFilter (senderAddress))
-        return {};
+    if (senderFilter && ! senderFilter (datagram.senderAddress))
+        return true;
 
     if (numRead >= receiveBlockSize)
         warn ("Flooded / too large packet in NetworkDiscoverer");
 
-    return readRecord (receiveBlock.getData(), (size_t) juce::jmin (numRead, receiveBlockSize),
-                       senderAddress, senderPort, parent, context.get());
+    datagram.data = receiveBlock.getData();
+    datagram.size = (size_t) juce::jmin (numRead, receiveBlockSize);
+    return true;
 }
 
 void NetworkDiscoverer::unbind()

@@ -41,6 +41,24 @@ public:
         caller that drains the socket reads until nothing was read, not until the first none. */
     std::unique_ptr<NetworkServerInformation> receive (Object* parent, bool& datagramRead);
 
+    /** A datagram taken off the socket, not decoded: its sender, and its bytes (none for a sender
+        the filter refused, or an empty datagram), which stand in the listener's block until the next
+        receive. */
+    struct Datagram
+    {
+        juce::String senderAddress;
+        int senderPort = 0;
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+
+    /** Takes the next waiting datagram off the socket without decoding it: true when one was taken
+        (its bytes left out when the sender filter refused it), false when none waits or the socket
+        failed (reported as receive reports it). Reading costs a copy into the block; a caller that
+        cannot decode all it reads (readRecord) still drains the socket, so that the system's queue
+        never fills and drops what matters. */
+    bool receiveDatagram (Datagram& datagram);
+
     /** Decides, from the sender's address alone, whether a datagram is decoded: a refused one is
         read and dropped before a byte of it is looked at. Without a filter (the default) every
         datagram is decoded. The filter runs on the thread that calls receive. */
@@ -56,6 +74,11 @@ public:
 
     /** The size of the block every datagram is read into: the most a datagram may hold. */
     static constexpr int receiveBlockSize = 65536;
+    /** The receive buffer asked of the system at bind (it may grant less): room for thousands of
+        records while the owner's thread is busy elsewhere. */
+    static constexpr int requestedReceiveBufferSize = 4 * 1024 * 1024;
+    /** The receive buffer the system granted at the last bind (as it counts it), 0 unbound. */
+    int getReceiveBufferSize() const noexcept                { return bound ? receiveBufferSize : 0; }
 
     /** Decodes one datagram received from (senderAddress, senderPort). Reads one State in the binary
         syntax from the start of the bytes; checks, before anything is created, that its class is
@@ -75,6 +98,7 @@ private:
     WeakPointer<ExecutionContext> context;
     juce::String boundAddress;
     int boundPort = 0;
+    int receiveBufferSize = 0;
     bool bound = false;
     SenderFilter senderFilter;
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sstream>
+#include <string_view>
 
 namespace launcher
 {
@@ -248,6 +249,31 @@ TEST_F (LauncherToolTest, ACallWhoseTaskFailsEndsWith1NamingTheMachineAndTheReas
                          + " is empty or invalid\n");
     // The archive is checked before "current" is emptied: the current version is still whole.
     EXPECT_TRUE (folder.get().getChildFile ("current/old-engine-file").existsAsFile());
+
+    // A zip whose stored engine has one byte flipped: the extraction fails at that entry's
+    // checksum, and "current" keeps the version it held.
+    {
+        const juce::String engine ("#!/bin/sh\nexit 0\n");
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (engine.toRawUTF8(), (size_t) engine.length(), true), 0, executable,
+                          juce::Time::getCurrentTime());
+        juce::MemoryOutputStream zipped;
+        ASSERT_TRUE (builder.writeToStream (zipped, nullptr));
+        auto damaged = zipped.getMemoryBlock();
+        const std::string_view bytes (static_cast<const char*> (damaged.getData()), damaged.getSize());
+        ASSERT_NE (bytes.find ("exit 0"), std::string_view::npos);
+        static_cast<char*> (damaged.getData())[bytes.find ("exit 0")] = 'E';
+
+        const auto damagedFile = folder.get().getChildFile ("to-send/Palvo-9.1-9.2.1.abc123.zip");
+        ASSERT_TRUE (damagedFile.replaceWithData (damaged.getData(), damaged.getSize()));
+        ASSERT_EQ (run ({ "install", address(), damagedFile.getFullPathName() }), 0) << output;
+
+        EXPECT_EQ (run ({ "start", address(), "Palvo-9.1-9.2.1.abc123" }), 1) << output;
+        EXPECT_TRUE (output.startsWith ("error: " + machine + ": Extract Palvo-9.1-9.2.1.abc123.zip: Entry " + executable
+                                        + " is damaged: its bytes have the CRC-32 ")) << output;
+        EXPECT_TRUE (folder.get().getChildFile ("current/old-engine-file").existsAsFile());
+        EXPECT_FALSE (folder.get().getChildFile ("current").getChildFile (executable).exists());
+    }
 
     // A custom command that is not configured fails to start; a configured one is reported once it
     // has started.

@@ -286,6 +286,58 @@ TEST_F (GLTextureTest, SourcesBeyondTheLimitsAreRefused)
     EXPECT_EQ (error, "Texture size is not square");
 }
 
+TEST_F (GLTextureTest, LevelsAndFacesThatCannotBeStoredReportAnAllocationFailure)
+{
+    // A level whose pixels cannot be read (rows longer than the image holds): the texture keeps its
+    // name and the levels that went up, and is up to date until a source changes.
+    auto whole = makeImage (8, 8);
+    auto broken = makeImage (4, 4);
+    broken->lineStride.setValue (400);
+    ASSERT_EQ (broken->lockForReading(), nullptr);
+    auto texture = context->createPixel2dBuffer ({ whole.get(), broken.get() }, 0);
+    juce::String error;
+    EXPECT_TRUE (uploads().upload (table(), *texture, error));
+    EXPECT_EQ (error, "Texture allocation failure");
+    EXPECT_NE (texture->getUploadedName(), 0u);
+    EXPECT_TRUE (texture->isUpToDate());
+
+    // Faces of a pixel format GL has no format for: the storage of the cube cannot be had.
+    const PixelFormat cmy (PixelColorSpace::cmy, 0, PixelSubSampling::none, zek::BufferComponentType::uint8);
+    OwnedColor2dBuffer face (cmy, 8, 8);
+    CubeMapSources faces {};
+    faces.fill (&face);
+    auto cube = context->createPixelCubeMapBuffer (faces, 0);
+    error.clear();
+    EXPECT_TRUE (uploads().upload (table(), *cube, error));
+    EXPECT_EQ (error, "CubeMap allocation failure");
+    table().clearErrors();
+
+    // The same faces in a format GL has: no error.
+    auto good = makeImage (8, 8);
+    faces.fill (good.get());
+    auto goodCube = context->createPixelCubeMapBuffer (faces, 0);
+    error.clear();
+    EXPECT_TRUE (uploads().upload (table(), *goodCube, error));
+    EXPECT_TRUE (error.isEmpty()) << error;
+}
+
+TEST_F (GLTextureTest, ATextureArrayDescribesItsSizeAndLayers)
+{
+    OwnedGLPixel2dBufferArray layers (*context, "Layers", rgbaBytes(), 8, 4, 3, false);
+    ASSERT_NE (layers.getTextureId(), 0u);
+    zek::MemoryBlockDescription report;
+    layers.describeMemory (report);
+    EXPECT_EQ (report.identifier.getValue(), "Layers");
+    EXPECT_EQ (report.sizeInBytes.getValue(), 3u * 8 * 4 * 4);
+
+    juce::StringArray rows;
+
+    for (int i = 0; i < juce::jmin (3, report.properties.getNumElements()); ++i)
+        rows.add (report.properties.getTypedElement (i)->name.getValue() + "=" + report.properties.getTypedElement (i)->value.getValue());
+
+    EXPECT_EQ (rows, juce::StringArray ({ "Width=8", "Height=4", "Layers count=3" }));
+}
+
 TEST_F (GLTextureTest, FloatsVolumesAndCubesGoUp)
 {
     zek::Float32Buffer floats;

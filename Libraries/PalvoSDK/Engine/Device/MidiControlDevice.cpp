@@ -30,8 +30,8 @@ namespace
         juce::uint16 value = 0;
     };
 
-    /** Byte index of message, 0 past its end (a message made from raw bytes may be shorter than its
-        status says). */
+    /** Byte index of message, 0 past its end (a system message made from raw bytes may be shorter
+        than its status says). */
     inline int midiByteAt (const juce::uint8* data, int size, int index) noexcept
     {
         return index < size ? (int) data[index] : 0;
@@ -58,17 +58,26 @@ namespace
         }
     }
 
-    /** Fills record from message; false for a message that makes no event. Tests in the order the
-        first match decides. */
-    bool classifyMidiMessage (const juce::MidiMessage& message, bool velocity0IsOff, MidiEventRecord& record) noexcept
+    /** What a MIDI message makes. */
+    enum class MidiClassification { event, nothing, tooShort };
+
+    /** Fills record from message. Tests in the order the first match decides. A channel message
+        without all the data bytes its status needs (one for a program change or a channel pressure,
+        two for the others) is too short. */
+    MidiClassification classifyMidiMessage (const juce::MidiMessage& message, bool velocity0IsOff, MidiEventRecord& record) noexcept
     {
         const auto* data = message.getRawData();
         const auto size = message.getRawDataSize();
 
         if (data == nullptr || size <= 0)
-            return false;
+            return MidiClassification::nothing;
 
         const auto status = (int) data[0];
+
+        if (status >= 0x80 && status < 0xf0 && size < ((status & 0xe0) == 0xc0 ? 2 : 3))
+            return MidiClassification::tooShort;
+
+
         const auto data1 = midiByteAt (data, size, 1) & 0x7f;
         const auto data2 = midiByteAt (data, size, 2) & 0x7f;
         const auto channel = (juce::uint8) ((status & 0x0f) + 1);
@@ -79,7 +88,7 @@ namespace
             record.channel = channel;
             record.controller = (juce::uint8) controller;
             record.value = (juce::uint16) value;
-            return true;
+            return MidiClassification::event;
         };
 
         auto realTimeEvent = [&] (int value, int firstKind)
@@ -87,7 +96,7 @@ namespace
             record.firstKind = (juce::int8) firstKind;
             record.kind = (juce::uint8) MidiMessageKind::realTime;
             record.value = (juce::uint16) value;
-            return true;
+            return MidiClassification::event;
         };
 
         switch (status & 0xf0)
@@ -119,10 +128,10 @@ namespace
         {
             record.kind = (juce::uint8) MidiMessageKind::machineControlCommand;
             record.value = (juce::uint16) machineControlCommandOf (data[4]);
-            return true;
+            return MidiClassification::event;
         }
 
-        return false;
+        return MidiClassification::nothing;
     }
 
     /** The value object of a main event of kind. */
@@ -157,7 +166,13 @@ struct MidiControlDevice::PendingMidi
     std::vector<MidiEventRecord> records, spare;
     size_t oldest = 0;
     std::atomic<int> numPending { 0 };
-    juce::int64 droppedToReport = 0;
+    juce::int64 droppedToReport = 0, tooShortToReport = 0;
+
+    void addTooShort()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        ++tooShortToReport;
+    }
 
     void add (const MidiEventRecord& record)
     {
@@ -175,8 +190,9 @@ struct MidiControlDevice::PendingMidi
         ++droppedToReport;
     }
 
-    /** The records in arrival order; the spare vector (emptied) takes their place. */
-    std::vector<MidiEventRecord>& take (juce::int64& dropped)
+    /** The records in arrival order; the spare vector (emptied) takes their place. The messages
+        dropped since the last call: pushed out unhandled, and too short. */
+    std::vector<MidiEventRecord>& take (juce::int64& dropped, juce::int64& tooShort)
     {
         spare.clear();
         const std::lock_guard<std::mutex> guard (lock);
@@ -185,6 +201,7 @@ struct MidiControlDevice::PendingMidi
         records.swap (spare);
         numPending.store (0, std::memory_order_relaxed);
         dropped = std::exchange (droppedToReport, 0);
+        tooShort = std::exchange (tooShortToReport, 0);
         return spare;
     }
 };
@@ -199,8 +216,13 @@ MidiControlDevice::~MidiControlDevice() = default;
 void MidiControlDevice::handleMidiMessage (const juce::MidiMessage& message)
 {
     MidiEventRecord record;
+    const auto classification = classifyMidiMessage (message, interpretNoteOnVelocity0AsAnOff.getValue(), record);
 
-    if (! classifyMidiMessage (message, interpretNoteOnVelocity0AsAnOff.getValue(), record))
+    // Missing data bytes are not read as zeros: the message is dropped, and the next frame says so.
+    if (classification == MidiClassification::tooShort)
+        pendingMidi->addTooShort();
+
+    if (classification != MidiClassification::event)
         return;
 
     record.time = ControlDevice::getEventTime();
@@ -222,12 +244,16 @@ double MidiControlDevice::getEventTime() const
 
 void MidiControlDevice::update (FrameInformation& frame)
 {
-    juce::int64 dropped = 0;
-    const auto& records = pendingMidi->take (dropped);
+    juce::int64 dropped = 0, tooShort = 0;
+    const auto& records = pendingMidi->take (dropped, tooShort);
 
     if (dropped > 0)
         zek::getCurrentExecutionContext().warning (getName() + " dropped " + juce::String (dropped)
                                                    + " MIDI messages that waited too long for a frame");
+
+    if (tooShort > 0)
+        zek::getCurrentExecutionContext().warning (getName() + " dropped " + juce::String (tooShort)
+                                                   + " MIDI messages shorter than their status needs");
 
     juce::String lastText;
 

@@ -59,8 +59,10 @@ public:
 
     //==============================================================================
     /** Records one MIDI message for the next frame (see the class comment). Messages that make no event
-        (song position, tune request, system exclusive other than machine control...) are ignored.
-        Called by the concrete device on its MIDI input thread; any thread. */
+        (song position, tune request, system exclusive other than machine control...) are ignored. A
+        channel message shorter than its status needs (a note without its velocity...) is dropped,
+        and the next frame warns: name + " dropped " + count + " MIDI messages shorter than their
+        status needs". Called by the concrete device on its MIDI input thread; any thread. */
     void handleMidiMessage (const juce::MidiMessage& message);
 
     /** The number of MIDI messages waiting for the next frame. Any thread. */

@@ -155,7 +155,7 @@ public:
     /** Changes how long closing waits for the reader thread before abandoning it (tests shorten it). */
     void setReaderStopTimeOut (int milliseconds) noexcept    { readerStopTimeOutMs = milliseconds; }
     /** Changes the longest idle wait of the reader threads this device starts from now on (tests
-        lengthen it, to see a wake-up cut it). */
+        lengthen it, to see a wake-up cut it, or shorten it, to see it end by itself). */
     void setReaderIdleWait (int milliseconds) noexcept       { readerIdleWaitMs = milliseconds; }
 
     static zek::Class* getStaticClass() noexcept;
@@ -236,6 +236,8 @@ public:
     std::pair<juce::uint64, juce::uint64> takeByteCounts();
     /** How many idle waits the thread has begun. Any thread. */
     int getNumIdleWaits() const noexcept     { return idleWaits.load(); }
+    /** The longest idle wait, in milliseconds. */
+    int getIdleWaitMs() const noexcept       { return idleWaitMs; }
 
 private:
     juce::CriticalSection readersLock, listLock, countersLock;

@@ -22,6 +22,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
 
+#include <sstream>
 #include <thread>
 
 namespace palvo::enginetest
@@ -155,6 +156,94 @@ TEST_F (PalvoSDKRenderingServiceTest, CallerDrivenItRendersOffScreenThenShutsDow
     EXPECT_EQ (second.getDataRootDirectory()->configuration.autoSave.frequency.getValue(), 17);
     EXPECT_NE (second.getGraphicsContext(), nullptr);
     stopCallerDriven (second);
+}
+
+/** A caller-driven service asked to stop from the stopAt-th check of its start-up on. */
+class StopAskedWhileStarting : public RenderingService
+{
+public:
+    StopAskedWhileStarting (int at, std::ostream& output)
+        : RenderingService ("rendering", { true, {} }), stopAt (at)
+    {
+        getExecutionContext().addView (std::make_unique<zek::StandardOutputExecutionContextView> (output));
+    }
+
+    int getNumChecks() const noexcept     { return checks; }
+
+protected:
+    bool shouldEndStartUp() const override
+    {
+        return ++checks > stopAt;
+    }
+
+private:
+    const int stopAt;
+    mutable int checks = 0;
+};
+
+TEST_F (PalvoSDKRenderingServiceTest, AStopAskedWhileItStartsEndsTheStartUpBetweenTwoStepsAndShutdownReleasesWhatWasMade)
+{
+    const juce::String text ("'EngineConfiguration \n{\n  general = {onAir = true}\n}\n");
+    const auto file = getConfigurationFile ("Engine");
+    std::ostringstream output;
+    int endedEarly = 0;
+
+    for (int stopAt = 0;; ++stopAt)
+    {
+        SCOPED_TRACE (stopAt);
+        ASSERT_LT (stopAt, 20);
+        output.str ({});
+        writeConfiguration ("Engine", text);
+        const auto written = file.loadFileAsString();
+
+        StopAskedWhileStarting service (stopAt, output);
+        ASSERT_TRUE (startCallerDriven (service)) << output.str();
+
+        if (! service.hasEndedStartUpEarly())
+        {
+            // Past the last check: a whole start, which renders.
+            EXPECT_EQ (service.getNumChecks(), stopAt);
+            EXPECT_NE (service.getGraphicsContext(), nullptr);
+            stopCallerDriven (service);
+            break;
+        }
+
+        ++endedEarly;
+        EXPECT_EQ (service.getNumChecks(), stopAt + 1);
+        EXPECT_TRUE (juce::String (output.str()).contains ("Start-up ended early")) << output.str();
+
+        // Its frames only dispatch messages, whatever it made: the engine does not step.
+        {
+            const zek::Service::ScopedCurrent current (&service);
+            auto* engine = service.getEngine();
+            const auto frame = engine != nullptr ? engine->renderingContext.frameInformation.number.getValue() : 0;
+            EXPECT_TRUE (service.update());
+            EXPECT_TRUE (service.update());
+
+            if (engine != nullptr)
+                EXPECT_EQ (engine->renderingContext.frameInformation.number.getValue(), frame);
+        }
+
+        stopCallerDriven (service);
+        EXPECT_EQ (service.getEngine(), nullptr);
+        EXPECT_EQ (service.getGraphicsContext(), nullptr);
+        EXPECT_EQ (service.standardResources.get(), nullptr);
+        EXPECT_EQ (service.getMainNativeContext(), nullptr);
+        EXPECT_FALSE (juce::String (output.str()).contains ("Error")) << output.str();
+
+        // Before the trees joined their spaces the file is left as it was; after, it is saved whole
+        // with what it held.
+        const auto saved = file.loadFileAsString();
+
+        if (stopAt < 2)
+            EXPECT_EQ (saved, written);
+        else
+            EXPECT_TRUE (saved.contains ("onAir = true")) << saved;
+    }
+
+    // At least after the configurations, before the windows, the graphics context, the devices and
+    // the media, and after the media.
+    EXPECT_GE (endedEarly, 6);
 }
 
 TEST_F (PalvoSDKRenderingServiceTest, AMalformedEngineConfigurationFailsAndIsNeverWrittenOver)

@@ -156,8 +156,12 @@ TEST_F (SdkDocumentVersionsTest, AFolderDocumentKeepsItsVersionsInsideAndListsTh
     finishVersionWrites (1);
     EXPECT_EQ (document.versions.size(), 1) << "a name is listed once";
 
-    // The list found on disk: every file but the ".bin" companions, oldest first.
-    writeAgedFiles (folder.getChildFile (".versions"), 3, [] (int i) { return juce::StringArray { "Old", "Old.bin", "Newer" }[i]; });
+    // The list found on disk: every file but the ".bin" companions and what a cut save leaves
+    // (its temporaries and backups), oldest first.
+    writeAgedFiles (folder.getChildFile (".versions"), 5, [] (int i)
+    {
+        return juce::StringArray { "Old", "Old.bin", "_temp_old.Newer", "Newer", "_temp_1f.Newer" }[i];
+    });
     folder.getChildFile (".versions/Before").setLastModificationTime (juce::Time::getCurrentTime());
     document.updateContent (rendering.getExecutionContext());
     EXPECT_EQ (document.versions.toStringArray(), (juce::StringArray { "Old", "Newer", "Before" }));

@@ -1,6 +1,6 @@
 // The previews of files: where they are kept (beside the media or in the per-user cache, under MD5
-// names), how they are saved as JPEG when they change and read back without being saved again, and
-// what a preview file from elsewhere cannot do.
+// names), how they are saved as JPEG when they change and read back (as JPEG, PNG or GIF) without
+// being saved again, and what a preview file from elsewhere cannot do.
 
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
 #include "PalvoSDK/File/DataFile.h"
@@ -9,7 +9,9 @@
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "Zek/Core/StateTextParser.h"
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace palvo
@@ -59,6 +61,75 @@ protected:
             }
 
         return largest;
+    }
+
+    /** A GIF of one width × height image whose pixel (x, y) has the colour indexOf (x, y) of a
+        four-colour palette: every pixel a literal LZW code of three bits, the code table cleared
+        after every two so that the code size never grows. */
+    static juce::MemoryBlock makeGif (int width, int height, const juce::Colour (&palette)[4],
+                                      const std::function<int (int, int)>& indexOf)
+    {
+        constexpr int clearCode = 4, endCode = 5, codeSize = 3;
+        std::vector<juce::uint8> codes;
+        juce::uint32 bits = 0;
+        int bitCount = 0;
+
+        const auto put = [&] (int code)
+        {
+            bits |= (juce::uint32) code << bitCount;
+
+            for (bitCount += codeSize; bitCount >= 8; bitCount -= 8, bits >>= 8)
+                codes.push_back ((juce::uint8) bits);
+        };
+
+        put (clearCode);
+
+        for (int i = 0; i < width * height; ++i)
+        {
+            if (i > 0 && i % 2 == 0)
+                put (clearCode);
+
+            put (indexOf (i % width, i / width));
+        }
+
+        put (endCode);
+
+        if (bitCount > 0)
+            codes.push_back ((juce::uint8) bits);
+
+        juce::MemoryOutputStream gif;
+        gif.write ("GIF89a", 6);
+        gif.writeShort ((short) width);
+        gif.writeShort ((short) height);
+        gif.writeByte ((char) 0x81);   // a global palette of four colours
+        gif.writeByte (0);
+        gif.writeByte (0);
+
+        for (const auto& colour : palette)
+        {
+            gif.writeByte ((char) colour.getRed());
+            gif.writeByte ((char) colour.getGreen());
+            gif.writeByte ((char) colour.getBlue());
+        }
+
+        gif.writeByte (',');
+        gif.writeShort (0);
+        gif.writeShort (0);
+        gif.writeShort ((short) width);
+        gif.writeShort ((short) height);
+        gif.writeByte (0);
+        gif.writeByte (2);   // the LZW code size of four colours
+
+        for (size_t start = 0; start < codes.size(); start += 255)
+        {
+            const auto count = juce::jmin ((size_t) 255, codes.size() - start);
+            gif.writeByte ((char) count);
+            gif.write (codes.data() + start, count);
+        }
+
+        gif.writeByte (0);
+        gif.writeByte (';');
+        return gif.getMemoryBlock();
     }
 
     /** Delivers the pending asynchronous triggers of the rendering service (previewDirty among them). */
@@ -211,7 +282,45 @@ TEST_F (SdkFilePreviewTest, NothingIsSavedWhileTheFileOpensNorLoadedWhenPreviews
     EXPECT_FALSE (file.getPreviewFile (false).exists());
 }
 
-TEST_F (SdkFilePreviewTest, APreviewFileThatIsNoSmallWholeJpegLeavesThePreviewAsItWas)
+TEST_F (SdkFilePreviewTest, PngAndGifPreviewsLoadAsTheyWereDrawn)
+{
+    auto& file = addMediaFile ("clip.mov");
+    const auto target = file.getPreviewFile (true);
+
+    const auto picture = makePicture (64, 40);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
+
+    const juce::Colour palette[4] = { juce::Colour (0xff102030), juce::Colour (0xffe0c0a0), juce::Colour (0xff00ff00), juce::Colour (0xff0000ff) };
+    const auto indexOf = [] (int x, int y) { return (x / 3 + y) % 4; };
+    const auto gif = makeGif (13, 7, palette, indexOf);
+    juce::Image gifPicture (juce::Image::ARGB, 13, 7, false);
+
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            gifPicture.setPixelAt (x, y, palette[indexOf (x, y)]);
+
+    const struct { const char* what; juce::MemoryBlock bytes; const juce::Image& picture; } cases[] =
+    {
+        { "a PNG", png.getMemoryBlock(), picture },
+        { "a GIF", gif, gifPicture },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (target.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        file.setPreview (nullptr);
+        deliverTriggers();
+        lines.clear();
+        file.loadPreview (rendering.getExecutionContext());
+        EXPECT_FALSE (lines.contains ("info Unable to open preview")) << lines.joinIntoString ("\n");
+        EXPECT_EQ (largestDifference (file, c.picture), 0) << "both formats keep every pixel";
+        EXPECT_FALSE (file.previewDirty.isPending()) << "a loaded preview is not saved back";
+    }
+}
+
+TEST_F (SdkFilePreviewTest, APreviewFileThatIsNoSmallWholeImageLeavesThePreviewAsItWas)
 {
     auto& file = addMediaFile ("clip.mov");
     const auto picture = makePicture (320, 180);
@@ -219,22 +328,49 @@ TEST_F (SdkFilePreviewTest, APreviewFileThatIsNoSmallWholeJpegLeavesThePreviewAs
 
     juce::MemoryOutputStream jpeg;
     ASSERT_TRUE (jpeg::writeImage (picture, jpeg, 0.75f));
-    juce::MemoryOutputStream png;
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
     juce::MemoryOutputStream big;
     ASSERT_TRUE (jpeg::writeImage (makePicture (4097, 8), big, 0.75f));
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
+    juce::MemoryOutputStream bigPng;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (makePicture (4097, 8), bigPng));
+
+    // A PNG whose picture data has a byte changed fails its checksum.
+    juce::MemoryBlock badChecksum (png.getData(), png.getDataSize());
+    const auto* pngBytes = static_cast<const char*> (png.getData());
+    const auto idat = (size_t) (std::search (pngBytes, pngBytes + png.getDataSize(), "IDAT", "IDAT" + 4) - pngBytes);
+    ASSERT_LT (idat + 10, png.getDataSize());
+    badChecksum[idat + 10] = (char) (badChecksum[idat + 10] ^ 0x55);
+
+    const juce::Colour palette[4] = { juce::Colours::black, juce::Colours::white, juce::Colours::red, juce::Colours::blue };
+    const auto gif = makeGif (40, 30, palette, [] (int x, int y) { return (x + y) % 4; });
+    const auto wideGif = makeGif (4097, 1, palette, [] (int x, int) { return x % 4; });
+
+    // A GIF whose first code after a clear is no colour cannot be followed.
+    auto badCode = makeGif (40, 30, palette, [] (int, int) { return 0; });
+    static_cast<char*> (badCode.getData())[13 + 12 + 10 + 1 + 1] = (char) 0x3c;   // clear, then code 7
 
     juce::MemoryBlock huge (jpeg.getData(), jpeg.getDataSize());
     huge.setSize ((size_t) 20 * 1024 * 1024, true);
 
+    const auto cut = [] (const void* data, size_t size, size_t kept) { return juce::MemoryBlock (data, kept < size ? kept : size); };
+
     const struct { const char* what; juce::MemoryBlock bytes; } cases[] =
     {
-        { "cut in its header", juce::MemoryBlock (jpeg.getData(), 200) },
-        { "cut in its picture", juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize() * 4 / 5) },
-        { "a PNG", juce::MemoryBlock (png.getData(), png.getDataSize()) },
-        { "wider than 4096", juce::MemoryBlock (big.getData(), big.getDataSize()) },
+        { "a JPEG cut in its header", cut (jpeg.getData(), jpeg.getDataSize(), 200) },
+        { "a JPEG cut in its picture", cut (jpeg.getData(), jpeg.getDataSize(), jpeg.getDataSize() * 4 / 5) },
+        { "a JPEG wider than 4096", juce::MemoryBlock (big.getData(), big.getDataSize()) },
+        { "a PNG cut in its header", cut (png.getData(), png.getDataSize(), 20) },
+        { "a PNG cut in its picture", cut (png.getData(), png.getDataSize(), png.getDataSize() * 4 / 5) },
+        { "a PNG with a wrong checksum", badChecksum },
+        { "a PNG wider than 4096", juce::MemoryBlock (bigPng.getData(), bigPng.getDataSize()) },
+        { "a GIF cut in its header", cut (gif.getData(), gif.getSize(), 12) },
+        { "a GIF cut in its picture", cut (gif.getData(), gif.getSize(), gif.getSize() * 4 / 5) },
+        { "a GIF with a code it cannot follow", badCode },
+        { "a GIF wider than 4096", wideGif },
         { "20 MiB", huge },
         { "a single byte", juce::MemoryBlock (1, true) },
+        { "a bitmap", juce::MemoryBlock ("BM\x36\0\0\0\0\0\0\0\x36\0\0\0", 14) },
     };
 
     showPicture (file, makePicture (5, 5));
@@ -251,11 +387,18 @@ TEST_F (SdkFilePreviewTest, APreviewFileThatIsNoSmallWholeJpegLeavesThePreviewAs
         EXPECT_EQ ((file.preview.getFlags() & File::loadingMark), 0u);
     }
 
-    // The whole JPEG reads.
-    ASSERT_TRUE (target.replaceWithData (jpeg.getData(), jpeg.getDataSize()));
+    // The whole files read.
+    for (const auto* whole : { &jpeg, &png })
+    {
+        ASSERT_TRUE (target.replaceWithData (whole->getData(), whole->getDataSize()));
+        file.loadPreview (rendering.getExecutionContext());
+        EXPECT_EQ (file.preview.getWidth(), 320);
+        EXPECT_LT (largestDifference (file, picture), 40);
+    }
+
+    ASSERT_TRUE (target.replaceWithData (gif.getData(), gif.getSize()));
     file.loadPreview (rendering.getExecutionContext());
-    EXPECT_EQ (file.preview.getWidth(), 320);
-    EXPECT_LT (largestDifference (file, picture), 40);
+    EXPECT_EQ (file.preview.getWidth(), 40);
 }
 
 /** Files may grow to a few KiB only for the lifetime of the object (a full disk as far as a writer

@@ -508,6 +508,40 @@ TEST_F (PalvoSDKConcreteRendererDraw, DrawnPointsLandWhereTheRenderersOwnMatrice
     renderer->leaveCamera();
 }
 
+TEST_F (PalvoSDKConcreteRendererDraw, EachLayeredDrawMovesTheLaterDrawsTowardsTheNearPlaneByOneStep)
+{
+    // The window depth each draw publishes for a point at depth 0: 2.5e-5 nearer per advance, the
+    // window matrix's own placement kept; helpers cleared, the draws start again at no offset.
+    auto renderer = makeRenderer();
+    renderer->pushWindowMatrix (glm::scale (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.1f, 0.2f, 0.0f)), glm::vec3 (0.5f, 0.25f, 1.0f)));
+    const glm::vec4 point (0.3f, 0.4f, 0.0f, 1.0f);
+
+    const auto publishedAfterDraw = [&]
+    {
+        drawWith (*renderer, *colour, [&] { renderer->drawPoint (glm::vec3 (point), 1.0f); });
+        return renderer->getGlobals().window.getMatrix() * point;
+    };
+
+    const auto first = publishedAfterDraw();
+    int advances = 0;
+
+    for (const int steps : { 1, 2, 5 })
+    {
+        for (; advances < steps; ++advances)
+            renderer->advanceDepthOffset();
+
+        SCOPED_TRACE (advances);
+        const auto published = publishedAfterDraw();
+        EXPECT_NEAR (published.z - first.z, -2.5e-5f * (float) advances, 1.0e-9f);
+        EXPECT_FLOAT_EQ (published.x, first.x);
+        EXPECT_FLOAT_EQ (published.y, first.y);
+    }
+
+    renderer->clearHelpers();
+    EXPECT_EQ (publishedAfterDraw(), first);
+    renderer->popWindowMatrix();
+}
+
 TEST_F (PalvoSDKConcreteRendererDraw, ShapesCoverTheAreaTheirPlacementSays)
 {
     makeTarget (64, GL_RGBA8);

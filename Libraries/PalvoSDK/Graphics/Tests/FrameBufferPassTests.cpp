@@ -10,6 +10,7 @@
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Tests/JournalGraphicsContext.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
 
@@ -22,6 +23,7 @@
 #include "Graphics/Type/RenderTargetType.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 namespace palvo
@@ -82,16 +84,32 @@ struct PalvoSDKFrameBufferPassTest : public test::SdkObjectModelTest
 //==============================================================================
 TEST_F (PalvoSDKFrameBufferPassModelTest, ConfigureSizesTheTargetFromTheResolutionAndTheDownSamplingRoundingHalfAwayFromZero)
 {
-    struct Case { const char* name; float x, y; int widthFactor, heightFactor; int width, height; };
+    // Sizes that are no finite number, or larger than any texture (no context is current here), are
+    // reported: one warning a side.
+    constexpr auto largest = FrameBufferRenderer::largestSideWithoutContext;
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case { const char* name; float x, y; int widthFactor, heightFactor; int width, height, warnings; };
     const Case cases[] =
     {
-        { "full size",                       1920.0f, 1080.0f, 0, 0, 1920, 1080 },
-        { "halves and quarters, rounded",    1000.5f, 3.0f,    1, 2, 500,  1 },
-        { "1.5 rounds up",                   3.0f,    6.0f,    1, 2, 2,    2 },
-        { "below a pixel is one",            0.4f,    0.0f,    0, 0, 1,    1 },
-        { "negative is one",                 -8.0f,   -0.6f,   0, 0, 1,    1 },
-        { "a 64th",                          1280.0f, 640.0f,  6, 6, 20,   10 },
+        { "full size",                       1920.0f, 1080.0f,   0, 0, 1920,    1080,    0 },
+        { "halves and quarters, rounded",    1000.5f, 3.0f,      1, 2, 500,     1,       0 },
+        { "1.5 rounds up",                   3.0f,    6.0f,      1, 2, 2,       2,       0 },
+        { "below a pixel is one",            0.4f,    0.0f,      0, 0, 1,       1,       0 },
+        { "negative is one",                 -8.0f,   -0.6f,     0, 0, 1,       1,       0 },
+        { "a 64th",                          1280.0f, 640.0f,    6, 6, 20,      10,      0 },
+        { "the largest side",                32768.0f, 65536.0f, 0, 1, largest, largest, 0 },
+        { "not a number is one",             nan,     nan,       0, 3, 1,       1,       2 },
+        { "infinities",                      infinity, -infinity, 0, 0, largest, 1,      2 },
+        { "3e9",                             3.0e9f,  100.0f,    0, 0, largest, 100,     1 },
+        { "3e9 halved is still too wide",    3.0e9f,  32769.0f,  1, 0, largest, largest, 2 },
     };
+
+    RenderingService rendering (RenderingService::serviceName, {});
+    const zek::Service::ScopedCurrent current (&rendering);
+    juce::StringArray warnings;
+    rendering.getExecutionContext().addView (std::make_unique<test::ErrorsView> (warnings, test::ErrorsView::Kept::warnings));
 
     for (const auto& c : cases)
     {
@@ -101,10 +119,22 @@ TEST_F (PalvoSDKFrameBufferPassModelTest, ConfigureSizesTheTargetFromTheResoluti
         parameters.downSampling.width.setValue (c.widthFactor);
         parameters.downSampling.height.setValue (c.heightFactor);
 
+        warnings.clear();
         FrameBufferRenderer renderer;
         renderer.configure (parameters, { c.x, c.y }, true, false);
         EXPECT_EQ (renderer.getResolution(), glm::ivec2 (c.width, c.height));
+        EXPECT_EQ (warnings.size(), c.warnings) << warnings.joinIntoString ("\n");
     }
+
+    EXPECT_EQ (warnings, juce::StringArray ({ "Frame buffer width 1.5e+09 is out of range: 32768 is used",
+                                              "Frame buffer height 32769 is out of range: 32768 is used" }));
+
+    // The frame buffer's name, when it has one.
+    warnings.clear();
+    FrameBufferRenderer named;
+    named.initialize (nullptr, nullptr, "Pass", false);
+    named.configure (RenderingParameters(), { nan, 8.0f }, true, false);
+    EXPECT_EQ (warnings, juce::StringArray ("Frame buffer width nan is out of range: 1 is used (Pass)"));
 }
 
 TEST_F (PalvoSDKFrameBufferPassModelTest, ConfigureTakesGammaSamplesMipmapsAndPixelTypeFromTheRenderingParameters)

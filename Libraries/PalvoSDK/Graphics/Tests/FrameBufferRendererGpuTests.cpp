@@ -9,6 +9,7 @@
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
+#include "PalvoSDK/Type/RenderingParameters.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/PixelComponents.h"
 #include "Graphics/Type/PixelType.h"
@@ -294,6 +295,19 @@ TEST_F (PalvoSDKFrameBufferRendererGpu, TheMapReadThroughItsSamplerMatchesTheTex
 
     sampled.releaseFrameBuffer();
     computed.releaseFrameBuffer();
+}
+
+TEST_F (PalvoSDKFrameBufferRendererGpu, ASizeBeyondTheLargestTextureOfTheContextIsClampedToIt)
+{
+    const auto largest = (int) gpu->native->getFunctionTable().getMaxTextureSize();
+    ASSERT_GT (largest, 0);
+    ASSERT_LT (largest, FrameBufferRenderer::largestSideWithoutContext) << "llvmpipe's limit tells the two apart";
+
+    FrameBufferRenderer renderer;
+    renderer.initialize (gpu->context.get(), nullptr, "Huge", false);
+    EXPECT_EQ (renderer.getLargestSide(), largest);
+    renderer.configure (RenderingParameters(), { 3.0e9f, (float) largest }, true, false);
+    EXPECT_EQ (renderer.getResolution(), glm::ivec2 (largest, largest));
 }
 
 } // namespace

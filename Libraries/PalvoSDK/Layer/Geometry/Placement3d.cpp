@@ -1,6 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
 
-#include "Graphics/Type/Matrix4d.h"
+#include "PalvoSDK/Layer/PlacementConversions.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/EulerAngles.h"
@@ -94,29 +94,12 @@ glm::mat4 Placement3d::makeRotation (const EulerAngles& angles)
 //==============================================================================
 bool Placement3d::isConvertibleTo (zek::Object& target)
 {
-    if (dynamic_cast<Placement3d*> (&target) != nullptr || dynamic_cast<graphics::Matrix4d*> (&target) != nullptr)
-        return true;
-
-    return Element::isConvertibleTo (target);
+    return isPlacementConversionTarget<Placement3d> (target) || Element::isConvertibleTo (target);
 }
 
 bool Placement3d::assignTo (zek::Object& target) const
 {
-    auto& self = const_cast<Placement3d&> (*this);
-
-    if (auto* other = dynamic_cast<Placement3d*> (&target); other != nullptr && other->getClass() != self.getClass())
-    {
-        other->setFromMatrix (self.getMatrix());
-        return true;
-    }
-
-    if (auto* matrix = dynamic_cast<graphics::Matrix4d*> (&target))
-    {
-        matrix->setMatrix (self.getMatrix());
-        return true;
-    }
-
-    return Element::assignTo (target);
+    return assignPlacementMatrix (const_cast<Placement3d&> (*this), target) || Element::assignTo (target);
 }
 
 void Placement3d::variableChanged (zek::Object& variable, zek::Object& changedObject)

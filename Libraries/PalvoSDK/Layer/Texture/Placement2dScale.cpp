@@ -42,55 +42,43 @@ bool Placement2dScale::assignTo (zek::Object& target) const
 //==============================================================================
 namespace
 {
-    template <class Scale>
-    Scale* createScale()
+    /** A new scale of the class Scale, set by set (Scale&) once made; null while no library
+        registers the class. */
+    template <class Scale, typename Set>
+    Placement2dScale* createScale (Set&& set)
     {
         auto* cls = Scale::getStaticClass();
-        return cls != nullptr ? dynamic_cast<Scale*> (cls->createObject()) : nullptr;
+        auto* scale = cls != nullptr ? dynamic_cast<Scale*> (cls->createObject()) : nullptr;
+
+        if (scale != nullptr)
+            set (*scale);
+
+        return scale;
     }
 }
 
 Placement2dScale* createScaleFactorScale (double x, double y)
 {
-    auto* scale = createScale<ScaleFactorPlacement2dScale>();
-
-    if (scale != nullptr)
-        scale->scaleFactor.setSize (x, y);
-
-    return scale;
+    return createScale<ScaleFactorPlacement2dScale> ([&] (auto& scale) { scale.scaleFactor.setSize (x, y); });
 }
 
 Placement2dScale* createScaleFactorScale (const Size2d& factors)
 {
-    auto* scale = createScale<ScaleFactorPlacement2dScale>();
-
-    if (scale != nullptr)
-        scale->scaleFactor.setSize (factors.getWidthValue(), factors.getHeightValue());
-
-    if (scale != nullptr)
-        scale->scaleFactor.linked.setValue (factors.linked.getValue());
-
-    return scale;
+    return createScale<ScaleFactorPlacement2dScale> ([&] (auto& scale)
+    {
+        scale.scaleFactor.setSize (factors.getWidthValue(), factors.getHeightValue());
+        scale.scaleFactor.linked.setValue (factors.linked.getValue());
+    });
 }
 
 Placement2dScale* createSizeScale (double w, double h)
 {
-    auto* scale = createScale<SizePlacement2dScale>();
-
-    if (scale != nullptr)
-        scale->size.setSize (w, h);
-
-    return scale;
+    return createScale<SizePlacement2dScale> ([&] (auto& scale) { scale.size.setSize (w, h); });
 }
 
 Placement2dScale* createSizeScale (const Canvas2dSize& size)
 {
-    auto* scale = createScale<SizePlacement2dScale>();
-
-    if (scale != nullptr)
-        size.copyTo (scale->size);
-
-    return scale;
+    return createScale<SizePlacement2dScale> ([&] (auto& scale) { size.copyTo (scale.size); });
 }
 
 //==============================================================================

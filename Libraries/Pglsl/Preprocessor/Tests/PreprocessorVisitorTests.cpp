@@ -38,6 +38,41 @@ bool contains (const std::string& text, const std::string& part)
     return text.find (part) != std::string::npos;
 }
 
+/** A node of any kind number, for the kinds a parse never hands the visitor. */
+class PreprocessorVisitorTestNode : public ParseTreeNode
+{
+public:
+    explicit PreprocessorVisitorTestNode (int nodeKind) : ParseTreeNode (0), kind (nodeKind) {}
+    int getKind() const override { return kind; }
+
+private:
+    int kind;
+};
+
+TEST (PreprocessorVisitor, NodesItDoesNotHandleAreRefusedWithTheirLogEntry)
+{
+    const struct { int kind; bool handled; const char* log; } cases[] = {
+        { 4, true, "" },
+        { 9, false, "  Exception: PreprocessorVisitor::visitNode for class ExpressionList is unimplemented!\n" },
+        { 11, false, "  Exception: PreprocessorVisitor::visitNode() for class Statement is umplemented!\n" },
+        { 15, false, "  Exception: PreprocessorVisitor::visitNode() for class IdentifierList is umplemented!\n" },
+        { 26, false, "  Exception: PreprocessorVisitor::visitNode() for class TokenList is umplemented!\n" },
+        { 21, false, "visit() called for ParseTreeNode...\n" },
+        { 27, false, "visit() called for ParseTreeNode...\n" },
+        { -1, false, "visit() called for ParseTreeNode...\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        SymbolTable table;
+        PreprocessorVisitor visitor (&table);
+        PreprocessorVisitorTestNode node (c.kind);
+        EXPECT_EQ (visitor.visit (node), c.handled);
+        EXPECT_EQ (visitor.log.str(), c.log);
+    }
+}
+
 TEST (PreprocessorVisitor, DefinesUndefinesAndChoosesBranches)
 {
     struct Case

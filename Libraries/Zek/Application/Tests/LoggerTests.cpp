@@ -185,6 +185,59 @@ TEST_F (LoggerFolder, PruningDeletesTheOldestClosedLogsDownToTheLimit)
     EXPECT_FALSE (files[3].exists());
 }
 
+TEST_F (LoggerFolder, AFilePastItsCapGoesOnInItsNextPartAndTheClosedPartsArePruned)
+{
+    LoggerThread logger;
+    logger.setMaxFileBytes (100);
+    logger.pruneLogFiles (folder, 1000000);
+    logger.startThread();
+
+    const auto file = folder.getChildFile ("Palvo 9.1 Diagnostics 2026-1-2_3-4-5.txt");
+    const auto part = [&] (int n) { return LoggerThread::getPartFile (file, n); };
+    EXPECT_EQ (part (1), file);
+    EXPECT_EQ (part (3).getFileName(), "Palvo 9.1 Diagnostics 2026-1-2_3-4-5.3.txt");
+
+    // 30 bytes a line: the fourth passes the cap and is its file's last, never cut.
+    const auto line = juce::String::repeatedString ("x", 29) + "\n";
+
+    for (int i = 0; i < 10; ++i)
+        logger.write (file, line);
+
+    logger.flush (file);
+    const auto four = juce::String::repeatedString (line, 4);
+    EXPECT_EQ (waitForContent (part (3), line + line), line + line);
+    EXPECT_EQ (file.loadFileAsString(), four);
+    EXPECT_EQ (part (2).loadFileAsString(), four);
+    EXPECT_FALSE (logger.isOpen (file));
+    EXPECT_FALSE (logger.isOpen (part (2)));
+    EXPECT_TRUE (logger.isOpen (part (3)));
+
+    // The full parts are closed: pruning deletes them, never the part being written.
+    logger.pruneLogFiles (folder, 0);
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (part (2).exists());
+    EXPECT_TRUE (part (3).exists());
+
+    // Past its cap, a part is pruned by the logger itself to the limit last given.
+    logger.write (file, line);
+    logger.write (file, line);
+    logger.write (file, line);
+    logger.flush (file);
+    EXPECT_EQ (waitForContent (part (4), line), line);
+
+    for (int i = 0; i < 500 && part (3).exists(); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_FALSE (part (3).exists());
+
+    // A file closed and written again goes on in the part it had reached.
+    logger.close (file);
+    logger.write (file, "after\n");
+    logger.close (file);
+    EXPECT_EQ (waitForContent (part (4), line + "after\n"), line + "after\n");
+    EXPECT_FALSE (file.exists());
+}
+
 //==============================================================================
 class LoggerTestProgram : public Program
 {

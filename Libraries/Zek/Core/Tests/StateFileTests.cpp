@@ -385,6 +385,68 @@ TEST_F (CoreStateFileFailure, TextFailsAfterANewSiblingWhereThereWasNone)
     EXPECT_EQ (namesIn (folder), juce::StringArray ({ "scene.doc" }));
 }
 
+TEST_F (CoreStateFileFailure, ASaveCutAnywhereReadsBackOneWholeSaveAndTheNextSaveClearsWhatItLeft)
+{
+    // Each cut leaves the files as a process killed there would. Before the new text is in place the
+    // previous save reads back, after it the new one: never the previous text with the new bytes.
+    const struct { const char* name; StateFileCut cut; bool newSaveReads; } cases[] = {
+        { "after the temporary files", StateFileCut::afterTemporaryFiles, false },
+        { "after the backups", StateFileCut::afterBackups, false },
+        { "between the renames", StateFileCut::afterBinaryReplacement, false },
+        { "after the renames", StateFileCut::afterTextReplacement, true },
+    };
+
+    const auto cutSave = treeWithBuffers ("new", "data");
+    const auto unrelated = folder.getChildFile ("_temp_1a2b.other.doc");
+    ASSERT_TRUE (unrelated.replaceWithText ("another file's"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Reporting reporting;
+        {
+            StateFileFaults faults;
+            faults.cut = c.cut;
+            ScopedStateFileFaults scope (faults);
+            EXPECT_FALSE (save (*cutSave, reporting, folder));
+        }
+
+        EXPECT_GT (namesIn (folder).size(), 3) << "the cut save left its files";
+
+        if (c.cut == StateFileCut::afterBinaryReplacement)
+        {
+            EXPECT_EQ (target.loadFileAsString(), previousText) << "the previous text...";
+            EXPECT_EQ (sibling.loadFileAsString(), "newdata") << "...beside the new bytes";
+        }
+
+        for (int read = 0; read < 2; ++read)
+        {
+            auto back = load (reporting);
+            ASSERT_NE (back, nullptr) << reporting.errors.joinIntoString ("\n");
+            EXPECT_TRUE (back->equals (c.newSaveReads ? *cutSave : *previous)) << back->toText();
+        }
+
+        // The next save clears what the cut one left, here a save that fails after its new sibling:
+        // the save it gives back is the one that was read.
+        {
+            StateFileFaults faults;
+            faults.failTextReplacement = true;
+            ScopedStateFileFaults scope (faults);
+            EXPECT_FALSE (save (*treeWithBuffers ("next", "bytes"), reporting, folder));
+        }
+
+        EXPECT_EQ (namesIn (folder), juce::StringArray (unrelated.getFileName(), "scene.doc", "scene.doc.bin"));
+        auto back = load (reporting);
+        ASSERT_NE (back, nullptr);
+        EXPECT_TRUE (back->equals (c.newSaveReads ? *cutSave : *previous)) << back->toText();
+
+        // Back to the previous save for the next case.
+        ASSERT_TRUE (save (*previous, reporting));
+    }
+
+    EXPECT_EQ (unrelated.loadFileAsString(), "another file's");
+}
+
 TEST_F (CoreStateFileFailure, ASiblingThatIsADirectoryStopsTheSave)
 {
     // A real failure, also for a process that may write anywhere: a file cannot be renamed over a

@@ -1,5 +1,6 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/ConnectionAttemptGate.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/NetworkFrameReader.h"
@@ -159,6 +160,107 @@ TEST_F (NetworkClientTest, StoppingAClientThatNeverConnectedReportsNothing)
 
     EXPECT_TRUE (context.getLines().isEmpty()) << context.getLines().joinIntoString ("\n");
     EXPECT_TRUE (complaints (debugOutput).isEmpty()) << complaints (debugOutput).joinIntoString ("\n");
+}
+
+TEST_F (NetworkClientTest, APausedClientEndsItsThreadWithoutWaitingAndResumesTowardsTheSameServer)
+{
+    const auto port = findFreePort();
+    NetworkClient client;
+    client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", port));
+    ASSERT_TRUE (waitFor ([&] { return client.getCounters().connectAttempts.load() >= 1; }));
+
+    // Asked to end, it does so on its own: the caller never waits for it.
+    client.pause();
+    EXPECT_TRUE (client.isPaused());
+    ASSERT_TRUE (waitFor ([&] { return client.hasEnded(); }));
+    const auto attempts = client.getCounters().connectAttempts.load();
+    juce::Thread::sleep (300);
+    EXPECT_EQ (client.getCounters().connectAttempts.load(), attempts);
+
+    // Resumed, it finds the same server once it listens.
+    TestServer server (port);
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+    EXPECT_TRUE (client.resume());
+    EXPECT_FALSE (client.isPaused());
+    EXPECT_TRUE (client.waitUntilConnected (3000));
+    client.stop (6000);
+    EXPECT_TRUE (client.hasEnded());
+}
+
+TEST (ConnectionAttemptGate, LetsAFewInAtOnceInTurnAndAThreadAskedToExitLeavesTheQueue)
+{
+    ConnectionAttemptGate gate (2);
+
+    struct Attempt : public juce::Thread
+    {
+        Attempt (ConnectionAttemptGate& g, std::atomic<int>& n) : juce::Thread ("attempt"), gate (g), inside (n) {}
+
+        void run() override
+        {
+            const ConnectionAttemptGate::Place place (gate, *this);
+            entered = place.isTaken();
+
+            if (! entered)
+                return;
+
+            ++inside;
+            juce::Thread::sleep (30);
+            --inside;
+        }
+
+        ConnectionAttemptGate& gate;
+        std::atomic<int>& inside;
+        std::atomic<bool> entered { false };
+    };
+
+    std::atomic<int> inside { 0 };
+    std::vector<std::unique_ptr<Attempt>> attempts;
+
+    for (int i = 0; i < 8; ++i)
+        attempts.push_back (std::make_unique<Attempt> (gate, inside));
+
+    for (auto& a : attempts)
+        a->startThread();
+
+    for (auto& a : attempts)
+        EXPECT_TRUE (a->waitForThreadToExit (5000));
+
+    for (auto& a : attempts)
+        EXPECT_TRUE (a->entered.load());
+
+    EXPECT_EQ (gate.getHighestInFlight(), 2);
+    EXPECT_EQ (gate.getNumInFlight(), 0);
+    EXPECT_EQ (gate.getNumWaiting(), 0);
+
+    // The gate full, a waiting thread asked to exit gets no place and leaves the queue at once.
+    struct Holder : public juce::Thread
+    {
+        explicit Holder (ConnectionAttemptGate& g) : juce::Thread ("holder"), gate (g) {}
+        void run() override     { const ConnectionAttemptGate::Place place (gate, *this); while (! threadShouldExit()) wait (10); }
+        ConnectionAttemptGate& gate;
+    };
+
+    Holder first (gate), second (gate);
+    first.startThread();
+    second.startThread();
+    ASSERT_TRUE (waitFor ([&] { return gate.getNumInFlight() == 2; }));
+
+    Attempt waiting (gate, inside);
+    waiting.startThread();
+    ASSERT_TRUE (waitFor ([&] { return gate.getNumWaiting() == 1; }));
+    const auto asked = juce::Time::getMillisecondCounter();
+    waiting.signalThreadShouldExit();
+    waiting.notify();
+    EXPECT_TRUE (waiting.stopThread (2000));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - asked, 1000u);
+    EXPECT_FALSE (waiting.entered.load());
+    EXPECT_EQ (gate.getNumWaiting(), 0);
+    EXPECT_EQ (gate.getNumInFlight(), 2);
+
+    first.stopThread (2000);
+    second.stopThread (2000);
+    EXPECT_EQ (gate.getNumInFlight(), 0);
 }
 
 TEST_F (NetworkClientTest, DestroyingAClientThatNeverConnectedDropsItsQueueSilently)

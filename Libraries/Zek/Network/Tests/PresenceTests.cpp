@@ -507,6 +507,55 @@ TEST_F (PresenceTest, ADrainReadsPastDatagramsWithoutRecordAndRefusedSendersAreN
     EXPECT_EQ (PresenceTestForeign::numConstructed.load(), constructedBefore);
 }
 
+TEST_F (PresenceTest, ADatagramIsTakenUndecodedWithItsSenderAndTheSystemsQueueIsEnlarged)
+{
+    ToStringExecutionContext context;
+    NetworkDiscoverer discoverer;
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+    discoverer.setSenderFilter ([] (const juce::String& address) { return address != "127.0.0.2"; });
+
+    // The system's queue was asked for room: far more than its few hundred datagrams by default.
+    EXPECT_GT (discoverer.getReceiveBufferSize(), 212992);
+
+    juce::DatagramSocket accepted, refused;
+    ASSERT_TRUE (accepted.bindToPort (0, "127.0.0.1"));
+    ASSERT_TRUE (refused.bindToPort (0, "127.0.0.2"));
+    ASSERT_EQ (refused.write ("127.0.0.1", discoverer.getBoundPort(), "refused", 7), 7);
+    ASSERT_EQ (accepted.write ("127.0.0.1", discoverer.getBoundPort(), "bytes", 5), 5);
+
+    std::vector<NetworkDiscoverer::Datagram> taken;
+    juce::StringArray texts;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+
+    while (taken.size() < 2 && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        NetworkDiscoverer::Datagram datagram;
+
+        if (! discoverer.receiveDatagram (datagram))
+        {
+            juce::Thread::sleep (1);
+            continue;
+        }
+
+        taken.push_back (datagram);
+        texts.add (datagram.data != nullptr ? juce::String::fromUTF8 ((const char*) datagram.data, (int) datagram.size) : "-");
+    }
+
+    ASSERT_EQ (taken.size(), 2u);
+
+    // The refused sender's datagram is taken off the socket, its bytes left out.
+    EXPECT_EQ (taken[0].senderAddress, "127.0.0.2");
+    EXPECT_EQ (taken[1].senderAddress, "127.0.0.1");
+    EXPECT_EQ (taken[1].senderPort, accepted.getBoundPort());
+    EXPECT_EQ (texts, juce::StringArray ({ "-", "bytes" }));
+    EXPECT_EQ (context.getText(), "");
+
+    discoverer.unbind();
+    NetworkDiscoverer::Datagram none;
+    EXPECT_FALSE (discoverer.receiveDatagram (none));
+    EXPECT_EQ (discoverer.getReceiveBufferSize(), 0);
+}
+
 TEST_F (PresenceTest, ReceiveReturnsAtOnceWhenNothingWaits)
 {
     ToStringExecutionContext context;

@@ -68,6 +68,10 @@ void shutdownBoth (int handle);
 /** Keeps the handle from being inherited by child processes. */
 void setCloseOnExec (int handle);
 
+/** Asks for a receive buffer of this many bytes (the system may grant less) and returns the size
+    it now has (as the system counts it, bookkeeping included), or 0 on failure. */
+int setReceiveBufferSize (int handle, int bytes);
+
 /** The peer's port, or 0. */
 int getPeerPort (int handle);
 

@@ -179,6 +179,22 @@ void setCloseOnExec (int handle)
         ::fcntl (handle, F_SETFD, flags | FD_CLOEXEC);
 }
 
+int setReceiveBufferSize (int handle, int bytes)
+{
+    if (handle < 0 || bytes <= 0)
+        return 0;
+
+    // The system grants up to its own ceiling (net.core.rmem_max on Linux): ask, then read back.
+    ::setsockopt (handle, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof (bytes));
+    int granted = 0;
+    socklen_t length = sizeof (granted);
+
+    if (::getsockopt (handle, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0)
+        return 0;
+
+    return granted;
+}
+
 int getPeerPort (int handle)
 {
     if (handle < 0)

@@ -8,48 +8,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <random>
 #include <vector>
 
 namespace
 {
 
-/** FFTW's single-precision r2c transform of samples (the independent reference). */
-std::vector<std::complex<float>> audioSpectrumReferenceTransform (const std::vector<float>& samples)
+/** FFTW's double-precision r2c transform of samples (the independent reference) in the transform's
+    packed order: real parts 0 .. N/2, then minus the imaginary parts 1 .. N/2 - 1. */
+std::vector<double> audioSpectrumExactPacked (const std::vector<float>& samples)
 {
     const int n = static_cast<int> (samples.size());
-    auto* in = fftwf_alloc_real (static_cast<size_t> (n));
-    auto* out = fftwf_alloc_complex (static_cast<size_t> (n / 2 + 1));
-    const auto plan = fftwf_plan_dft_r2c_1d (n, in, out, FFTW_ESTIMATE);
+    auto* in = fftw_alloc_real (static_cast<size_t> (n));
+    auto* out = fftw_alloc_complex (static_cast<size_t> (n / 2 + 1));
+    const auto plan = fftw_plan_dft_r2c_1d (n, in, out, FFTW_ESTIMATE);
     std::copy (samples.begin(), samples.end(), in);
-    fftwf_execute (plan);
+    fftw_execute (plan);
 
-    std::vector<std::complex<float>> result;
-
-    for (int k = 0; k <= n / 2; ++k)
-        result.emplace_back (out[k][0], out[k][1]);
-
-    fftwf_destroy_plan (plan);
-    fftwf_free (out);
-    fftwf_free (in);
-    return result;
-}
-
-/** The reference spectrum in the transform's packed order: real parts 0 .. N/2, then minus the
-    imaginary parts 1 .. N/2 - 1. */
-std::vector<float> audioSpectrumReferencePacked (const std::vector<float>& samples)
-{
-    const auto spectrum = audioSpectrumReferenceTransform (samples);
     const size_t half = samples.size() / 2;
-    std::vector<float> packed (samples.size());
+    std::vector<double> packed (samples.size());
 
     for (size_t k = 0; k <= half; ++k)
-        packed[k] = spectrum[k].real();
+        packed[k] = out[k][0];
 
     for (size_t k = 1; k < half; ++k)
-        packed[half + k] = -spectrum[k].imag();
+        packed[half + k] = -out[k][1];
 
+    fftw_destroy_plan (plan);
+    fftw_free (out);
+    fftw_free (in);
     return packed;
 }
 
@@ -99,18 +86,20 @@ TEST (FFTRealTest, ShortLengthsFollowTheirClosedForms)
 
 TEST (FFTRealTest, EveryLengthFromEightMatchesFftwInPackedOrder)
 {
-    // 2^14 and above run the oscillator passes.
+    // 2^14 and above run the oscillator passes. Against a transform in double precision, the error
+    // is rounding alone, relative to the largest value at most 1.5e-7 up to 2^13 (about a float
+    // step) and 1.4e-6 with the oscillators; a constant off in its fifth digit (0.7071 for the
+    // square root of one half) makes it 1.8e-6 and more.
     for (int bits = 3; bits <= 17; ++bits)
     {
         const size_t n = size_t (1) << bits;
         SCOPED_TRACE ("N = " + std::to_string (n));
         const auto samples = audioSpectrumRandomSamples (n, static_cast<unsigned> (bits));
-        const auto expected = audioSpectrumReferencePacked (samples);
-        const auto spectrum = audioSpectrumReferenceTransform (samples);
+        const auto expected = audioSpectrumExactPacked (samples);
 
-        float largest = 0.0f;
+        double largest = 0.0;
 
-        for (const auto& value : spectrum)
+        for (const auto value : expected)
             largest = std::max (largest, std::abs (value));
 
         ffft::FFTReal<float> fft (static_cast<long> (n));
@@ -123,12 +112,12 @@ TEST (FFTRealTest, EveryLengthFromEightMatchesFftwInPackedOrder)
         {
             fft.transform (output.data(), input.data());
 
-            float worst = 0.0f;
+            double worst = 0.0;
             size_t worstIndex = 0;
 
             for (size_t k = 0; k < n; ++k)
             {
-                const float error = std::abs (output[k] - expected[k]);
+                const double error = std::abs (static_cast<double> (output[k]) - expected[k]);
 
                 if (! (error <= worst))
                 {
@@ -137,8 +126,8 @@ TEST (FFTRealTest, EveryLengthFromEightMatchesFftwInPackedOrder)
                 }
             }
 
-            EXPECT_LE (worst, 1.0e-4f * largest) << "at " << worstIndex << ": " << output[worstIndex]
-                                                  << " instead of " << expected[worstIndex];
+            EXPECT_LE (worst, (bits < 14 ? 4.0e-7 : 3.0e-6) * largest)
+                << "at " << worstIndex << ": " << output[worstIndex] << " instead of " << expected[worstIndex];
         }
 
         EXPECT_EQ (input, samples) << "the input is not modified";
@@ -214,12 +203,12 @@ TEST (AudioSpectrumAnalyzerTest, MagnitudesAreTheLogarithmOfTheWindowedPower)
     for (size_t i = 0; i < n; ++i)
         windowed[i] = (0.54f - 0.46f * std::cos (2.0f * juce::MathConstants<float>::pi * static_cast<float> (i) / n)) * samples[i];
 
-    const auto packed = audioSpectrumReferencePacked (windowed);
+    const auto packed = audioSpectrumExactPacked (windowed);
 
     for (size_t k = 0; k < n / 2; ++k)
     {
         // Entry 0 pairs the constant term with the term at half the sample rate.
-        const double power = double (packed[k]) * packed[k] + double (packed[k + n / 2]) * packed[k + n / 2];
+        const double power = packed[k] * packed[k] + packed[k + n / 2] * packed[k + n / 2];
         EXPECT_NEAR (analyzer.magnitudes[k], std::log10 (power + 1.0) / 10.0, 1.0e-4) << "at " << k;
     }
 }

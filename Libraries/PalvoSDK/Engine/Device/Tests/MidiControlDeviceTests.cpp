@@ -18,6 +18,7 @@
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -163,6 +164,14 @@ TEST_F (PalvoSDKMidiControlDeviceTest, EachMidiMessageBecomesItsControllerEvents
         { { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 }, true, "" },
         { { 0xf0, 0x7f, 0x7f, 0x07, 0x01, 0xf7 }, true, "" },
         { { 0xf0, 0x7f, 0x7f, 0x06, 0x01 }, true, "" },
+        // Nothing either: channel messages without all their data bytes.
+        { { 0x90 },          false, "" },
+        { { 0x90, 60 },      false, "" },
+        { { 0xbf, 0x80 },    true,  "" },
+        { { 0xa1, 60 },      true,  "" },
+        { { 0xe0, 0x10 },    true,  "" },
+        { { 0xc4 },          true,  "" },
+        { { 0xd0 },          true,  "" },
     };
 
     auto& device = addMidiDevice();
@@ -195,6 +204,45 @@ TEST_F (PalvoSDKMidiControlDeviceTest, EachMidiMessageBecomesItsControllerEvents
 
     for (auto thread : view.threads)
         EXPECT_EQ (thread, std::this_thread::get_id());
+}
+
+TEST_F (PalvoSDKMidiControlDeviceTest, MessagesShorterThanTheirStatusNeedsAreDroppedAndTheFrameSaysHowMany)
+{
+    auto& device = addMidiDevice();
+    MidiControlTestView view;
+    view.attach (device);
+    juce::StringArray reported;
+    service.getExecutionContext().addView (std::make_unique<test::ErrorsView> (reported, test::ErrorsView::Kept::warnings));
+
+    // The warnings of dropped messages (the status the device reports is a warning as well).
+    const auto dropped = [&reported]
+    {
+        juce::StringArray lines;
+
+        for (const auto& line : reported)
+            if (line.contains (" dropped "))
+                lines.add (line);
+
+        reported.clear();
+        return lines.joinIntoString ("|");
+    };
+
+    for (auto bytes : { midiControlBytes ({ 0x90 }), midiControlBytes ({ 0xbf, 0x80 }), midiControlBytes ({ 0xc4 }),
+                        midiControlBytes ({ 0xb0, 7, 9 }), midiControlBytes ({ 0xe0, 0x10 }) })
+        device.handleMidiMessage (bytes);
+
+    EXPECT_EQ (device.getNumPendingMidiMessages(), 1);
+    runMidiFrame();
+    EXPECT_EQ (view.events.joinIntoString ("|"), "Channel 1 - Control Change 7=9");
+    EXPECT_EQ (dropped(), device.getName() + " dropped 4 MIDI messages shorter than their status needs");
+
+    // Once per frame, for the messages since the last one.
+    runMidiFrame();
+    EXPECT_EQ (dropped(), "");
+    device.handleMidiMessage (midiControlBytes ({ 0xd3 }));
+    runMidiFrame();
+    EXPECT_EQ (dropped(), device.getName() + " dropped 1 MIDI messages shorter than their status needs");
+    EXPECT_EQ (view.events.size(), 1);
 }
 
 TEST_F (PalvoSDKMidiControlDeviceTest, MessagesWaitForTheFrameWithTheirArrivalTimesAndTheirValuesAreOfTheirControllersClass)

@@ -241,15 +241,21 @@ TEST_F (StorageReaderThreadTest, TheIdleWaitEndsByItselfAndIsCutByAWakeOrANewRea
     StorageReaderTestReader added (1.0);
     cutsTheWait ("a reader added", [&] { added.attachToDevice (device); });
 
-    // With the usual wait, passes come again by themselves.
+    // Without anything to wake it (no reader comes, none wakes it), a thread whose wait is short
+    // passes again and again: each wait ends by itself.
+    StorageDevice quick;
+    quick.setReaderIdleWait (5);
+    quick.openIfClosed();
+    auto quickThread = quick.getReaderThread();
+    ASSERT_NE (quickThread, nullptr);
+    EXPECT_EQ (quickThread->getIdleWaitMs(), 5);
+    EXPECT_TRUE (storageReaderTestWaitFor ([&] { return quickThread->getNumIdleWaits() >= 6; }));
+
+    // The usual wait is a second.
     StorageDevice usual;
     usual.openIfClosed();
-    StorageReaderTestReader polled (1.0);
-    polled.attachToDevice (usual);
-    auto usualThread = usual.getReaderThread();
-    ASSERT_TRUE (storageReaderTestWaitFor ([&] { return usualThread->getNumIdleWaits() >= 1; }));
-    const auto steps = polled.steps.load();
-    EXPECT_TRUE (storageReaderTestWaitFor ([&] { return polled.steps.load() > steps; }));
+    ASSERT_NE (usual.getReaderThread(), nullptr);
+    EXPECT_EQ (usual.getReaderThread()->getIdleWaitMs(), 1000);
 }
 
 TEST_F (StorageReaderThreadTest, FramesAddTheBytesReadToTheTotalsAndAverageTheirRatesOverTheWindow)

@@ -218,6 +218,15 @@ TEST_F (PalvoSDKBlendingModeLibraryTest, TheLibraryRegistersTheFamiliesAndShader
         EXPECT_TRUE (snippet.contains ("#include \"" + family + ".pglsl\"")) << snippet;
         EXPECT_TRUE (snippet.contains ("struct " + name + " : " + family)) << snippet;
     }
+
+    // Vivid light is color burn and color dodge: it holds one of each and calls them, so that the
+    // three formulas stay one.
+    const auto vivid = zek::findClass ("VividLightBlendingModeTechnique")->getStringAttribute ("shaderSourceCode", {});
+
+    for (auto* part : { "#include \"ColorBurnBlendingModeTechnique.pglsl\"", "#include \"ColorDodgeBlendingModeTechnique.pglsl\"",
+                        "ColorBurnBlendingModeTechnique colorBurn;", "ColorDodgeBlendingModeTechnique colorDodge;",
+                        "return colorBurn.computeComponent(", "return colorDodge.computeComponent(" })
+        EXPECT_TRUE (vivid.contains (part)) << part;
 }
 
 TEST_F (PalvoSDKBlendingModeLibraryTest, RemovingTheSdkTakesTheTechniquesAndShadersWithIt)

@@ -713,6 +713,10 @@ TEST_F (GeometrySnippetGpuTest, ThePlaneSnippetAnswersFromTheSquaresEquation)
     expectNear (run (*plane, 1, { 0.25f, -1.0f, 0.0f, 0.25f, 1.0f, 0.0f }), { 1.0f, 0.0f, 1.0f, 0.0f });
     expectNear (run (*plane, 0, { 0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f }), { 1.0f, 0.5f, 0.0f, 0.0f });
     expectMiss (run (*plane, 0, { 0.75f, 1.0f, 0.0f, 0.75f, -1.0f, 0.0f }));
+    expectMiss (run (*plane, 0, { -0.55f, 1.0f, 0.0f, -0.55f, -1.0f, 0.0f }));
+    expectMiss (run (*plane, 0, { 0.0f, 1.0f, 0.55f, 0.0f, -1.0f, 0.55f }));
+    expectMiss (run (*plane, 0, { 0.0f, 1.0f, -0.55f, 0.0f, -1.0f, -0.55f }));
+    expectNear (run (*plane, 0, { 0.0f, 1.0f, -0.5f, 0.0f, -1.0f, -0.5f }), { 1.0f, 0.0f, 0.0f, -0.5f });
     // Only the segment counts, and an end on the plane is not across it.
     expectMiss (run (*plane, 0, { 0.0f, 2.0f, 0.0f, 0.0f, 1.0f, 0.0f }));
     expectMiss (run (*plane, 0, { 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
@@ -721,6 +725,8 @@ TEST_F (GeometrySnippetGpuTest, ThePlaneSnippetAnswersFromTheSquaresEquation)
     expectNear (run (*plane, 2, { 0.5f, 0.0009f, -0.5f }), { 1.0f, 0.0f, 1.0f, 0.0f });
     expectNear (run (*plane, 2, { 0.0f, 0.002f, 0.0f }), { 0.0f, 0.0f, 1.0f, 0.0f });
     expectNear (run (*plane, 2, { 0.51f, 0.0f, 0.0f }), { 0.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (*plane, 2, { 0.0f, 0.0f, 0.55f }), { 0.0f, 0.0f, 1.0f, 0.0f });
+    expectNear (run (*plane, 2, { 0.0f, 0.0f, -0.55f }), { 0.0f, 0.0f, 1.0f, 0.0f });
 
     // The distance to the square, never negative: op 3 also samples (true) and maps vertex 41 to
     // itself.

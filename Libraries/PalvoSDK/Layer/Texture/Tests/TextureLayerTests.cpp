@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
+#include "PalvoSDK/Layer/Texture/Tests/TextureModifierTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -46,28 +47,7 @@ public:
 };
 
 /** A modifier that replaces the texture with its own, or fails; it counts its calls. */
-class TextureTestModifier : public TextureModifier
-{
-public:
-    TextureTestModifier()                                           { output.setParent (this); }
-
-    bool modifyTexture (TextureGenerationResult& result) override
-    {
-        ++calls;
-        tagSeen = TextureGenerationScope::getCurrentTag();
-
-        if (fails)
-            return false;
-
-        result.texture = &output;
-        return true;
-    }
-
-    UniformTexture output { 0.0, 1.0, 0.0, 1.0 };
-    bool fails = false;
-    int calls = 0;
-    juce::int64 tagSeen = -1;
-};
+class TextureTestModifier : public layertest::CountingTextureModifier<TextureModifier> {};
 
 /** A single renderer that records the textures it is handed and the generation result current then. */
 class TextureTestRenderer : public SingleTextureRenderer

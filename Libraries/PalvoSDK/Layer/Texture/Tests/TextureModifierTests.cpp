@@ -5,6 +5,7 @@
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Texture/PreRasterizableTextureModifier.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/Texture/Tests/TextureModifierTestSupport.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
@@ -16,27 +17,9 @@ namespace palvo
 namespace
 {
 
-/** A modifier that puts its own texture in place of its input, or fails; it counts its calls. */
-class ModifierTestCounting : public PreRasterizableTextureModifier
-{
-public:
-    ModifierTestCounting()                                          { output.setParent (this); }
-
-    bool modifyTexture (TextureGenerationResult& result) override
-    {
-        ++calls;
-
-        if (fails)
-            return false;
-
-        result.texture = &output;
-        return true;
-    }
-
-    UniformTexture output { 0.0, 1.0, 0.0, 1.0 };
-    bool fails = false;
-    int calls = 0;
-};
+/** A pre-rasterizable modifier that puts its own texture in place of its input, or fails; it counts
+    its calls. */
+class ModifierTestCounting : public layertest::CountingTextureModifier<PreRasterizableTextureModifier> {};
 
 /** An element holding a list of the modifiers, so that the list lives in the engine's frames. */
 class ModifierTestOwner : public Element

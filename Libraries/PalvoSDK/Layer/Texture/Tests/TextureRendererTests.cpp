@@ -16,6 +16,7 @@
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Layer/Texture/Tests/TextureModifierTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,7 @@ public:
 };
 
 /** A modifier that puts a texture of its own in place of its input. */
-class RendererTestModifier : public TextureModifier
-{
-public:
-    RendererTestModifier()                                          { output.setParent (this); }
-    bool modifyTexture (TextureGenerationResult& result) override  { result.texture = &output; return true; }
-    UniformTexture output { 0.0, 0.0, 1.0, 1.0 };
-};
+class RendererTestModifier : public layertest::CountingTextureModifier<TextureModifier> {};
 
 class RendererTestSpyClass : public zek::CppClassOf<RendererTestSpy, RendererTestSpyClass>
 { public: RendererTestSpyClass() : CppClassOf ({ "SingleTextureRenderer", false, {}, {} }) {} };

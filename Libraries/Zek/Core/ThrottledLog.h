@@ -5,19 +5,19 @@
 #include <functional>
 #include <map>
 
-namespace launcher
+namespace zek
 {
 
 //==============================================================================
 /**
-    Where the console reports what reaches it unasked from the network: a datagram from outside
-    its allowed networks, a datagram that holds no record. Anyone can send those, as often as they
-    like, so they go to the log only (the views of the target context, through logWarning: a user
-    interface's context shows no box for them, and nothing waits for an answer), and each subject
-    (a sender's address, a kind of fault) at most once per interval.
+    Where a program reports what anyone on the network can make it say, as often as they like (a
+    datagram from outside the allowed networks, one that holds no record, a connection that speaks
+    no frames): such reports go to the log only (the views of the target context, through
+    logWarning: a user interface's context shows no box for them, and nothing waits for an answer),
+    and each subject (a sender's address, a kind of fault) at most once per interval.
 
-    The UDP listeners take it as their reporting context: each text they report is its own subject.
-    The console reports its refused senders with logAbout, the sender's address as the subject.
+    Used as a reporting context, each text reported is its own subject; logAbout names the subject
+    (the console's refused senders and the engine's faulty peers by their address).
 
     A subject logged again once its interval has passed tells how many of its reports were held
     back meanwhile: "<text> (<n> more in the last <s> s)". At most maxSubjects subjects are
@@ -25,17 +25,19 @@ namespace launcher
     is still full a new subject is only counted (getNumUnlogged). A flood of forged senders fills
     neither the memory nor the log.
 
-    Message thread only (the console's), like the listeners that report into it.
+    Any thread: reports are taken one at a time under the context's lock (the target is told under
+    it, so the target must never report into this log). The settings are the owner's to make before
+    reports come.
 */
-class UnaskedNetworkLog : public zek::ExecutionContext
+class ThrottledLog : public ExecutionContext
 {
 public:
-    UnaskedNetworkLog();
-    ~UnaskedNetworkLog() override;
+    ThrottledLog();
+    ~ThrottledLog() override;
 
-    /** The context whose views (the console's log) receive the lines; null: nothing is logged. The
-        target must outlive this or be set to null first. */
-    void setTarget (zek::ExecutionContext* context) noexcept      { target = context; }
+    /** The context whose views receive the lines; null: nothing is logged. The target must outlive
+        this or be set to null first. */
+    void setTarget (ExecutionContext* context) noexcept          { target = context; }
 
     /** The clock of the intervals, in milliseconds (a monotonic counter by default); tests replace it. */
     void setClock (std::function<juce::int64()> newClock);
@@ -53,14 +55,14 @@ public:
         counted). True when it was logged. */
     bool logAbout (const juce::String& subject, const juce::String& text);
 
-    /** A listener's report: logged as logAbout (text, text) does. */
+    /** A report: logged as logAbout (text, text) does. */
     void warning (const juce::String& text) override;
     void error (const juce::String& text) override;
 
     /** The subjects remembered now. */
-    size_t getNumSubjects() const noexcept                      { return subjects.size(); }
+    size_t getNumSubjects() const;
     /** The reports about new subjects that a full table kept out of the log. */
-    juce::int64 getNumUnlogged() const noexcept                 { return unlogged; }
+    juce::int64 getNumUnlogged() const;
 
 private:
     struct Subject
@@ -69,7 +71,7 @@ private:
         juce::int64 heldBack = 0;
     };
 
-    zek::ExecutionContext* target = nullptr;
+    ExecutionContext* target = nullptr;
     std::function<juce::int64()> clock;
     juce::int64 intervalMs = defaultIntervalMs;
     std::map<juce::String, Subject> subjects;
@@ -78,4 +80,4 @@ private:
     void forgetQuietSubjects (juce::int64 now);
 };
 
-} // namespace launcher
+} // namespace zek

@@ -1,6 +1,6 @@
-#include "UnaskedNetworkLog.h"
+#include "Zek/Core/ThrottledLog.h"
 
-namespace launcher
+namespace zek
 {
 
 namespace
@@ -11,20 +11,21 @@ namespace
     }
 }
 
-UnaskedNetworkLog::UnaskedNetworkLog()
+ThrottledLog::ThrottledLog()
     : clock (monotonicMilliseconds)
 {
 }
 
-UnaskedNetworkLog::~UnaskedNetworkLog() = default;
+ThrottledLog::~ThrottledLog() = default;
 
-void UnaskedNetworkLog::setClock (std::function<juce::int64()> newClock)
+void ThrottledLog::setClock (std::function<juce::int64()> newClock)
 {
     clock = newClock != nullptr ? std::move (newClock) : std::function<juce::int64()> (monotonicMilliseconds);
 }
 
-bool UnaskedNetworkLog::logAbout (const juce::String& subjectText, const juce::String& text)
+bool ThrottledLog::logAbout (const juce::String& subjectText, const juce::String& text)
 {
+    const juce::ScopedLock sl (getReportLock());
     const auto now = clock();
     const auto subject = subjectText.substring (0, maxTextLength);
     auto found = subjects.find (subject);
@@ -62,7 +63,19 @@ bool UnaskedNetworkLog::logAbout (const juce::String& subjectText, const juce::S
     return true;
 }
 
-void UnaskedNetworkLog::forgetQuietSubjects (juce::int64 now)
+size_t ThrottledLog::getNumSubjects() const
+{
+    const juce::ScopedLock sl (getReportLock());
+    return subjects.size();
+}
+
+juce::int64 ThrottledLog::getNumUnlogged() const
+{
+    const juce::ScopedLock sl (getReportLock());
+    return unlogged;
+}
+
+void ThrottledLog::forgetQuietSubjects (juce::int64 now)
 {
     for (auto it = subjects.begin(); it != subjects.end();)
     {
@@ -73,14 +86,14 @@ void UnaskedNetworkLog::forgetQuietSubjects (juce::int64 now)
     }
 }
 
-void UnaskedNetworkLog::warning (const juce::String& text)
+void ThrottledLog::warning (const juce::String& text)
 {
     logAbout (text, text);
 }
 
-void UnaskedNetworkLog::error (const juce::String& text)
+void ThrottledLog::error (const juce::String& text)
 {
     logAbout (text, text);
 }
 
-} // namespace launcher
+} // namespace zek
