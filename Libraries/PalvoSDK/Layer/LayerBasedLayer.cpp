@@ -51,7 +51,7 @@ void LayerBasedLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpret
     if (texture == nullptr)
         return;
 
-    auto* depthMap = rasterizer->needsDepthBuffer (getContentLayer()) ? &output->getDepthMap() : nullptr;
+    auto* depthMap = output->getDepthMap().getPixelBuffer() != nullptr ? &output->getDepthMap() : nullptr;
     compositeContent (graphicsRenderer, *rasterizer, texture, depthMap);
 }
 

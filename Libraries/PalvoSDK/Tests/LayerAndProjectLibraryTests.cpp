@@ -390,7 +390,7 @@ public:
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndImportMappingsHoldWhatTheyName)
 {
     // A composition is stored in a composition document; it owns its layers and its rasterizer,
-    // which keeps the alpha channel and renders 8 bits clamped at gamma 2.2 until told otherwise.
+    // which keeps the alpha channel and renders 16-bit floats at gamma 1.0 until told otherwise.
     auto made = create ("Compo");
     auto* compo = dynamic_cast<Compo*> (made.get());
     ASSERT_NE (compo, nullptr);
@@ -399,8 +399,8 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndI
     EXPECT_EQ (getElementKind (compo->rasterizer.getClass()), ElementKind::VideoRasterizer);
     EXPECT_EQ (compo->rasterizer.getParent(), compo);
     EXPECT_TRUE (compo->rasterizer.alphaLayer.getValue());
-    EXPECT_EQ (compo->rasterizer.quality.pixelType.getValue(), graphics::PixelType::clamped8Bits);
-    EXPECT_DOUBLE_EQ (compo->rasterizer.quality.gammaValue.getValue(), 2.2);
+    EXPECT_EQ (compo->rasterizer.quality.pixelType.getValue(), graphics::PixelType::hdr16Bits);
+    EXPECT_DOUBLE_EQ (compo->rasterizer.quality.gammaValue.getValue(), 1.0);
     EXPECT_EQ (compo->rasterizer.getRenderingParameters(), &compo->rasterizer.quality);
     EXPECT_EQ (dynamic_cast<CompoMarker*> (compo), compo) << "its rasterizer's quality finds it as its composition";
 

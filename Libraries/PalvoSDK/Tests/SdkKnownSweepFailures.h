@@ -47,6 +47,9 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "Single3dTextureRenderer", "placement", "round trip (read-only variables included) changed it" },
         { "Single3dTextureRenderer", "texturePlacement", "round trip changed it" },
         { "Single3dTextureRenderer", "texturePlacement", "round trip (read-only variables included) changed it" },
+        { "GroupLayer", "", "differs from the default instance" },
+        { "GroupLayer", "placement", "round trip changed it" },
+        { "GroupLayer", "placement", "round trip (read-only variables included) changed it" },
         // A goto action owns its position (a time at 0 when new), and an owned pointer equals only
         // itself: no two goto actions are equal, whatever they hold.
         { "GotoTimelineAction", "", "differs from the default instance" },

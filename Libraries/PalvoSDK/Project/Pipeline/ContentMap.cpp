@@ -14,7 +14,7 @@ ContentMapVideoRasterizer::ContentMapVideoRasterizer()
     metadata.setParent (this);
 }
 
-bool ContentMapVideoRasterizer::render (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer)
+bool ContentMapVideoRasterizer::renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer)
 {
     auto* map = dynamic_cast<ContentMap*> (getParent());
 
