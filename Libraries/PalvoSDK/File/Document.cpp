@@ -687,7 +687,7 @@ void Document::clearUnsavedChanges()
     hasUnsavedChanges.setValue (false);
 }
 
-void Document::exportExtraEntries (zek::ObjectExporter&) const
+void Document::exportExtraEntries (zek::ObjectExporter&)
 {
 }
 

@@ -69,6 +69,7 @@ namespace
         zek::registerClass<SceneClass>                        ("Scene"),
         zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
+        zek::registerClass<SceneTargetInformationClass>       ("SceneTargetInformation"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
         zek::registerClass<NullLayerClass>                    ("NullLayer"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
