@@ -320,6 +320,8 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionSho
         SCOPED_TRACE (zeroRatio ? "ratio 0" : "angle 0");
         auto& compo = makeCompo (16, 16, { 0.0f, 0.0f, 1.0f, 1.0f });
         addLayer (compo, red, { 192.0f, 108.0f }, make<Single3dTextureRenderer> ("Single3dTextureRenderer"));
+        auto* counted = make<layertest::TestLayer> ("LayerTestLayer");
+        compo.layers.append (counted, true);
         auto& frustum = dynamic_cast<FieldOfViewPerspectiveFrustum&> (*compo.defaultCamera.frustum.get());
 
         if (zeroRatio)
@@ -337,6 +339,9 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionSho
 
         for (const auto& pixel : pixels)
             ASSERT_TRUE (near (pixel, blue)) << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];
+
+        // Nothing is drawn through such a projection: the layers are not walked.
+        EXPECT_EQ (counted->draws, 0);
     }
 }
 
