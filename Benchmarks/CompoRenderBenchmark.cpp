@@ -99,16 +99,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        image = std::make_unique<graphics::OwnedColor2dBuffer> (
-            graphics::PixelFormat (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8),
-            side, side);
-        auto* bytes = image->lockForWriting();
-
-        for (size_t i = 0; i < (size_t) side * (size_t) side; ++i)
-            for (size_t c = 0; c < 4; ++c)
-                bytes[i * 4 + c] = (juce::uint8) compoRenderTexel[c];
-
-        image->unlockWriting (bytes);
+        image = zek::benchmarks::makeTexelImage (side, compoRenderTexel);
         upload = gpu.context->createPixel2dBuffer ({ image.get() }, 0);
         texture.reset (makeCompoBenchObject<palvo::Sampler2dTexture> ("Sampler2dTexture"));
 
@@ -205,28 +196,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
     /** Whether the centre pixel of the composition's picture is the texel (one step of rounding allowed). */
     bool compoShowsTheTexel()
     {
-        auto* frameBuffer = compo->getFrameBufferRenderer().getFrameBuffer();
-
-        if (frameBuffer == nullptr || ! frameBuffer->bind())
-            return false;
-
-        GLint drawn = 0;
-        gl().GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-        gl().BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
-        std::array<GLubyte, 4> centre {};
-        gl().ReadPixels (side / 2, side / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre.data());
-        frameBuffer->unbind();
-
-        for (size_t i = 0; i < 4; ++i)
-        {
-            if (std::abs ((int) centre[i] - compoRenderTexel[i]) > 1)
-            {
-                std::fprintf (stderr, "centre pixel %d %d %d %d\n", centre[0], centre[1], centre[2], centre[3]);
-                return false;
-            }
-        }
-
-        return true;
+        return zek::benchmarks::passPixelIs (gl(), compo->getFrameBufferRenderer(), side / 2, side / 2, compoRenderTexel);
     }
 };
 
@@ -253,18 +223,9 @@ void unchangedFrameAgainstRerender (benchmark::State& state)
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
-    {
-        double unchanged = -1.0, rerender = -1.0;
-        turns.run ([&] { rerender = zek::benchmarks::secondsOrFailure ([&] { return bench.generateFrame (true); }); },
-                   [&] { unchanged = zek::benchmarks::secondsOrFailure ([&] { return bench.generateFrame (false); }); });
-
-        if (unchanged < 0.0 || rerender < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return bench.generateFrame (false); },
+                                               [&] { return bench.generateFrame (true); }, unchangedSeconds, rerenderSeconds))
             return failCompoRender (state, "the composition gave no texture");
-
-        unchangedSeconds.push_back (unchanged);
-        rerenderSeconds.push_back (rerender);
-        state.SetIterationTime (unchanged);
-    }
 
     zek::benchmarks::reportMedianRatio (state, "unchanged_frame", unchangedSeconds, "rerender", rerenderSeconds,
                                         zek::benchmarks::microseconds);
@@ -288,18 +249,9 @@ void oneLayerCompoAgainstStraightDraw (benchmark::State& state)
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
-    {
-        double compoTime = -1.0, straightTime = -1.0;
-        turns.run ([&] { compoTime = zek::benchmarks::secondsOrFailure ([&] { return bench.generateFrame (true); }); },
-                   [&] { straightTime = zek::benchmarks::secondsOrFailure ([&] { return bench.straightPass(); }); });
-
-        if (compoTime < 0.0 || straightTime < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return bench.generateFrame (true); },
+                                               [&] { return bench.straightPass(); }, compoSeconds, straightSeconds))
             return failCompoRender (state, "a pass could not begin");
-
-        compoSeconds.push_back (compoTime);
-        straightSeconds.push_back (straightTime);
-        state.SetIterationTime (compoTime);
-    }
 
     zek::benchmarks::reportMedianRatio (state, "compo_of_one_layer", compoSeconds, "straight_draw", straightSeconds,
                                         zek::benchmarks::microseconds);

@@ -100,11 +100,6 @@ public:
     juce::String getLibraryName() const override    { return "TextureRendererBenchmark"; }
 };
 
-graphics::PixelFormat textureRendererImageFormat()
-{
-    return graphics::PixelFormat (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8);
-}
-
 template <class T>
 T* makeBenchObject (const juce::String& className)
 {
@@ -134,14 +129,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        image = std::make_unique<graphics::OwnedColor2dBuffer> (textureRendererImageFormat(), side, side);
-        auto* bytes = image->lockForWriting();
-
-        for (size_t i = 0; i < (size_t) side * (size_t) side; ++i)
-            for (size_t c = 0; c < 4; ++c)
-                bytes[i * 4 + c] = (juce::uint8) textureRendererTexel[c];
-
-        image->unlockWriting (bytes);
+        image = zek::benchmarks::makeTexelImage (side, textureRendererTexel);
         upload = gpu.context->createPixel2dBuffer ({ image.get() }, 0);
         texture.reset (makeBenchObject<palvo::Sampler2dTexture> ("Sampler2dTexture"));
 
@@ -202,29 +190,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
     /** Whether the centre pixel of the pass's target is the texel (one step of rounding allowed). */
     bool centreShowsTheTexel()
     {
-        auto* frameBuffer = pass.getFrameBuffer();
-
-        if (frameBuffer == nullptr || ! frameBuffer->bind())
-            return false;
-
-        // Read from the frame buffer the pass drew into, through the context's own binding of it.
-        GLint drawn = 0;
-        gl().GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-        gl().BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
-        std::array<GLubyte, 4> centre {};
-        gl().ReadPixels (side / 2, side / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre.data());
-        frameBuffer->unbind();
-
-        for (size_t i = 0; i < 4; ++i)
-        {
-            if (std::abs ((int) centre[i] - textureRendererTexel[i]) > 1)
-            {
-                std::fprintf (stderr, "centre pixel %d %d %d %d\n", centre[0], centre[1], centre[2], centre[3]);
-                return false;
-            }
-        }
-
-        return true;
+        return zek::benchmarks::passPixelIs (gl(), pass, side / 2, side / 2, textureRendererTexel);
     }
 };
 
