@@ -15,7 +15,11 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 
 #include <array>
@@ -48,6 +52,57 @@ inline std::unique_ptr<graphics::OwnedColor2dBuffer> makeTexelImage (int side, c
     image->unlockWriting (bytes);
     return image;
 }
+
+/** An opaque side × side texture of one texel colour on a context: the image, its upload and the
+    sampler texture that reads it (made by class name: the object model must live). Destroyed while
+    the context is current. */
+struct TexelTexture
+{
+    std::unique_ptr<graphics::OwnedColor2dBuffer> image;
+    std::shared_ptr<graphics::ColorGLPixel2dBuffer> upload;
+    std::unique_ptr<palvo::Sampler2dTexture> texture;
+
+    TexelTexture (graphics::GraphicsContext& context, int side, const std::array<int, 4>& texel)
+        : image (makeTexelImage (side, texel)), upload (context.createPixel2dBuffer ({ image.get() }, 0))
+    {
+        auto* cls = findClass ("Sampler2dTexture");
+        texture.reset (cls != nullptr ? dynamic_cast<palvo::Sampler2dTexture*> (cls->createObject()) : nullptr);
+
+        if (isMade())
+            texture->setPixelBuffer (upload.get());
+    }
+
+    ~TexelTexture()
+    {
+        if (texture != nullptr)
+            texture->setPixelBuffer (nullptr);
+    }
+
+    bool isMade() const noexcept        { return upload != nullptr && texture != nullptr; }
+
+    TexelTexture (const TexelTexture&) = delete;
+    TexelTexture& operator= (const TexelTexture&) = delete;
+};
+
+/** A generator of the texture it is given, side × side: the content of the benchmarks' layers. */
+class BenchmarkTextureGenerator : public palvo::TextureGenerator
+{
+public:
+    glm::vec2 getSize() const override                              { return {}; }
+    glm::vec2 getResolution() const override                        { return { (float) side, (float) side }; }
+
+    bool produceTexture (palvo::TextureGenerationResult& result) override
+    {
+        result.texture = texture;
+        return texture != nullptr;
+    }
+
+    palvo::Texture* texture = nullptr;
+    int side = 256;
+};
+
+class BenchmarkTextureGeneratorClass : public CppClassOf<BenchmarkTextureGenerator, BenchmarkTextureGeneratorClass>
+{ public: BenchmarkTextureGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 /** Whether the pixel at (x, y) of the frame buffer pass drew into is texel (one step of rounding
     allowed); the pixel read is printed when not. */

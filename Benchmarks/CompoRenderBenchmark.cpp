@@ -13,10 +13,6 @@
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/Buffer/FrameBuffer.h"
-#include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/Type/PixelFormat.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
@@ -41,30 +37,11 @@ bool compoRenderFailed = false;
 /** The colour of the texture drawn, as stored bytes. */
 constexpr std::array<int, 4> compoRenderTexel { 153, 77, 38, 255 };
 
-/** A generator of the texture it is given, at the size it is given. */
-class CompoBenchGenerator : public palvo::TextureGenerator
-{
-public:
-    glm::vec2 getSize() const override                              { return {}; }
-    glm::vec2 getResolution() const override                        { return { (float) side, (float) side }; }
-
-    bool produceTexture (palvo::TextureGenerationResult& result) override
-    {
-        result.texture = texture;
-        return texture != nullptr;
-    }
-
-    palvo::Texture* texture = nullptr;
-    int side = 256;
-};
-
-class CompoBenchGeneratorClass : public zek::CppClassOf<CompoBenchGenerator, CompoBenchGeneratorClass>
-{ public: CompoBenchGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 class CompoRenderBenchLibrary : public zek::Library
 {
 public:
-    CompoRenderBenchLibrary()                       { addClass<CompoBenchGeneratorClass> ("CompoRenderBenchGenerator"); }
+    CompoRenderBenchLibrary()                       { addClass<zek::benchmarks::BenchmarkTextureGeneratorClass> ("CompoRenderBenchGenerator"); }
     juce::String getLibraryName() const override    { return "CompoRenderBenchmark"; }
 };
 
@@ -85,9 +62,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
     palvo::RenderingService service { "rendering", { true, {} } };
     const zek::Service::ScopedCurrent onRendering { &service };
     palvo::Engine* engine = nullptr;
-    std::unique_ptr<graphics::OwnedColor2dBuffer> image;
-    std::shared_ptr<graphics::ColorGLPixel2dBuffer> upload;
-    std::unique_ptr<palvo::Sampler2dTexture> texture;
+    std::unique_ptr<zek::benchmarks::TexelTexture> texel;
     palvo::Compo* compo = nullptr;
     int side;
     juce::int64 frame = 0;
@@ -99,23 +74,19 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        image = zek::benchmarks::makeTexelImage (side, compoRenderTexel);
-        upload = gpu.context->createPixel2dBuffer ({ image.get() }, 0);
-        texture.reset (makeCompoBenchObject<palvo::Sampler2dTexture> ("Sampler2dTexture"));
+        texel = std::make_unique<zek::benchmarks::TexelTexture> (*gpu.context, side, compoRenderTexel);
 
-        if (upload == nullptr || texture == nullptr)
+        if (! texel->isMade())
         {
             problem = "the texture could not be made";
             return;
         }
 
-        texture->setPixelBuffer (upload.get());
-
         engine = new palvo::Engine();
         service.engineSpace.setRootObject (engine, true);
         compo = makeCompoBenchObject<palvo::Compo> ("Compo");
         auto* layer = makeCompoBenchObject<palvo::TextureLayer> ("TextureLayer");
-        auto* generator = makeCompoBenchObject<CompoBenchGenerator> ("CompoRenderBenchGenerator");
+        auto* generator = makeCompoBenchObject<zek::benchmarks::BenchmarkTextureGenerator> ("CompoRenderBenchGenerator");
 
         if (compo == nullptr || layer == nullptr || generator == nullptr)
         {
@@ -127,7 +98,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
         compo->attachToEngine (engine, false);
         compo->rasterizer.resolution.setSize (side, side);
         compo->background.alpha.setValue (1.0);
-        generator->texture = texture.get();
+        generator->texture = texel->texture.get();
         generator->side = side;
         layer->generator.set (generator, true);
         compo->layers.append (layer, true);
@@ -156,12 +127,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
 
         service.dataSpace.clear();
         service.engineSpace.clear();
-
-        if (texture != nullptr)
-            texture->setPixelBuffer (nullptr);
-
-        texture.reset();
-        upload.reset();
+        texel.reset();
     }
 
     /** The next frame of the engine, the composition changed first when asked (its background's red
@@ -187,7 +153,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
             return false;
 
         pass.bindAndClear ({ 0.0f, 0.0f, 0.0f, 1.0f }, false);
-        pass.getGraphicsRenderer()->renderTexture (texture.get(), 1.0);
+        pass.getGraphicsRenderer()->renderTexture (texel->texture.get(), 1.0);
         pass.endRendering (++frame);
         gpu.context->finish();
         return true;

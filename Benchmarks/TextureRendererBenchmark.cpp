@@ -14,10 +14,6 @@
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/Buffer/FrameBuffer.h"
-#include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/Type/PixelFormat.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
@@ -44,23 +40,6 @@ bool textureRendererFailed = false;
 /** The colour of the texture drawn, as stored bytes. */
 constexpr std::array<int, 4> textureRendererTexel { 153, 77, 38, 255 };
 
-/** A generator of the texture it is given, at the size it is given. */
-class BenchTextureGenerator : public palvo::TextureGenerator
-{
-public:
-    glm::vec2 getSize() const override                              { return {}; }
-    glm::vec2 getResolution() const override                        { return { (float) side, (float) side }; }
-
-    bool produceTexture (palvo::TextureGenerationResult& result) override
-    {
-        result.texture = texture;
-        return texture != nullptr;
-    }
-
-    palvo::Texture* texture = nullptr;
-    int side = 256;
-};
-
 /** A modifier that renders its input into a frame buffer of its own and gives that out: real work
     on the card, finished before it answers. */
 class BenchRenderingModifier : public palvo::TextureModifier
@@ -83,8 +62,6 @@ public:
     juce::int64 frame = 0;
 };
 
-class BenchTextureGeneratorClass : public zek::CppClassOf<BenchTextureGenerator, BenchTextureGeneratorClass>
-{ public: BenchTextureGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 class BenchRenderingModifierClass : public zek::CppClassOf<BenchRenderingModifier, BenchRenderingModifierClass>
 { public: BenchRenderingModifierClass() : CppClassOf ({ "TextureModifier", false, {}, {} }) {} };
 
@@ -93,7 +70,7 @@ class TextureRendererBenchLibrary : public zek::Library
 public:
     TextureRendererBenchLibrary()
     {
-        addClass<BenchTextureGeneratorClass> ("TextureRendererBenchGenerator");
+        addClass<zek::benchmarks::BenchmarkTextureGeneratorClass> ("TextureRendererBenchGenerator");
         addClass<BenchRenderingModifierClass> ("TextureRendererBenchModifier");
     }
 
@@ -114,9 +91,7 @@ T* makeBenchObject (const juce::String& className)
     lives. */
 struct TextureRendererBench : zek::benchmarks::RendererPassContext
 {
-    std::unique_ptr<graphics::OwnedColor2dBuffer> image;
-    std::shared_ptr<graphics::ColorGLPixel2dBuffer> upload;
-    std::unique_ptr<palvo::Sampler2dTexture> texture;
+    std::unique_ptr<zek::benchmarks::TexelTexture> texel;
     std::unique_ptr<palvo::Compo> compo;
     palvo::TextureLayer* layer = nullptr;
     int side;
@@ -129,21 +104,17 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        image = zek::benchmarks::makeTexelImage (side, textureRendererTexel);
-        upload = gpu.context->createPixel2dBuffer ({ image.get() }, 0);
-        texture.reset (makeBenchObject<palvo::Sampler2dTexture> ("Sampler2dTexture"));
+        texel = std::make_unique<zek::benchmarks::TexelTexture> (*gpu.context, side, textureRendererTexel);
 
-        if (upload == nullptr || texture == nullptr)
+        if (! texel->isMade())
         {
             problem = "the texture could not be made";
             return;
         }
 
-        texture->setPixelBuffer (upload.get());
-
         compo.reset (makeBenchObject<palvo::Compo> ("Compo"));
         layer = makeBenchObject<palvo::TextureLayer> ("TextureLayer");
-        auto* generator = makeBenchObject<BenchTextureGenerator> ("TextureRendererBenchGenerator");
+        auto* generator = makeBenchObject<zek::benchmarks::BenchmarkTextureGenerator> ("TextureRendererBenchGenerator");
 
         if (compo == nullptr || layer == nullptr || generator == nullptr)
         {
@@ -152,7 +123,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
         }
 
         compo->rasterizer.resolution.setSize (side, side);
-        generator->texture = texture.get();
+        generator->texture = texel->texture.get();
         generator->side = side;
         layer->generator.set (generator, true);
         compo->layers.append (layer, true);
@@ -164,12 +135,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
             return;
 
         compo.reset();
-
-        if (texture != nullptr)
-            texture->setPixelBuffer (nullptr);
-
-        texture.reset();
-        upload.reset();
+        texel.reset();
     }
 
     /** One pass cleared to transparent black, draw run inside it, finished on the card. False when the
@@ -224,7 +190,7 @@ void singleRendererAgainstStraightDraw (benchmark::State& state)
         renderer.pushBlendingMode (palvo::BlendingMode::normal);
 
         for (int i = 0; i < textureRendererDraws; ++i)
-            renderer.renderTransformedTexture (bench.texture.get(), &identity, 1.0);
+            renderer.renderTransformedTexture (bench.texel->texture.get(), &identity, 1.0);
 
         renderer.popBlendingMode();
     };
@@ -281,8 +247,8 @@ void modifierCachedAgainstComputed (benchmark::State& state)
     if (other == nullptr)
         return failTextureRenderer (state, "the second input could not be made");
 
-    other->setPixelBuffer (bench.upload.get());
-    const std::array<palvo::Texture*, 2> inputs { bench.texture.get(), other.get() };
+    other->setPixelBuffer (bench.texel->upload.get());
+    const std::array<palvo::Texture*, 2> inputs { bench.texel->texture.get(), other.get() };
 
     palvo::Texture* firstOutput = nullptr;
     palvo::Texture* secondOutput = nullptr;
