@@ -13,10 +13,6 @@
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/Buffer/FrameBuffer.h"
-#include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/Type/PixelFormat.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
@@ -41,30 +37,11 @@ bool compoRenderFailed = false;
 /** The colour of the texture drawn, as stored bytes. */
 constexpr std::array<int, 4> compoRenderTexel { 153, 77, 38, 255 };
 
-/** A generator of the texture it is given, at the size it is given. */
-class CompoBenchGenerator : public palvo::TextureGenerator
-{
-public:
-    glm::vec2 getSize() const override                              { return {}; }
-    glm::vec2 getResolution() const override                        { return { (float) side, (float) side }; }
-
-    bool produceTexture (palvo::TextureGenerationResult& result) override
-    {
-        result.texture = texture;
-        return texture != nullptr;
-    }
-
-    palvo::Texture* texture = nullptr;
-    int side = 256;
-};
-
-class CompoBenchGeneratorClass : public zek::CppClassOf<CompoBenchGenerator, CompoBenchGeneratorClass>
-{ public: CompoBenchGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
 class CompoRenderBenchLibrary : public zek::Library
 {
 public:
-    CompoRenderBenchLibrary()                       { addClass<CompoBenchGeneratorClass> ("CompoRenderBenchGenerator"); }
+    CompoRenderBenchLibrary()                       { addClass<zek::benchmarks::BenchmarkTextureGeneratorClass> ("CompoRenderBenchGenerator"); }
     juce::String getLibraryName() const override    { return "CompoRenderBenchmark"; }
 };
 
@@ -85,9 +62,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
     palvo::RenderingService service { "rendering", { true, {} } };
     const zek::Service::ScopedCurrent onRendering { &service };
     palvo::Engine* engine = nullptr;
-    std::unique_ptr<graphics::OwnedColor2dBuffer> image;
-    std::shared_ptr<graphics::ColorGLPixel2dBuffer> upload;
-    std::unique_ptr<palvo::Sampler2dTexture> texture;
+    std::unique_ptr<zek::benchmarks::TexelTexture> texel;
     palvo::Compo* compo = nullptr;
     int side;
     juce::int64 frame = 0;
@@ -99,32 +74,19 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        image = std::make_unique<graphics::OwnedColor2dBuffer> (
-            graphics::PixelFormat (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8),
-            side, side);
-        auto* bytes = image->lockForWriting();
+        texel = std::make_unique<zek::benchmarks::TexelTexture> (*gpu.context, side, compoRenderTexel);
 
-        for (size_t i = 0; i < (size_t) side * (size_t) side; ++i)
-            for (size_t c = 0; c < 4; ++c)
-                bytes[i * 4 + c] = (juce::uint8) compoRenderTexel[c];
-
-        image->unlockWriting (bytes);
-        upload = gpu.context->createPixel2dBuffer ({ image.get() }, 0);
-        texture.reset (makeCompoBenchObject<palvo::Sampler2dTexture> ("Sampler2dTexture"));
-
-        if (upload == nullptr || texture == nullptr)
+        if (! texel->isMade())
         {
             problem = "the texture could not be made";
             return;
         }
 
-        texture->setPixelBuffer (upload.get());
-
         engine = new palvo::Engine();
         service.engineSpace.setRootObject (engine, true);
         compo = makeCompoBenchObject<palvo::Compo> ("Compo");
         auto* layer = makeCompoBenchObject<palvo::TextureLayer> ("TextureLayer");
-        auto* generator = makeCompoBenchObject<CompoBenchGenerator> ("CompoRenderBenchGenerator");
+        auto* generator = makeCompoBenchObject<zek::benchmarks::BenchmarkTextureGenerator> ("CompoRenderBenchGenerator");
 
         if (compo == nullptr || layer == nullptr || generator == nullptr)
         {
@@ -136,7 +98,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
         compo->attachToEngine (engine, false);
         compo->rasterizer.resolution.setSize (side, side);
         compo->background.alpha.setValue (1.0);
-        generator->texture = texture.get();
+        generator->texture = texel->texture.get();
         generator->side = side;
         layer->generator.set (generator, true);
         compo->layers.append (layer, true);
@@ -165,12 +127,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
 
         service.dataSpace.clear();
         service.engineSpace.clear();
-
-        if (texture != nullptr)
-            texture->setPixelBuffer (nullptr);
-
-        texture.reset();
-        upload.reset();
+        texel.reset();
     }
 
     /** The next frame of the engine, the composition changed first when asked (its background's red
@@ -196,7 +153,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
             return false;
 
         pass.bindAndClear ({ 0.0f, 0.0f, 0.0f, 1.0f }, false);
-        pass.getGraphicsRenderer()->renderTexture (texture.get(), 1.0);
+        pass.getGraphicsRenderer()->renderTexture (texel->texture.get(), 1.0);
         pass.endRendering (++frame);
         gpu.context->finish();
         return true;
@@ -205,28 +162,7 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
     /** Whether the centre pixel of the composition's picture is the texel (one step of rounding allowed). */
     bool compoShowsTheTexel()
     {
-        auto* frameBuffer = compo->getFrameBufferRenderer().getFrameBuffer();
-
-        if (frameBuffer == nullptr || ! frameBuffer->bind())
-            return false;
-
-        GLint drawn = 0;
-        gl().GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-        gl().BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
-        std::array<GLubyte, 4> centre {};
-        gl().ReadPixels (side / 2, side / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre.data());
-        frameBuffer->unbind();
-
-        for (size_t i = 0; i < 4; ++i)
-        {
-            if (std::abs ((int) centre[i] - compoRenderTexel[i]) > 1)
-            {
-                std::fprintf (stderr, "centre pixel %d %d %d %d\n", centre[0], centre[1], centre[2], centre[3]);
-                return false;
-            }
-        }
-
-        return true;
+        return zek::benchmarks::passPixelIs (gl(), compo->getFrameBufferRenderer(), side / 2, side / 2, compoRenderTexel);
     }
 };
 
@@ -253,18 +189,9 @@ void unchangedFrameAgainstRerender (benchmark::State& state)
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
-    {
-        double unchanged = -1.0, rerender = -1.0;
-        turns.run ([&] { rerender = zek::benchmarks::secondsOrFailure ([&] { return bench.generateFrame (true); }); },
-                   [&] { unchanged = zek::benchmarks::secondsOrFailure ([&] { return bench.generateFrame (false); }); });
-
-        if (unchanged < 0.0 || rerender < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return bench.generateFrame (false); },
+                                               [&] { return bench.generateFrame (true); }, unchangedSeconds, rerenderSeconds))
             return failCompoRender (state, "the composition gave no texture");
-
-        unchangedSeconds.push_back (unchanged);
-        rerenderSeconds.push_back (rerender);
-        state.SetIterationTime (unchanged);
-    }
 
     zek::benchmarks::reportMedianRatio (state, "unchanged_frame", unchangedSeconds, "rerender", rerenderSeconds,
                                         zek::benchmarks::microseconds);
@@ -288,18 +215,9 @@ void oneLayerCompoAgainstStraightDraw (benchmark::State& state)
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
-    {
-        double compoTime = -1.0, straightTime = -1.0;
-        turns.run ([&] { compoTime = zek::benchmarks::secondsOrFailure ([&] { return bench.generateFrame (true); }); },
-                   [&] { straightTime = zek::benchmarks::secondsOrFailure ([&] { return bench.straightPass(); }); });
-
-        if (compoTime < 0.0 || straightTime < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return bench.generateFrame (true); },
+                                               [&] { return bench.straightPass(); }, compoSeconds, straightSeconds))
             return failCompoRender (state, "a pass could not begin");
-
-        compoSeconds.push_back (compoTime);
-        straightSeconds.push_back (straightTime);
-        state.SetIterationTime (compoTime);
-    }
 
     zek::benchmarks::reportMedianRatio (state, "compo_of_one_layer", compoSeconds, "straight_draw", straightSeconds,
                                         zek::benchmarks::microseconds);

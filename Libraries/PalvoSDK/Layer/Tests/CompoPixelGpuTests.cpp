@@ -93,25 +93,7 @@ protected:
         if (produced != nullptr)
             *produced = generated && result.texture != nullptr;
 
-        return readFrameBuffer (compo.getFrameBufferRenderer());
-    }
-
-    std::vector<Pixel> readFrameBuffer (FrameBufferRenderer& renderer)
-    {
-        auto* frameBuffer = renderer.getFrameBuffer();
-
-        if (frameBuffer == nullptr || ! frameBuffer->bind())
-            return {};
-
-        const auto size = renderer.getResolution();
-        std::vector<Pixel> pixels ((size_t) (size.x * size.y));
-        auto& gl = gpu->native->getFunctionTable().gl();
-        GLint drawn = 0;
-        gl.GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-        gl.BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
-        gl.ReadPixels (0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        frameBuffer->unbind();
-        return pixels;
+        return readPixels (compo.getFrameBufferRenderer());
     }
 
     static bool near (const Pixel& actual, const Pixel& expected)
