@@ -14,10 +14,6 @@
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/Buffer/FrameBuffer.h"
-#include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/Type/PixelFormat.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
@@ -44,23 +40,6 @@ bool textureRendererFailed = false;
 /** The colour of the texture drawn, as stored bytes. */
 constexpr std::array<int, 4> textureRendererTexel { 153, 77, 38, 255 };
 
-/** A generator of the texture it is given, at the size it is given. */
-class BenchTextureGenerator : public palvo::TextureGenerator
-{
-public:
-    glm::vec2 getSize() const override                              { return {}; }
-    glm::vec2 getResolution() const override                        { return { (float) side, (float) side }; }
-
-    bool produceTexture (palvo::TextureGenerationResult& result) override
-    {
-        result.texture = texture;
-        return texture != nullptr;
-    }
-
-    palvo::Texture* texture = nullptr;
-    int side = 256;
-};
-
 /** A modifier that renders its input into a frame buffer of its own and gives that out: real work
     on the card, finished before it answers. */
 class BenchRenderingModifier : public palvo::TextureModifier
@@ -83,8 +62,6 @@ public:
     juce::int64 frame = 0;
 };
 
-class BenchTextureGeneratorClass : public zek::CppClassOf<BenchTextureGenerator, BenchTextureGeneratorClass>
-{ public: BenchTextureGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 class BenchRenderingModifierClass : public zek::CppClassOf<BenchRenderingModifier, BenchRenderingModifierClass>
 { public: BenchRenderingModifierClass() : CppClassOf ({ "TextureModifier", false, {}, {} }) {} };
 
@@ -93,17 +70,12 @@ class TextureRendererBenchLibrary : public zek::Library
 public:
     TextureRendererBenchLibrary()
     {
-        addClass<BenchTextureGeneratorClass> ("TextureRendererBenchGenerator");
+        addClass<zek::benchmarks::BenchmarkTextureGeneratorClass> ("TextureRendererBenchGenerator");
         addClass<BenchRenderingModifierClass> ("TextureRendererBenchModifier");
     }
 
     juce::String getLibraryName() const override    { return "TextureRendererBenchmark"; }
 };
-
-graphics::PixelFormat textureRendererImageFormat()
-{
-    return graphics::PixelFormat (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8);
-}
 
 template <class T>
 T* makeBenchObject (const juce::String& className)
@@ -119,9 +91,7 @@ T* makeBenchObject (const juce::String& className)
     lives. */
 struct TextureRendererBench : zek::benchmarks::RendererPassContext
 {
-    std::unique_ptr<graphics::OwnedColor2dBuffer> image;
-    std::shared_ptr<graphics::ColorGLPixel2dBuffer> upload;
-    std::unique_ptr<palvo::Sampler2dTexture> texture;
+    std::unique_ptr<zek::benchmarks::TexelTexture> texel;
     std::unique_ptr<palvo::Compo> compo;
     palvo::TextureLayer* layer = nullptr;
     int side;
@@ -134,28 +104,17 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        image = std::make_unique<graphics::OwnedColor2dBuffer> (textureRendererImageFormat(), side, side);
-        auto* bytes = image->lockForWriting();
+        texel = std::make_unique<zek::benchmarks::TexelTexture> (*gpu.context, side, textureRendererTexel);
 
-        for (size_t i = 0; i < (size_t) side * (size_t) side; ++i)
-            for (size_t c = 0; c < 4; ++c)
-                bytes[i * 4 + c] = (juce::uint8) textureRendererTexel[c];
-
-        image->unlockWriting (bytes);
-        upload = gpu.context->createPixel2dBuffer ({ image.get() }, 0);
-        texture.reset (makeBenchObject<palvo::Sampler2dTexture> ("Sampler2dTexture"));
-
-        if (upload == nullptr || texture == nullptr)
+        if (! texel->isMade())
         {
             problem = "the texture could not be made";
             return;
         }
 
-        texture->setPixelBuffer (upload.get());
-
         compo.reset (makeBenchObject<palvo::Compo> ("Compo"));
         layer = makeBenchObject<palvo::TextureLayer> ("TextureLayer");
-        auto* generator = makeBenchObject<BenchTextureGenerator> ("TextureRendererBenchGenerator");
+        auto* generator = makeBenchObject<zek::benchmarks::BenchmarkTextureGenerator> ("TextureRendererBenchGenerator");
 
         if (compo == nullptr || layer == nullptr || generator == nullptr)
         {
@@ -164,7 +123,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
         }
 
         compo->rasterizer.resolution.setSize (side, side);
-        generator->texture = texture.get();
+        generator->texture = texel->texture.get();
         generator->side = side;
         layer->generator.set (generator, true);
         compo->layers.append (layer, true);
@@ -176,12 +135,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
             return;
 
         compo.reset();
-
-        if (texture != nullptr)
-            texture->setPixelBuffer (nullptr);
-
-        texture.reset();
-        upload.reset();
+        texel.reset();
     }
 
     /** One pass cleared to transparent black, draw run inside it, finished on the card. False when the
@@ -202,29 +156,7 @@ struct TextureRendererBench : zek::benchmarks::RendererPassContext
     /** Whether the centre pixel of the pass's target is the texel (one step of rounding allowed). */
     bool centreShowsTheTexel()
     {
-        auto* frameBuffer = pass.getFrameBuffer();
-
-        if (frameBuffer == nullptr || ! frameBuffer->bind())
-            return false;
-
-        // Read from the frame buffer the pass drew into, through the context's own binding of it.
-        GLint drawn = 0;
-        gl().GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-        gl().BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
-        std::array<GLubyte, 4> centre {};
-        gl().ReadPixels (side / 2, side / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre.data());
-        frameBuffer->unbind();
-
-        for (size_t i = 0; i < 4; ++i)
-        {
-            if (std::abs ((int) centre[i] - textureRendererTexel[i]) > 1)
-            {
-                std::fprintf (stderr, "centre pixel %d %d %d %d\n", centre[0], centre[1], centre[2], centre[3]);
-                return false;
-            }
-        }
-
-        return true;
+        return zek::benchmarks::passPixelIs (gl(), pass, side / 2, side / 2, textureRendererTexel);
     }
 };
 
@@ -258,7 +190,7 @@ void singleRendererAgainstStraightDraw (benchmark::State& state)
         renderer.pushBlendingMode (palvo::BlendingMode::normal);
 
         for (int i = 0; i < textureRendererDraws; ++i)
-            renderer.renderTransformedTexture (bench.texture.get(), &identity, 1.0);
+            renderer.renderTransformedTexture (bench.texel->texture.get(), &identity, 1.0);
 
         renderer.popBlendingMode();
     };
@@ -315,8 +247,8 @@ void modifierCachedAgainstComputed (benchmark::State& state)
     if (other == nullptr)
         return failTextureRenderer (state, "the second input could not be made");
 
-    other->setPixelBuffer (bench.upload.get());
-    const std::array<palvo::Texture*, 2> inputs { bench.texture.get(), other.get() };
+    other->setPixelBuffer (bench.texel->upload.get());
+    const std::array<palvo::Texture*, 2> inputs { bench.texel->texture.get(), other.get() };
 
     palvo::Texture* firstOutput = nullptr;
     palvo::Texture* secondOutput = nullptr;

@@ -33,10 +33,6 @@ namespace laterClassNames
     /** The channel layer that renders 3D content of a channel: a texture modifier directly inside one
         inherits its render resolution. */
     constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";
-
-    /** The 2D group of layers: with the composition, the 3D group and the scene, the elements that
-        receive a new animation bank created for an element inside them. */
-    constexpr const char* groupLayer = "GroupLayer";
 }
 
 } // namespace palvo

@@ -13,7 +13,8 @@
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Layer.h"
-#include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -686,7 +687,7 @@ void Document::clearUnsavedChanges()
     hasUnsavedChanges.setValue (false);
 }
 
-void Document::exportExtraEntries (zek::ObjectExporter&) const
+void Document::exportExtraEntries (zek::ObjectExporter&)
 {
 }
 

@@ -192,7 +192,7 @@ public:
     virtual void clearUnsavedChanges();
     /** Writes the entries the kind adds to the document State, between "softwareVersion" and
         "content"; none here. */
-    virtual void exportExtraEntries (zek::ObjectExporter& exporter) const;
+    virtual void exportExtraEntries (zek::ObjectExporter& exporter);
     /** Reads an entry of the document State that is not the document's own: here the importer's
         warning "Unknown variable " + name + " in " + the class name, and false. */
     virtual bool loadExtraEntry (zek::ObjectImporter& importer, const juce::String& name);

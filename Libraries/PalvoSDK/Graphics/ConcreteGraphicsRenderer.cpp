@@ -26,11 +26,11 @@
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithGSVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererWithoutGSVertexShader.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
-#include "PalvoSDK/Layer/Camera.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/Graphics/Texture/TexturePixels.h"
-#include "PalvoSDK/Layer/LightShader.h"
+#include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "Zek/Core/ExecutionContext.h"
 
 #include <glm/geometric.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Layer/Camera.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"

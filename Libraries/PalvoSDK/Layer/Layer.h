@@ -102,59 +102,10 @@ private:
 */
 void renderLayer (LayerInterpreter& interpreter, GraphicsRenderer& graphicsRenderer, Layer& layer);
 
-/**
-    A layer that holds a whole scene: the content of a scene document (".scene"). It owns its
-    `mainAnimation` and its `layers`, draws them through its content layer (getContentLayer), and
-    keeps the light list that the pre-pass fills with the lights placed inside it. Its pipeline
-    renderer (rooted at the scene) exists between preload and unload and processes every frame
-    after the scene's sub-elements.
-*/
-class Scene : public Layer
-{
-public:
-    Scene();
-    ~Scene() override;
-
-    MainAnimationOwnedPointer mainAnimation;
-    zek::OwnedVector<Layer> layers;
-
-    /** The layer that draws `layers` (a LayerVectorScene owned by the scene). */
-    LayerVectorScene& getContentLayer() noexcept            { return *contentLayer; }
-    /** The lights of the scene, as the last pre-pass found them. */
-    LightList& getLightList() noexcept                      { return lightList; }
-    /** The pipeline renderer rooted at the scene, or null outside preload and unload. */
-    PipelineRenderer* getPipelineRenderer() const noexcept  { return pipelineRenderer.get(); }
-
-    /** The content layer's answers. */
-    void collectContentKinds (bool& has2dContent, bool& has3dContent) override;
-    void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
-    bool usesDepthBuffer() override;
-    /** Every layer of `layers` is asked; with activeOnly only those that are not inactive. */
-    void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
-
-    /** Makes the pipeline renderer (with a graphics context), then the layer's preload. */
-    bool preload() override;
-    /** Drops the pipeline renderer. */
-    void unload() override;
-    /** Lets the pipeline renderer process the frame, then the element's rule. */
-    void postUpdate (FrameInformation& frame) override;
-
-    static zek::Class* getStaticClass() noexcept;
-
-private:
-    std::unique_ptr<LayerVectorScene> contentLayer;
-    LightList lightList;
-    std::unique_ptr<PipelineRenderer> pipelineRenderer;
-};
-
 //==============================================================================
 /** The meta-class "Layer": abstract, base "AnnotatedElement", "documentExtension" "layer";
     worldMatrix (Matrix4d, read-only, not displayed in parameters). */
 class LayerClass : public zek::CppClassOf<Layer, LayerClass>
 { public: LayerClass(); };
-/** The meta-class "Scene": base "Layer", "documentExtension" "scene"; mainAnimation
-    (MainAnimationOwnedPointer), layers (OwnedVector(Layer)). */
-class SceneClass : public zek::CppClassOf<Scene, SceneClass>
-{ public: SceneClass(); };
 
 } // namespace palvo

@@ -6,6 +6,7 @@
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/LayerWalkDepth.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
@@ -100,7 +101,7 @@ void LayerVectorScene::render (GraphicsRenderer& graphicsRenderer, LayerInterpre
     if (auto* compo = dynamic_cast<Compo*> (owner))
     {
         if (! interpreter.skipsLights())
-            state.numLights = pushLightShaders (graphicsRenderer, compo->getLightList());
+            state.numLights = compo->applyLights (graphicsRenderer);
 
         // The cameras draw their helpers inside the camera space.
         if (auto* cameras = dynamic_cast<zek::ObjectOwnedVector*> (compo->findVariable ("cameras")))

@@ -1,24 +1,27 @@
 #include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
 
 #include "PalvoSDK/GeneratedLibraryUnit.h"
-#include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/CompoBaker.h"
+#include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/GroupLayer.h"
+#include "PalvoSDK/Layer/LayerBasedLayer.h"
+#include "PalvoSDK/Layer/LayerWithTextureModifiers.h"
 #include "PalvoSDK/Layer/Geometry/PalvoSDKLayerGeometryLibrary.h"
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
-#include "PalvoSDK/Layer/Light.h"
-#include "PalvoSDK/Layer/LightShader.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
@@ -56,30 +59,29 @@ namespace
         zek::registerClass<LayerClass>                        ("Layer"),
         zek::registerClass<LayerVectorSceneClass>             ("LayerVectorScene"),
         zek::registerClass<NonRenderedLayerClass>             ("NonRenderedLayer"),
+        // The layers' and the generators' modifiers name the modifier class, of the texture module.
+        zek::registerClass<TextureModifierClass>              ("TextureModifier"),
+        zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
+        zek::registerClass<GroupLayerClass>                   ("GroupLayer"),
+        zek::registerClass<LayerWithTextureModifiersClass>    ("LayerWithTextureModifiers"),
+        zek::registerClass<LayerBasedLayerClass>              ("LayerBasedLayer"),
+        zek::registerClass<SceneBakerClass>                   ("SceneBaker"),
         zek::registerClass<SceneClass>                        ("Scene"),
         zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
+        zek::registerClass<SceneTargetInformationClass>       ("SceneTargetInformation"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
-        zek::registerClass<LightClass>                        ("Light"),
-        zek::registerClass<CameraClass>                       ("Camera"),
-        zek::registerClass<LightShaderClass>                  ("LightShader"),
-        zek::registerClass<DefaultLightShaderClass>           ("DefaultLightShader"),
         zek::registerClass<NullLayerClass>                    ("NullLayer"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
         zek::registerClass<FullGeometryMaskClass>             ("FullGeometryMask"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
         zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
-        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
-        // The generators' modifiers name the modifier class, of the texture module.
-        zek::registerClass<TextureModifierClass>              ("TextureModifier"),
-        zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
         zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
-        zek::registerClass<CompoClass>                        ("Compo"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
         zek::registerClass<GroupTextureRendererClass>         ("GroupTextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
@@ -90,6 +92,16 @@ namespace
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
         zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),
+    };
+
+    /** After the sub-libraries, whose cameras and lights their variables name; removal walks it
+        backwards, before the sub-libraries go. */
+    const zek::LibraryRegistration layerLateRegistrations[] =
+    {
+        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
+        zek::registerClass<CompoBakerClass>                   ("CompoBaker"),
+        zek::registerClass<ElementWithMappingWeakPointerClass> ("ElementWithMappingWeakPointer"),
+        zek::registerClass<CompoClass>                        ("Compo"),
     };
 
     /** In adding order, after the classes above, which theirs name; removal walks it backwards. */
@@ -122,6 +134,54 @@ namespace
         return generator != nullptr ? generateTexture (*generator) : nullptr;
     }
 
+    bool isOpaqueOutput (zek::Object& object)
+    {
+        if (auto* compo = dynamic_cast<Compo*> (&object))
+            return compo->isOpaqueOutput();
+
+        if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
+        {
+            if (auto* compo = dynamic_cast<Compo*> (rasterizer->getParent()))
+                return compo->isOpaqueOutput();
+
+            return ! rasterizer->alphaLayer.getValue();
+        }
+
+        return true;
+    }
+
+    bool getCameraMatrices (zek::Object& object, glm::mat4& projection, glm::mat4& view)
+    {
+        auto* compo = dynamic_cast<Compo*> (&object);
+
+        if (compo == nullptr)
+            return false;
+
+        auto& camera = compo->getCurrentCamera();
+        projection = camera.getProjectionMatrix();
+        view = camera.getViewMatrix();
+        return true;
+    }
+
+    bool runBakerProxyStep (zek::Object& object, layerservices::ProxyStep step)
+    {
+        auto* element = dynamic_cast<Element*> (&object);
+        auto* baker = element != nullptr ? ElementBaker::getElementBaker (*element) : nullptr;
+
+        if (baker == nullptr)
+            return false;
+
+        switch (step)
+        {
+            case layerservices::ProxyStep::preload:     baker->preloadProxy(); break;
+            case layerservices::ProxyStep::unload:      baker->unloadProxy(); break;
+            case layerservices::ProxyStep::activate:    baker->activateProxy(); break;
+            case layerservices::ProxyStep::deactivate:  baker->deactivateProxy(); break;
+        }
+
+        return true;
+    }
+
     double getRenderingGamma (zek::Object& object)
     {
         if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
@@ -145,16 +205,24 @@ PalvoSDKLayerLibrary::PalvoSDKLayerLibrary()
 {
     addRegistrations (layerRegistrations);
     addSubLibraries (*this, layerSubLibraries);
+    addRegistrations (layerLateRegistrations);
     layerservices::getCanvasSize.install (&getCanvasSize);
     layerservices::generateTexture.install (&generateLayerTexture);
     layerservices::getRenderingGamma.install (&getRenderingGamma);
+    layerservices::isOpaqueOutput.install (&isOpaqueOutput);
+    layerservices::getCameraMatrices.install (&getCameraMatrices);
+    layerservices::runBakerProxyStep.install (&runBakerProxyStep);
 }
 
 PalvoSDKLayerLibrary::~PalvoSDKLayerLibrary()
 {
+    layerservices::runBakerProxyStep.remove (&runBakerProxyStep);
+    layerservices::getCameraMatrices.remove (&getCameraMatrices);
+    layerservices::isOpaqueOutput.remove (&isOpaqueOutput);
     layerservices::getRenderingGamma.remove (&getRenderingGamma);
     layerservices::generateTexture.remove (&generateLayerTexture);
     layerservices::getCanvasSize.remove (&getCanvasSize);
+    removeRegistrations (layerLateRegistrations);
     removeSubLibraries (*this, layerSubLibraries);
     removeRegistrations (layerRegistrations);
 }

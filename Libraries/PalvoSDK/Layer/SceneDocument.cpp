@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 
 #include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -8,14 +9,47 @@
 namespace palvo
 {
 
-SceneDocument::SceneDocument() : targets (zek::makeState())
+SceneDocument::SceneDocument() : storedTargets (zek::makeState())
 {
-    targets->setType (zek::State::Type::variables);
+    targets.setParent (this);
+    storedTargets->setType (zek::State::Type::variables);
 }
 
-void SceneDocument::exportExtraEntries (zek::ObjectExporter& exporter) const
+SceneDocument::~SceneDocument() = default;
+
+void SceneDocument::refreshTargets()
 {
-    exporter.writeStateVariable ("targets", targets);
+    auto* root = dynamic_cast<Layer*> (getContent());
+
+    if (root == nullptr)
+        return;
+
+    SceneTargetSet found;
+    root->collectTargets (found, false);
+
+    while (targets.getNumElements() > (int) found.size())
+        targets.removeLast (true);
+
+    while (targets.getNumElements() < (int) found.size())
+        targets.append (new SceneTargetInformation(), true);
+
+    int index = 0;
+
+    for (auto* target : found)
+        targets.getTypedElement (index++)->setFromTarget (*target);
+}
+
+void SceneDocument::exportExtraEntries (zek::ObjectExporter& exporter)
+{
+    // What was read stays what is written while there is no scene to tell the targets of.
+    if (dynamic_cast<Layer*> (getContent()) == nullptr && targets.getNumElements() == 0)
+    {
+        exporter.writeStateVariable ("targets", storedTargets);
+        return;
+    }
+
+    refreshTargets();
+    exporter.writeObjectVariable ("targets", targets);
 }
 
 bool SceneDocument::loadExtraEntry (zek::ObjectImporter& importer, const juce::String& entryName)
@@ -31,12 +65,16 @@ bool SceneDocument::loadExtraEntry (zek::ObjectImporter& importer, const juce::S
         return false;
     }
 
-    targets = entry;
+    storedTargets = entry;
     return true;
 }
 
 PALVO_DEFINE_STATIC_CLASS (SceneDocument)
 
-SceneDocumentClass::SceneDocumentClass() : CppClassOf ({ "Document(Scene)", false, {}, {} }) {}
+SceneDocumentClass::SceneDocumentClass()
+    : CppClassOf ({ "Document(Scene)", false, {},
+                    { ZEK_VARIABLE (SceneDocument, targets, "OwnedVector(SceneTargetInformation)", false) } })
+{
+}
 
 } // namespace palvo

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Pipeline.h"

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Graphics/HitTestable.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
-#include "PalvoSDK/Layer/Camera.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Texture/CanvasProviderInvalidator.h"
 #include "PalvoSDK/Layer/Texture/LeafTextureRenderer.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"

@@ -15,6 +15,7 @@
 namespace palvo
 {
 
+class DepthMap;
 class TextureGenerationResult;
 class TextureLayer;
 class TextureModifier;
@@ -55,7 +56,7 @@ public:
 
     //==============================================================================
     /** The depth map of the output, or null; null here. */
-    virtual Texture* getDepthMap()                                  { return nullptr; }
+    virtual DepthMap* getDepthMap()                                 { return nullptr; }
     /** The gamma the output is rendered with, or null; null here. */
     virtual graphics::GammaValue* getRenderingGammaValue()          { return nullptr; }
     /** The part of the canvas that holds content: the unit box here. */

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Project/PalvoSDKProjectLibrary.h"
 
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
@@ -8,8 +9,10 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
+#include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Project/VideoOutput.h"
 
@@ -33,6 +36,8 @@ namespace
         zek::registerClass<MappingClass>                      ("Mapping"),
         zek::registerClass<ProcessorCompoClass>               ("ProcessorCompo"),
         zek::registerClass<StageElementClass>                 ("StageElement"),
+        zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
+        zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
         zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
     };
 

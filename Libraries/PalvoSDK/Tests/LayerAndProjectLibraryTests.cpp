@@ -1,12 +1,35 @@
-#include "PalvoSDK/Layer/Camera.h"
-#include "PalvoSDK/Layer/LightShader.h"
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
+#include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
+#include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
+#include "PalvoSDK/Layer/Geometry/LightComponentParameters.h"
+#include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
+#include "PalvoSDK/Layer/Geometry/LightShaderSelection.h"
+#include "PalvoSDK/Layer/Geometry/LightSpecularParameters.h"
+#include "PalvoSDK/Layer/Geometry/LightVisibilityScope.h"
+#include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
+#include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
+#include "PalvoSDK/Layer/Geometry/StandardLight.h"
+#include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceState.h"
+#include "PalvoSDK/Layer/Geometry/UVMapping.h"
+#include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
+#include "PalvoSDK/Layer/Geometry/Mapping3d.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
+#include "PalvoSDK/Layer/Geometry/LightShader.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/CompoBaker.h"
+#include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/GroupLayer.h"
+#include "PalvoSDK/Layer/LayerBasedLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
-#include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
@@ -28,6 +51,7 @@
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Texture/Placement2dPreset.h"
@@ -35,8 +59,11 @@
 #include "PalvoSDK/Layer/Texture/ScaleFactorPlacement2dScale.h"
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
+#include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Layer/Texture/BorderParameters.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
@@ -79,7 +106,18 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "Layer", "AnnotatedElement", true, "layer", { { "worldMatrix", "Matrix4d" } }, [] { return Layer::getStaticClass(); } },
     { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
     { "NonRenderedLayer", "Layer", true, "layer", {}, [] { return NonRenderedLayer::getStaticClass(); } },
-    { "Scene", "Layer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
+    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
+    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
+      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
+      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
+    { "GroupLayer", "Layer", false, "layer", { { "placement", "OwnedPointer(Placement2d)" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return GroupLayer::getStaticClass(); } },
+    { "LayerWithTextureModifiers", "Layer", true, "layer",
+      { { "modifiers", "OwnedVector(TextureModifier)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
+      [] { return LayerWithTextureModifiers::getStaticClass(); } },
+    { "LayerBasedLayer", "LayerWithTextureModifiers", true, "layer", {}, [] { return LayerBasedLayer::getStaticClass(); } },
+    { "SceneBaker", "ElementBaker", true, nullptr, {}, [] { return SceneBaker::getStaticClass(); } },
+    { "Scene", "LayerBasedLayer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
       [] { return Scene::getStaticClass(); } },
     { "SceneImportMapping", "Object", false, nullptr,
       { { "sourceTarget", "SceneTargetWeakPointer" }, { "label", "String" }, { "localTarget", "SceneTargetWeakPointer" },
@@ -87,12 +125,11 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return SceneImportMapping::getStaticClass(); } },
     { "SceneDocumentImportOptions", "DocumentImportOptions", false, nullptr, { { "mappings", "OwnedVector(SceneImportMapping)" } },
       [] { return SceneDocumentImportOptions::getStaticClass(); } },
-    { "SceneDocument", "Document(Scene)", false, nullptr, {}, [] { return SceneDocument::getStaticClass(); } },
-    { "Light", "Layer", true, "light", {}, [] { return Light::getStaticClass(); } },
-    { "Camera", "AnnotatedElement", false, nullptr, {}, [] { return Camera::getStaticClass(); } },
-    { "LightShader", "Element", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
-    { "DefaultLightShader", "LightShader", false, nullptr, { { "direction", "Vector3d(Real)" } },
-      [] { return DefaultLightShader::getStaticClass(); } },
+    { "SceneTargetInformation", "Object", false, nullptr,
+      { { "target", "SceneTargetWeakPointer" }, { "label", "String" }, { "resolution", "PixelSize" } },
+      [] { return SceneTargetInformation::getStaticClass(); } },
+    { "SceneDocument", "Document(Scene)", false, nullptr, { { "targets", "OwnedVector(SceneTargetInformation)" } },
+      [] { return SceneDocument::getStaticClass(); } },
     { "NullLayer", "Layer", false, "layer", {}, [] { return NullLayer::getStaticClass(); } },
     { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
       [] { return OwnedGeometryGenerator::getStaticClass(); } },
@@ -100,19 +137,10 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
-    { "Group3dLayer", "Layer", false, "layer",
-      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },
-        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
-        { "effects", "OwnedVector(Element)" } },
-      [] { return Group3dLayer::getStaticClass(); } },
     { "VideoRasterizer", "Element", true, nullptr,
       { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" } },
       [] { return VideoRasterizer::getStaticClass(); } },
     { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
-    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
-    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
-      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
-      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
     { "TextureGenerator", "AnnotatedElement", true, "compo", { { "modifiers", "OwnedVector(TextureModifier)" } },
       [] { return TextureGenerator::getStaticClass(); } },
     { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
@@ -123,8 +151,6 @@ const LayerAndProjectRow layerLibraryRows[] =
       { { "resolutionText", "Option(ColorWithAlpha)" }, { "horizontalBar", "Option(ColorWithAlpha)" },
         { "verticalBar", "Option(ColorWithAlpha)" } },
       [] { return TestPatternTextureGenerator::getStaticClass(); } },
-    { "Compo", "TextureGenerator", false, "compo", { { "rasterizer", "CompoVideoRasterizer" }, { "layers", "OwnedVector(Layer)" } },
-      [] { return Compo::getStaticClass(); } },
     { "TextureRenderer", "AnnotatedElement", true, nullptr, { { "opacity", "Percentage" }, { "modifiers", "OwnedVector(TextureModifier)" } },
       [] { return TextureRenderer::getStaticClass(); } },
     { "GroupTextureRenderer", "TextureRenderer", false, nullptr,
@@ -145,6 +171,19 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "MaskTexture", "Texture", false, nullptr, { { "inverse", "Boolean" } }, [] { return MaskTexture::getStaticClass(); } },
     { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
     { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
+    { "Group3dLayer", "Layer", false, "layer",
+      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },
+        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
+        { "effects", "OwnedVector(Element)" } },
+      [] { return Group3dLayer::getStaticClass(); } },
+    { "CompoBaker", "ElementBaker", true, nullptr, {}, [] { return CompoBaker::getStaticClass(); } },
+    { "ElementWithMappingWeakPointer", "WeakPointer(Element)", false, nullptr, {},
+      [] { return ElementWithMappingWeakPointer::getStaticClass(); } },
+    { "Compo", "TextureGenerator", false, "compo",
+      { { "rasterizer", "CompoVideoRasterizer" }, { "background", "ColorWithAlpha" }, { "currentCamera", "ElementWithMappingWeakPointer" },
+        { "mainAnimation", "MainAnimationOwnedPointer" }, { "cameras", "OwnedVector(Camera)" }, { "defaultCamera", "AffineCamera" },
+        { "layers", "OwnedVector(Layer)" }, { "baker", "OwnedPointer(CompoBaker)" } },
+      [] { return Compo::getStaticClass(); } },
 };
 
 const LayerAndProjectRow projectLibraryRows[] =
@@ -172,6 +211,10 @@ const LayerAndProjectRow projectLibraryRows[] =
         { "isRequiredLocally", "Boolean" } },
       [] { return ProcessorCompo::getStaticClass(); } },
     { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
+    { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
+      [] { return MappingStageElement::getStaticClass(); } },
+    { "VideoProjector", "StageElement", false, nullptr, { { "optics", "FieldOfViewPerspectiveFrustum" } },
+      [] { return VideoProjector::getStaticClass(); } },
     { "Placement3dInvalidator", "Object", false, nullptr, { { "dirtyStageElements", "Selection(StageElement)" } },
       [] { return Placement3dInvalidator::getStaticClass(); } },
 };
@@ -194,12 +237,20 @@ const LayerAndProjectRow layerTextureLibraryRows[] =
       [] { return Parametric2dPlacement::getStaticClass(); } },
     { "TextureLayer", "Layer", false, "layer", { { "generator", "OwnedPointer(TextureGenerator)" }, { "renderer", "OwnedPointer(TextureRenderer)" } },
       [] { return TextureLayer::getStaticClass(); } },
+    { "BorderParameters", "Object", false, nullptr,
+      { { "link", "FrameSidesLink" }, { "top", "ClampedVerticalCanvasValue" }, { "bottom", "ClampedVerticalCanvasValue" },
+        { "left", "ClampedHorizontalCanvasValue" }, { "right", "ClampedHorizontalCanvasValue" } },
+      [] { return BorderParameters::getStaticClass(); } },
+    { "FeatherParameters", "BorderParameters", false, nullptr, { { "exponent", "PositiveReal" }, { "centralBrightness", "Percentage" } },
+      [] { return FeatherParameters::getStaticClass(); } },
 };
 
 const LayerAndProjectRow layerGeometryLibraryRows[] =
 {
     { "Placed3dElement", "AnnotatedElement", true, nullptr, { { "placement", "OwnedPointer(Placement3d)" } },
       [] { return Placed3dElement::getStaticClass(); } },
+    { "Placed3dLayer", "Layer", true, "layer", { { "placement", "OwnedPointer(Placement3d)" } },
+      [] { return Placed3dLayer::getStaticClass(); } },
     { "Placement3dTargetAxis", "Enumeration", false, nullptr, {}, [] { return Placement3dTargetAxis::getStaticClass(); } },
     { "Placement3dTarget", "Object", false, nullptr,
       { { "axis", "Placement3dTargetAxis" }, { "targetObject", "WeakPointer(Layer)" }, { "upVector", "WeakPointer(Layer)" } },
@@ -215,6 +266,57 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "TargetOrientationDistance3dPlacement", "Placement3d", false, nullptr,
       { { "target", "Position3d" }, { "orientation", "EulerAngles" }, { "distance", "PositiveReal" } },
       [] { return TargetOrientationDistance3dPlacement::getStaticClass(); } },
+    { "Mapping3d", "Element", true, nullptr, {}, [] { return Mapping3d::getStaticClass(); } },
+    { "UVMapping", "Mapping3d", false, nullptr, {}, [] { return UVMapping::getStaticClass(); } },
+    { "ClippingDistanceInterval", "Interval(Meters)", false, nullptr, { { "automatic", "Boolean" } },
+      [] { return ClippingDistanceInterval::getStaticClass(); } },
+    { "Frustum", "Mapping3d", true, nullptr,
+      { { "clippingDistances", "ClippingDistanceInterval" }, { "projectionMatrix", "Matrix4d" },
+        { "inheritedAspectRatio", "Option(PositiveReal)" }, { "customAspectRatio", "Option(Rational)" } },
+      [] { return Frustum::getStaticClass(); } },
+    { "OrthographicFrustum", "Frustum", false, nullptr, { { "size", "Size2d(PositiveMeters)" } },
+      [] { return OrthographicFrustum::getStaticClass(); } },
+    { "PerspectiveFrustum", "Frustum", true, nullptr,
+      { { "shift", "Canvas2dPosition" }, { "rotation", "Angle" }, { "horizontal", "PositiveAngle" }, { "vertical", "PositiveAngle" } },
+      [] { return PerspectiveFrustum::getStaticClass(); } },
+    { "FieldOfViewPerspectiveFrustum", "PerspectiveFrustum", false, nullptr, {},
+      [] { return FieldOfViewPerspectiveFrustum::getStaticClass(); } },
+    { "FocusParameters", "Object", false, nullptr,
+      { { "automatic", "Boolean" }, { "overridePlacementDistance", "Boolean" }, { "distance", "PositiveMeters" },
+        { "focalRegion", "PositiveMeters" }, { "nearTransition", "PositiveMeters" }, { "farTransition", "PositiveMeters" },
+        { "targetPlacement", "WeakPointer(OwnedPointer(Placement3d))" } },
+      [] { return FocusParameters::getStaticClass(); } },
+    { "MakeCurrentCameraTrigger", "Trigger", false, nullptr, {}, [] { return MakeCurrentCameraTrigger::getStaticClass(); } },
+    { "Camera", "Placed3dElement", true, nullptr,
+      { { "numComposReferencingThisAsCurrentCamera", "PositiveInteger" }, { "makeCurrent", "MakeCurrentCameraTrigger" },
+        { "focusParameters", "FocusParameters" }, { "cameraId", "PositiveInteger" } },
+      [] { return Camera::getStaticClass(); } },
+    { "AffineCamera", "Camera", false, nullptr, { { "frustum", "OwnedPointer(Frustum)" } }, [] { return AffineCamera::getStaticClass(); } },
+    { "SurfaceState", "Object", false, nullptr, {}, [] { return SurfaceState::getStaticClass(); } },
+    { "LightShader", "Object", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
+    { "StandardLightShader", "LightShader", true, nullptr,
+      { { "lightWorldMatrix", "Matrix4d" }, { "inverseLightWorldMatrix", "Matrix4d" }, { "diffuseColor", "Vector3d(Real)" },
+        { "specularColor", "Vector3d(Real)" }, { "specularShininess", "PositiveReal" }, { "volumetricColor", "Vector3d(Real)" } },
+      [] { return StandardLightShader::getStaticClass(); } },
+    { "DefaultLightShader", "LightShader", false, nullptr, { { "direction", "Position3d" } },
+      [] { return DefaultLightShader::getStaticClass(); } },
+    { "GroupLightShader", "LightShader", false, nullptr, { { "intensity", "Percentage" }, { "lights", "Selection(LightShader)" } },
+      [] { return GroupLightShader::getStaticClass(); } },
+    { "LightShaderSelection", "Selection(LightShader)", false, nullptr, {}, [] { return LightShaderSelection::getStaticClass(); } },
+    { "LightFragmentColorShader", "FragmentColorShader", true, nullptr,
+      { { "opacity", "Percentage" }, { "autoIlluminate", "Percentage" }, { "lights", "LightShaderSelection" } },
+      [] { return LightFragmentColorShader::getStaticClass(); } },
+    { "LightVisibilityScope", "Enumeration", false, nullptr, {}, [] { return LightVisibilityScope::getStaticClass(); } },
+    { "Light", "Placed3dLayer", true, "light", { { "intensity", "Percentage" }, { "visibilityScope", "LightVisibilityScope" } },
+      [] { return Light::getStaticClass(); } },
+    { "LightComponentParameters", "Object", false, nullptr, { { "enable", "Boolean" }, { "level", "PositiveReal" }, { "color", "Color" } },
+      [] { return LightComponentParameters::getStaticClass(); } },
+    { "LightSpecularParameters", "LightComponentParameters", false, nullptr, { { "shininess", "PositiveReal" } },
+      [] { return LightSpecularParameters::getStaticClass(); } },
+    { "StandardLight", "Light", true, "light",
+      { { "diffuse", "LightComponentParameters" }, { "specular", "LightSpecularParameters" }, { "volumetric", "LightComponentParameters" } },
+      [] { return StandardLight::getStaticClass(); } },
+    { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
 };
 
 class PalvoSDKLayerAndProjectLibraryTest : public test::SdkObjectModelTest
@@ -292,7 +394,7 @@ public:
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndImportMappingsHoldWhatTheyName)
 {
     // A composition is stored in a composition document; it owns its layers and its rasterizer,
-    // which keeps the alpha channel and renders 8 bits clamped at gamma 2.2 until told otherwise.
+    // which keeps the alpha channel and renders 16-bit floats at gamma 1.0 until told otherwise.
     auto made = create ("Compo");
     auto* compo = dynamic_cast<Compo*> (made.get());
     ASSERT_NE (compo, nullptr);
@@ -301,8 +403,8 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndI
     EXPECT_EQ (getElementKind (compo->rasterizer.getClass()), ElementKind::VideoRasterizer);
     EXPECT_EQ (compo->rasterizer.getParent(), compo);
     EXPECT_TRUE (compo->rasterizer.alphaLayer.getValue());
-    EXPECT_EQ (compo->rasterizer.quality.pixelType.getValue(), graphics::PixelType::clamped8Bits);
-    EXPECT_DOUBLE_EQ (compo->rasterizer.quality.gammaValue.getValue(), 2.2);
+    EXPECT_EQ (compo->rasterizer.quality.pixelType.getValue(), graphics::PixelType::hdr16Bits);
+    EXPECT_DOUBLE_EQ (compo->rasterizer.quality.gammaValue.getValue(), 1.0);
     EXPECT_EQ (compo->rasterizer.getRenderingParameters(), &compo->rasterizer.quality);
     EXPECT_EQ (dynamic_cast<CompoMarker*> (compo), compo) << "its rasterizer's quality finds it as its composition";
 

@@ -47,11 +47,36 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "Single3dTextureRenderer", "placement", "round trip (read-only variables included) changed it" },
         { "Single3dTextureRenderer", "texturePlacement", "round trip changed it" },
         { "Single3dTextureRenderer", "texturePlacement", "round trip (read-only variables included) changed it" },
+        { "GroupLayer", "", "differs from the default instance" },
+        { "GroupLayer", "placement", "round trip changed it" },
+        { "GroupLayer", "placement", "round trip (read-only variables included) changed it" },
         // A goto action owns its position (a time at 0 when new), and an owned pointer equals only
         // itself: no two goto actions are equal, whatever they hold.
         { "GotoTimelineAction", "", "differs from the default instance" },
         { "GotoTimelineAction", "position", "round trip changed it" },
         { "GotoTimelineAction", "position", "round trip (read-only variables included) changed it" },
+        // A camera made through its class owns its placement and its frustum: no two cameras are
+        // equal, whatever they hold.
+        { "AffineCamera", "", "differs from the default instance" },
+        { "AffineCamera", "placement", "round trip changed it" },
+        { "AffineCamera", "placement", "round trip (read-only variables included) changed it" },
+        { "AffineCamera", "frustum", "round trip changed it" },
+        { "AffineCamera", "frustum", "round trip (read-only variables included) changed it" },
+        // A composition holds a default camera (above).
+        { "Compo", "", "differs from the default instance" },
+        { "Compo", "defaultCamera", "round trip changed it" },
+        { "Compo", "defaultCamera", "round trip (read-only variables included) changed it" },
+        { "ProcessorCompo", "defaultCamera", "round trip changed it" },
+        { "ProcessorCompo", "defaultCamera", "round trip (read-only variables included) changed it" },
+        // The stage elements a composition looks through own their placements and their mappings.
+        { "MappingStageElement", "", "differs from the default instance" },
+        { "MappingStageElement", "placement", "round trip changed it" },
+        { "MappingStageElement", "placement", "round trip (read-only variables included) changed it" },
+        { "MappingStageElement", "mapping", "round trip changed it" },
+        { "MappingStageElement", "mapping", "round trip (read-only variables included) changed it" },
+        { "VideoProjector", "", "differs from the default instance" },
+        { "VideoProjector", "placement", "round trip changed it" },
+        { "VideoProjector", "placement", "round trip (read-only variables included) changed it" },
     };
 }
 

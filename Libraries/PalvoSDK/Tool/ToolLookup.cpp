@@ -1,10 +1,11 @@
 #include "PalvoSDK/Tool/ToolLookup.h"
 
 #include "PalvoSDK/File/Document.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/GroupLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -80,7 +81,7 @@ namespace
             return false;
 
         for (auto* contentClass : { Compo::getStaticClass(), Group3dLayer::getStaticClass(), Scene::getStaticClass(),
-                                    zek::findClass (laterClassNames::groupLayer) })
+                                    GroupLayer::getStaticClass() })
             if (contentClass != nullptr && cls->inheritsFrom (contentClass))
                 return true;
 

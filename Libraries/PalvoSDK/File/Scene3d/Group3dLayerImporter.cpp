@@ -1,10 +1,10 @@
 #include "PalvoSDK/File/Scene3d/Group3dLayerImporter.h"
 
 #include "PalvoSDK/File/Reference/FileReference.h"
-#include "PalvoSDK/Layer/Camera.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
-#include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"

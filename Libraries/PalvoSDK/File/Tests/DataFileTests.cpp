@@ -3,6 +3,7 @@
 // colour tables, scenes and texts learn and tell, and SVG drawings read with JUCE.
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/File/ColorLutFile.h"
 #include "PalvoSDK/File/CubeMapFile.h"
 #include "PalvoSDK/File/DataFile.h"
@@ -18,7 +19,7 @@
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
-#include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
@@ -388,8 +389,8 @@ TEST_F (SdkDataFileTest, SceneStatisticsCountBanksCamerasLightsAndMeshesOfNested
         materials->materials.append (new NullLayer(), false);
     group.tools.append (materials, false);
 
-    group.cameras.append (new Camera(), false);
-    group.cameras.append (new Camera(), false);
+    group.cameras.append (new AffineCamera(), false);
+    group.cameras.append (new AffineCamera(), false);
     group.layers.append (new DataFileTestLight(), false);
     group.layers.append (new NullLayer(), false);
     group.layers.append (new GeometryLayer(), false);       // no generator: no mesh
@@ -402,7 +403,7 @@ TEST_F (SdkDataFileTest, SceneStatisticsCountBanksCamerasLightsAndMeshesOfNested
     mesh->geometryGenerator.set (generator, false);
     nested->layers.append (mesh, false);
     nested->layers.append (new DataFileTestLight(), false);
-    nested->cameras.append (new Camera(), false);
+    nested->cameras.append (new AffineCamera(), false);
     group.layers.append (nested, false);
 
     Scene3dFile scene;

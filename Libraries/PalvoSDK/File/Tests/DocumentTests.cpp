@@ -54,6 +54,7 @@ public:
     }
 
     glm::vec2 getResolution() const override    { return { (float) canvasWidth.getValue(), (float) canvasHeight.getValue() }; }
+    bool renderContent (PipelineRenderer*, GraphicsRenderer&) override  { return false; }
 
     zek::Real canvasWidth, canvasHeight;
 };

@@ -1,10 +1,11 @@
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
-#include "PalvoSDK/Layer/Camera.h"
-#include "PalvoSDK/Layer/LightShader.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
+#include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/Tests/JournalGraphicsContext.h"
 
 #include "Graphics/Type/CubeFace.h"
@@ -165,7 +166,7 @@ TEST_F (PalvoSDKConcreteRendererState, TheCameraStateLivesInTheGlobalsAndADeadCa
     auto& globals = renderer->getGlobals();
     const auto projection = glm::perspective (1.0f, 1.5f, 0.1f, 100.0f);
     const auto view = rendererStateTranslation (0.0f, 0.0f, -4.0f);
-    auto camera = std::make_unique<Camera>();
+    auto camera = std::make_unique<AffineCamera>();
 
     renderer->setCamera (projection, view, camera.get());
     expectRendererStateMatrix (globals.projection.getMatrix(), projection);

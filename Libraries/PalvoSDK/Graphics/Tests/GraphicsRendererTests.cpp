@@ -10,7 +10,7 @@
 #include "PalvoSDK/Graphics/Texture/HelpersTexture.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Transform2d.h"
-#include "PalvoSDK/Layer/LightShader.h"
+#include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Type/Tests/RecordingGraphicsRenderer.h"
 

@@ -1,12 +1,37 @@
 #include "PalvoSDK/Layer/Geometry/PalvoSDKLayerGeometryLibrary.h"
 
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
+#include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
+#include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
+#include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/Frustum.h"
+#include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
+#include "PalvoSDK/Layer/Geometry/LightComponentParameters.h"
+#include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
+#include "PalvoSDK/Layer/Geometry/LightShader.h"
+#include "PalvoSDK/Layer/Geometry/LightShaderSelection.h"
+#include "PalvoSDK/Layer/Geometry/LightSpecularParameters.h"
+#include "PalvoSDK/Layer/Geometry/LightVisibilityScope.h"
+#include "PalvoSDK/Layer/Geometry/MakeCurrentCameraTrigger.h"
+#include "PalvoSDK/Layer/Geometry/Mapping3d.h"
+#include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
+#include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
+#include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
 #include "PalvoSDK/Layer/Geometry/Placement3dTarget.h"
 #include "PalvoSDK/Layer/Geometry/Placement3dTargetAxis.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/StandardLight.h"
+#include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/LayerServices.h"
 
 namespace palvo
@@ -19,24 +44,57 @@ namespace
     const zek::LibraryRegistration layerGeometryRegistrations[] =
     {
         zek::registerClass<Placed3dElementClass>                        ("Placed3dElement"),
+        zek::registerClass<Placed3dLayerClass>                          ("Placed3dLayer"),
         zek::registerClass<Placement3dTargetAxisClass>                  ("Placement3dTargetAxis"),
         zek::registerClass<Placement3dTargetClass>                      ("Placement3dTarget"),
         zek::registerClass<PositionOrientation3dPlacementClass>         ("PositionOrientation3dPlacement"),
         zek::registerClass<PositionOrientationSize3dPlacementClass>     ("PositionOrientationSize3dPlacement"),
         zek::registerClass<PositionTargetRoll3dPlacementClass>          ("PositionTargetRoll3dPlacement"),
         zek::registerClass<TargetOrientationDistance3dPlacementClass>   ("TargetOrientationDistance3dPlacement"),
+        zek::registerClass<Mapping3dClass>                              ("Mapping3d"),
+        zek::registerClass<UVMappingClass>                              ("UVMapping"),
+        zek::registerClass<ClippingDistanceIntervalClass>               ("ClippingDistanceInterval"),
+        zek::registerClass<FrustumClass>                                ("Frustum"),
+        zek::registerClass<OrthographicFrustumClass>                    ("OrthographicFrustum"),
+        zek::registerClass<PerspectiveFrustumClass>                     ("PerspectiveFrustum"),
+        zek::registerClass<FieldOfViewPerspectiveFrustumClass>          ("FieldOfViewPerspectiveFrustum"),
+        zek::registerClass<FocusParametersClass>                        ("FocusParameters"),
+        zek::registerClass<MakeCurrentCameraTriggerClass>               ("MakeCurrentCameraTrigger"),
+        zek::registerClass<CameraClass>                                 ("Camera"),
+        zek::registerClass<AffineCameraClass>                           ("AffineCamera"),
+        zek::registerClass<SurfaceStateClass>                           ("SurfaceState"),
+        zek::registerClass<LightShaderClass>                            ("LightShader"),
+        zek::registerClass<StandardLightShaderClass>                    ("StandardLightShader"),
+        zek::registerClass<DefaultLightShaderClass>                     ("DefaultLightShader"),
+        zek::registerClass<GroupLightShaderClass>                       ("GroupLightShader"),
+        zek::registerClass<LightShaderSelectionClass>                   ("LightShaderSelection"),
+        zek::registerClass<LightFragmentColorShaderClass>               ("LightFragmentColorShader"),
+        zek::registerClass<LightVisibilityScopeClass>                   ("LightVisibilityScope"),
+        zek::registerClass<LightClass>                                  ("Light"),
+        zek::registerClass<LightComponentParametersClass>               ("LightComponentParameters"),
+        zek::registerClass<LightSpecularParametersClass>                ("LightSpecularParameters"),
+        zek::registerClass<StandardLightClass>                          ("StandardLight"),
+    };
+
+    /** After the table above: the placement whose matrix is given whole, which a composition makes by
+        name to look through an element that is not a camera. */
+    const zek::LibraryRegistration layerGeometryLateRegistrations[] =
+    {
+        zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
     };
 }
 
 PalvoSDKLayerGeometryLibrary::PalvoSDKLayerGeometryLibrary()
 {
     addRegistrations (layerGeometryRegistrations);
+    addRegistrations (layerGeometryLateRegistrations);
     layerservices::getPlacementMatrix.install (&getPlacement3dMatrix);
 }
 
 PalvoSDKLayerGeometryLibrary::~PalvoSDKLayerGeometryLibrary()
 {
     layerservices::getPlacementMatrix.remove (&getPlacement3dMatrix);
+    removeRegistrations (layerGeometryLateRegistrations);
     removeRegistrations (layerGeometryRegistrations);
 }
 

@@ -18,6 +18,17 @@ glm::mat4 Placed3dElement::getPlacementMatrix()
     return held != nullptr ? held->getMatrix() : glm::mat4 (1.0f);
 }
 
+Frustum* Placed3dElement::getMapping (glm::mat4&)
+{
+    return nullptr;
+}
+
+Frustum* getElementMapping (Element& element, glm::mat4& matrix)
+{
+    auto* placed = dynamic_cast<Placed3dElement*> (&element);
+    return placed != nullptr ? placed->getMapping (matrix) : nullptr;
+}
+
 PALVO_DEFINE_STATIC_CLASS (Placed3dElement)
 
 Placed3dElementClass::Placed3dElementClass()

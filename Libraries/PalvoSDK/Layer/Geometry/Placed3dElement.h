@@ -7,6 +7,8 @@
 namespace palvo
 {
 
+class Frustum;
+
 //==============================================================================
 /**
     An element placed in 3D by the placement it owns: `placement` (OwnedPointer(Placement3d), a new
@@ -23,9 +25,17 @@ public:
 
     /** The placement's matrix; the identity without a placement. */
     glm::mat4 getPlacementMatrix();
+    /** What a composition looking through the element sees: writes the element's world matrix into
+        matrix and answers its frustum (null when it has none); an element that gives no mapping
+        leaves matrix alone and answers null, as here. */
+    virtual Frustum* getMapping (glm::mat4& matrix);
 
     static zek::Class* getStaticClass() noexcept;
 };
+
+/** The mapping of element (Placed3dElement::getMapping); null, matrix untouched, for an element that
+    is not placed in 3D. */
+Frustum* getElementMapping (Element& element, glm::mat4& matrix);
 
 /** The meta-class "Placed3dElement": abstract, base "AnnotatedElement"; placement
     (OwnedPointer(Placement3d), "=> 'PositionOrientationSize3dPlacement void", parametersSection). */

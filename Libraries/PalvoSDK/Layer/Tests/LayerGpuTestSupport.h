@@ -68,15 +68,19 @@ protected:
     }
 
     /** The target's pixels as bytes (red, green, blue, alpha), rows as stored. */
-    std::vector<std::array<juce::uint8, 4>> readPixels()
+    std::vector<std::array<juce::uint8, 4>> readPixels()     { return readPixels (*target); }
+
+    /** The pixels of the frame buffer renderer drew into last, as bytes, rows as stored; none
+        without a frame buffer. */
+    std::vector<std::array<juce::uint8, 4>> readPixels (FrameBufferRenderer& renderer)
     {
-        const auto size = target->getResolution();
-        std::vector<std::array<juce::uint8, 4>> pixels ((size_t) (size.x * size.y));
-        auto* frameBuffer = target->getFrameBuffer();
+        const auto size = renderer.getResolution();
+        auto* frameBuffer = renderer.getFrameBuffer();
 
         if (frameBuffer == nullptr || ! frameBuffer->bind())
             return {};
 
+        std::vector<std::array<juce::uint8, 4>> pixels ((size_t) (size.x * size.y));
         auto& gl = gpu->native->getFunctionTable().gl();
         GLint drawn = 0;
         gl.GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);

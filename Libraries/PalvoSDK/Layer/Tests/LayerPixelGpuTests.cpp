@@ -7,6 +7,7 @@
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/PreloadLayerInterpreter.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/FillChannelsLayerInterpreter.h"

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Layer/LayerPrePassElementVisitor.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "Zek/Core/State.h"
 

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Texture/PalvoSDKLayerTextureLibrary.h"
 
+#include "PalvoSDK/Layer/Texture/BorderParameters.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Texture/Placement2dOrientation.h"
 #include "PalvoSDK/Layer/Texture/Placement2dPreset.h"
@@ -25,6 +26,8 @@ namespace
         zek::registerClass<Placement2dScaleOwnedPointerClass>   ("Placement2dScaleOwnedPointer"),
         zek::registerClass<Parametric2dPlacementClass>          ("Parametric2dPlacement"),
         zek::registerClass<TextureLayerClass>                   ("TextureLayer"),
+        zek::registerClass<BorderParametersClass>               ("BorderParameters"),
+        zek::registerClass<FeatherParametersClass>              ("FeatherParameters"),
     };
 }
 

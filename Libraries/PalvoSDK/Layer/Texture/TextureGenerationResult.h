@@ -8,6 +8,7 @@ namespace palvo
 {
 
 class Canvas;
+class DepthMap;
 class Texture;
 class VideoFrameMetadata;
 
@@ -26,7 +27,7 @@ public:
     /** The produced texture, or null. */
     Texture* texture = nullptr;
     /** The depth map of producers that render with a depth buffer, or null. */
-    Texture* depthMap = nullptr;
+    DepthMap* depthMap = nullptr;
     /** 1 when the three camera fields below are set. */
     juce::int32 hasCamera = 0;
     /** The projection and view (inverse world) matrices of the camera that rendered the texture. */

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
@@ -13,7 +14,7 @@ ContentMapVideoRasterizer::ContentMapVideoRasterizer()
     metadata.setParent (this);
 }
 
-bool ContentMapVideoRasterizer::render (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer)
+bool ContentMapVideoRasterizer::renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer)
 {
     auto* map = dynamic_cast<ContentMap*> (getParent());
 

@@ -25,7 +25,7 @@ public:
     VideoFrameMetadata metadata;
 
     /** False without a content map above it; else the walk, and true. */
-    bool render (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer) override;
+    bool renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -113,7 +113,12 @@ zek::Object* PipelineRenderer::getRasterizerTexture (zek::Object& object)
 {
     auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object);
     auto* output = rasterizer != nullptr ? getRasterizerOutput (*rasterizer, false) : nullptr;
-    return output != nullptr ? output->getFirstOutputTexture() : nullptr;
+
+    if (output == nullptr)
+        return nullptr;
+
+    auto* depthMap = output->getDepthMap().getPixelBuffer() != nullptr ? &output->getDepthMap() : nullptr;
+    return rasterizer->postProcessOutput (output->getFirstOutputTexture(), depthMap);
 }
 
 FrameBufferRenderer* PipelineRenderer::getRasterizerOutput (VideoRasterizer& rasterizer, bool forceAlpha)
@@ -130,12 +135,12 @@ FrameBufferRenderer* PipelineRenderer::getRasterizerOutput (VideoRasterizer& ras
 
     const auto background = rootLayer->getBackgroundColor();
     const auto alpha = forceAlpha || (background.a != 1.0f && rasterizer.alphaLayer.getValue());
-    target.configure (rasterizer.quality, rasterizer.getResolution(), alpha, rasterizer.needsDepthBuffer (*rootLayer));
+    target.configure (rasterizer.quality, rasterizer.getResolution(), alpha, rasterizer.usesDepthBuffer());
     target.setRenderingGamma (rasterizer.quality.gammaValue.getValue());
 
     auto* owner = rasterizer.getParentElement();
     const auto version = target.getFrameBufferParameters().getNumChanges() + rootLayer->getChangeCount()
-                          + (owner != nullptr ? owner->getChangeCount() : 0);
+                          + rasterizer.getChangeCount() + (owner != nullptr ? owner->getChangeCount() : 0);
 
     if (target.getFrameBuffer() != nullptr && target.getLastRenderedFrame() == version)
     {
@@ -173,7 +178,7 @@ void PipelineRenderer::renderContent (RasterizerRecord& record, VideoRasterizer&
 
     const juce::ScopedValueSetter<bool> rendering (record.rendering, true);
     const CurrentPipelineRendererScope scope (currentPipelineRenderer() != nullptr ? currentPipelineRenderer() : this);
-    rasterizer.render (this, *graphicsRenderer);
+    rasterizer.renderContent (this, *graphicsRenderer);
 }
 
 void PipelineRenderer::releaseAll()

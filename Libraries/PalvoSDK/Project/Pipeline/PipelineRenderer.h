@@ -43,8 +43,8 @@ public:
     /** One frame: the channel walk over the root (with this renderer current), then the pre-pass
         rasterizers rendered and the idle frame buffers released. */
     void processFrame (juce::int64 frameNumber, bool onAir) override;
-    /** The texture of a video rasterizer this frame (rendered when needed), or null (not a rasterizer,
-        inactive, or nothing rendered). */
+    /** The texture of a video rasterizer this frame (rendered when needed) as the rasterizer
+        post-processes it, or null (not a rasterizer, inactive, or nothing rendered). */
     zek::Object* getRasterizerTexture (zek::Object& rasterizer) override;
 
     /**

@@ -25,6 +25,12 @@ bool StageElement::loadVariable (zek::ObjectImporter& importer, const juce::Stri
     return Placed3dElement::loadVariable (importer, name);
 }
 
+Frustum* StageElement::getMapping (glm::mat4& matrix)
+{
+    matrix = worldMatrix.getMatrix();
+    return nullptr;
+}
+
 PALVO_DEFINE_STATIC_CLASS (StageElement)
 
 StageElementClass::StageElementClass()

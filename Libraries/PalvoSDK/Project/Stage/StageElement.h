@@ -26,6 +26,8 @@ public:
     bool isRenderable() const override              { return true; }
     /** The world matrix's change count plus the element's. */
     juce::int64 computeChangeCount() override;
+    /** Its world matrix, and no frustum (the kinds with one answer it). */
+    Frustum* getMapping (glm::mat4& matrix) override;
     /** The older entries above are accepted and dropped; the rest as an annotated element. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Project/Project.h"
 
 #include <gtest/gtest.h>
+#include "PalvoSDK/Layer/Scene.h"
 
 namespace palvo
 {

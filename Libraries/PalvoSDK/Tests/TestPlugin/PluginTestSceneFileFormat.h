@@ -13,7 +13,8 @@
 #include "PalvoSDK/File/Scene3d/Scene3dFile.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
-#include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
@@ -80,7 +81,7 @@ inline std::unique_ptr<palvo::Group3dLayer> readPluginTestScene (const char* byt
         if (word == "codec")            codec = rest;
         else if (word == "author")      author = rest;
         else if (word == "light")       group.layers.append (new PluginTestSceneLight(), false);
-        else if (word == "camera")      group.cameras.append (new palvo::Camera(), false);
+        else if (word == "camera")      group.cameras.append (new palvo::AffineCamera(), false);
         else if (word == "null")        group.layers.append (new palvo::NullLayer(), false);
         else if (word == "material")    pluginTestSceneBankOf<palvo::MaterialBank> (group).materials.append (new palvo::NullLayer(), false);
         else if (word == "animation")   pluginTestSceneBankOf<palvo::AnimationBank> (group).animations.append (new palvo::TimelineCue(), false);

@@ -3,6 +3,8 @@
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/GroupLayer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tool/ParameterBank.h"
@@ -58,9 +60,6 @@ public:
         : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (ToolLookupLayer, layers, "OwnedVector(Element)", false) } }) {}
 };
 
-class ToolLookupGroupLayerClass : public zek::CppClassOf<ToolLookupLayer, ToolLookupGroupLayerClass>
-{ public: ToolLookupGroupLayerClass() : CppClassOf ({ "ToolLookupLayer", false, {}, {} }) {} };
-
 /** A scene that holds layers. */
 class ToolLookupScene : public Scene
 {
@@ -103,12 +102,10 @@ protected:
         return bank;
     }
 
-    // The group layer is a class no module declares yet: the lookups know it by name.
     const enginetest::ScopedTestClasses lookupClasses { "ToolLookupTests",
         { zek::registerClass<ToolLookupNodeClass> ("ToolLookupNode"),
           zek::registerClass<ToolLookupChannelClass> ("Channel"),
           zek::registerClass<ToolLookupLayerClass> ("ToolLookupLayer"),
-          zek::registerClass<ToolLookupGroupLayerClass> ("GroupLayer"),
           zek::registerClass<ToolLookupSceneClass> ("ToolLookupScene") } };
 };
 
@@ -184,7 +181,7 @@ TEST_F (PalvoSDKToolLookupTest, NewBanksLandOnTheNearestContentElementOrOnTheDoc
     // Document -> Compo -> GroupLayer -> Layer -> Leaf, and a scene beside in the group.
     auto* compo = make<Compo> ("Compo", "Compo");
     makeDocument (compo);
-    auto* group = make<ToolLookupLayer> ("GroupLayer", "Group");
+    auto* group = make<GroupLayer> ("GroupLayer", "Group");
     compo->layers.append (group, true);
     auto* layer = make<ToolLookupLayer> ("ToolLookupLayer", "Layer");
     group->layers.append (layer, true);

@@ -3,6 +3,7 @@
 // import (answered by the test through the user interface's context), and the texture search.
 
 #include "Flox/Core/FloxExecutionContext.h"
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/Reference/FileReference.h"
@@ -13,7 +14,7 @@
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
-#include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
@@ -343,10 +344,10 @@ struct Scene3dImportStoredScene
         empty->label.setValue ("Anchor");
         group->layers.append (empty, true);
 
-        mainCamera = new Camera();
+        mainCamera = new AffineCamera();
         mainCamera->label.setValue ("Main");
         group->cameras.append (mainCamera, true);
-        auto* odd = new Camera();
+        auto* odd = new AffineCamera();
         odd->label.setValue ("as null");
         group->cameras.append (odd, true);
 

@@ -6,6 +6,7 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
+#include "PalvoSDK/Layer/Texture/SimpleCanvas.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"

@@ -9,6 +9,7 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/ProjectServices.h"
+#include "PalvoSDK/Layer/Scene.h"
 
 namespace palvo
 {
