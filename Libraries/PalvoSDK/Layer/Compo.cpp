@@ -22,6 +22,7 @@
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include <cfloat>
+#include <cmath>
 
 namespace palvo
 {
@@ -273,6 +274,19 @@ bool Compo::isOpaqueOutput() const
     return ! rasterizer.alphaLayer.getValue() || background.alpha.getValue() == 1.0;
 }
 
+bool Compo::fitsFrameBuffer (juce::String& message) const
+{
+    const auto resolution = getResolution();
+    const auto largest = frameBufferRenderer.getLargestSide();
+
+    if (std::isfinite (resolution.x) && std::isfinite (resolution.y) && resolution.x <= (float) largest && resolution.y <= (float) largest)
+        return true;
+
+    message = "The resolution of the compo (" + juce::String (resolution.x) + " x " + juce::String (resolution.y)
+              + ") is beyond the largest frame buffer of the graphics card (" + juce::String (largest) + " x " + juce::String (largest) + ")";
+    return false;
+}
+
 //==============================================================================
 DepthMap* Compo::getDepthMap()
 {
@@ -327,6 +341,15 @@ bool Compo::produceTexture (TextureGenerationResult& result)
 
 void Compo::renderFrame (Camera& camera)
 {
+    // A resolution no frame buffer can hold is not cut down to one: nothing is drawn, and no
+    // earlier picture stays shown (the status says why).
+    if (juce::String message; ! fitsFrameBuffer (message))
+    {
+        frameBufferRenderer.releaseFrameBuffer();
+        frameProfileRendered.setValue (false);
+        return;
+    }
+
     const auto colour = contentLayer->getBackgroundColor();
     const auto useAlpha = colour.a != 1.0f && rasterizer.alphaLayer.getValue();
     const auto useDepth = contentLayer->usesDepthBuffer();
@@ -502,6 +525,12 @@ juce::int64 Compo::computeChangeCount()
 
 bool Compo::checkStatus (zek::SuccessStatus& status)
 {
+    if (juce::String message; ! fitsFrameBuffer (message))
+    {
+        status.setError (message);
+        return false;
+    }
+
     auto& camera = getCurrentCamera();
 
     if (! camera.checkCamera (*this, status))

@@ -80,6 +80,10 @@ public:
     int applyLights (GraphicsRenderer& graphicsRenderer);
     /** Whether the output has no alpha: `alphaLayer` off, or an opaque background. */
     bool isOpaqueOutput() const;
+    /** Whether the canvas resolution is one a frame buffer of the graphics card can hold (each side
+        from 1 to the largest side the context allows); message says why not. A compo that does not
+        fit draws nothing and holds no picture, and its status is that error. */
+    bool fitsFrameBuffer (juce::String& message) const;
 
     //==============================================================================
     // Canvas: the rasterizer's.

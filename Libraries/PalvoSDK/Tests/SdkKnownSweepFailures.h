@@ -30,6 +30,23 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "TextureLayer", "", "differs from the default instance" },
         { "TextureLayer", "renderer", "round trip changed it" },
         { "TextureLayer", "renderer", "round trip (read-only variables included) changed it" },
+        // A parametric 2D placement made through its class owns a scale factor scale, and the
+        // renderers own their placements (a single 3D renderer a texture placement as well): no two of
+        // them are equal, whatever they hold.
+        { "Parametric2dPlacement", "", "differs from the default instance" },
+        { "Parametric2dPlacement", "scale", "round trip changed it" },
+        { "Parametric2dPlacement", "scale", "round trip (read-only variables included) changed it" },
+        { "GroupTextureRenderer", "", "differs from the default instance" },
+        { "GroupTextureRenderer", "placement", "round trip changed it" },
+        { "GroupTextureRenderer", "placement", "round trip (read-only variables included) changed it" },
+        { "SingleTextureRenderer", "", "differs from the default instance" },
+        { "SingleTextureRenderer", "placement", "round trip changed it" },
+        { "SingleTextureRenderer", "placement", "round trip (read-only variables included) changed it" },
+        { "Single3dTextureRenderer", "", "differs from the default instance" },
+        { "Single3dTextureRenderer", "placement", "round trip changed it" },
+        { "Single3dTextureRenderer", "placement", "round trip (read-only variables included) changed it" },
+        { "Single3dTextureRenderer", "texturePlacement", "round trip changed it" },
+        { "Single3dTextureRenderer", "texturePlacement", "round trip (read-only variables included) changed it" },
         // A goto action owns its position (a time at 0 when new), and an owned pointer equals only
         // itself: no two goto actions are equal, whatever they hold.
         { "GotoTimelineAction", "", "differs from the default instance" },

@@ -60,30 +60,19 @@ void Camera::renderScene (Layer& layer, GraphicsRenderer& graphicsRenderer, Laye
     const auto previousProjection = graphicsRenderer.getProjectionMatrix();
     const auto previousView = graphicsRenderer.getViewMatrix();
     auto* previousCamera = graphicsRenderer.getCamera();
-    const auto entered = ! graphicsRenderer.isInsideCamera();
 
-    // Put back whatever the renderer had, also when the layer's draw throws.
+    // Put back what the renderer had, also when the layer's draw throws. The 3D draws enter the
+    // camera themselves; 2D ones stay in the window.
     struct Restore
     {
-        ~Restore()
-        {
-            if (enteredCamera)
-                renderer.leaveCamera();
-
-            renderer.setCamera (projection, view, camera);
-        }
+        ~Restore()      { renderer.setCamera (projection, view, camera); }
 
         GraphicsRenderer& renderer;
         glm::mat4 projection, view;
         Camera* camera;
-        bool enteredCamera;
-    } restore { graphicsRenderer, previousProjection, previousView, previousCamera, entered };
+    } restore { graphicsRenderer, previousProjection, previousView, previousCamera };
 
     graphicsRenderer.setCamera (projection, getViewMatrix(), this);
-
-    if (entered)
-        graphicsRenderer.enterCamera();
-
     renderLayer (interpreter, graphicsRenderer, layer);
 }
 

@@ -51,8 +51,8 @@ public:
 
     /** The inverse of the world matrix. */
     glm::mat4 getViewMatrix();
-    /** Sets the camera's view and projection on graphicsRenderer, lets layer draw inside the camera
-        under interpreter and restores what the renderer had. A projection that cannot be drawn
+    /** Sets the camera's view and projection on graphicsRenderer (the 3D draws enter the camera
+        themselves), lets layer draw under interpreter and restores what the renderer had. A projection that cannot be drawn
         through (isUsableProjection) draws nothing. */
     void renderScene (Layer& layer, GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter);
 

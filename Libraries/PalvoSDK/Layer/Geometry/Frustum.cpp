@@ -81,16 +81,39 @@ void Frustum::updateAspectRatioFromCanvas()
     if (isInSilentUpdate())
         return;
 
-    auto* value = inheritedAspectRatio.getTypedValue();
-    const auto aspect = getElementCanvas (*this).getAspectRatio();
+    auto& canvas = getElementCanvas (*this);
+    auto* inherited = inheritedAspectRatio.getTypedValue();
+    auto* custom = customAspectRatio.getTypedValue();
+    const auto aspect = canvas.getAspectRatio();
     const auto wanted = std::isfinite (aspect) && aspect > 0.0 ? aspect : 0.0;
 
-    if (value == nullptr || value->getValue() == wanted)
+    // The disabled custom ratio keeps the canvas's exact ratio, ready to be turned on.
+    const auto resolution = canvas.getResolution();
+    const auto height = (juce::uint32) juce::jmax (0.0f, resolution.y);
+    zek::Rational canvasRatio (height == 0 ? 0 : (juce::int32) (juce::uint32) juce::jmax (0.0f, resolution.x), height == 0 ? 1 : (juce::int32) height);
+    juce::int32 p = 0, q = 1, heldP = 0, heldQ = 1;
+    canvasRatio.getReduced (p, q);
+
+    if (custom != nullptr)
+        custom->getReduced (heldP, heldQ);
+
+    const auto inheritedChanges = inherited != nullptr && inherited->getValue() != wanted;
+    const auto customChanges = custom != nullptr && ! customAspectRatio.isEnabled() && (p != heldP || q != heldQ);
+
+    if (! inheritedChanges && ! customChanges)
         return;
 
     const zek::ScopedLoadingState loading (*this);
     const zek::VolatileTransactionScope scope (*this);
-    value->setValue (wanted);
+
+    if (inheritedChanges)
+        inherited->setValue (wanted);
+
+    if (customChanges)
+    {
+        custom->p.setValue (p);
+        custom->q.setValue (q);
+    }
 }
 
 bool Frustum::isUsableProjection (const glm::mat4& matrix)
@@ -106,7 +129,7 @@ bool Frustum::isUsableProjection (const glm::mat4& matrix)
 
 glm::mat4 Frustum::getClipToTextureMatrix()
 {
-    return glm::scale (glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f }), { 0.5f, 0.5f, 1.0f });
+    return glm::scale (glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f }), { 0.5f, -0.5f, 1.0f });
 }
 
 //==============================================================================

@@ -50,13 +50,15 @@ public:
     virtual double getAspectRatio();
     /** The cached projection, computed first when stale; all zeros for a degenerate aspect ratio. */
     glm::mat4 getProjectionMatrix();
-    /** The inherited aspect ratio becomes the canvas's (a negative one 0), outside the undo history;
+    /** The inherited aspect ratio becomes the canvas's (a negative one 0), and a disabled custom
+        ratio the canvas resolution's, reduced (0/1 for a height of 0), outside the undo history;
         nothing in a silent update. */
     void updateAspectRatioFromCanvas();
 
     /** Whether matrix may be drawn through: finite, with a determinant that is finite and not 0. */
     static bool isUsableProjection (const glm::mat4& matrix);
-    /** The matrix from the clip cube's x and y to texture space: T (0.5, 0.5, 0) · S (0.5, 0.5, 1). */
+    /** The matrix from the clip cube's x and y to texture space, where v runs down the picture as a
+        canvas's y does (the top of the volume is the top of the image): T (0.5, 0.5, 0) · S (0.5, -0.5, 1). */
     static glm::mat4 getClipToTextureMatrix();
 
     //==============================================================================

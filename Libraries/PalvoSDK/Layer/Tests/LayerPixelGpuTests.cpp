@@ -2,6 +2,7 @@
 // drawn in red fills a 64 × 64 target, or the target keeps its clear colour.
 
 #include "Graphics/Type/GeometryType.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/PreloadLayerInterpreter.h"
@@ -77,6 +78,32 @@ TEST_F (PalvoSDKLayerPixelGpuTest, ThePlaneFillsTheFrameUnderThePassesThatDraw3d
         EXPECT_EQ (layer->geometryDrawn, c.fills);
         EXPECT_EQ (countPixels (c.fills ? red : blue), size * size);
     }
+}
+
+TEST_F (PalvoSDKLayerPixelGpuTest, OnlyTheRootOfATreePreloadsOnTheCurrentContext)
+{
+    // The context the layers find is the current rendering service's; the fixture keeps it.
+    RenderingService service { "rendering", { true, {} } };
+    service.graphicsContext.set (gpu->context.get(), false);
+    const zek::Service::ScopedCurrent onRendering { &service };
+    ASSERT_EQ (getCurrentGraphicsContext(), gpu->context.get());
+
+    std::unique_ptr<Scene> scene (make<Scene> ("Scene"));
+    auto* inside = make<layertest::TestLayer> ("LayerTestLayer");
+    scene->layers.append (inside, true);
+    std::unique_ptr<layertest::TestLayer> loose (make<layertest::TestLayer> ("LayerTestLayer"));
+
+    // A layer of a scene leaves the preload to the scene: it succeeds and draws nothing.
+    EXPECT_TRUE (inside->preload());
+    EXPECT_EQ (inside->draws, 0);
+
+    // A layer that is its own root draws itself once.
+    EXPECT_TRUE (loose->preload());
+    EXPECT_EQ (loose->draws, 1);
+
+    scene.reset();
+    loose.reset();
+    service.graphicsContext.release();
 }
 
 } // namespace

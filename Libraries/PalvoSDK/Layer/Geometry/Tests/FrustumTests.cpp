@@ -128,7 +128,8 @@ TEST_F (PalvoSDKFrustumTest, APerspectiveProjectionIsOpenGLsInTextureSpaceWithSh
     const auto aspect = 16.0f / 9.0f;
     frustum->inheritedAspectRatio.getTypedValue()->setValue (aspect);
 
-    const auto toTexture = glm::scale (glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f }), { 0.5f, 0.5f, 1.0f });
+    // Texture space runs down the picture: the top of the volume is v = 0.
+    const auto toTexture = glm::scale (glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f }), { 0.5f, -0.5f, 1.0f });
     const auto expected = toTexture * glm::perspective ((float) (60.0 * degrees), aspect, 0.1f, 100.0f);
     const auto projection = frustum->getProjectionMatrix();
 

@@ -1,0 +1,349 @@
+// Compositions drawn on llvmpipe and read back: the background alone, a 2D layer where it is placed,
+// a textured plane where the default camera's perspective puts it, the alpha the output keeps, one
+// render per frame and none for an unchanged frame, a degenerate camera and a resolution no frame
+// buffer holds.
+
+#include "Graphics/Type/ColorRenderTargetParameters.h"
+#include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
+#include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "Zek/Network/Service.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace palvo
+{
+namespace
+{
+
+using Pixel = std::array<juce::uint8, 4>;
+
+/** A generator of the texture it is given, at the resolution it is given. */
+class CompoPixelGenerator : public TextureGenerator
+{
+public:
+    glm::vec2 getSize() const override                              { return {}; }
+    glm::vec2 getResolution() const override                        { return resolution; }
+    bool produceTexture (TextureGenerationResult& result) override  { result.texture = texture; return texture != nullptr; }
+
+    Texture* texture = nullptr;
+    glm::vec2 resolution { 64.0f, 64.0f };
+};
+
+class CompoPixelGeneratorClass : public zek::CppClassOf<CompoPixelGenerator, CompoPixelGeneratorClass>
+{ public: CompoPixelGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
+
+class PalvoSDKCompoPixelGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void TearDown() override
+    {
+        compos.clear();
+        LayerGpuTest::TearDown();
+    }
+
+    /** A new compo of width × height over background, drawing on the test's context. */
+    Compo& makeCompo (int width, int height, const glm::vec4& background)
+    {
+        compos.emplace_back (make<Compo> ("Compo"));
+        auto& compo = *compos.back();
+        compo.rasterizer.resolution.setSize (width, height);
+        compo.background.red.setValue (background.r);
+        compo.background.green.setValue (background.g);
+        compo.background.blue.setValue (background.b);
+        compo.background.alpha.setValue (background.a);
+        compo.getFrameBufferRenderer().initialize (gpu->context.get(), &compo, "CompoPixel", false);
+        compo.getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
+        return compo;
+    }
+
+    /** A texture layer of compo whose generator gives texture at resolution, drawn by renderer (or
+        the layer's own single renderer when null). */
+    TextureLayer& addLayer (Compo& compo, Texture& texture, glm::vec2 resolution, TextureRenderer* renderer = nullptr)
+    {
+        auto* layer = make<TextureLayer> ("TextureLayer");
+        auto* generator = make<CompoPixelGenerator> ("CompoPixelGenerator");
+        generator->texture = &texture;
+        generator->resolution = resolution;
+        layer->generator.set (generator, true);
+
+        if (renderer != nullptr)
+            layer->setRenderer (renderer);
+
+        compo.layers.append (layer, true);
+        return *layer;
+    }
+
+    /** The compo's picture this frame: generate, then its frame buffer's pixels, rows as stored. */
+    std::vector<Pixel> render (Compo& compo, bool* produced = nullptr)
+    {
+        TextureGenerationResult result;
+        const auto generated = compo.generate (result);
+
+        if (produced != nullptr)
+            *produced = generated && result.texture != nullptr;
+
+        return readFrameBuffer (compo.getFrameBufferRenderer());
+    }
+
+    std::vector<Pixel> readFrameBuffer (FrameBufferRenderer& renderer)
+    {
+        auto* frameBuffer = renderer.getFrameBuffer();
+
+        if (frameBuffer == nullptr || ! frameBuffer->bind())
+            return {};
+
+        const auto size = renderer.getResolution();
+        std::vector<Pixel> pixels ((size_t) (size.x * size.y));
+        auto& gl = gpu->native->getFunctionTable().gl();
+        GLint drawn = 0;
+        gl.GetIntegerv (GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        gl.BindFramebuffer (GL_READ_FRAMEBUFFER, (GLuint) drawn);
+        gl.ReadPixels (0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        frameBuffer->unbind();
+        return pixels;
+    }
+
+    static bool near (const Pixel& actual, const Pixel& expected)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            if (std::abs ((int) actual[i] - (int) expected[i]) > 1)
+                return false;
+
+        return true;
+    }
+
+    static bool firstTargetHasAlpha (Compo& compo)
+    {
+        auto& targets = compo.getFrameBufferRenderer().getFrameBufferParameters().renderTargets;
+        auto* colour = targets.getNumElements() > 0 ? dynamic_cast<graphics::ColorRenderTargetParameters*> (targets.getElement (0)) : nullptr;
+        return colour != nullptr && colour->toPixelFormat()->hasAlpha();
+    }
+
+    template <class T>
+    static T* make (const juce::String& className)                 { return layertest::makeLayerTestObject<T> (className); }
+
+    const enginetest::ScopedTestClasses pixelClasses { "CompoPixelGpuTests",
+        { zek::registerClass<CompoPixelGeneratorClass> ("CompoPixelGenerator") } };
+
+    std::vector<std::unique_ptr<Compo>> compos;
+    UniformTexture red { 1.0, 0.0, 0.0, 1.0 };
+    const Pixel blue { 0, 0, 255, 255 };
+    const Pixel redPixel { 255, 0, 0, 255 };
+};
+
+//==============================================================================
+TEST_F (PalvoSDKCompoPixelGpuTest, AnEmptyCompoIsItsBackgroundAndA2dLayerLandsWherePlaced)
+{
+    auto& compo = makeCompo (64, 64, { 0.0f, 0.0f, 1.0f, 1.0f });
+    auto pixels = render (compo);
+    ASSERT_EQ (pixels.size(), (size_t) (64 * 64));
+
+    for (const auto& pixel : pixels)
+        ASSERT_TRUE (near (pixel, blue)) << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];
+
+    // A red layer at half scale from the canvas origin: that quarter red (the canvas's y runs down
+    // the picture, whose rows are stored from the bottom), the rest the background. (Another compo:
+    // without an engine every generate is of the same frame, which renders once.)
+    auto& layered = makeCompo (64, 64, { 0.0f, 0.0f, 1.0f, 1.0f });
+    auto& layer = addLayer (layered, red, { 64.0f, 64.0f });
+    auto& placement = dynamic_cast<Parametric2dPlacement&> (*dynamic_cast<SingleTextureRenderer&> (*layer.getRenderer()).placement.get());
+    placement.anchor.setVec2 ({ 0.0f, 0.0f });
+    placement.position.setVec2 ({ 0.0f, 0.0f });
+    placement.scale->setScaleFactor ({ 0.5f, 0.5f });
+    pixels = render (layered);
+    ASSERT_EQ (pixels.size(), (size_t) (64 * 64));
+
+    for (int row = 0; row < 64; ++row)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_TRUE (near (pixels[(size_t) (row * 64 + x)], x < 32 && row >= 32 ? redPixel : blue)) << x << ", " << row << ": " << (int) pixels[(size_t) (row * 64 + x)][0] << " " << (int) pixels[(size_t) (row * 64 + x)][2];
+}
+
+TEST_F (PalvoSDKCompoPixelGpuTest, ThePlaneInFrontOfTheDefaultCameraCoversWhatItsPerspectivePredicts)
+{
+    constexpr int width = 160, height = 90;
+    auto& compo = makeCompo (width, height, { 0.0f, 0.0f, 1.0f, 1.0f });
+    auto* renderer = make<Single3dTextureRenderer> ("Single3dTextureRenderer");
+    ASSERT_NE (renderer, nullptr);
+
+    // 192 × 108 texture pixels of 10 mm: a 1.92 m × 1.08 m plane standing at the origin.
+    addLayer (compo, red, { 192.0f, 108.0f }, renderer);
+    FrameInformation frame;
+    compo.postUpdateContent (frame);
+    const auto pixels = render (compo);
+    ASSERT_EQ (pixels.size(), (size_t) (width * height));
+
+    // glm's perspective of the default frustum, and the look-at from the default camera's eye.
+    const auto world = compo.defaultCamera.getWorldMatrix();
+    const auto eye = glm::vec3 (world * glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR (glm::length (eye), 3.5f, 1.0e-4f);
+    const auto view = glm::lookAt (eye, glm::vec3 (0.0f), glm::vec3 (world[1]));
+    const auto projection = glm::perspective (glm::radians (60.0f), 16.0f / 9.0f, 0.1f, 100.0f);
+
+    // The plane's corners in pixels: x from the left, y from the bottom row as stored.
+    std::vector<glm::vec2> corners;
+
+    for (const auto corner : { glm::vec2 (-0.96f, -0.54f), glm::vec2 (0.96f, -0.54f), glm::vec2 (0.96f, 0.54f), glm::vec2 (-0.96f, 0.54f) })
+    {
+        const auto clip = projection * view * glm::vec4 (corner, 0.0f, 1.0f);
+        corners.push_back ({ (clip.x / clip.w * 0.5f + 0.5f) * (float) width, (clip.y / clip.w * 0.5f + 0.5f) * (float) height });
+    }
+
+    // The signed distance of a point inside the quad to its nearest edge (negative outside).
+    auto insideBy = [&corners] (glm::vec2 p)
+    {
+        float nearest = std::numeric_limits<float>::max();
+        float orientation = 0.0f;
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const auto a = corners[i], b = corners[(i + 1) % 4];
+            const auto edge = b - a;
+            orientation += edge.x * (corners[(i + 2) % 4].y - a.y) - edge.y * (corners[(i + 2) % 4].x - a.x);
+        }
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const auto a = corners[i], b = corners[(i + 1) % 4];
+            const auto edge = b - a;
+            const auto cross = edge.x * (p.y - a.y) - edge.y * (p.x - a.x);
+            nearest = std::min (nearest, (orientation > 0.0f ? cross : -cross) / glm::length (edge));
+        }
+
+        return nearest;
+    };
+
+    int covered = 0;
+
+    for (int row = 0; row < height; ++row)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto distance = insideBy ({ (float) x + 0.5f, (float) row + 0.5f });
+            const auto& pixel = pixels[(size_t) (row * width + x)];
+
+            if (distance > 1.0f)
+            {
+                EXPECT_TRUE (near (pixel, redPixel)) << "inside at " << x << ", " << row;
+                ++covered;
+            }
+            else if (distance < -1.0f)
+            {
+                EXPECT_TRUE (near (pixel, blue)) << "outside at " << x << ", " << row;
+            }
+        }
+    }
+
+    // About a quarter of the width and of the height, seen a little from the side.
+    EXPECT_GT (covered, 600);
+}
+
+TEST_F (PalvoSDKCompoPixelGpuTest, TheOutputKeepsAlphaOnlyWhenTheBackgroundIsNotOpaque)
+{
+    auto& opaque = makeCompo (8, 8, { 0.0f, 0.0f, 1.0f, 1.0f });
+    auto pixels = render (opaque);
+    ASSERT_FALSE (pixels.empty());
+    EXPECT_FALSE (firstTargetHasAlpha (opaque));
+    EXPECT_TRUE (near (pixels.front(), blue));
+
+    auto& translucent = makeCompo (8, 8, { 0.0f, 0.0f, 1.0f, 0.5f });
+    pixels = render (translucent);
+    ASSERT_FALSE (pixels.empty());
+    EXPECT_TRUE (firstTargetHasAlpha (translucent));
+    EXPECT_TRUE (near (pixels.front(), { 0, 0, 128, 128 })) << (int) pixels.front()[2] << " " << (int) pixels.front()[3];
+}
+
+TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothingChanged)
+{
+    RenderingService service { "rendering", { true, {} } };
+    const zek::Service::ScopedCurrent onRendering { &service };
+    auto* engine = new Engine();
+    service.engineSpace.setRootObject (engine, true);
+
+    auto* compo = make<Compo> ("Compo");
+    service.dataSpace.setRootObject (compo, true);
+    compo->attachToEngine (engine, false);
+    compo->rasterizer.resolution.setSize (8, 8);
+    compo->getFrameBufferRenderer().initialize (gpu->context.get(), compo, "CompoPixel", false);
+    compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
+    auto* layer = make<layertest::TestLayer> ("LayerTestLayer");
+    layer->twoDimensional = true;
+    compo->layers.append (layer, true);
+
+    auto& frame = engine->renderingContext.frameInformation;
+    auto nextFrame = [&frame] { frame.number.setValue (frame.number.getValue() + 1); };
+
+    TextureGenerationResult first, second;
+    nextFrame();
+    ASSERT_TRUE (compo->generate (first));
+    ASSERT_TRUE (compo->generate (second));
+    EXPECT_EQ (layer->draws, 1);
+    EXPECT_NE (first.texture, nullptr);
+    EXPECT_EQ (first.texture, second.texture);
+
+    // The next frame, nothing changed: no draw, and the compo says it rendered nothing.
+    nextFrame();
+    compo->frameProfileRendered.setValue (true);
+    TextureGenerationResult unchanged;
+    ASSERT_TRUE (compo->generate (unchanged));
+    EXPECT_EQ (layer->draws, 1);
+    EXPECT_FALSE (compo->frameProfileRendered.getValue());
+    EXPECT_EQ (unchanged.texture, first.texture);
+
+    // A change of the background renders the next frame again.
+    compo->background.red.setValue (0.5);
+    nextFrame();
+    TextureGenerationResult changed;
+    ASSERT_TRUE (compo->generate (changed));
+    EXPECT_EQ (layer->draws, 2);
+
+    compo->getFrameBufferRenderer().releaseFrameBuffer();
+    service.dataSpace.clear();
+    service.engineSpace.clear();
+}
+
+TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioShowsTheBackgroundOnly)
+{
+    auto& compo = makeCompo (16, 16, { 0.0f, 0.0f, 1.0f, 1.0f });
+    addLayer (compo, red, { 192.0f, 108.0f }, make<Single3dTextureRenderer> ("Single3dTextureRenderer"));
+    auto& frustum = *compo.defaultCamera.frustum.get();
+    frustum.customAspectRatio.enabled.setValue (true);
+    frustum.customAspectRatio.getTypedValue()->p.setValue (0);
+
+    const auto pixels = render (compo);
+    ASSERT_EQ (pixels.size(), (size_t) (16 * 16));
+
+    for (const auto& pixel : pixels)
+        ASSERT_TRUE (near (pixel, blue)) << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];
+}
+
+TEST_F (PalvoSDKCompoPixelGpuTest, ACompoNoFrameBufferHoldsDrawsNothingAndLeavesTheOthersAlone)
+{
+    auto& huge = makeCompo (70000, 70000, { 0.0f, 0.0f, 1.0f, 1.0f });
+    auto& small = makeCompo (8, 8, { 0.0f, 0.0f, 1.0f, 1.0f });
+
+    bool produced = true;
+    EXPECT_TRUE (render (huge, &produced).empty());
+    EXPECT_FALSE (produced);
+    EXPECT_EQ (huge.getFrameBufferRenderer().getFrameBuffer(), nullptr);
+    zek::SuccessStatus status;
+    EXPECT_FALSE (huge.checkStatus (status));
+    EXPECT_EQ (status.getState(), zek::SuccessState::error);
+
+    const auto pixels = render (small, &produced);
+    EXPECT_TRUE (produced);
+    ASSERT_FALSE (pixels.empty());
+    EXPECT_TRUE (near (pixels.front(), blue));
+}
+
+} // namespace
+} // namespace palvo
