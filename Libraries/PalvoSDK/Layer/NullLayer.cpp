@@ -91,9 +91,7 @@ void NullLayer::renderBuiltinHelpers (GraphicsRenderer& renderer, bool)
 
     if (auto* geometry = resources != nullptr ? resources->getHelperGeometry (getClass()) : nullptr)
     {
-        // The helper mesh is drawn 100 times larger per metre of radius.
-        const auto scale = (float) (radius.getValue() * 100.0);
-        renderer.pushModelMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (scale)));
+        renderer.pushModelMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (getHelperScale())));
         renderer.renderGeometry (renderer.getUniformColorizer ({ 0.8f, 0.8f, 0.8f, 0.8f }), *geometry,
                                  graphics::GeometryType::triangles, nullptr, SurfaceSide::front);
         renderer.popModelMatrix();

@@ -64,6 +64,8 @@ public:
         × diag (10, 10, 10, 1). */
     Geometry* getGeometry (glm::mat4& placement) override;
 
+    /** The scale of the helper mesh: 100 per metre of `radius`. */
+    float getHelperScale() const                    { return (float) (radius.getValue() * 100.0); }
     /** The helper label's text generator, or null outside preload and unload. */
     zek::Object* getHelperLabel() const noexcept    { return helperLabel.get(); }
 
