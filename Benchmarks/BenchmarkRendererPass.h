@@ -25,6 +25,26 @@ inline void addColourTarget (graphics::FrameBufferParameters& parameters)
                                      graphics::PixelType::clamped8Bits, true, true, graphics::CubeFace::positiveX);
 }
 
+/** Gives pass the colour target and a size of width × height, makes it on context for owner under
+    passName and has its renderer draw with resources, without helpers. False when the pass has no
+    renderer. */
+inline bool initialiseRendererPass (palvo::FrameBufferRenderer& pass, graphics::GraphicsContext* context, zek::Object* owner,
+                                    const juce::String& passName, int width, int height, palvo::GraphicsStandardResources& resources)
+{
+    addColourTarget (pass.getFrameBufferParameters());
+    pass.setResolution (width, height);
+    pass.initialize (context, owner, passName, false);
+
+    auto* renderer = pass.getGraphicsRenderer();
+
+    if (renderer == nullptr)
+        return false;
+
+    renderer->setStandardResources (&resources);
+    renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
+    return true;
+}
+
 /** The context, its standard resources and a pass of width × height named passName, drawing without
     helpers. problem says what could not be made (empty when all went). Made while the object model
     lives; its context is current on the making thread while it lives. */
@@ -54,19 +74,9 @@ struct RendererPassContext
         }
 
         gpu.context->resetRenderState();
-        addColourTarget (pass.getFrameBufferParameters());
-        pass.setResolution (width, height);
-        pass.initialize (gpu.context.get(), &owner, passName, false);
 
-        if (auto* renderer = pass.getGraphicsRenderer())
-        {
-            renderer->setStandardResources (&resources);
-            renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
-        }
-        else
-        {
+        if (! initialiseRendererPass (pass, gpu.context.get(), &owner, passName, width, height, resources))
             problem = "the pass has no renderer";
-        }
     }
 
     ~RendererPassContext()

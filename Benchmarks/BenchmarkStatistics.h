@@ -78,6 +78,26 @@ private:
     bool oursFirst = true;
 };
 
+/** One iteration of a side-by-side measure: ours and reference (each answering false when it
+    failed) timed in the order turns gives, their seconds appended to oursSeconds and
+    referenceSeconds and ours made the iteration's time. False, with nothing appended, when either
+    failed. */
+template <typename Ours, typename Reference>
+bool timeSideBySide (benchmark::State& state, AlternatingOrder& turns, Ours&& ours, Reference&& reference,
+                     std::vector<double>& oursSeconds, std::vector<double>& referenceSeconds)
+{
+    double oursTime = -1.0, referenceTime = -1.0;
+    turns.run ([&] { oursTime = secondsOrFailure (ours); }, [&] { referenceTime = secondsOrFailure (reference); });
+
+    if (oursTime < 0.0 || referenceTime < 0.0)
+        return false;
+
+    oursSeconds.push_back (oursTime);
+    referenceSeconds.push_back (referenceTime);
+    state.SetIterationTime (oursTime);
+    return true;
+}
+
 /** The median of samples (for an even count the upper of the two middle ones); 0 for none. */
 inline double median (std::vector<double> samples)
 {

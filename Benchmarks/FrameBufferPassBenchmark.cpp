@@ -281,19 +281,12 @@ void rendererPassAgainstGraphicsLayerPass (benchmark::State& state)
 
     for (auto _ : state)
     {
-        double oursTime = -1.0, referenceTime = -1.0;
-        turns.run ([&] { oursTime = zek::benchmarks::secondsOrFailure ([&] { return rendererPass (false); }); },
-                   [&] { referenceTime = zek::benchmarks::secondsOrFailure ([&] { return referencePass (false); }); });
-
-        if (oursTime < 0.0 || referenceTime < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return rendererPass (false); }, [&] { return referencePass (false); },
+                                               oursSeconds, referenceSeconds))
         {
             context.releaseFrameBuffer (reference);
             return failFrameBufferPass (state, "a pass could not be bound");
         }
-
-        oursSeconds.push_back (oursTime);
-        referenceSeconds.push_back (referenceTime);
-        state.SetIterationTime (oursTime);
     }
 
     const bool referenceShows = referencePass (true);
@@ -423,18 +416,9 @@ void darkenQuadAgainstNormalQuad (benchmark::State& state)
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
-    {
-        double darkenTime = -1.0, normalTime = -1.0;
-        turns.run ([&] { darkenTime = zek::benchmarks::secondsOrFailure ([&] { return bench.runPass (palvo::BlendingMode::darken); }); },
-                   [&] { normalTime = zek::benchmarks::secondsOrFailure ([&] { return bench.runPass (palvo::BlendingMode::normal); }); });
-
-        if (darkenTime < 0.0 || normalTime < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return bench.runPass (palvo::BlendingMode::darken); },
+                                               [&] { return bench.runPass (palvo::BlendingMode::normal); }, darkenSeconds, normalSeconds))
             return failFrameBufferPass (state, "a blending pass could not begin");
-
-        darkenSeconds.push_back (darkenTime);
-        normalSeconds.push_back (normalTime);
-        state.SetIterationTime (darkenTime);
-    }
 
     zek::benchmarks::reportMedianRatio (state, "darken_pass", darkenSeconds, "normal_pass", normalSeconds,
                                         zek::benchmarks::microseconds);

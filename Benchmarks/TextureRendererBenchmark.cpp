@@ -274,18 +274,9 @@ void singleRendererAgainstStraightDraw (benchmark::State& state)
     zek::benchmarks::AlternatingOrder turns;
 
     for (auto _ : state)
-    {
-        double rendererTime = -1.0, straightTime = -1.0;
-        turns.run ([&] { rendererTime = zek::benchmarks::secondsOrFailure ([&] { return bench.runPass (throughTheRenderer); }); },
-                   [&] { straightTime = zek::benchmarks::secondsOrFailure ([&] { return bench.runPass (straight); }); });
-
-        if (rendererTime < 0.0 || straightTime < 0.0)
+        if (! zek::benchmarks::timeSideBySide (state, turns, [&] { return bench.runPass (throughTheRenderer); },
+                                               [&] { return bench.runPass (straight); }, rendererSeconds, straightSeconds))
             return failTextureRenderer (state, "a pass could not begin");
-
-        rendererSeconds.push_back (rendererTime);
-        straightSeconds.push_back (straightTime);
-        state.SetIterationTime (rendererTime);
-    }
 
     zek::benchmarks::reportMedianRatio (state, "single_renderer", rendererSeconds, "straight_draw", straightSeconds,
                                         zek::benchmarks::microseconds);
@@ -311,15 +302,10 @@ void modifierCachedAgainstComputed (benchmark::State& state)
 
     modifiers.append (modifier, false);
     modifier->context = bench.gpu.context.get();
-    zek::benchmarks::addColourTarget (modifier->pass.getFrameBufferParameters());
-    modifier->pass.setResolution (bench.side, bench.side);
-    modifier->pass.initialize (bench.gpu.context.get(), modifier, "Benchmark modifier pass", false);
 
-    if (auto* renderer = modifier->pass.getGraphicsRenderer())
-    {
-        renderer->setStandardResources (&bench.resources);
-        renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
-    }
+    if (! zek::benchmarks::initialiseRendererPass (modifier->pass, bench.gpu.context.get(), modifier, "Benchmark modifier pass",
+                                                   bench.side, bench.side, bench.resources))
+        return failTextureRenderer (state, "the modifier's pass has no renderer");
 
     // Two inputs taken in turn (two textures of the same pixels): each iteration's first request is
     // for another input than the one cached, so it renders; its second request, for the same input

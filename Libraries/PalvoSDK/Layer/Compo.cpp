@@ -625,6 +625,13 @@ bool Compo::load (zek::ObjectImporter& importer)
 
     const auto answer = MainAnimationElement::load (importer);
     importer.popState();
+
+    // A processor composition renders at its own size: an inherited resolution takes its stored one.
+    auto& resolution = rasterizer.resolution;
+
+    if (isOfClassNamed (*this, "ProcessorCompo") && resolution.preset.getValue() == imageResolutionPresets::inheritedResolution)
+        resolution.setSize (resolution.width.getValue(), resolution.height.getValue());
+
     return answer;
 }
 

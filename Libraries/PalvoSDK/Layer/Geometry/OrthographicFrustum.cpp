@@ -1,23 +1,14 @@
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Core/ObjectImporter.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace palvo
 {
-
-namespace
-{
-    /** Whether object inherits the class named name (false while none is registered). */
-    bool isOfClass (const zek::Object* object, const char* name)
-    {
-        auto* cls = zek::findClass (name);
-        return object != nullptr && cls != nullptr && const_cast<zek::Object*> (object)->getClass() != nullptr
-                && const_cast<zek::Object*> (object)->getClass()->inheritsFrom (cls);
-    }
-}
 
 OrthographicFrustum::OrthographicFrustum()
     : Frustum (-100.0, 100.0),
@@ -60,11 +51,11 @@ bool OrthographicFrustum::load (zek::ObjectImporter& importer)
         // Older orthographic frustums had a ratio of their own, except those of compositions' cameras.
         auto* parent = getParent();
         auto* grandparent = parent != nullptr ? parent->getParent() : nullptr;
-        const auto ofCamera = isOfClass (parent, "Camera") || isOfClass (grandparent, "Camera");
+        const auto ofCamera = dynamic_cast<Camera*> (parent) != nullptr || dynamic_cast<Camera*> (grandparent) != nullptr;
         bool inCompo = false;
 
         for (auto* above = parent; above != nullptr && ! inCompo; above = above->getParent())
-            inCompo = isOfClass (above, "Compo");
+            inCompo = dynamic_cast<CompoMarker*> (above) != nullptr;
 
         if (! (ofCamera && inCompo))
         {

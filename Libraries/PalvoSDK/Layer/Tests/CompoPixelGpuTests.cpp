@@ -8,6 +8,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
@@ -311,19 +312,37 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothing
     service.engineSpace.clear();
 }
 
-TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioShowsTheBackgroundOnly)
+TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionShowsTheBackgroundOnly)
 {
-    auto& compo = makeCompo (16, 16, { 0.0f, 0.0f, 1.0f, 1.0f });
-    addLayer (compo, red, { 192.0f, 108.0f }, make<Single3dTextureRenderer> ("Single3dTextureRenderer"));
-    auto& frustum = *compo.defaultCamera.frustum.get();
-    frustum.customAspectRatio.enabled.setValue (true);
-    frustum.customAspectRatio.getTypedValue()->p.setValue (0);
+    // A custom ratio of 0, and a vertical angle of 0 (whose projection is not finite).
+    for (const bool zeroRatio : { true, false })
+    {
+        SCOPED_TRACE (zeroRatio ? "ratio 0" : "angle 0");
+        auto& compo = makeCompo (16, 16, { 0.0f, 0.0f, 1.0f, 1.0f });
+        addLayer (compo, red, { 192.0f, 108.0f }, make<Single3dTextureRenderer> ("Single3dTextureRenderer"));
+        auto* counted = make<layertest::TestLayer> ("LayerTestLayer");
+        compo.layers.append (counted, true);
+        auto& frustum = dynamic_cast<FieldOfViewPerspectiveFrustum&> (*compo.defaultCamera.frustum.get());
 
-    const auto pixels = render (compo);
-    ASSERT_EQ (pixels.size(), (size_t) (16 * 16));
+        if (zeroRatio)
+        {
+            frustum.customAspectRatio.enabled.setValue (true);
+            frustum.customAspectRatio.getTypedValue()->p.setValue (0);
+        }
+        else
+        {
+            frustum.vertical.setValue (0.0);
+        }
 
-    for (const auto& pixel : pixels)
-        ASSERT_TRUE (near (pixel, blue)) << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];
+        const auto pixels = render (compo);
+        ASSERT_EQ (pixels.size(), (size_t) (16 * 16));
+
+        for (const auto& pixel : pixels)
+            ASSERT_TRUE (near (pixel, blue)) << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];
+
+        // Nothing is drawn through such a projection: the layers are not walked.
+        EXPECT_EQ (counted->draws, 0);
+    }
 }
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACompoNoFrameBufferHoldsDrawsNothingAndLeavesTheOthersAlone)
