@@ -74,6 +74,13 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoProjector", "", "differs from the default instance" },
         { "VideoProjector", "placement", "round trip changed it" },
         { "VideoProjector", "placement", "round trip (read-only variables included) changed it" },
+        // A group layer owns a parametric 2D placement (above), and a null layer its 3D placement.
+        { "GroupLayer", "", "differs from the default instance" },
+        { "GroupLayer", "placement", "round trip changed it" },
+        { "GroupLayer", "placement", "round trip (read-only variables included) changed it" },
+        { "NullLayer", "", "differs from the default instance" },
+        { "NullLayer", "placement", "round trip changed it" },
+        { "NullLayer", "placement", "round trip (read-only variables included) changed it" },
     };
 }
 

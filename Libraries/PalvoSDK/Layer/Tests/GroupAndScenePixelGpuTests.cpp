@@ -67,6 +67,20 @@ protected:
         return layer;
     }
 
+    /** A content map of the canvas's size at gamma 1, and a scene of the red layer aimed at the
+        map's whole area. */
+    void makeRedSceneOfMap (std::unique_ptr<ContentMap>& map, std::unique_ptr<Scene>& scene)
+    {
+        map.reset (make<ContentMap> ("ContentMap"));
+        map->rasterizer.resolution.setSize (groupPixelCanvas, groupPixelCanvas);
+        map->rasterizer.quality.gammaValue.setValue (1.0);
+
+        scene.reset (make<Scene> ("Scene"));
+        auto* layer = makeRedLayer();
+        scene->layers.append (layer, true);
+        dynamic_cast<SingleTextureRenderer&> (*layer->getRenderer()).setTarget (&map->rootArea);
+    }
+
     static void expectPixel (const Pixel& actual, const Pixel& expected)
     {
         for (size_t i = 0; i < 4; ++i)
@@ -118,14 +132,9 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, AGroupOfHalfScaleFromTheOriginShowsIt
 
 TEST_F (PalvoSDKGroupAndScenePixelGpuTest, ASceneIsCompositedOnceWithItsBlendingModeWhenPreloadedAndDrawnStraightInWhenPassingThrough)
 {
-    std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
-    map->rasterizer.resolution.setSize (groupPixelCanvas, groupPixelCanvas);
-    map->rasterizer.quality.gammaValue.setValue (1.0);
-
-    std::unique_ptr<Scene> scene (make<Scene> ("Scene"));
-    auto* layer = makeRedLayer();
-    scene->layers.append (layer, true);
-    dynamic_cast<SingleTextureRenderer&> (*layer->getRenderer()).setTarget (&map->rootArea);
+    std::unique_ptr<ContentMap> map;
+    std::unique_ptr<Scene> scene;
+    makeRedSceneOfMap (map, scene);
     scene->blendingMode.setValue (BlendingMode::normal);
     scene->opacity.setValue (0.5);
 
@@ -168,14 +177,9 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, ASceneIsCompositedOnceWithItsBlending
 
 TEST_F (PalvoSDKGroupAndScenePixelGpuTest, AReferenceSceneMultipliesItsScenesPictureOnceAtItsOpacity)
 {
-    std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
-    map->rasterizer.resolution.setSize (groupPixelCanvas, groupPixelCanvas);
-    map->rasterizer.quality.gammaValue.setValue (1.0);
-
-    std::unique_ptr<Scene> scene (make<Scene> ("Scene"));
-    auto* layer = makeRedLayer();
-    scene->layers.append (layer, true);
-    dynamic_cast<SingleTextureRenderer&> (*layer->getRenderer()).setTarget (&map->rootArea);
+    std::unique_ptr<ContentMap> map;
+    std::unique_ptr<Scene> scene;
+    makeRedSceneOfMap (map, scene);
 
     std::unique_ptr<Scene> host (make<Scene> ("Scene"));
     auto* reference = make<ReferenceScene> ("ReferenceScene");
