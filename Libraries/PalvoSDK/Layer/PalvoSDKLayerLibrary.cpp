@@ -18,9 +18,10 @@
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
-#include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
+#include "PalvoSDK/Layer/ReferenceLayer.h"
+#include "PalvoSDK/Layer/ReferenceScene.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
@@ -71,7 +72,8 @@ namespace
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
         zek::registerClass<SceneTargetInformationClass>       ("SceneTargetInformation"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
-        zek::registerClass<NullLayerClass>                    ("NullLayer"),
+        zek::registerClass<ReferenceLayerClass>               ("ReferenceLayer"),
+        zek::registerClass<ReferenceSceneClass>               ("ReferenceScene"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
         zek::registerClass<FullGeometryMaskClass>             ("FullGeometryMask"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),

@@ -33,6 +33,8 @@
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
+#include "PalvoSDK/Layer/ReferenceLayer.h"
+#include "PalvoSDK/Layer/ReferenceScene.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
@@ -130,7 +132,10 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return SceneTargetInformation::getStaticClass(); } },
     { "SceneDocument", "Document(Scene)", false, nullptr, { { "targets", "OwnedVector(SceneTargetInformation)" } },
       [] { return SceneDocument::getStaticClass(); } },
-    { "NullLayer", "Layer", false, "layer", {}, [] { return NullLayer::getStaticClass(); } },
+    { "ReferenceLayer", "Layer", false, "layer", { { "referencer", "Referencer(Layer)" } }, [] { return ReferenceLayer::getStaticClass(); } },
+    { "ReferenceScene", "Layer", false, "layer",
+      { { "referencer", "Referencer(Scene)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
+      [] { return ReferenceScene::getStaticClass(); } },
     { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
       [] { return OwnedGeometryGenerator::getStaticClass(); } },
     { "FullGeometryMask", "Object", false, nullptr, {}, [] { return FullGeometryMask::getStaticClass(); } },
@@ -266,6 +271,9 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "TargetOrientationDistance3dPlacement", "Placement3d", false, nullptr,
       { { "target", "Position3d" }, { "orientation", "EulerAngles" }, { "distance", "PositiveReal" } },
       [] { return TargetOrientationDistance3dPlacement::getStaticClass(); } },
+    { "NullLayerDisplay", "Enumeration", false, nullptr, {}, [] { return NullLayerDisplay::getStaticClass(); } },
+    { "NullLayer", "Placed3dLayer", false, "layer", { { "display", "NullLayerDisplay" }, { "radius", "PositiveMeters" } },
+      [] { return NullLayer::getStaticClass(); } },
     { "Mapping3d", "Element", true, nullptr, {}, [] { return Mapping3d::getStaticClass(); } },
     { "UVMapping", "Mapping3d", false, nullptr, {}, [] { return UVMapping::getStaticClass(); } },
     { "ClippingDistanceInterval", "Interval(Meters)", false, nullptr, { { "automatic", "Boolean" } },

@@ -47,9 +47,6 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "Single3dTextureRenderer", "placement", "round trip (read-only variables included) changed it" },
         { "Single3dTextureRenderer", "texturePlacement", "round trip changed it" },
         { "Single3dTextureRenderer", "texturePlacement", "round trip (read-only variables included) changed it" },
-        { "GroupLayer", "", "differs from the default instance" },
-        { "GroupLayer", "placement", "round trip changed it" },
-        { "GroupLayer", "placement", "round trip (read-only variables included) changed it" },
         // A goto action owns its position (a time at 0 when new), and an owned pointer equals only
         // itself: no two goto actions are equal, whatever they hold.
         { "GotoTimelineAction", "", "differs from the default instance" },
@@ -77,6 +74,13 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoProjector", "", "differs from the default instance" },
         { "VideoProjector", "placement", "round trip changed it" },
         { "VideoProjector", "placement", "round trip (read-only variables included) changed it" },
+        // A group layer owns a parametric 2D placement (above), and a null layer its 3D placement.
+        { "GroupLayer", "", "differs from the default instance" },
+        { "GroupLayer", "placement", "round trip changed it" },
+        { "GroupLayer", "placement", "round trip (read-only variables included) changed it" },
+        { "NullLayer", "", "differs from the default instance" },
+        { "NullLayer", "placement", "round trip changed it" },
+        { "NullLayer", "placement", "round trip (read-only variables included) changed it" },
     };
 }
 

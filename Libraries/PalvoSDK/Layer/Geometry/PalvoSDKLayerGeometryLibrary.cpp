@@ -32,6 +32,7 @@
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
+#include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/LayerServices.h"
 
 namespace palvo
@@ -51,6 +52,8 @@ namespace
         zek::registerClass<PositionOrientationSize3dPlacementClass>     ("PositionOrientationSize3dPlacement"),
         zek::registerClass<PositionTargetRoll3dPlacementClass>          ("PositionTargetRoll3dPlacement"),
         zek::registerClass<TargetOrientationDistance3dPlacementClass>   ("TargetOrientationDistance3dPlacement"),
+        zek::registerClass<NullLayerDisplayClass>                       ("NullLayerDisplay"),
+        zek::registerClass<NullLayerClass>                              ("NullLayer"),
         zek::registerClass<Mapping3dClass>                              ("Mapping3d"),
         zek::registerClass<UVMappingClass>                              ("UVMapping"),
         zek::registerClass<ClippingDistanceIntervalClass>               ("ClippingDistanceInterval"),

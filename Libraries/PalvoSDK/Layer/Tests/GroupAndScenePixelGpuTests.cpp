@@ -1,12 +1,14 @@
 // Groups and scenes, pixel for pixel on llvmpipe: a group scaled by half from the origin shows its
 // full red layer in the quarter at the origin; a composited scene draws nothing before preload, is
 // rendered off-screen for the content map's pass and composited once after, and passing through
-// draws its red content straight in.
+// draws its red content straight in; a reference scene composites its scene's picture once with
+// its own blending mode and opacity.
 
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/GroupLayer.h"
+#include "PalvoSDK/Layer/ReferenceScene.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
@@ -65,6 +67,20 @@ protected:
         return layer;
     }
 
+    /** A content map of the canvas's size at gamma 1, and a scene of the red layer aimed at the
+        map's whole area. */
+    void makeRedSceneOfMap (std::unique_ptr<ContentMap>& map, std::unique_ptr<Scene>& scene)
+    {
+        map.reset (make<ContentMap> ("ContentMap"));
+        map->rasterizer.resolution.setSize (groupPixelCanvas, groupPixelCanvas);
+        map->rasterizer.quality.gammaValue.setValue (1.0);
+
+        scene.reset (make<Scene> ("Scene"));
+        auto* layer = makeRedLayer();
+        scene->layers.append (layer, true);
+        dynamic_cast<SingleTextureRenderer&> (*layer->getRenderer()).setTarget (&map->rootArea);
+    }
+
     static void expectPixel (const Pixel& actual, const Pixel& expected)
     {
         for (size_t i = 0; i < 4; ++i)
@@ -116,14 +132,9 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, AGroupOfHalfScaleFromTheOriginShowsIt
 
 TEST_F (PalvoSDKGroupAndScenePixelGpuTest, ASceneIsCompositedOnceWithItsBlendingModeWhenPreloadedAndDrawnStraightInWhenPassingThrough)
 {
-    std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
-    map->rasterizer.resolution.setSize (groupPixelCanvas, groupPixelCanvas);
-    map->rasterizer.quality.gammaValue.setValue (1.0);
-
-    std::unique_ptr<Scene> scene (make<Scene> ("Scene"));
-    auto* layer = makeRedLayer();
-    scene->layers.append (layer, true);
-    dynamic_cast<SingleTextureRenderer&> (*layer->getRenderer()).setTarget (&map->rootArea);
+    std::unique_ptr<ContentMap> map;
+    std::unique_ptr<Scene> scene;
+    makeRedSceneOfMap (map, scene);
     scene->blendingMode.setValue (BlendingMode::normal);
     scene->opacity.setValue (0.5);
 
@@ -137,8 +148,9 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, ASceneIsCompositedOnceWithItsBlending
     expectPixel (readPixels()[0], { 0, 0, 0, 255 });
 
     // Preloaded, the content is rendered off-screen for the map's rasterizer and composited once,
-    // with the scene's blending mode. (Its pixels need the standard resources of a rendering service
-    // on the thread, which the off-screen pass looks for.)
+    // with the scene's blending mode: half the red over black. The off-screen pass draws with the
+    // standard resources of the rendering service running the thread.
+    makeRenderingServiceCurrent();
     scene->createPipelineRenderers (gpu->context.get());
     ASSERT_NE (scene->getContentPipelineRenderer(), nullptr);
     scene->getContentPipelineRenderer()->processFrame (1, false);
@@ -150,12 +162,52 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, ASceneIsCompositedOnceWithItsBlending
     EXPECT_NE (output->getFirstOutputTexture(), nullptr);
     EXPECT_EQ (output->getResolution(), glm::ivec2 (groupPixelCanvas, groupPixelCanvas));
 
+    ASSERT_TRUE (beginPass (black));
+    scene->render (*target->getGraphicsRenderer(), pass);
+    target->endRendering (2);
+    expectPixel (readPixels()[0], { 128, 0, 0, 255 });
+
     // Passing through, the content is drawn straight in: full red.
     scene->blendingMode.setValue (BlendingMode::passThrough);
     ASSERT_TRUE (beginPass (black));
     scene->render (*target->getGraphicsRenderer(), pass);
     target->endRendering (3);
     expectPixel (readPixels()[0], { 255, 0, 0, 255 });
+}
+
+TEST_F (PalvoSDKGroupAndScenePixelGpuTest, AReferenceSceneMultipliesItsScenesPictureOnceAtItsOpacity)
+{
+    std::unique_ptr<ContentMap> map;
+    std::unique_ptr<Scene> scene;
+    makeRedSceneOfMap (map, scene);
+
+    std::unique_ptr<Scene> host (make<Scene> ("Scene"));
+    auto* reference = make<ReferenceScene> ("ReferenceScene");
+    host->layers.append (reference, true);
+    reference->referencer.shared.setValue (true);
+    reference->referencer.address.setDirectPointer (scene.get());
+    reference->referencer.address.resolveTarget();
+    reference->blendingMode.setValue (BlendingMode::multiply);
+    reference->opacity.setValue (0.5);
+
+    makeRenderingServiceCurrent();
+    scene->createPipelineRenderers (gpu->context.get());
+    ASSERT_NE (scene->getPipelineRenderer(), nullptr);
+    scene->getPipelineRenderer()->processFrame (1, false);
+
+    // The red picture times mid grey is half red; at half opacity over the grey, (0.5, 0.25, 0.25).
+    // Drawn twice, green and blue would fall to an eighth.
+    makeTarget (groupPixelCanvas);
+    SceneLayerInterpreter pass (map.get(), nullptr, SceneLayerInterpreter::Content::twoDimensionalOnly,
+                                SceneLayerInterpreter::Blending::useRenderers);
+    ASSERT_TRUE (beginPass ({ 0.5f, 0.5f, 0.5f, 1.0f }));
+    renderLayer (pass, *target->getGraphicsRenderer(), *reference);
+    target->endRendering (1);
+    expectPixel (readPixels()[0], { 128, 64, 64, 255 });
+
+    BlendingLogRenderer spy;
+    renderLayer (pass, spy, *reference);
+    EXPECT_EQ (spy.pushed, std::vector<juce::int64> { BlendingMode::multiply });
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace palvo::layertest
@@ -38,12 +39,28 @@ protected:
     void TearDown() override
     {
         target.reset();
+        onRendering.reset();
+
+        if (service != nullptr)
+        {
+            service->standardResources.release();
+            service.reset();
+        }
 
         if (resources != nullptr && gpu != nullptr && gpu->context != nullptr)
             resources->release (*gpu->context);
 
         resources.reset();
         gpu.reset();
+    }
+
+    /** Makes a rendering service current on the thread with the test's standard resources lent to
+        it, as the off-screen passes of layers look them up; they are given back at tear-down. */
+    void makeRenderingServiceCurrent()
+    {
+        service = std::make_unique<RenderingService>();
+        service->standardResources.set (resources.get(), false);
+        onRendering.emplace (service.get());
     }
 
     /** A size × size target with alpha, 8 bits, gamma 1, no depth, bound to the context. */
@@ -105,6 +122,8 @@ protected:
     std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<GraphicsStandardResources> resources;
     std::unique_ptr<FrameBufferRenderer> target;
+    std::unique_ptr<RenderingService> service;
+    std::optional<zek::Service::ScopedCurrent> onRendering;
 };
 
 } // namespace palvo::layertest

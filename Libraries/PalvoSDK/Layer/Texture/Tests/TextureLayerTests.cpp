@@ -10,6 +10,7 @@
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/SimpleCanvas.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
