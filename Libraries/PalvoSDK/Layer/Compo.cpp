@@ -56,6 +56,15 @@ namespace
         return nullptr;
     }
 
+    /** Moves by delta (never below 0) the count of the compositions using camera, outside the undo
+        history of the camera's own space: a camera of another document records nothing there either. */
+    void moveCameraUsage (Camera& camera, int delta)
+    {
+        const zek::VolatileTransactionScope scope (camera);
+        auto& count = camera.numComposReferencingThisAsCurrentCamera;
+        count.setValue (juce::jmax (0, count.getValue() + delta));
+    }
+
     /** The light list of a composition or a scene, else null. */
     LightList* findLightList (Element& element)
     {
@@ -230,13 +239,11 @@ void Compo::updateCameraUsage()
     if (target == cameraInUse.get())
         return;
 
-    const zek::VolatileTransactionScope scope (*this);
-
     if (auto* previous = dynamic_cast<Camera*> (cameraInUse.get()))
-        previous->numComposReferencingThisAsCurrentCamera.setValue (juce::jmax (0, previous->numComposReferencingThisAsCurrentCamera.getValue() - 1));
+        moveCameraUsage (*previous, -1);
 
     if (auto* next = dynamic_cast<Camera*> (target))
-        next->numComposReferencingThisAsCurrentCamera.setValue (next->numComposReferencingThisAsCurrentCamera.getValue() + 1);
+        moveCameraUsage (*next, 1);
 
     cameraInUse.set (target, false);
 }
@@ -447,10 +454,7 @@ void Compo::unloadContent()
     frameBufferRenderer.releaseFrameBuffer();
 
     if (auto* camera = dynamic_cast<Camera*> (cameraInUse.get()))
-    {
-        const zek::VolatileTransactionScope scope (*this);
-        camera->numComposReferencingThisAsCurrentCamera.setValue (juce::jmax (0, camera->numComposReferencingThisAsCurrentCamera.getValue() - 1));
-    }
+        moveCameraUsage (*camera, -1);
 
     cameraInUse.set (nullptr, false);
 }

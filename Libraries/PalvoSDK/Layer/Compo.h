@@ -72,7 +72,7 @@ public:
     /** The camera the compo renders with (see the class comment); never null. */
     Camera& getCurrentCamera();
     /** Moves the compo's count from the camera it counted on to the one `currentCamera` designates,
-        outside the undo history; nothing when they are the same. */
+        outside the undo history of each camera's space; nothing when they are the same. */
     void updateCameraUsage();
     /** Pushes on graphicsRenderer the lights that shine in the compo (each active light collected
         here, then those of the enclosing compositions and scenes, up to a shared element, whose

@@ -1,6 +1,7 @@
 // Compositions without drawing: a new compo, the camera it chooses and counts itself on, the
-// resolution it adopts, the aspect-ratio warning and the resolution no frame buffer holds, the
-// lights in its change count, the baker's proxy, its older States and what it lends the engine.
+// resolution it adopts (neither an undo step), the aspect-ratio warning and the resolution no frame
+// buffer holds, the lights in its change count, the baker's proxy, its older States and what it
+// lends the engine.
 
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Compo.h"
@@ -13,6 +14,9 @@
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Network/History.h"
+#include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/StoreMessageProcessor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -192,6 +196,125 @@ TEST_F (PalvoSDKCompoTest, TheCompoCountsItselfOnTheCameraItUses)
 
     compo->unloadContent();
     EXPECT_EQ (second->numComposReferencingThisAsCurrentCamera.getValue(), 0);
+}
+
+/** A service that keeps the undo history of the spaces it owns. */
+class CompoUndoService : public zek::Service
+{
+public:
+    CompoUndoService() : zek::Service ("compo undo") {}
+    zek::History* getHistory() override             { return &history; }
+    zek::History history;
+};
+
+/** What the mirroring messages a receiver got carry ("address value"); the receiver forgets them. */
+juce::StringArray takeMirrored (zek::StoreMessageProcessor& receiver)
+{
+    juce::StringArray texts;
+    juce::String reported;
+    zek::ToStringExecutionContext context (reported);
+
+    for (auto& state : receiver.takeStates())
+    {
+        auto* created = zek::createObjectFromState (context, state, false, nullptr);
+
+        if (auto* message = dynamic_cast<zek::MirroringMessage*> (created))
+            texts.add (message->pointer.toString() + " " + message->state.getState()->toShortString (2));
+        else
+            texts.add ("?");
+
+        if (created != nullptr)
+            created->destroy();
+    }
+
+    return texts;
+}
+
+TEST_F (PalvoSDKCompoTest, CountingOnCamerasAndAdoptingAResolutionLeaveNoUndoStep)
+{
+    // Two documents whose changes are recorded in one undo history; the camera of the second one
+    // can be the first one's current camera.
+    CompoUndoService owner;
+    zek::StoreMessageProcessor receiver, otherReceiver;
+    zek::ObjectSpace space { "recorded" }, otherSpace { "other" };
+    space.setOwnerService (&owner);
+    otherSpace.setOwnerService (&owner);
+
+    auto* compo = makeCompo();
+    compo->rasterizer.resolution.setSize (0, 0);
+    auto* layer = make<TextureLayer> ("TextureLayer");
+    layer->generator.set (make<TextureGenerator> ("CompoTestGenerator"), true);
+    compo->layers.append (layer, true);
+    auto* first = addCamera (*compo);
+    compo->currentCamera.set (first, true);
+    space.setRootObject (compo, true);
+
+    auto* otherCompo = makeCompo();
+    auto* foreign = addCamera (*otherCompo);
+    otherSpace.setRootObject (otherCompo, true);
+
+    owner.history.clear ("Open");
+    space.enableTransactions (&receiver);
+    otherSpace.enableTransactions (&otherReceiver);
+
+    // Each automatic change reaches the peer of the space it happened in, and the history stays put.
+    const auto sent = [] (zek::ObjectSpace& where, zek::Object& variable, const juce::String& value)
+    {
+        return where.describeAddress (variable) + " " + value;
+    };
+
+    compo->preloadContent();
+    EXPECT_EQ (first->numComposReferencingThisAsCurrentCamera.getValue(), 1);
+    auto mirrored = takeMirrored (receiver);
+    EXPECT_TRUE (mirrored.contains (sent (space, first->numComposReferencingThisAsCurrentCamera, "1"))) << mirrored.joinIntoString ("\n");
+    EXPECT_EQ (owner.history.getNumTransactions(), 1);
+
+    compo->postUpdateContent (frame);
+    EXPECT_EQ (compo->getResolution(), glm::vec2 (320.0f, 200.0f));
+    mirrored = takeMirrored (receiver);
+    EXPECT_TRUE (mirrored.contains (sent (space, compo->rasterizer.resolution.width, "320"))) << mirrored.joinIntoString ("\n");
+    EXPECT_TRUE (mirrored.contains (sent (space, compo->rasterizer.resolution.height, "200"))) << mirrored.joinIntoString ("\n");
+    EXPECT_EQ (owner.history.getNumTransactions(), 1);
+
+    // A second camera made by code, outside any recorded change, becomes the current one.
+    auto* second = addCamera (*compo);
+    compo->currentCamera.set (second, true);
+    compo->postUpdateContent (frame);
+    EXPECT_EQ (first->numComposReferencingThisAsCurrentCamera.getValue(), 0);
+    EXPECT_EQ (second->numComposReferencingThisAsCurrentCamera.getValue(), 1);
+    mirrored = takeMirrored (receiver);
+    EXPECT_TRUE (mirrored.contains (sent (space, first->numComposReferencingThisAsCurrentCamera, "0"))) << mirrored.joinIntoString ("\n");
+    EXPECT_TRUE (mirrored.contains (sent (space, second->numComposReferencingThisAsCurrentCamera, "1"))) << mirrored.joinIntoString ("\n");
+    EXPECT_EQ (owner.history.getNumTransactions(), 1);
+
+    // The camera of the other document is counted in its own space, then withdrawn at unload.
+    compo->currentCamera.set (foreign, true);
+    compo->postUpdateContent (frame);
+    EXPECT_EQ (second->numComposReferencingThisAsCurrentCamera.getValue(), 0);
+    EXPECT_EQ (foreign->numComposReferencingThisAsCurrentCamera.getValue(), 1);
+    mirrored = takeMirrored (otherReceiver);
+    EXPECT_EQ (mirrored, juce::StringArray (sent (otherSpace, foreign->numComposReferencingThisAsCurrentCamera, "1")))
+        << mirrored.joinIntoString ("\n");
+    EXPECT_EQ (owner.history.getNumTransactions(), 1);
+
+    compo->unloadContent();
+    EXPECT_EQ (foreign->numComposReferencingThisAsCurrentCamera.getValue(), 0);
+    mirrored = takeMirrored (otherReceiver);
+    EXPECT_EQ (mirrored, juce::StringArray (sent (otherSpace, foreign->numComposReferencingThisAsCurrentCamera, "0")))
+        << mirrored.joinIntoString ("\n");
+    EXPECT_EQ (owner.history.getNumTransactions(), 1);
+
+    // The history does record an edit.
+    {
+        const zek::TransactionScope scope ("Rename", compo->label);
+        compo->label.set ("Renamed");
+    }
+
+    EXPECT_EQ (owner.history.getNumTransactions(), 2);
+    space.disableTransactions();
+    otherSpace.disableTransactions();
+    space.clear();
+    otherSpace.clear();
 }
 
 TEST_F (PalvoSDKCompoTest, ACompoOfNoSizeAdoptsTheResolutionOfItsOnlyGenerator)
