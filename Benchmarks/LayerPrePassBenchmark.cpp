@@ -12,6 +12,7 @@
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/LayerServices.h"
 #include "Zek/Core/Hook.h"
 #include "Zek/Core/ObjectCast.h"
