@@ -13,6 +13,7 @@
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
+#include "Graphics/Type/PixelType.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
@@ -97,6 +98,9 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
         service.dataSpace.setRootObject (compo, true);
         compo->attachToEngine (engine, false);
         compo->rasterizer.resolution.setSize (side, side);
+        // The straight side draws into 8 clamped bits at sRGB's gamma: the composition renders the same way.
+        compo->rasterizer.quality.pixelType.setValue (graphics::PixelType::clamped8Bits);
+        compo->rasterizer.quality.gammaValue.setValue (2.2);
         compo->background.alpha.setValue (1.0);
         generator->texture = texel->texture.get();
         generator->side = side;
