@@ -4,6 +4,7 @@
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
+#include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
@@ -165,7 +166,7 @@ Compo::Compo()
                                                                              juce::MathConstants<float>::pi / 10.0f, 0.0f }),
                                  false);
 
-    if (auto* frustumClass = zek::findClass ("FieldOfViewPerspectiveFrustum"))
+    if (auto* frustumClass = FieldOfViewPerspectiveFrustum::getStaticClass())
         defaultCamera.frustum.set (dynamic_cast<Frustum*> (frustumClass->createObject()), false);
 }
 
@@ -204,7 +205,7 @@ Camera& Compo::lookThrough (Element& element)
     auto* frustum = getElementMapping (element, matrix);
 
     if (dynamic_cast<Matrix3dPlacement*> (mappingCamera->placement.get()) == nullptr)
-        if (auto* placementClass = zek::findClass ("Matrix3dPlacement"))
+        if (auto* placementClass = Matrix3dPlacement::getStaticClass())
             mappingCamera->placement.set (dynamic_cast<Placement3d*> (placementClass->createObject()), false);
 
     if (auto* placement = dynamic_cast<Matrix3dPlacement*> (mappingCamera->placement.get()))

@@ -3,9 +3,9 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/LayerWalkDepth.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
+#include "PalvoSDK/Layer/Texture/Placement2dScale.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
-#include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ObjectImporter.h"
 
 namespace palvo
@@ -83,15 +83,13 @@ void GroupLayer::repairDegenerateScale()
 
     // A zero scale hides the whole group and cannot be edited back on screen: a size scale of the
     // whole canvas takes its place, as the system's own change.
-    auto* sizeClass = zek::findClass ("SizePlacement2dScale");
-    auto* replacement = sizeClass != nullptr ? dynamic_cast<Placement2dScale*> (sizeClass->createObject()) : nullptr;
+    auto* replacement = createSizeScale (1.0, 1.0);
 
     if (replacement == nullptr)
         return;
 
     const zek::VolatileTransactionScope automatic (parametric->scale);
     parametric->scale.set (replacement, true);
-    replacement->setScaleFactor ({ 1.0f, 1.0f });
 }
 
 void GroupLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter)
