@@ -193,18 +193,7 @@ void mergeStoredSoundTracks (zek::State& state)
 
 bool GroupLayer::load (zek::ObjectImporter& importer)
 {
-    const auto current = importer.getCurrentState();
-
-    if (current == nullptr || current->getType() != zek::State::Type::variables || current->findVariableValue ("soundTracks") == nullptr)
-        return DefaultCanvasProvider<Layer>::load (importer);
-
-    // A copy: the stored State stays as it was read.
-    auto merged = zek::makeState (*current);
-    mergeStoredSoundTracks (*merged);
-    importer.pushState (merged);
-    const auto ok = DefaultCanvasProvider<Layer>::load (importer);
-    importer.popState();
-    return ok;
+    return loadWithStoredSoundTracksMerged (importer, [&] { return DefaultCanvasProvider<Layer>::load (importer); });
 }
 
 bool GroupLayer::loadVariable (zek::ObjectImporter& importer, const juce::String& name)

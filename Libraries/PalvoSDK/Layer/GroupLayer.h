@@ -4,6 +4,7 @@
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Tool/Animation/DefaultCanvasProvider.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace palvo
@@ -85,6 +86,24 @@ private:
 /** Merges a stored "soundTracks" list into "renderables" of the variables State state, in place: each
     entry holding an object is appended, in order, and the list is emptied. Scenes read it so too. */
 void mergeStoredSoundTracks (zek::State& state);
+
+/** Loads through loadBase (the base class's load) the importer's State, or, when it holds a stored
+    "soundTracks" list, a copy of it merged by mergeStoredSoundTracks: the stored State stays as read. */
+template <class LoadBase>
+bool loadWithStoredSoundTracksMerged (zek::ObjectImporter& importer, LoadBase&& loadBase)
+{
+    const auto current = importer.getCurrentState();
+
+    if (current == nullptr || current->getType() != zek::State::Type::variables || current->findVariableValue ("soundTracks") == nullptr)
+        return loadBase();
+
+    auto merged = zek::makeState (*current);
+    mergeStoredSoundTracks (*merged);
+    importer.pushState (merged);
+    const auto ok = loadBase();
+    importer.popState();
+    return ok;
+}
 
 /** The meta-class "GroupLayer": base "Layer", friendlyName "Group"; placement
     (OwnedPointer(Placement2d), a new Parametric2dPlacement), layers (OwnedVector(Layer)). */

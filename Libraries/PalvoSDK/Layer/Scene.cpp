@@ -71,17 +71,7 @@ zek::Object* Scene::findVariable (const juce::String& name) const
 
 bool Scene::load (zek::ObjectImporter& importer)
 {
-    const auto current = importer.getCurrentState();
-
-    if (current == nullptr || current->getType() != zek::State::Type::variables || current->findVariableValue ("soundTracks") == nullptr)
-        return MainAnimationElement<LayerBasedLayer>::load (importer);
-
-    auto merged = zek::makeState (*current);
-    mergeStoredSoundTracks (*merged);
-    importer.pushState (merged);
-    const auto ok = MainAnimationElement<LayerBasedLayer>::load (importer);
-    importer.popState();
-    return ok;
+    return loadWithStoredSoundTracksMerged (importer, [&] { return MainAnimationElement<LayerBasedLayer>::load (importer); });
 }
 
 bool Scene::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
