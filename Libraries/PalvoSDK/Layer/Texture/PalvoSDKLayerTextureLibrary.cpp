@@ -1,6 +1,14 @@
 #include "PalvoSDK/Layer/Texture/PalvoSDKLayerTextureLibrary.h"
 
+#include "PalvoSDK/Layer/Texture/AlphaTestFragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/BorderParameters.h"
+#include "PalvoSDK/Layer/Texture/ColorFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ColorTextureModifier.h"
+#include "PalvoSDK/Layer/Texture/DashedFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ExposureColorModifier.h"
+#include "PalvoSDK/Layer/Texture/ExposureFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/HomogeneousClipFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/SimpleModifiedTexture.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Texture/Placement2dOrientation.h"
 #include "PalvoSDK/Layer/Texture/Placement2dPreset.h"
@@ -28,6 +36,24 @@ namespace
         zek::registerClass<TextureLayerClass>                   ("TextureLayer"),
         zek::registerClass<BorderParametersClass>               ("BorderParameters"),
         zek::registerClass<FeatherParametersClass>              ("FeatherParameters"),
+
+        // The modified textures and the colour texture modifier; its colour modifiers come with the
+        // fragment modifiers (names resolve when declarations are made, so the order is free).
+        zek::registerClass<ModifiedTextureClass>                ("ModifiedTexture"),
+        zek::registerClass<SimpleModifiedTextureClass>          ("SimpleModifiedTexture"),
+        zek::registerClass<ModifyColorTextureClass>             ("ModifyColorTexture"),
+        zek::registerClass<ColorTextureModifierClass>           ("ColorTextureModifier"),
+        zek::registerGenerator<ColorTextureModifierClassGenerator> ("ColorTextureModifier"),
+
+        // The kinds of fragment modifiers (their base comes with "Layer") and the colour modifiers.
+        zek::registerClass<AlphaTestFragmentModifierClass>      ("AlphaTestFragmentModifier"),
+        zek::registerClass<DashedFragmentModifierClass>         ("DashedFragmentModifier"),
+        zek::registerClass<HomogeneousClipFragmentModifierClass> ("HomogeneousClipFragmentModifier"),
+        zek::registerClass<ColorModifierClass>                  ("ColorModifier"),
+        zek::registerClass<ColorFragmentModifierClass>          ("ColorFragmentModifier"),
+        zek::registerGenerator<ColorFragmentModifierClassGenerator> ("ColorFragmentModifier"),
+        zek::registerClass<ExposureColorModifierClass>          ("ExposureColorModifier"),
+        zek::registerClass<ExposureFragmentModifierClass>       ("ExposureFragmentModifier"),
     };
 }
 
