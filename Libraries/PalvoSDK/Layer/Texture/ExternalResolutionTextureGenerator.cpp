@@ -9,20 +9,6 @@
 namespace palvo
 {
 
-namespace
-{
-    /** Every diagonal element within 1e-9 of 1 and every other one within 1e-9 of 0. */
-    bool isIdentity (const glm::mat4& matrix)
-    {
-        for (int column = 0; column < 4; ++column)
-            for (int row = 0; row < 4; ++row)
-                if (std::abs ((double) matrix[column][row] - (column == row ? 1.0 : 0.0)) > 1.0e-9)
-                    return false;
-
-        return true;
-    }
-}
-
 //==============================================================================
 ExternalResolutionTextureGenerator::ExternalResolutionTextureGenerator()
 {
@@ -89,7 +75,7 @@ bool ExternalResolutionTextureGenerator::produceTexture (TextureGenerationResult
 
     result = local;
 
-    if (auto* placement = getExtractor(); placement != nullptr && ! isIdentity (placement->getMatrix()))
+    if (auto* placement = getExtractor(); placement != nullptr && ! isIdentityMatrix (placement->getMatrix()))
     {
         if (local.texture == nullptr)
             return false;
