@@ -27,17 +27,6 @@ namespace
             if (auto* layer = layers.getTypedElement (i); layer != nullptr && (allLayers || isActive (*layer)))
                 fn (*layer);
     }
-
-    /** Whether matrix is the identity within 1e-9 per entry. */
-    bool isIdentity (const glm::mat4& matrix)
-    {
-        for (int column = 0; column < 4; ++column)
-            for (int row = 0; row < 4; ++row)
-                if (std::abs ((double) matrix[column][row] - (column == row ? 1.0 : 0.0)) > 1.0e-9)
-                    return false;
-
-        return true;
-    }
 }
 
 GroupLayer::GroupLayer()
@@ -99,7 +88,7 @@ void GroupLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& i
 
     auto* placed = placement.get();
     const auto matrix = placed != nullptr ? placed->getMatrix() : glm::mat4 (1.0f);
-    const auto pushes = ! isIdentity (matrix);
+    const auto pushes = ! isIdentityMatrix (matrix);
 
     if (pushes)
         graphicsRenderer.pushWindowMatrix (matrix);

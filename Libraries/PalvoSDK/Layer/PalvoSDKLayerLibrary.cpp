@@ -38,6 +38,9 @@
 #include "PalvoSDK/Layer/Texture/PreRasterizableTextureModifier.h"
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
+#include "PalvoSDK/Layer/Texture/ExternalImageTextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/RenderedTextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/ShaderBasedTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Layer/TextureRendererEffect.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
@@ -84,6 +87,13 @@ namespace
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
         zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
+        zek::registerClass<ExternalResolutionTextureGeneratorClass> ("ExternalResolutionTextureGenerator"),
+        zek::registerClass<ExternalImageTextureGeneratorClass> ("ExternalImageTextureGenerator"),
+        zek::registerClass<ConfigurableResolutionTextureGeneratorClass> ("ConfigurableResolutionTextureGenerator"),
+        zek::registerClass<ShaderBasedTextureGeneratorClass>  ("ShaderBasedTextureGenerator"),
+        zek::registerGenerator<ShaderBasedTextureGeneratorClassGenerator> ("ShaderBasedTextureGenerator"),
+        zek::registerClass<RenderedTextureGeneratorClass>     ("RenderedTextureGenerator"),
+        zek::registerClass<JuceBasedTextureGeneratorClass>    ("JuceBasedTextureGenerator"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
         zek::registerClass<GroupTextureRendererClass>         ("GroupTextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),

@@ -6,6 +6,8 @@
 
 #include <glm/matrix.hpp>
 
+#include <cmath>
+
 namespace palvo
 {
 
@@ -171,6 +173,17 @@ Placement2dClass::Placement2dClass()
                     { ZEK_VARIABLE (Placement2d, anchor, "Canvas2dPosition", false,
                                     { { "default", "{x=0.5, y=0.5}" }, { "advanced", "true" } }) } })
 {
+}
+
+//==============================================================================
+bool isIdentityMatrix (const glm::mat4& matrix)
+{
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            if (std::abs ((double) matrix[column][row] - (column == row ? 1.0 : 0.0)) > 1.0e-9)
+                return false;
+
+    return true;
 }
 
 } // namespace palvo

@@ -109,6 +109,10 @@ private:
     void updateMatrixCache();
 };
 
+/** Whether matrix is the identity within 1e-9 per entry: a placement matrix that moves nothing. */
+bool isIdentityMatrix (const glm::mat4& matrix);
+
+//==============================================================================
 /** The meta-class "Placement2d": abstract, base "Element", friendlyName "2D Placement",
     nameForFriendlyNames "2dPlacement"; anchor (Canvas2dPosition, "{x=0.5, y=0.5}", advanced). */
 class Placement2dClass : public zek::CppClassOf<Placement2d, Placement2dClass>

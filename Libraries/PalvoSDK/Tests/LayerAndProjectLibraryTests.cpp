@@ -56,6 +56,9 @@
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
+#include "PalvoSDK/Layer/Texture/ExternalImageTextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/RenderedTextureGenerator.h"
+#include "PalvoSDK/Layer/Texture/ShaderBasedTextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/Placement2dPreset.h"
 #include "PalvoSDK/Layer/Texture/PreRasterizableTextureModifier.h"
 #include "PalvoSDK/Layer/Texture/ScaleFactorPlacement2dScale.h"
@@ -156,6 +159,20 @@ const LayerAndProjectRow layerLibraryRows[] =
       { { "resolutionText", "Option(ColorWithAlpha)" }, { "horizontalBar", "Option(ColorWithAlpha)" },
         { "verticalBar", "Option(ColorWithAlpha)" } },
       [] { return TestPatternTextureGenerator::getStaticClass(); } },
+    { "ExternalResolutionTextureGenerator", "TextureGenerator", true, "compo",
+      { { "sourceResolution", "PixelSize" }, { "extractor", "OwnedPointer(Placement2d)" }, { "resolution", "InheritableImageResolution" } },
+      [] { return ExternalResolutionTextureGenerator::getStaticClass(); } },
+    { "ExternalImageTextureGenerator", "ExternalResolutionTextureGenerator", true, "compo",
+      { { "interpretAlpha", "Option(OwnedPointer(AlphaInterpreter))" }, { "gammaValue", "Option(GammaValue)" }, { "alphaLayer", "Boolean" } },
+      [] { return ExternalImageTextureGenerator::getStaticClass(); } },
+    { "ConfigurableResolutionTextureGenerator", "TextureGenerator", true, "compo", { { "resolution", "InheritableImageResolution" } },
+      [] { return ConfigurableResolutionTextureGenerator::getStaticClass(); } },
+    { "ShaderBasedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
+      [] { return ShaderBasedTextureGenerator::getStaticClass(); } },
+    { "RenderedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
+      [] { return RenderedTextureGenerator::getStaticClass(); } },
+    { "JuceBasedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
+      [] () -> zek::Class* { return JuceBasedTextureGeneratorClass::getInstance(); } },
     { "TextureRenderer", "AnnotatedElement", true, nullptr, { { "opacity", "Percentage" }, { "modifiers", "OwnedVector(TextureModifier)" } },
       [] { return TextureRenderer::getStaticClass(); } },
     { "GroupTextureRenderer", "TextureRenderer", false, nullptr,
