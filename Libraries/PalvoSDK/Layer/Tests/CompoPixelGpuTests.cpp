@@ -1,7 +1,7 @@
 // Compositions drawn on llvmpipe and read back: the background alone, a 2D layer where it is placed,
 // a textured plane where the default camera's perspective puts it, the alpha the output keeps, one
-// render per frame and none for an unchanged frame, a degenerate camera and a resolution no frame
-// buffer holds.
+// render per frame and none for an unchanged frame, a degenerate camera, a resolution no frame
+// buffer holds, and a composition's frames read back into memory one call late or at once.
 
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/PixelFormat.h"
@@ -15,6 +15,7 @@
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Type/FrameDownloader.h"
 #include "Zek/Network/Service.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -292,6 +293,88 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothing
     compo->getFrameBufferRenderer().releaseFrameBuffer();
     service.dataSpace.clear();
     service.engineSpace.clear();
+}
+
+TEST_F (PalvoSDKCompoPixelGpuTest, ACompositionsFramesAreReadBackOneCallLateOrAtOnce)
+{
+    // The encoders draw with the standard resources of the rendering service running the thread.
+    RenderingService service { "rendering", { true, {} } };
+    service.standardResources.set (resources.get(), false);
+    const zek::Service::ScopedCurrent onRendering { &service };
+    auto* engine = new Engine();
+    service.engineSpace.setRootObject (engine, true);
+
+    auto* compo = make<Compo> ("Compo");
+    service.dataSpace.setRootObject (compo, true);
+    compo->attachToEngine (engine, false);
+    compo->rasterizer.resolution.setSize (8, 4);
+    compo->getFrameBufferRenderer().initialize (gpu->context.get(), compo, "CompoPixel", false);
+    compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
+
+    FrameDownloader downloader;
+    downloader.setSources (compo, gpu->context.get());
+    const graphics::PixelFormat rgba (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8);
+    ASSERT_TRUE (downloader.configure (rgba, 8, 4, 1.0, FrameDownloader::Mipmaps::no));
+
+    // Each frame the compo shows its background in another colour; what comes back is the first
+    // pixel of the one buffer read, or nothing.
+    auto& frame = engine->renderingContext.frameInformation;
+    auto downloadFrame = [&] (const glm::vec4& colour, FrameDownloader::Delivery delivery) -> std::optional<Pixel>
+    {
+        compo->background.red.setValue (colour.r);
+        compo->background.green.setValue (colour.g);
+        compo->background.blue.setValue (colour.b);
+        compo->background.alpha.setValue (colour.a);
+        frame.number.setValue (frame.number.getValue() + 1);
+        TextureGenerationResult result;
+
+        if (! compo->generate (result) || result.texture == nullptr)
+        {
+            ADD_FAILURE() << "the compo gave no picture";
+            return std::nullopt;
+        }
+
+        const auto buffers = downloader.encodeAndDownload (result.texture, compo->rasterizer.quality.gammaValue.getValue(), delivery);
+
+        if (buffers.empty())
+            return std::nullopt;
+
+        Pixel first {};
+
+        if (buffers.size() == 1 && buffers.front() != nullptr)
+            if (const auto* bytes = buffers.front()->lockForReading())
+            {
+                std::copy (bytes, bytes + 4, first.begin());
+                buffers.front()->unlockReading (bytes);
+            }
+
+        return first;
+    };
+
+    using Delivery = FrameDownloader::Delivery;
+    EXPECT_FALSE (downloadFrame ({ 1.0f, 0.0f, 0.0f, 1.0f }, Delivery::asynchronous).has_value()) << "nothing read before";
+
+    const auto second = downloadFrame ({ 0.0f, 1.0f, 0.0f, 1.0f }, Delivery::asynchronous);
+    ASSERT_TRUE (second.has_value());
+    EXPECT_TRUE (near (*second, redPixel)) << "the first frame's pixels: " << (int) (*second)[0] << " " << (int) (*second)[1];
+
+    const auto third = downloadFrame ({ 0.0f, 0.0f, 1.0f, 1.0f }, Delivery::synchronous);
+    ASSERT_TRUE (third.has_value());
+    EXPECT_TRUE (near (*third, blue)) << "this frame's pixels: " << (int) (*third)[0] << " " << (int) (*third)[2];
+
+    // Asynchronous again: the frame read by the synchronous call, not the one before it.
+    const auto fourth = downloadFrame ({ 0.0f, 1.0f, 0.0f, 1.0f }, Delivery::asynchronous);
+    ASSERT_TRUE (fourth.has_value());
+    EXPECT_TRUE (near (*fourth, blue));
+    const auto fifth = downloadFrame ({ 1.0f, 0.0f, 0.0f, 1.0f }, Delivery::synchronous);
+    ASSERT_TRUE (fifth.has_value());
+    EXPECT_TRUE (near (*fifth, redPixel));
+
+    downloader.release();
+    compo->getFrameBufferRenderer().releaseFrameBuffer();
+    service.dataSpace.clear();
+    service.engineSpace.clear();
+    service.standardResources.release();
 }
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionShowsTheBackgroundOnly)
