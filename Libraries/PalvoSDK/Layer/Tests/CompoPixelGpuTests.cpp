@@ -44,6 +44,44 @@ public:
 class CompoPixelGeneratorClass : public zek::CppClassOf<CompoPixelGenerator, CompoPixelGeneratorClass>
 { public: CompoPixelGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
 
+/** A compo of width × height at the root of the data space of a rendering service current on the
+    thread, attached to the service's engine, whose frames the test steps; drawing on context with
+    resources, which the service lends to whatever else draws meanwhile. */
+class EngineCompo
+{
+public:
+    EngineCompo (graphics::GraphicsContext* context, GraphicsStandardResources* resources, int width, int height)
+    {
+        service.standardResources.set (resources, false);
+        service.engineSpace.setRootObject (engine, true);
+        service.dataSpace.setRootObject (compo, true);
+        compo->attachToEngine (engine, false);
+        compo->rasterizer.resolution.setSize (width, height);
+        compo->getFrameBufferRenderer().initialize (context, compo, "CompoPixel", false);
+        compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources);
+    }
+
+    ~EngineCompo()
+    {
+        compo->getFrameBufferRenderer().releaseFrameBuffer();
+        service.dataSpace.clear();
+        service.engineSpace.clear();
+        service.standardResources.release();
+    }
+
+    /** The engine's next frame. */
+    void nextFrame()
+    {
+        auto& frame = engine->renderingContext.frameInformation;
+        frame.number.setValue (frame.number.getValue() + 1);
+    }
+
+    RenderingService service { "rendering", { true, {} } };
+    const zek::Service::ScopedCurrent onRendering { &service };
+    Engine* engine = new Engine();
+    Compo* compo = layertest::makeLayerTestObject<Compo> ("Compo");
+};
+
 class PalvoSDKCompoPixelGpuTest : public layertest::LayerGpuTest
 {
 protected:
@@ -248,23 +286,12 @@ TEST_F (PalvoSDKCompoPixelGpuTest, TheOutputKeepsAlphaOnlyWhenTheBackgroundIsNot
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothingChanged)
 {
-    RenderingService service { "rendering", { true, {} } };
-    const zek::Service::ScopedCurrent onRendering { &service };
-    auto* engine = new Engine();
-    service.engineSpace.setRootObject (engine, true);
-
-    auto* compo = make<Compo> ("Compo");
-    service.dataSpace.setRootObject (compo, true);
-    compo->attachToEngine (engine, false);
-    compo->rasterizer.resolution.setSize (8, 8);
-    compo->getFrameBufferRenderer().initialize (gpu->context.get(), compo, "CompoPixel", false);
-    compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
+    EngineCompo running (gpu->context.get(), resources.get(), 8, 8);
+    auto* compo = running.compo;
     auto* layer = make<layertest::TestLayer> ("LayerTestLayer");
     layer->twoDimensional = true;
     compo->layers.append (layer, true);
-
-    auto& frame = engine->renderingContext.frameInformation;
-    auto nextFrame = [&frame] { frame.number.setValue (frame.number.getValue() + 1); };
+    auto nextFrame = [&running] { running.nextFrame(); };
 
     TextureGenerationResult first, second;
     nextFrame();
@@ -289,27 +316,13 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothing
     TextureGenerationResult changed;
     ASSERT_TRUE (compo->generate (changed));
     EXPECT_EQ (layer->draws, 2);
-
-    compo->getFrameBufferRenderer().releaseFrameBuffer();
-    service.dataSpace.clear();
-    service.engineSpace.clear();
 }
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACompositionsFramesAreReadBackOneCallLateOrAtOnce)
 {
     // The encoders draw with the standard resources of the rendering service running the thread.
-    RenderingService service { "rendering", { true, {} } };
-    service.standardResources.set (resources.get(), false);
-    const zek::Service::ScopedCurrent onRendering { &service };
-    auto* engine = new Engine();
-    service.engineSpace.setRootObject (engine, true);
-
-    auto* compo = make<Compo> ("Compo");
-    service.dataSpace.setRootObject (compo, true);
-    compo->attachToEngine (engine, false);
-    compo->rasterizer.resolution.setSize (8, 4);
-    compo->getFrameBufferRenderer().initialize (gpu->context.get(), compo, "CompoPixel", false);
-    compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
+    EngineCompo running (gpu->context.get(), resources.get(), 8, 4);
+    auto* compo = running.compo;
 
     FrameDownloader downloader;
     downloader.setSources (compo, gpu->context.get());
@@ -318,14 +331,13 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompositionsFramesAreReadBackOneCallLateOrAt
 
     // Each frame the compo shows its background in another colour; what comes back is the first
     // pixel of the one buffer read, or nothing.
-    auto& frame = engine->renderingContext.frameInformation;
     auto downloadFrame = [&] (const glm::vec4& colour, FrameDownloader::Delivery delivery) -> std::optional<Pixel>
     {
         compo->background.red.setValue (colour.r);
         compo->background.green.setValue (colour.g);
         compo->background.blue.setValue (colour.b);
         compo->background.alpha.setValue (colour.a);
-        frame.number.setValue (frame.number.getValue() + 1);
+        running.nextFrame();
         TextureGenerationResult result;
 
         if (! compo->generate (result) || result.texture == nullptr)
@@ -371,10 +383,6 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompositionsFramesAreReadBackOneCallLateOrAt
     EXPECT_TRUE (near (*fifth, redPixel));
 
     downloader.release();
-    compo->getFrameBufferRenderer().releaseFrameBuffer();
-    service.dataSpace.clear();
-    service.engineSpace.clear();
-    service.standardResources.release();
 }
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionShowsTheBackgroundOnly)
