@@ -3,7 +3,6 @@
 #include "Graphics/Buffer/PixelBuffer.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Type/FrameDownloader.h"
 
 namespace palvo
 {
@@ -31,7 +30,8 @@ bool RasterizedVideoExporter::initializeCodec (juce::String& error)
     getPixelFormat (format);
     const auto width = (int) resolution.width.getValue(), height = (int) resolution.height.getValue();
 
-    downloader = std::make_unique<FrameDownloader> (*context, format, width, height, 2.2);
+    downloader.setSources (this, context);
+    downloader.configure (format, width, height, 2.2, FrameDownloader::Mipmaps::no);
     pendingFrames.clear();
     lastFrameNumber = 0;
     firstFramePending = true;
@@ -40,14 +40,14 @@ bool RasterizedVideoExporter::initializeCodec (juce::String& error)
 
 bool RasterizedVideoExporter::exportFrame (graphics::Pixel2dBuffer* source, int frameNumber, double gamma, juce::String& error)
 {
-    if (! isInitialized() || downloader == nullptr)
+    if (! isInitialized() || downloader.getGraphicsContext() == nullptr)
     {
         error = "Not initialized";
         return false;
     }
 
     // The texture can only be read where its context is current: on the thread that initialised.
-    if (getCurrentGraphicsContext() != downloader->getGraphicsContext())
+    if (getCurrentGraphicsContext() != downloader.getGraphicsContext())
     {
         error = "No graphics context";
         return false;
@@ -55,7 +55,7 @@ bool RasterizedVideoExporter::exportFrame (graphics::Pixel2dBuffer* source, int 
 
     // The frames of the previous call stay in the downloader's other slot while this frame is read.
     auto previous = std::move (pendingFrames);
-    pendingFrames = downloader->encodeAndDownload (source, gamma, FrameDownloader::Delivery::synchronous);
+    pendingFrames = downloader.encodeAndDownload (source, gamma, FrameDownloader::Delivery::synchronous);
     lastFrameNumber = frameNumber;
 
     if (firstFramePending)
@@ -84,11 +84,8 @@ bool RasterizedVideoExporter::finishCodec (juce::String& error)
 void RasterizedVideoExporter::releaseReadBack()
 {
     pendingFrames.clear();
-
-    if (downloader != nullptr)
-        downloader->release();
-
-    downloader.reset();
+    downloader.release();
+    downloader.setSources (nullptr, nullptr);
 
     firstFramePending = false;
 }

@@ -2,19 +2,12 @@
 
 #include "Graphics/Type/PixelFormat.h"
 #include "PalvoSDK/File/VideoExporter.h"
+#include "PalvoSDK/Type/FrameDownloader.h"
 
-#include <memory>
 #include <vector>
-
-namespace graphics
-{
-class Color2dBuffer;
-}
 
 namespace palvo
 {
-
-class FrameDownloader;
 
 //==============================================================================
 /**
@@ -50,13 +43,17 @@ public:
 
     /** The number given to the last exportFrame (0 after initialize). */
     int getLastFrameNumber() const noexcept     { return lastFrameNumber; }
+    /** The read-back: bound to the exporter and the rendering service's graphics context while an
+        export runs, its encoders released when it ends. */
+    const FrameDownloader& getFrameDownloader() const noexcept  { return downloader; }
 
     static zek::Class* getStaticClass() noexcept;
 
 protected:
     /** Needs the exporter's engine and the graphics context of the rendering service running this
         thread ("No graphics context" otherwise); prepares the read-back in the codec's pixel format,
-        `resolution` and a gamma of 2.2, and waits for the first frame. */
+        `resolution` and a gamma of 2.2 (the exporter owning its encoders), and waits for the first
+        frame. */
     bool initializeCodec (juce::String& error) override;
     /** Writes the frames still held under the last frame number, or fails with "Disabled Texture
         Generator cannot exported" when there are none (the source never gave a picture); releases the
@@ -64,7 +61,7 @@ protected:
     bool finishCodec (juce::String& error) override;
 
 private:
-    std::unique_ptr<FrameDownloader> downloader;
+    FrameDownloader downloader;
     std::vector<graphics::Color2dBuffer*> pendingFrames;    // owned by the downloader's other slot
     int lastFrameNumber = 0;
     bool firstFramePending = false;

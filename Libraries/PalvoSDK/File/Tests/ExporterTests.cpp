@@ -435,6 +435,13 @@ TEST_F (PalvoSDKExporterTest, ARasterizedExportWritesEachFrameOneCallLateUnderIt
         calls.written.clear();
         ASSERT_TRUE (video.initialize (error)) << error;
 
+        // The read-back belongs to the exporter, on the rendering service's context, while it runs.
+        const auto& downloader = video.getFrameDownloader();
+        EXPECT_EQ (downloader.getOwner(), &video);
+        EXPECT_EQ (downloader.getGraphicsContext(), service.graphicsContext.get());
+        EXPECT_NE (downloader.getEncoder (0), nullptr);
+        EXPECT_NE (downloader.getEncoder (1), nullptr);
+
         constexpr int numFrames = 5;
 
         for (int frame = 0; frame < numFrames; ++frame)
@@ -444,6 +451,8 @@ TEST_F (PalvoSDKExporterTest, ARasterizedExportWritesEachFrameOneCallLateUnderIt
         }
 
         EXPECT_TRUE (video.finish (error)) << error;
+        EXPECT_EQ (downloader.getEncoder (0), nullptr) << "released at the end of the export";
+        EXPECT_EQ (downloader.getEncoder (1), nullptr);
         ASSERT_EQ ((int) calls.written.size(), numFrames);
 
         for (int frame = 0; frame < numFrames; ++frame)

@@ -1,7 +1,7 @@
 // Compositions drawn on llvmpipe and read back: the background alone, a 2D layer where it is placed,
 // a textured plane where the default camera's perspective puts it, the alpha the output keeps, one
-// render per frame and none for an unchanged frame, a degenerate camera and a resolution no frame
-// buffer holds.
+// render per frame and none for an unchanged frame, a degenerate camera, a resolution no frame
+// buffer holds, and a composition's frames read back into memory one call late or at once.
 
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/PixelFormat.h"
@@ -15,6 +15,7 @@
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Type/FrameDownloader.h"
 #include "Zek/Network/Service.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -42,6 +43,44 @@ public:
 
 class CompoPixelGeneratorClass : public zek::CppClassOf<CompoPixelGenerator, CompoPixelGeneratorClass>
 { public: CompoPixelGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
+
+/** A compo of width × height at the root of the data space of a rendering service current on the
+    thread, attached to the service's engine, whose frames the test steps; drawing on context with
+    resources, which the service lends to whatever else draws meanwhile. */
+class EngineCompo
+{
+public:
+    EngineCompo (graphics::GraphicsContext* context, GraphicsStandardResources* resources, int width, int height)
+    {
+        service.standardResources.set (resources, false);
+        service.engineSpace.setRootObject (engine, true);
+        service.dataSpace.setRootObject (compo, true);
+        compo->attachToEngine (engine, false);
+        compo->rasterizer.resolution.setSize (width, height);
+        compo->getFrameBufferRenderer().initialize (context, compo, "CompoPixel", false);
+        compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources);
+    }
+
+    ~EngineCompo()
+    {
+        compo->getFrameBufferRenderer().releaseFrameBuffer();
+        service.dataSpace.clear();
+        service.engineSpace.clear();
+        service.standardResources.release();
+    }
+
+    /** The engine's next frame. */
+    void nextFrame()
+    {
+        auto& frame = engine->renderingContext.frameInformation;
+        frame.number.setValue (frame.number.getValue() + 1);
+    }
+
+    RenderingService service { "rendering", { true, {} } };
+    const zek::Service::ScopedCurrent onRendering { &service };
+    Engine* engine = new Engine();
+    Compo* compo = layertest::makeLayerTestObject<Compo> ("Compo");
+};
 
 class PalvoSDKCompoPixelGpuTest : public layertest::LayerGpuTest
 {
@@ -247,23 +286,12 @@ TEST_F (PalvoSDKCompoPixelGpuTest, TheOutputKeepsAlphaOnlyWhenTheBackgroundIsNot
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothingChanged)
 {
-    RenderingService service { "rendering", { true, {} } };
-    const zek::Service::ScopedCurrent onRendering { &service };
-    auto* engine = new Engine();
-    service.engineSpace.setRootObject (engine, true);
-
-    auto* compo = make<Compo> ("Compo");
-    service.dataSpace.setRootObject (compo, true);
-    compo->attachToEngine (engine, false);
-    compo->rasterizer.resolution.setSize (8, 8);
-    compo->getFrameBufferRenderer().initialize (gpu->context.get(), compo, "CompoPixel", false);
-    compo->getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
+    EngineCompo running (gpu->context.get(), resources.get(), 8, 8);
+    auto* compo = running.compo;
     auto* layer = make<layertest::TestLayer> ("LayerTestLayer");
     layer->twoDimensional = true;
     compo->layers.append (layer, true);
-
-    auto& frame = engine->renderingContext.frameInformation;
-    auto nextFrame = [&frame] { frame.number.setValue (frame.number.getValue() + 1); };
+    auto nextFrame = [&running] { running.nextFrame(); };
 
     TextureGenerationResult first, second;
     nextFrame();
@@ -288,10 +316,73 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompoRendersOnceAFrameAndNotAtAllWhenNothing
     TextureGenerationResult changed;
     ASSERT_TRUE (compo->generate (changed));
     EXPECT_EQ (layer->draws, 2);
+}
 
-    compo->getFrameBufferRenderer().releaseFrameBuffer();
-    service.dataSpace.clear();
-    service.engineSpace.clear();
+TEST_F (PalvoSDKCompoPixelGpuTest, ACompositionsFramesAreReadBackOneCallLateOrAtOnce)
+{
+    // The encoders draw with the standard resources of the rendering service running the thread.
+    EngineCompo running (gpu->context.get(), resources.get(), 8, 4);
+    auto* compo = running.compo;
+
+    FrameDownloader downloader;
+    downloader.setSources (compo, gpu->context.get());
+    const graphics::PixelFormat rgba (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none, zek::BufferComponentType::uint8);
+    ASSERT_TRUE (downloader.configure (rgba, 8, 4, 1.0, FrameDownloader::Mipmaps::no));
+
+    // Each frame the compo shows its background in another colour; what comes back is the first
+    // pixel of the one buffer read, or nothing.
+    auto downloadFrame = [&] (const glm::vec4& colour, FrameDownloader::Delivery delivery) -> std::optional<Pixel>
+    {
+        compo->background.red.setValue (colour.r);
+        compo->background.green.setValue (colour.g);
+        compo->background.blue.setValue (colour.b);
+        compo->background.alpha.setValue (colour.a);
+        running.nextFrame();
+        TextureGenerationResult result;
+
+        if (! compo->generate (result) || result.texture == nullptr)
+        {
+            ADD_FAILURE() << "the compo gave no picture";
+            return std::nullopt;
+        }
+
+        const auto buffers = downloader.encodeAndDownload (result.texture, compo->rasterizer.quality.gammaValue.getValue(), delivery);
+
+        if (buffers.empty())
+            return std::nullopt;
+
+        Pixel first {};
+
+        if (buffers.size() == 1 && buffers.front() != nullptr)
+            if (const auto* bytes = buffers.front()->lockForReading())
+            {
+                std::copy (bytes, bytes + 4, first.begin());
+                buffers.front()->unlockReading (bytes);
+            }
+
+        return first;
+    };
+
+    using Delivery = FrameDownloader::Delivery;
+    EXPECT_FALSE (downloadFrame ({ 1.0f, 0.0f, 0.0f, 1.0f }, Delivery::asynchronous).has_value()) << "nothing read before";
+
+    const auto second = downloadFrame ({ 0.0f, 1.0f, 0.0f, 1.0f }, Delivery::asynchronous);
+    ASSERT_TRUE (second.has_value());
+    EXPECT_TRUE (near (*second, redPixel)) << "the first frame's pixels: " << (int) (*second)[0] << " " << (int) (*second)[1];
+
+    const auto third = downloadFrame ({ 0.0f, 0.0f, 1.0f, 1.0f }, Delivery::synchronous);
+    ASSERT_TRUE (third.has_value());
+    EXPECT_TRUE (near (*third, blue)) << "this frame's pixels: " << (int) (*third)[0] << " " << (int) (*third)[2];
+
+    // Asynchronous again: the frame read by the synchronous call, not the one before it.
+    const auto fourth = downloadFrame ({ 0.0f, 1.0f, 0.0f, 1.0f }, Delivery::asynchronous);
+    ASSERT_TRUE (fourth.has_value());
+    EXPECT_TRUE (near (*fourth, blue));
+    const auto fifth = downloadFrame ({ 1.0f, 0.0f, 0.0f, 1.0f }, Delivery::synchronous);
+    ASSERT_TRUE (fifth.has_value());
+    EXPECT_TRUE (near (*fifth, redPixel));
+
+    downloader.release();
 }
 
 TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionShowsTheBackgroundOnly)

@@ -2,7 +2,7 @@
 // full red layer in the quarter at the origin; a composited scene draws nothing before preload, is
 // rendered off-screen for the content map's pass and composited once after, and passing through
 // draws its red content straight in; a reference scene composites its scene's picture once with
-// its own blending mode and opacity.
+// its own blending mode and opacity; each content map's pass shows only the layers aimed at it.
 
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Compo.h"
@@ -57,15 +57,18 @@ public:
 class PalvoSDKGroupAndScenePixelGpuTest : public layertest::LayerGpuTest
 {
 protected:
-    /** A texture layer of the red texture. */
-    TextureLayer* makeRedLayer()
+    /** A texture layer of texture. */
+    TextureLayer* makeLayer (Texture& texture)
     {
         auto* layer = make<TextureLayer> ("TextureLayer");
         auto* generator = make<GroupPixelGenerator> ("GroupPixelGenerator");
-        generator->texture = &red;
+        generator->texture = &texture;
         layer->generator.set (generator, true);
         return layer;
     }
+
+    /** A texture layer of the red texture. */
+    TextureLayer* makeRedLayer()        { return makeLayer (red); }
 
     /** A content map of the canvas's size at gamma 1, and a scene of the red layer aimed at the
         map's whole area. */
@@ -208,6 +211,34 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, AReferenceSceneMultipliesItsScenesPic
     BlendingLogRenderer spy;
     renderLayer (pass, spy, *reference);
     EXPECT_EQ (spy.pushed, std::vector<juce::int64> { BlendingMode::multiply });
+}
+
+TEST_F (PalvoSDKGroupAndScenePixelGpuTest, EachContentMapsPassShowsOnlyTheLayersAimedAtIt)
+{
+    // A red layer aimed at map A, then a green one aimed at map B, which would cover it in A's pass.
+    std::unique_ptr<ContentMap> mapA, mapB;
+    std::unique_ptr<Scene> scene;
+    makeRedSceneOfMap (mapA, scene);
+    mapB.reset (make<ContentMap> ("ContentMap"));
+    mapB->rasterizer.resolution.setSize (groupPixelCanvas, groupPixelCanvas);
+    mapB->rasterizer.quality.gammaValue.setValue (1.0);
+    UniformTexture green { 0.0, 1.0, 0.0, 1.0 };
+    auto* greenLayer = makeLayer (green);
+    scene->layers.append (greenLayer, true);
+    dynamic_cast<SingleTextureRenderer&> (*greenLayer->getRenderer()).setTarget (&mapB->rootArea);
+
+    makeRenderingServiceCurrent();
+    PipelineRenderer renderer (gpu->context.get(), scene.get());
+    renderer.processFrame (1, false);
+
+    for (auto [map, expected] : { std::pair { mapA.get(), Pixel { 255, 0, 0, 255 } }, { mapB.get(), Pixel { 0, 255, 0, 255 } } })
+    {
+        auto* output = renderer.getRasterizerOutput (map->rasterizer, false);
+        ASSERT_NE (output, nullptr);
+        const auto pixels = readPixels (*output);
+        ASSERT_FALSE (pixels.empty());
+        expectPixel (pixels[pixels.size() / 2], expected);
+    }
 }
 
 } // namespace

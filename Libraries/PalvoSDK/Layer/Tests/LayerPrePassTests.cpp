@@ -2,14 +2,17 @@
 // and the 3D groups that keep theirs; and what a layer vector scene does with those lights.
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/LayerPrePassElementVisitor.h"
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
 #include "PalvoSDK/Layer/Scene.h"
+#include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,50 @@ TEST_F (PalvoSDKLayerPrePassTest, ASceneListsTheLightsPlacedInItAndTheyLightItsL
     EXPECT_TRUE (scene->getLightList().empty());
     renderLayer (lit, renderer, *scene);
     EXPECT_EQ (layer->lightsWhileDrawn, 1);
+}
+
+TEST_F (PalvoSDKLayerPrePassTest, OnlyASceneAtTheRootOfItsTreeRunsThePrePassAtItsUpdate)
+{
+    // A scene with a light, placed one metre up, and a scene nested in it with a light of its own.
+    auto* group = addGroup (scene->layers, { 0.0f, 1.0f, 0.0f });
+    auto* light = add<TestLight> (group->layers, "LayerTestLight");
+    auto* nested = add<Scene> (scene->layers, "Scene");
+    auto* nestedGroup = addGroup (nested->layers, { 2.0f, 0.0f, 0.0f });
+    auto* nestedLight = add<TestLight> (nestedGroup->layers, "LayerTestLight");
+    FrameInformation frame;
+
+    // Not the root of anything: its update leaves the lights and the placements alone.
+    scene->postUpdate (frame);
+    EXPECT_FALSE (scene->isRootScene());
+    EXPECT_TRUE (scene->getLightList().empty());
+    EXPECT_EQ (translationOf (*light), glm::vec3 (0.0f));
+
+    // Nested inside the root: its own update runs no pre-pass either; the root's covers it.
+    zek::ObjectSpace space ("scenes");
+    space.setRootObject (scene.release(), true);
+    auto* root = dynamic_cast<Scene*> (space.getRoot());
+    ASSERT_NE (root, nullptr);
+    EXPECT_TRUE (root->isRootScene());
+    EXPECT_FALSE (nested->isRootScene());
+    nested->postUpdate (frame);
+    EXPECT_TRUE (nested->getLightList().empty());
+    EXPECT_EQ (translationOf (*nestedLight), glm::vec3 (0.0f));
+
+    root->postUpdate (frame);
+    EXPECT_EQ (root->getLightList(), (LightList { { light, &light->shader } }));
+    EXPECT_EQ (translationOf (*light), glm::vec3 (0.0f, 1.0f, 0.0f));
+    EXPECT_EQ (nested->getLightList(), (LightList { { nestedLight, &nestedLight->shader } }));
+    EXPECT_EQ (translationOf (*nestedLight), glm::vec3 (2.0f, 0.0f, 0.0f));
+    space.clear();
+
+    // The content of a scene document is a root too.
+    SceneDocument document;
+    auto* content = make<Scene> ("Scene");
+    auto* documentLight = add<TestLight> (content->layers, "LayerTestLight");
+    document.content.set (content, true);
+    EXPECT_TRUE (content->isRootScene());
+    content->postUpdate (frame);
+    EXPECT_EQ (content->getLightList(), (LightList { { documentLight, &documentLight->shader } }));
 }
 
 TEST_F (PalvoSDKLayerPrePassTest, CompositionsAndGroupsThatKeepTheirLightsCollectTheirOwn)

@@ -1,12 +1,19 @@
-// Scene targets: what a scene document tells of them at each header write, and the target a
-// renderer must name inside a scene and loses outside one.
+// Scene targets: what a scene document tells of them at each header write, the target a renderer
+// must name inside a scene and loses outside one, and the layers a server of a session leaves
+// unloaded because no content map it renders draws their targets.
 
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "Zek/Network/SuccessStatus.h"
 
 namespace palvo
@@ -25,11 +32,23 @@ public:
 class TargetTestLayerClass : public zek::CppClassOf<TargetTestLayer, TargetTestLayerClass>
 { public: TargetTestLayerClass() : CppClassOf ({ "Layer", false, {}, {} }) {} };
 
+/** A content mapping holding a scene. */
+class TargetTestMapping : public Mapping
+{
+public:
+    TargetTestMapping()                 { scene.setParent (this); }
+    zek::OwnedPointer<Scene> scene;
+};
+
+class TargetTestMappingClass : public zek::CppClassOf<TargetTestMapping, TargetTestMappingClass>
+{ public: TargetTestMappingClass() : CppClassOf ({ "Mapping", false, {}, { ZEK_VARIABLE (TargetTestMapping, scene, "OwnedPointer(Scene)", false) } }) {} };
+
 class PalvoSDKSceneTargetTest : public layertest::LayerTest
 {
 protected:
     const enginetest::ScopedTestClasses targetClasses { "SceneTargetTests",
-        { zek::registerClass<TargetTestLayerClass> ("SceneTargetTestLayer") } };
+        { zek::registerClass<TargetTestLayerClass> ("SceneTargetTestLayer"),
+          zek::registerClass<TargetTestMappingClass> ("SceneTargetTestMapping") } };
 
     /** A content map of that name and resolution. */
     ContentMap& addMap (const juce::String& name, int width, int height)
@@ -114,6 +133,105 @@ TEST_F (PalvoSDKSceneTargetTest, ARendererInsideASceneNeedsATargetAndLosesItOuts
     EXPECT_TRUE (looseRenderer->target.checkStatus (outside));
     EXPECT_EQ (looseRenderer->target.getSceneTarget(), nullptr);
     EXPECT_TRUE (looseRenderer->target.checkStatus (outside)) << "no target needed outside a scene";
+}
+
+TEST_F (PalvoSDKSceneTargetTest, OnAServerOfASessionALayerAimedOnlyAtMapsRenderedElsewhereIsNotLoaded)
+{
+    // An engine serving a session of two servers, the rendering service current.
+    RenderingService service { "rendering", { true, {} } };
+    const zek::Service::ScopedCurrent onRendering { &service };
+    auto* engine = new Engine();
+    service.engineSpace.setRootObject (engine, true);
+    auto* root = new DataRootDirectory();
+    service.dataSpace.setRootObject (root, true);
+    auto* session = new Session();
+    root->session.set (session, true);
+    session->servers.append (new SessionServer(), true);
+    session->servers.append (new SessionServer(), true);
+    auto& network = engine->configuration.network;
+    network.runServer.setValue (true);
+    network.disablePerServerContentLoading.setValue (false);
+
+    auto& elsewhere = addMap ("Elsewhere", 64, 64);
+    auto& here = addMap ("Here", 64, 64);
+    elsewhere.isRequiredLocally.setValue (false);
+    here.isRequiredLocally.setValue (true);
+
+    std::unique_ptr<Scene> scene (make<Scene> ("Scene"));
+    auto addLayer = [&scene, this] (std::vector<SceneTarget*> targets)
+    {
+        auto* layer = make<TargetTestLayer> ("SceneTargetTestLayer");
+        layer->aimedAt = std::move (targets);
+        scene->layers.append (layer, true);
+        return layer;
+    };
+
+    auto* remote = addLayer ({ &elsewhere.rootArea });
+    auto* local = addLayer ({ &here.rootArea });
+    auto* both = addLayer ({ &elsewhere.rootArea, &here.rootArea });
+    auto* untargeted = addLayer ({});
+    auto* nested = make<Scene> ("Scene");
+    scene->layers.append (nested, true);
+
+    EXPECT_FALSE (scene->isSubElementEnabled (*remote)) << "only aimed at a map this machine does not render";
+    EXPECT_TRUE (scene->isSubElementEnabled (*local));
+    EXPECT_TRUE (scene->isSubElementEnabled (*both));
+    EXPECT_TRUE (scene->isSubElementEnabled (*untargeted)) << "no target: always loaded";
+    EXPECT_TRUE (scene->isSubElementEnabled (*nested)) << "a scene is always loaded";
+    EXPECT_TRUE (scene->isSubElementEnabled (elsewhere.rootArea)) << "not a layer";
+
+    // Whatever keeps the whole content on every machine loads the remote layer too.
+    struct Case { const char* what; bool runServer, disabled; int servers; bool expected; };
+    const Case cases[] =
+    {
+        { "the engine runs no server", false, false, 2, true },
+        { "per-server content loading is off", true, true, 2, true },
+        { "a session of one server", true, false, 1, true },
+        { "two servers again", true, false, 2, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        network.runServer.setValue (c.runServer);
+        network.disablePerServerContentLoading.setValue (c.disabled);
+
+        while (session->servers.getNumElements() > c.servers)
+            session->servers.removeAt (session->servers.getNumElements() - 1, true);
+
+        while (session->servers.getNumElements() < c.servers)
+            session->servers.append (new SessionServer(), true);
+
+        EXPECT_EQ (scene->isSubElementEnabled (*remote), c.expected);
+    }
+
+    root->session.set (nullptr, true);
+    EXPECT_TRUE (scene->isSubElementEnabled (*remote)) << "no session";
+    root->session.set (session = new Session(), true);
+    session->servers.append (new SessionServer(), true);
+    session->servers.append (new SessionServer(), true);
+    ASSERT_FALSE (scene->isSubElementEnabled (*remote));
+
+    // A layer with tools is loaded whatever its targets.
+    auto* tool = new DescriptionTool();
+    remote->tools.append (tool, true);
+    EXPECT_TRUE (scene->isSubElementEnabled (*remote)) << "with tools";
+    remote->tools.removeAt (0, true);
+    EXPECT_FALSE (scene->isSubElementEnabled (*remote));
+
+    // Inside a content mapping, whose layers load on every server: the same layer is loaded.
+    std::unique_ptr<TargetTestMapping> mapping (make<TargetTestMapping> ("SceneTargetTestMapping"));
+    auto* mapped = make<Scene> ("Scene");
+    mapping->scene.set (mapped, true);
+    auto* inMapping = make<TargetTestLayer> ("SceneTargetTestLayer");
+    inMapping->aimedAt = { &elsewhere.rootArea };
+    mapped->layers.append (inMapping, true);
+    EXPECT_TRUE (mapped->isSubElementEnabled (*inMapping)) << "inside a mapping";
+
+    scene.reset();
+    mapping.reset();
+    service.dataSpace.clear();
+    service.engineSpace.clear();
 }
 
 } // namespace

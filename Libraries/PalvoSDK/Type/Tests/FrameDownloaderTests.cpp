@@ -122,6 +122,39 @@ protected:
     zek::Integer red, green, blue;      // textures, as far as these encoders care
 };
 
+TEST_F (PalvoSDKFrameDownloaderTest, ANewDownloaderHasNoEncoderNoSourcesAndStartsAtTheFirstSlot)
+{
+    FrameDownloader downloader;
+    EXPECT_EQ (downloader.getEncoder (0), nullptr);
+    EXPECT_EQ (downloader.getEncoder (1), nullptr);
+    EXPECT_EQ (downloader.getCurrentSlot(), 0);
+    EXPECT_EQ (downloader.getOwner(), nullptr);
+    EXPECT_EQ (downloader.getGraphicsContext(), nullptr);
+    EXPECT_EQ (downloader.getWidth(), 0);
+    EXPECT_EQ (downloader.getHeight(), 0);
+    EXPECT_EQ (FrameDownloaderTestEncoder::made, 0) << "nothing is made before configure";
+
+    // Binding the sources starts again from the first slot; releasing empties both slots and drops
+    // the frames read so far, and the downloader can be configured again.
+    zek::Integer owner;
+    downloader.setSources (&owner, &context);
+    ASSERT_TRUE (downloader.configure (rgba, 4, 2, 2.2, FrameDownloader::Mipmaps::no));
+    downloader.encodeAndDownload (&red, 2.2, FrameDownloader::Delivery::asynchronous);
+    EXPECT_EQ (downloader.getCurrentSlot(), 1);
+    downloader.setSources (&owner, &context);
+    EXPECT_EQ (downloader.getCurrentSlot(), 0);
+
+    downloader.encodeAndDownload (&green, 2.2, FrameDownloader::Delivery::asynchronous);
+    downloader.release();
+    EXPECT_EQ (downloader.getEncoder (0), nullptr);
+    EXPECT_EQ (downloader.getEncoder (1), nullptr);
+    EXPECT_EQ (FrameDownloaderTestEncoder::alive, 0);
+    EXPECT_EQ (downloader.getOwner(), &owner) << "the sources stay bound";
+    ASSERT_TRUE (downloader.configure (rgba, 4, 2, 2.2, FrameDownloader::Mipmaps::no));
+    EXPECT_TRUE (downloader.encodeAndDownload (&blue, 2.2, FrameDownloader::Delivery::asynchronous).empty())
+        << "the frame read before the release is gone";
+}
+
 TEST_F (PalvoSDKFrameDownloaderTest, ConfigureMakesAnEncoderPerSlotAndRemakesOnlyWhatChanged)
 {
     FrameDownloader downloader;
