@@ -3,6 +3,7 @@
 
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Layer/Texture/ColorSelector.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Layer/Texture/NormalizeMaskTexture.h"
 #include "PalvoSDK/Layer/Texture/SimpleCanvas.h"
@@ -23,6 +24,57 @@ using layertest::MaskTestRectangle;
 using Pixel = std::array<juce::uint8, 4>;
 
 constexpr int maskCanvas = 16;
+
+/** A colour selector of the red component, and a mask of what a selector makes of a texture. */
+class MaskTestRedSelector : public ColorSelector {};
+
+class MaskTestSelectedTexture : public MaskTexture
+{
+public:
+    MaskTestSelectedTexture()                                       { selector.setParent (this); texture.setParent (this); }
+    zek::WeakPointer<ColorSelector> selector;
+    zek::WeakPointer<Texture> texture;
+};
+
+const char* const maskTestRedSelectorSource = R"(#include "ColorSelector.pglsl"
+struct MaskTestRedSelector : ColorSelector
+{
+  float compute(vec4 color)
+  {
+    return color.r;
+  }
+};
+)";
+
+const char* const maskTestSelectedTextureSource = R"(#include "MaskTexture.pglsl"
+#include "ColorSelector.pglsl"
+struct MaskTestSelectedTexture : MaskTexture
+{
+  ColorSelector selector;
+  Texture texture;
+
+  float computeMask(mat3 coordinates)
+  {
+    return selector.compute(texture.compute(coordinates));
+  }
+};
+)";
+
+class MaskTestRedSelectorClass : public test::PglslTestClassOf<MaskTestRedSelector, MaskTestRedSelectorClass>
+{
+public:
+    MaskTestRedSelectorClass() : PglslTestClassOf ({ "ColorSelector", false, {}, {} }, "shaderSourceCode", maskTestRedSelectorSource) {}
+};
+
+class MaskTestSelectedTextureClass : public test::PglslTestClassOf<MaskTestSelectedTexture, MaskTestSelectedTextureClass>
+{
+public:
+    MaskTestSelectedTextureClass()
+        : PglslTestClassOf ({ "MaskTexture", false, {},
+                              { ZEK_VARIABLE (MaskTestSelectedTexture, selector, "WeakPointer(ColorSelector)", false),
+                                ZEK_VARIABLE (MaskTestSelectedTexture, texture, "WeakPointer(Texture)", false) } },
+                            "shaderSourceCode", maskTestSelectedTextureSource) {}
+};
 
 class PalvoSDKTextureMaskPixelGpuTest : public layertest::LayerGpuTest
 {
@@ -101,7 +153,9 @@ protected:
 
     const enginetest::ScopedTestClasses maskClasses { "TextureMaskPixelGpuTests",
         { zek::registerClass<layertest::MaskTestRectangleTextureClass> ("MaskTestRectangleTexture"),
-          zek::registerClass<layertest::MaskTestRectangleClass> ("MaskTestRectangle") } };
+          zek::registerClass<layertest::MaskTestRectangleClass> ("MaskTestRectangle"),
+          zek::registerClass<MaskTestRedSelectorClass> ("MaskTestRedSelector"),
+          zek::registerClass<MaskTestSelectedTextureClass> ("MaskTestSelectedTexture") } };
 
     std::unique_ptr<TextureMaskFrameBufferRenderer> stack;
     zek::OwnedVector<TextureMask> masks;
@@ -132,6 +186,14 @@ TEST_F (PalvoSDKTextureMaskPixelGpuTest, TheMaskTexturesShowTheirValueInGrey)
     red.texture.set (&halfRed, true);
     red.opacity.setValue (0.5);
     expectEverywhere (draw (red), { 64, 64, 64, 255 });
+
+    // A colour selector's value of a colour as a mask.
+    std::unique_ptr<MaskTestRedSelector> selector (make<MaskTestRedSelector> ("MaskTestRedSelector"));
+    std::unique_ptr<MaskTestSelectedTexture> selected (make<MaskTestSelectedTexture> ("MaskTestSelectedTexture"));
+    ASSERT_NE (selected, nullptr);
+    selected->selector.set (selector.get(), true);
+    selected->texture.set (&halfRed, true);
+    expectEverywhere (draw (*selected), { 128, 128, 128, 255 });
 }
 
 TEST_F (PalvoSDKTextureMaskPixelGpuTest, AMixedTextureTakesTheSecondInputWhereTheMaskIsOne)
@@ -212,6 +274,17 @@ TEST_F (PalvoSDKTextureMaskPixelGpuTest, AStackIsDrawnOnceUntilItChangesAndWeigh
     EXPECT_EQ (stack->renderMaskStack (result, masks, 1.0), &stack->textureMask);
     EXPECT_EQ (first.created + second.created, 2);
     EXPECT_FALSE (first.frameProfileRendered.getValue());
+
+    // A mask that takes away or multiplies is not applied alone: the uniform mask, no pass.
+    for (auto mode : { TextureMaskBlendingMode::remove, TextureMaskBlendingMode::multiply })
+    {
+        zek::OwnedVector<TextureMask> alone;
+        auto* mask = make<MaskTestRectangle> ("MaskTestRectangle");
+        mask->blendingMode.setValue (mode);
+        alone.append (mask, true);
+        EXPECT_EQ (stack->renderMaskStack (result, alone, 0.5), &stack->fullMask) << mode;
+        EXPECT_EQ (mask->created, 0);
+    }
 
     // A new mask moves the count: drawn again.
     addColumns (12, 16, TextureMaskBlendingMode::add, 1.0);
