@@ -62,6 +62,9 @@ namespace pluginClassNames
     constexpr const char* uniformTextureGenerator = "UniformTextureGenerator";
     /** The 3D group whose lights are kept for its content: the pre-pass fills its light list. */
     constexpr const char* push3dContentLayer = "Push3dContentLayer";
+    /** The texture modifier that applies its masks: a generator's bounds are narrowed to the box of
+        the masks of each active one among its modifiers. */
+    constexpr const char* maskTextureModifier = "MaskTextureModifier";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -69,6 +72,7 @@ namespace pluginClassNames
                                     textTextureGenerator, quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape,
                                     linearRampFunctionShape, separateFunction, particleRule, cueListItem,
                                     scene3dFileGroup3dLayerConverter, bitoneColorFunction, standardVideoOutputDevice,
+                                    maskTextureModifier,
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer };
 }
 

@@ -31,7 +31,12 @@
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ColorSelector.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/NormalizeMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureMask.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskMixedTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskTexture.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/Leaf3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/PalvoSDKLayerTextureLibrary.h"
@@ -63,7 +68,10 @@ namespace
         zek::registerClass<LayerClass>                        ("Layer"),
         zek::registerClass<LayerVectorSceneClass>             ("LayerVectorScene"),
         zek::registerClass<NonRenderedLayerClass>             ("NonRenderedLayer"),
-        // The layers' and the generators' modifiers name the modifier class, of the texture module.
+        // The layers' and the generators' modifiers name the modifier class, of the texture module,
+        // and the modifiers their masks.
+        zek::registerClass<TextureMaskBlendingModeClass>      ("TextureMaskBlendingMode"),
+        zek::registerClass<TextureMaskClass>                  ("TextureMask"),
         zek::registerClass<TextureModifierClass>              ("TextureModifier"),
         zek::registerClass<PreRasterizableTextureModifierClass> ("PreRasterizableTextureModifier"),
         zek::registerClass<GroupLayerClass>                   ("GroupLayer"),
@@ -103,6 +111,10 @@ namespace
         zek::registerClass<Single3dTextureRendererClass>      ("Single3dTextureRenderer"),
         zek::registerClass<MaskTextureClass>                  ("MaskTexture"),
         zek::registerClass<FullMaskTextureClass>              ("FullMaskTexture"),
+        zek::registerClass<NormalizeMaskTextureClass>         ("NormalizeMaskTexture"),
+        zek::registerClass<TextureMaskTextureClass>           ("TextureMaskTexture"),
+        zek::registerClass<TextureMaskMixedTextureClass>      ("TextureMaskMixedTexture"),
+        zek::registerClass<ColorSelectorClass>                ("ColorSelector"),
         zek::registerClass<FragmentModifierClass>             ("FragmentModifier"),
     };
 

@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskFrameBufferRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -177,9 +178,25 @@ Canvas* TextureGenerator::findResolutionSource (juce::String& name)
 //==============================================================================
 Box2d TextureGenerator::getBounds() const
 {
+    auto box = getContentBox();
+
     // The masks of a mask modifier narrow the box; the modifier class comes from a library of its own,
     // and without it no modifier of the list is one.
-    return getContentBox();
+    auto* maskModifierClass = zek::findClass (pluginClassNames::maskTextureModifier);
+
+    if (maskModifierClass == nullptr)
+        return box;
+
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+    {
+        auto* modifier = modifiers.getTypedElement (i);
+
+        if (modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active
+             && modifier->getClass() == maskModifierClass)
+            box.intersect (TextureMaskFrameBufferRenderer::computeMaskStackBox (modifier->masks));
+    }
+
+    return box;
 }
 
 zek::Object* TextureGenerator::getRenderingParameters()

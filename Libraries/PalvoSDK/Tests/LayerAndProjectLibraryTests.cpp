@@ -41,7 +41,12 @@
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/Texture/FragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ColorSelector.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/NormalizeMaskTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureMask.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskMixedTexture.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskTexture.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
@@ -111,7 +116,13 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "Layer", "AnnotatedElement", true, "layer", { { "worldMatrix", "Matrix4d" } }, [] { return Layer::getStaticClass(); } },
     { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
     { "NonRenderedLayer", "Layer", true, "layer", {}, [] { return NonRenderedLayer::getStaticClass(); } },
-    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" } }, [] { return TextureModifier::getStaticClass(); } },
+    { "TextureMaskBlendingMode", "Enumeration", false, nullptr, {}, [] { return TextureMaskBlendingMode::getStaticClass(); } },
+    { "TextureMask", "AnnotatedElement", true, nullptr,
+      { { "resolution", "InheritableImageResolution" }, { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" },
+        { "inverse", "Boolean" } },
+      [] { return TextureMask::getStaticClass(); } },
+    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" }, { "masks", "OwnedVector(TextureMask)" } },
+      [] { return TextureModifier::getStaticClass(); } },
     { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
       { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
       [] { return PreRasterizableTextureModifier::getStaticClass(); } },
@@ -192,6 +203,15 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return Single3dTextureRenderer::getStaticClass(); } },
     { "MaskTexture", "Texture", false, nullptr, { { "inverse", "Boolean" } }, [] { return MaskTexture::getStaticClass(); } },
     { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
+    { "NormalizeMaskTexture", "MaskTexture", false, nullptr, { { "maskTexture", "WeakPointer(MaskTexture)" }, { "opacity", "Percentage" } },
+      [] { return NormalizeMaskTexture::getStaticClass(); } },
+    { "TextureMaskTexture", "MaskTexture", false, nullptr, { { "texture", "WeakPointer(Texture)" }, { "opacity", "Percentage" } },
+      [] { return TextureMaskTexture::getStaticClass(); } },
+    { "TextureMaskMixedTexture", "Texture", false, nullptr,
+      { { "inputTexture1", "WeakPointer(Texture)" }, { "inputTexture2", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" },
+        { "sourceLevel", "Percentage" } },
+      [] { return TextureMaskMixedTexture::getStaticClass(); } },
+    { "ColorSelector", "Element", true, nullptr, {}, [] { return ColorSelector::getStaticClass(); } },
     { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
     { "Group3dLayer", "Layer", false, "layer",
       { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskFrameBufferRenderer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
@@ -22,6 +23,7 @@ namespace palvo
 TextureModifier::TextureModifier() : intensity (1.0)
 {
     intensity.setParent (this);
+    masks.setParent (this);
     cachedInput.setParent (this);
     cachedOutput.setParent (this);
 }
@@ -31,6 +33,10 @@ TextureModifier::~TextureModifier() = default;
 void TextureModifier::addHelpers (HelpersHost& host)
 {
     host.addHelper (*this);
+
+    for (int i = 0; i < masks.getNumElements(); ++i)
+        if (auto* mask = masks.getTypedElement (i); mask != nullptr && mask->activation.getValue() == zek::ActivationState::active)
+            mask->addHelpers (host);
 }
 
 juce::Colour TextureModifier::getDisplayColour() const
@@ -76,8 +82,11 @@ double TextureModifier::getRenderingGamma() const
     return graphics::GammaValue::defaultGamma;
 }
 
-Texture* TextureModifier::getMaskTexture (const TextureGenerationResult&) const
+Texture* TextureModifier::getMaskTexture (const TextureGenerationResult& result) const
 {
+    if (maskRenderer != nullptr)
+        return maskRenderer->renderMaskStack (result, masks, intensity.getValue());
+
     auto* resources = GraphicsStandardResources::get();
     return resources != nullptr ? &resources->getWhiteTexture() : nullptr;
 }
@@ -99,6 +108,9 @@ bool TextureModifier::loadVariable (zek::ObjectImporter& importer, const juce::S
         if (importer.findVariableValue ("opacity") != nullptr)
             importer.readObjectVariable ("opacity", intensity);
 
+        if (importer.findVariableValue ("masks") != nullptr)
+            importer.readObjectVariable ("masks", masks);
+
         if (body != nullptr)
             importer.popState();
 
@@ -108,6 +120,22 @@ bool TextureModifier::loadVariable (zek::ObjectImporter& importer, const juce::S
     return AnnotatedElement::loadVariable (importer, name);
 }
 
+bool TextureModifier::preload()
+{
+    maskRenderer = std::make_unique<TextureMaskFrameBufferRenderer>();
+    maskRenderer->initialize (getGraphicsContext(), this, {}, false);
+    return true;
+}
+
+void TextureModifier::unload()
+{
+    if (maskRenderer != nullptr)
+        maskRenderer->releaseFrameBuffer();
+
+    maskRenderer.reset();
+}
+
+//==============================================================================
 Canvas* TextureModifier::findModifierResolutionSource (juce::String& name)
 {
     // The outermost of the modifiers that hold this one decides.
@@ -227,7 +255,8 @@ TextureModifierClass::TextureModifierClass()
     : CppClassOf ({ "AnnotatedElement", true,
                     { { "friendlyName", "\"2D Modifier\"" }, { "documentExtension", "\"2dm\"" }, { "mainValue", "\"intensity\"" } },
                     { ZEK_VARIABLE (TextureModifier, intensity, "Percentage", false,
-                                    { { "default", "1.0" }, { "excludeFromPresets", "true" }, { "oftenAnimated", "true" } }) } })
+                                    { { "default", "1.0" }, { "excludeFromPresets", "true" }, { "oftenAnimated", "true" } }),
+                      ZEK_VARIABLE (TextureModifier, masks, "OwnedVector(TextureMask)", false, { { "excludeFromPresets", "true" } }) } })
 {
 }
 
