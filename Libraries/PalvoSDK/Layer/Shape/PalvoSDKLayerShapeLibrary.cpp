@@ -5,6 +5,10 @@
 #include "PalvoSDK/Layer/Shape/MergedShape.h"
 #include "PalvoSDK/Layer/Shape/MergedShapeList.h"
 #include "PalvoSDK/Layer/Shape/ParallelModifiedShapeList.h"
+#include "PalvoSDK/Layer/Shape/Path2d.h"
+#include "PalvoSDK/Layer/Shape/Path2dControlPoint.h"
+#include "PalvoSDK/Layer/Shape/Path2dTangents.h"
+#include "PalvoSDK/Layer/Shape/PathInterpolation.h"
 #include "PalvoSDK/Layer/Shape/PlacedShape.h"
 #include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
 #include "PalvoSDK/Layer/Shape/Shape.h"
@@ -21,6 +25,10 @@ namespace
         backwards. The module's classes join the table as they are built, one row each. */
     const zek::LibraryRegistration shapeRegistrations[] =
     {
+        zek::registerClass<PathInterpolationClass>              ("PathInterpolation"),
+        zek::registerClass<Path2dTangentsClass>                 ("Path2dTangents"),
+        zek::registerClass<Path2dControlPointClass>             ("Path2dControlPoint"),
+        zek::registerClass<Path2dClass>                         ("Path2d"),
         zek::registerClass<ShapeContextClass>                   ("ShapeContext"),
         zek::registerClass<ShapeClass>                          ("Shape"),
         zek::registerClass<EmptyShapeClass>                     ("EmptyShape"),
