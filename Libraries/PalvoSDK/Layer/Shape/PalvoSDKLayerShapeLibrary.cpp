@@ -11,6 +11,9 @@
 #include "PalvoSDK/Layer/Shape/PathInterpolation.h"
 #include "PalvoSDK/Layer/Shape/PlacedShape.h"
 #include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
+#include "PalvoSDK/Layer/Shape/RenderShapeShader.h"
+#include "PalvoSDK/Layer/Shape/RenderedShape.h"
+#include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
 #include "PalvoSDK/Layer/Shape/Shape.h"
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
@@ -35,9 +38,12 @@ namespace
         zek::registerClass<DecoratorShapeClass>                 ("DecoratorShape"),
         zek::registerClass<PlacedShapeClass>                    ("PlacedShape"),
         zek::registerClass<MergedShapeClass>                    ("MergedShape"),
+        zek::registerClass<RenderShapeShaderClass>              ("RenderShapeShader"),
+        zek::registerClass<RenderedShapeClass>                  ("RenderedShape"),
         zek::registerClass<ShapeListClass>                      ("ShapeList"),
         zek::registerClass<SingleShapeListClass>                ("SingleShapeList"),
         zek::registerClass<PlacedShapeListClass>                ("PlacedShapeList"),
+        zek::registerClass<RenderedShapeListClass>              ("RenderedShapeList"),
         zek::registerClass<MergedShapeListClass>                ("MergedShapeList"),
         zek::registerClass<ParallelModifiedShapeListClass>      ("ParallelModifiedShapeList"),
     };

@@ -9,6 +9,7 @@
 #include "PalvoSDK/Layer/Shape/MergedShape.h"
 #include "PalvoSDK/Layer/Shape/PlacedShape.h"
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
+#include "PalvoSDK/Layer/Shape/Tests/ShapeGpuProbe.h"
 #include "PalvoSDK/Layer/Shape/Tests/TestCircleShape.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
@@ -30,68 +31,9 @@ namespace palvo
 namespace
 {
 
-// mode 0: (distance, edge position, isEmpty, isClosed); 1: the fill colour, starting from a colour
-// no shape here writes; 2 and 3: the context through shapeContextToMatrix and shapeContextFromMatrix.
-const char* const shapeGpuProbeSource = R"(#include "EncoderVertexToFragmentAttributes.pglsl"
-#include "Shape.pglsl"
-struct ShapeGpuOutput { vec4 color; };
-struct ShapeGpuProbe
-{
-  Shape shape;
-  ShapeContext context;
-  vec2 position;
-  int mode;
-  ShapeGpuOutput pglslMain(EncoderVertexToFragmentAttributes attributes)
-  {
-    float d;
-    float e;
-    shape.computeDistanceFunction(position, true, d, true, e);
-
-    if (mode == 1)
-    {
-      vec4 c = vec4(0.25, 0.5, 0.75, 1.0);
-      shape.computeFillAttributes(context, position, d, e, c);
-      return ShapeGpuOutput(c);
-    }
-
-    ShapeContext unpacked = shapeContextFromMatrix(shapeContextToMatrix(context));
-
-    if (mode == 2)
-      return ShapeGpuOutput(vec4(float(unpacked.shapeIndex), float(unpacked.numShapes), unpacked.shapeEdgePosition, unpacked.shapeLength));
-
-    if (mode == 3)
-      return ShapeGpuOutput(vec4(unpacked.overallLength, float(unpacked.distanceType), unpacked.maxAbsDistance, unpacked.edgeThickness));
-
-    return ShapeGpuOutput(vec4(d, e, shape.isEmpty() ? 1.0 : 0.0, shape.isClosed() ? 1.0 : 0.0));
-  }
-};
-)";
-
-class ShapeGpuProbe : public graphics::FragmentShader
-{
-public:
-    ShapeGpuProbe()
-    {
-        for (auto* variable : std::initializer_list<zek::Object*> { &shape, &context, &position, &mode })
-            variable->setParent (this);
-    }
-
-    zek::ObjectWeakPointer shape, context;
-    Canvas2dPosition position;
-    zek::Integer mode;
-};
-
-class ShapeGpuProbeClass : public test::PglslTestClassOf<ShapeGpuProbe, ShapeGpuProbeClass>
-{
-public:
-    ShapeGpuProbeClass()
-        : PglslTestClassOf ({ "Object", false, {},
-                              { ZEK_VARIABLE (ShapeGpuProbe, shape, "WeakPointer(Shape)", false),
-                                ZEK_VARIABLE (ShapeGpuProbe, context, "WeakPointer(ShapeContext)", false),
-                                ZEK_VARIABLE (ShapeGpuProbe, position, "Canvas2dPosition", false),
-                                ZEK_VARIABLE (ShapeGpuProbe, mode, "Integer", false) } },
-                            "shaderSourceCode", shapeGpuProbeSource) {}
-};
+constexpr char colorOutput[] = "color";
+using ShapeGpuProbeClass = test::ShapeGpuProbeClassOf<colorOutput>;
+using test::ShapeGpuProbe;
 
 //==============================================================================
 class PalvoSDKShapeGpuTest : public test::ShaderGpuTest
