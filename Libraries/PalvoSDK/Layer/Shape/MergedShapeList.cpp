@@ -109,32 +109,35 @@ Shape& MergedShapeList::collapse (ShapeList* list, glm::mat4& shapePlacement, si
     if (shapes.empty())
         return empty;
 
-    if (shapes.size() == 1)
+    // Pairwise, level by level: a balanced tree keeps the merged snippet shallow (it holds its parts
+    // whole, so a chain would grow its code with the square of its length). Neighbours stay in order,
+    // so the edges still run one after another.
+    while (shapes.size() > 1)
     {
-        shapePlacement = shapes.front().second;
-        return *shapes.front().first;
+        std::vector<std::pair<Shape*, glm::mat4>> next;
+
+        for (size_t i = 0; i + 1 < shapes.size(); i += 2)
+        {
+            if (nextUnion == unions.size())
+                unions.push_back (std::make_unique<MergedShape>());
+
+            auto& u = *unions[nextUnion++];
+            pointAt (u.existingShape, shapes[i].first);
+            u.existingShapePlacement.setMatrix (shapes[i].second);
+            pointAt (u.addedShape, shapes[i + 1].first);
+            u.addedShapePlacement.setMatrix (shapes[i + 1].second);
+            u.options.set (SdfMerger::add, 1.0, nullptr, 0.0);
+            next.emplace_back (&u, glm::mat4 (1.0f));
+        }
+
+        if (shapes.size() % 2 != 0)
+            next.push_back (shapes.back());
+
+        shapes = std::move (next);
     }
 
-    Shape* current = shapes.front().first;
-    glm::mat4 currentPlacement = shapes.front().second;
-
-    for (size_t i = 1; i < shapes.size(); ++i)
-    {
-        if (nextUnion == unions.size())
-            unions.push_back (std::make_unique<MergedShape>());
-
-        auto& u = *unions[nextUnion++];
-        pointAt (u.existingShape, current);
-        u.existingShapePlacement.setMatrix (currentPlacement);
-        pointAt (u.addedShape, shapes[i].first);
-        u.addedShapePlacement.setMatrix (shapes[i].second);
-        u.options.set (SdfMerger::add, 1.0, nullptr, 0.0);
-
-        current = &u;
-        currentPlacement = glm::mat4 (1.0f);
-    }
-
-    return *current;
+    shapePlacement = shapes.front().second;
+    return *shapes.front().first;
 }
 
 PALVO_DEFINE_STATIC_CLASS (MergedShapeList)

@@ -21,7 +21,8 @@ namespace palvo
     - `replace` at opacity 1: the added shapes alone;
     - every other merge: one MergedShape, whose existing and added parts are each list's shape with
       its placement in the list (an EmptyShape for an empty or missing list, and for a list of
-      several shapes the union of its shapes, joined without a seam, their edges one after another).
+      several shapes the union of its shapes, merged pairwise into a balanced tree without a seam,
+      their edges one after another).
     The merged shape and the unions are the list's own, rebuilt in place on each visit. Rendering
     thread.
 */

@@ -94,28 +94,7 @@ protected:
     /** What the probe writes in mode for shape at position (pixels). */
     std::optional<glm::vec4> draw (Shape& shape, glm::vec2 position, int mode = 0)
     {
-        probe->shape.set (&shape, false);
-        probe->position.setVec2 (position);
-        probe->mode.setValue (mode);
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-        {
-            // The probe's target was bound with plain GL calls, which the context's state cache does
-            // not see: it must not believe a sampled texture is still bound where the target now is.
-            gpu->native->getFunctionTable().resetCache();
-            return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, nullptr);
-        });
-
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-
-        if (! read.has_value())
-        {
-            ADD_FAILURE() << "the probe could not be drawn";
-            return std::nullopt;
-        }
-
-        return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+        return test::drawShapeProbe (*gpu, *fullFrame, *probe, shape, position, mode);
     }
 
     static float circleDistance (glm::vec2 p, glm::vec2 centre, float radius)     { return glm::length (p - centre) - radius; }

@@ -78,26 +78,17 @@ protected:
     /** What the probe writes in mode for shape at position (pixels). */
     std::optional<glm::vec4> draw (Shape& shape, glm::vec2 position, int mode = 0)
     {
-        probe->shape.set (&shape, false);
-        probe->position.x.setValue (position.x);
-        probe->position.y.setValue (position.y);
-        probe->mode.setValue (mode);
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-        {
-            return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, nullptr);
-        });
+        return test::drawShapeProbe (*gpu, *fullFrame, *probe, shape, position, mode);
+    }
 
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-
-        if (! read.has_value())
-        {
-            ADD_FAILURE() << "the probe could not be drawn";
-            return std::nullopt;
-        }
-
-        return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+    /** merged: the circle with the other circle merged in by merger at full opacity, no joiner,
+        placed. */
+    void mergeCircles (MergedShape& merged, int merger)
+    {
+        merged.existingShape.set (circle.get(), false);
+        merged.addedShape.set (other.get(), false);
+        merged.options.set (merger, 1.0, nullptr, 0.0);
+        merged.placeShape (placement, resolution);
     }
 
     // Normalised coordinates to pixels: 100 pixels a unit, shifted by (10, 20).
@@ -168,10 +159,7 @@ TEST_F (PalvoSDKShapeGpuTest, APlacedShapePlacesItsShapeThroughItsTransformAndFo
 TEST_F (PalvoSDKShapeGpuTest, AMergedShapeContinuesTheEdgeOfTheNearerAddedShapeAfterTheExistingOne)
 {
     MergedShape merged;
-    merged.existingShape.set (circle.get(), false);
-    merged.addedShape.set (other.get(), false);
-    merged.options.set (SdfMerger::add, 1.0, nullptr, 0.0);
-    merged.placeShape (placement, resolution);
+    mergeCircles (merged, SdfMerger::add);
     EXPECT_NEAR (merged.edgeLength.getValue(), circle->edgeLength.getValue() + other->edgeLength.getValue(), 1.0e-9);
 
     // Right of the added circle (centre (85, 70)), far from the existing one (centre (60, 70)).
@@ -195,10 +183,7 @@ TEST_F (PalvoSDKShapeGpuTest, AMergedShapeContinuesTheEdgeOfTheNearerAddedShapeA
 TEST_F (PalvoSDKShapeGpuTest, AMergedShapeInAddFillsInsideTheExistingShapeWithItsColourAndElsewhereWithTheAdded)
 {
     MergedShape merged;
-    merged.existingShape.set (circle.get(), false);
-    merged.addedShape.set (other.get(), false);
-    merged.options.set (SdfMerger::add, 1.0, nullptr, 0.0);
-    merged.placeShape (placement, resolution);
+    mergeCircles (merged, SdfMerger::add);
 
     const struct { glm::vec2 position; glm::vec4 colour; } cases[] =
     {
@@ -238,10 +223,7 @@ TEST_F (PalvoSDKShapeGpuTest, AMergedShapesPerShapeColoursStartTransparentBlack)
 TEST_F (PalvoSDKShapeGpuTest, WithoutAJoinerRadiusTheOtherMergesTakeTheNearerShapesColour)
 {
     MergedShape merged;
-    merged.existingShape.set (circle.get(), false);
-    merged.addedShape.set (other.get(), false);
-    merged.options.set (SdfMerger::subtract, 1.0, nullptr, 0.0);
-    merged.placeShape (placement, resolution);
+    mergeCircles (merged, SdfMerger::subtract);
 
     // Nearer the existing circle, nearer the added one: never a colour made of a division by 0.
     const auto left = draw (merged, { 40.0f, 70.0f }, 1);
