@@ -68,6 +68,13 @@ std::vector<std::pair<Shape*, glm::mat4>> visit (ShapeList& list, const glm::mat
 
 glm::mat4 translation (float x, float y)     { return glm::translate (glm::mat4 (1.0f), glm::vec3 (x, y, 0.0f)); }
 
+/** list holding shape at the translation (x, y). */
+void holdAt (SingleShapeList& list, Shape& shape, float x, float y)
+{
+    list.shape.set (&shape, false);
+    list.placement.setMatrix (translation (x, y));
+}
+
 //==============================================================================
 TEST_F (PalvoSDKShapeTest, TheShapeClassesAreRegisteredWithTheirBasesAndSnippets)
 {
@@ -157,10 +164,8 @@ TEST_F (PalvoSDKShapeTest, ListsVisitTheirShapesWithTheirAccumulatedPlacements)
 {
     EmptyShape a, b;
     SingleShapeList first, second;
-    first.shape.set (&a, false);
-    first.placement.setMatrix (translation (1, 0));
-    second.shape.set (&b, false);
-    second.placement.setMatrix (translation (0, 2));
+    holdAt (first, a, 1, 0);
+    holdAt (second, b, 0, 2);
 
     MergedShapeList both;
     both.existingShapes.set (&first, false);
@@ -193,12 +198,9 @@ TEST_F (PalvoSDKShapeTest, AMergingListVisitsOneMergedShapeOfBothListsWithTheirP
 {
     EmptyShape a, b, c;
     SingleShapeList first, second, third;
-    first.shape.set (&a, false);
-    first.placement.setMatrix (translation (1, 0));
-    second.shape.set (&b, false);
-    second.placement.setMatrix (translation (0, 2));
-    third.shape.set (&c, false);
-    third.placement.setMatrix (translation (3, 3));
+    holdAt (first, a, 1, 0);
+    holdAt (second, b, 0, 2);
+    holdAt (third, c, 3, 3);
 
     MergedShapeList severalAdded;
     severalAdded.existingShapes.set (&second, false);
