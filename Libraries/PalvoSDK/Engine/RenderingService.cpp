@@ -71,6 +71,10 @@ graphics::ShaderInterfaceDescription makeEngineShaderInterface()
     for (juce::int32 output = 0; output < 4; ++output)
         layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
 
+    // A rasterised shape writes its attributes, edge colour and fill colour to the first three targets.
+    for (auto* name : { "attributes", "edgeColor", "fillColor" })
+        layout.fragmentOutputs.push_back ({ name, (juce::int32) layout.fragmentOutputs.size() - 4, { 0.0f, 0.0f, 0.0f, 0.0f } });
+
     // Every program gets the graphics module's common include first (its constants and functions).
     layout.commonSourceName = "Common.pglsl";
     return layout;

@@ -108,7 +108,8 @@ TEST_F (PalvoSDKRenderingServiceTest, CallerDrivenItRendersOffScreenThenShutsDow
     ASSERT_NE (brdfRenderer.getFirstOutputTexture(), nullptr);
     EXPECT_EQ (brdfRenderer.getFirstOutputTexture()->gamma.getValue(), 1.0);
     EXPECT_EQ (graphics->getShaderInterface().vertexAttributes.size(), 13u);
-    EXPECT_EQ (graphics->getShaderInterface().fragmentOutputs.size(), 4u);
+    // "color0" to "color3", then a rasterised shape's "attributes", "edgeColor" and "fillColor" on 0 to 2.
+    EXPECT_EQ (graphics->getShaderInterface().fragmentOutputs.size(), 7u);
 
     // Every program gets the graphics module's common include first, the resources' text of it.
     EXPECT_EQ (graphics->getShaderInterface().commonSourceName, "Common.pglsl");

@@ -1,10 +1,62 @@
 #include "PalvoSDK/Layer/Shape/PalvoSDKLayerShapeLibrary.h"
 
+#include "PalvoSDK/Layer/Shape/DecoratorShape.h"
+#include "PalvoSDK/Layer/Shape/EmptyShape.h"
+#include "PalvoSDK/Layer/Shape/MergedShape.h"
+#include "PalvoSDK/Layer/Shape/MergedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ParallelModifiedShapeList.h"
+#include "PalvoSDK/Layer/Shape/Path2d.h"
+#include "PalvoSDK/Layer/Shape/Path2dControlPoint.h"
+#include "PalvoSDK/Layer/Shape/Path2dTangents.h"
+#include "PalvoSDK/Layer/Shape/PathInterpolation.h"
+#include "PalvoSDK/Layer/Shape/PlacedShape.h"
+#include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
+#include "PalvoSDK/Layer/Shape/RenderShapeShader.h"
+#include "PalvoSDK/Layer/Shape/RenderedShape.h"
+#include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
+#include "PalvoSDK/Layer/Shape/Shape.h"
+#include "PalvoSDK/Layer/Shape/ShapeContext.h"
+#include "PalvoSDK/Layer/Shape/ShapeList.h"
+#include "PalvoSDK/Layer/Shape/SingleShapeList.h"
+
 namespace palvo
 {
 
-// The classes of the module register here as they are built.
-PalvoSDKLayerShapeLibrary::PalvoSDKLayerShapeLibrary() = default;
-PalvoSDKLayerShapeLibrary::~PalvoSDKLayerShapeLibrary() = default;
+namespace
+{
+    /** In registration order, each base before the classes that derive from it; removal walks it
+        backwards. The module's classes join the table as they are built, one row each. */
+    const zek::LibraryRegistration shapeRegistrations[] =
+    {
+        zek::registerClass<PathInterpolationClass>              ("PathInterpolation"),
+        zek::registerClass<Path2dTangentsClass>                 ("Path2dTangents"),
+        zek::registerClass<Path2dControlPointClass>             ("Path2dControlPoint"),
+        zek::registerClass<Path2dClass>                         ("Path2d"),
+        zek::registerClass<ShapeContextClass>                   ("ShapeContext"),
+        zek::registerClass<ShapeClass>                          ("Shape"),
+        zek::registerClass<EmptyShapeClass>                     ("EmptyShape"),
+        zek::registerClass<DecoratorShapeClass>                 ("DecoratorShape"),
+        zek::registerClass<PlacedShapeClass>                    ("PlacedShape"),
+        zek::registerClass<MergedShapeClass>                    ("MergedShape"),
+        zek::registerClass<RenderShapeShaderClass>              ("RenderShapeShader"),
+        zek::registerClass<RenderedShapeClass>                  ("RenderedShape"),
+        zek::registerClass<ShapeListClass>                      ("ShapeList"),
+        zek::registerClass<SingleShapeListClass>                ("SingleShapeList"),
+        zek::registerClass<PlacedShapeListClass>                ("PlacedShapeList"),
+        zek::registerClass<RenderedShapeListClass>              ("RenderedShapeList"),
+        zek::registerClass<MergedShapeListClass>                ("MergedShapeList"),
+        zek::registerClass<ParallelModifiedShapeListClass>      ("ParallelModifiedShapeList"),
+    };
+}
+
+PalvoSDKLayerShapeLibrary::PalvoSDKLayerShapeLibrary()
+{
+    addRegistrations (shapeRegistrations);
+}
+
+PalvoSDKLayerShapeLibrary::~PalvoSDKLayerShapeLibrary()
+{
+    removeRegistrations (shapeRegistrations);
+}
 
 } // namespace palvo

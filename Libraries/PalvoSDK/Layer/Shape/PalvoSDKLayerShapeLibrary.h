@@ -6,8 +6,9 @@ namespace palvo
 {
 
 //==============================================================================
-/** The sub-library "Shape" of the module library "Layer": the classes of the shape layers, as
-    they are built (none yet). */
+/** The sub-library "Shape" of the module library "Layer": the shapes, their context and the shape
+    lists, with the rest of the shape layers' classes as they are built; see its registration table.
+    Its destructor removes them in the reverse order. */
 class PalvoSDKLayerShapeLibrary : public zek::Library
 {
 public:

@@ -1,0 +1,50 @@
+#include "PalvoSDK/Layer/Shape/MergedShape.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+#include "MergedShape.pglsl.h"
+
+namespace palvo
+{
+
+MergedShape::MergedShape()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &existingShape, &existingShapePlacement, &addedShape,
+                                                                 &addedShapePlacement, &options })
+        variable->setParent (this);
+}
+
+MergedShape::~MergedShape() = default;
+
+void MergedShape::updatePlacedValues (const glm::vec2& canvasResolution)
+{
+    const auto& matrix = placement.getMatrix();
+    double length = 0.0;
+
+    for (auto [part, partPlacement] : { std::pair { existingShape.get(), &existingShapePlacement },
+                                        std::pair { addedShape.get(), &addedShapePlacement } })
+    {
+        if (part == nullptr || part == this)
+            continue;
+
+        part->placeShape (matrix * partPlacement->getMatrix(), canvasResolution);
+        length += part->edgeLength.getValue();
+    }
+
+    edgeLength.setValue (length);
+}
+
+PALVO_DEFINE_STATIC_CLASS (MergedShape)
+
+MergedShapeClass::MergedShapeClass()
+    : ShaderClassOf (PALVO_SHADER_SOURCE (MergedShape),
+                     { "Shape", false, {},
+                       { ZEK_VARIABLE (MergedShape, existingShape, "WeakPointer(Shape)", false),
+                         ZEK_VARIABLE (MergedShape, existingShapePlacement, "Matrix4d", false),
+                         ZEK_VARIABLE (MergedShape, addedShape, "WeakPointer(Shape)", false),
+                         ZEK_VARIABLE (MergedShape, addedShapePlacement, "Matrix4d", false),
+                         ZEK_VARIABLE (MergedShape, options, "SdfMergeOptions", false) } })
+{
+}
+
+} // namespace palvo

@@ -1,0 +1,239 @@
+// Rendered shapes on Mesa's llvmpipe (EGL surfaceless): a test circle rasterised by its
+// RenderShapeShader into three float textures, then read back through the RenderedShape's snippet
+// by a probe, inside its box, after it is moved and scaled, and outside its box.
+
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
+#include "PalvoSDK/Layer/Shape/RenderedShape.h"
+#include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ShapeContext.h"
+#include "PalvoSDK/Layer/Shape/SingleShapeList.h"
+#include "PalvoSDK/Layer/Shape/Tests/ShapeGpuProbe.h"
+#include "PalvoSDK/Layer/Shape/Tests/TestCircleShape.h"
+#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+
+#include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <optional>
+
+namespace palvo
+{
+namespace
+{
+
+constexpr char engineOutput[] = "color0";
+using RenderedShapeProbeClass = test::ShapeGpuProbeClassOf<engineOutput>;
+
+/** The SDK with the test circle and the probe, a context that compiles as the engine's do (its
+    fragment outputs included), its standard resources and a frame-buffer renderer to rasterise in. */
+class PalvoSDKRenderedShapeGpuTest : public test::SdkObjectModelTest
+{
+protected:
+    void SetUp() override
+    {
+        classes = std::make_unique<enginetest::ScopedTestClasses> ("RenderedShapeGpuTests", std::vector<zek::LibraryRegistration>
+        {
+            test::testCircleShapeRegistration(),
+            zek::registerClass<RenderedShapeProbeClass> ("ShapeGpuProbe"),
+        });
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("RenderedShapeGpu", makeEngineShaderInterface());
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
+        resources = std::make_unique<GraphicsStandardResources>();
+        ASSERT_TRUE (resources->initialize (*gpu->context));
+        target = std::make_unique<FrameBufferRenderer>();
+        target->initialize (gpu->context.get(), nullptr, "RenderedShapeGpu", false);
+        ASSERT_NE (target->getGraphicsRenderer(), nullptr);
+        target->getGraphicsRenderer()->setStandardResources (resources.get());
+
+        fullFrame = test::makeTestObject<Simple2dVertexShader> ("Simple2dVertexShader");
+        probe = test::makeTestObject<test::ShapeGpuProbe> ("ShapeGpuProbe");
+        circle = test::makeTestObject<test::TestCircleShape> ("TestCircleShape");
+        ASSERT_NE (fullFrame, nullptr);
+        ASSERT_NE (probe, nullptr);
+        ASSERT_NE (circle, nullptr);
+        probe->context.set (&context, false);
+
+        // A circle of radius 25 pixels at (50, 50) on a 100-pixel canvas, rasterised over the box
+        // (10, 10) to (90, 90) at a texel a pixel.
+        circle->center.setVec2 ({ 0.5f, 0.5f });
+        circle->radius.setValue (0.25);
+        circle->color.setRGBA (1.0, 0.0, 0.0, 1.0);
+        circle->placeShape (reference, { 100.0f, 100.0f });
+        rendered.sourceShape.set (circle.get(), false);
+        ASSERT_TRUE (rendered.rasterize (*target, { 10.0f, 10.0f }, { 90.0f, 90.0f }, { 80, 80 }, true));
+    }
+
+    void TearDown() override
+    {
+        probe.reset();
+        circle.reset();
+        fullFrame.reset();
+        rendered.attributesSampler.pixelBuffer.set (nullptr, false);
+        rendered.edgeColorSampler.pixelBuffer.set (nullptr, false);
+        rendered.fillColorSampler.pixelBuffer.set (nullptr, false);
+        target.reset();
+
+        if (resources != nullptr && gpu != nullptr && gpu->context != nullptr)
+            resources->release (*gpu->context);
+
+        resources.reset();
+        gpu.reset();
+        classes.reset();
+    }
+
+    /** What the probe writes in mode for shape at position (pixels). */
+    std::optional<glm::vec4> draw (Shape& shape, glm::vec2 position, int mode = 0)
+    {
+        return test::drawShapeProbe (*gpu, *fullFrame, *probe, shape, position, mode);
+    }
+
+    static float circleDistance (glm::vec2 p, glm::vec2 centre, float radius)     { return glm::length (p - centre) - radius; }
+
+    const glm::mat4 reference = glm::scale (glm::mat4 (1.0f), glm::vec3 (100.0f, 100.0f, 1.0f));
+
+    std::unique_ptr<enginetest::ScopedTestClasses> classes;
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
+    std::unique_ptr<GraphicsStandardResources> resources;
+    std::unique_ptr<FrameBufferRenderer> target;
+    ShapeContext context;
+    RenderedShape rendered;
+    std::unique_ptr<Simple2dVertexShader> fullFrame;
+    std::unique_ptr<test::ShapeGpuProbe> probe;
+    std::unique_ptr<test::TestCircleShape> circle;
+};
+
+// Positions inside the box: texel centres and points between them, inside, near and outside the edge.
+const glm::vec2 insideBox[] = { { 50.5f, 50.5f }, { 30.5f, 60.5f }, { 74.5f, 50.5f }, { 75.2f, 50.0f }, { 12.0f, 13.7f },
+                                { 88.9f, 89.1f }, { 50.0f, 26.3f }, { 67.7f, 32.1f } };
+
+//==============================================================================
+TEST_F (PalvoSDKRenderedShapeGpuTest, TheRasterisedCircleMatchesTheAnalyticDistanceInsideItsBox)
+{
+    EXPECT_EQ (rendered.referenceTransform.getMatrix(), reference);
+    EXPECT_EQ (rendered.placement.getMatrix(), reference);
+    EXPECT_EQ (rendered.boundingBoxMinimum.toVec2(), glm::vec2 (10.0f));
+    EXPECT_TRUE (rendered.closed.getValue());
+    EXPECT_NEAR (rendered.edgeLength.getValue(), circle->edgeLength.getValue(), 1.0e-6);
+
+    for (auto p : insideBox)
+    {
+        SCOPED_TRACE (juce::String (p.x) + ", " + juce::String (p.y));
+        const auto fromRendered = draw (rendered, p);
+        const auto fromCircle = draw (*circle, p);
+        ASSERT_TRUE (fromRendered.has_value() && fromCircle.has_value());
+        EXPECT_NEAR (fromRendered->x, circleDistance (p, { 50.0f, 50.0f }, 25.0f), 0.5f);
+        EXPECT_EQ (fromRendered->w, 1.0f) << "closed";
+    }
+
+    // The fill colour comes from its texture: the circle's red.
+    const auto inside = draw (rendered, { 50.5f, 50.5f }, 1);
+    ASSERT_TRUE (inside.has_value());
+    EXPECT_EQ (*inside, glm::vec4 (1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, AScaledPlacementScalesTheDistancesInsideTheBox)
+{
+    const glm::vec2 positions[] = { { 30.5f, 60.5f }, { 50.5f, 50.5f }, { 74.5f, 50.5f }, { 12.0f, 88.0f } };
+    std::vector<glm::vec4> atReference;
+
+    for (auto p : positions)
+        atReference.push_back (draw (rendered, p).value_or (glm::vec4 (-1.0e9f)));
+
+    // Scaled by 2 about the origin: the reference pixel p lies at 2 p, with twice its distance and
+    // edge position.
+    rendered.placeShape (glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 2.0f, 1.0f)) * reference, { 200.0f, 200.0f });
+    EXPECT_NEAR (rendered.edgeLength.getValue(), 2.0 * circle->edgeLength.getValue(), 1.0e-3);
+
+    for (size_t i = 0; i < std::size (positions); ++i)
+    {
+        SCOPED_TRACE (juce::String (positions[i].x) + ", " + juce::String (positions[i].y));
+        const auto scaled = draw (rendered, 2.0f * positions[i]);
+        ASSERT_TRUE (scaled.has_value());
+        EXPECT_NEAR (scaled->x, 2.0f * atReference[i].x, 1.0e-3f);
+        EXPECT_NEAR (scaled->y, 2.0f * atReference[i].y, 1.0e-3f);
+    }
+
+    // Moved: the same distances where the box went.
+    rendered.placeShape (glm::translate (glm::mat4 (1.0f), glm::vec3 (-7.0f, 3.0f, 0.0f)) * reference, { 200.0f, 200.0f });
+    const auto moved = draw (rendered, positions[0] + glm::vec2 (-7.0f, 3.0f));
+    ASSERT_TRUE (moved.has_value());
+    EXPECT_NEAR (moved->x, atReference[0].x, 1.0e-3f);
+}
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, OutsideTheBoxTheDistanceGoesThroughTheBestBorderPointPlusHalfTheScale)
+{
+    // Through the border point B (where the rendered shape's own answer is B's looked-up distance
+    // times the scale): |P - B| + that + half the scale.
+    const auto moved = glm::translate (glm::mat4 (1.0f), glm::vec3 (100.0f, 0.0f, 0.0f)) * reference;
+    const auto scaled = glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 2.0f, 1.0f)) * reference;
+    const struct { glm::mat4 placement; glm::vec2 position, border; float scale; } cases[] =
+    {
+        { reference, { 120.0f, 50.0f }, { 90.0f, 50.0f }, 1.0f },      // right of the box
+        { reference, { 50.0f, 0.0f }, { 50.0f, 10.0f }, 1.0f },        // above it
+        { moved, { 220.0f, 50.0f }, { 190.0f, 50.0f }, 1.0f },         // moved right by 100 pixels
+        { scaled, { 240.0f, 100.0f }, { 180.0f, 100.0f }, 2.0f },      // scaled by 2
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.position.x) + ", " + juce::String (c.position.y));
+        rendered.placeShape (c.placement, { 400.0f, 400.0f });
+        const auto atBorder = draw (rendered, c.border);
+        const auto drawn = draw (rendered, c.position);
+        ASSERT_TRUE (atBorder.has_value() && drawn.has_value());
+        EXPECT_NEAR (drawn->x, glm::length (c.position - c.border) + atBorder->x + 0.5f * c.scale, 0.05f);
+    }
+
+    // Left of the box, the nearest border point (10, 30) is not the best: through (10, 34), on the
+    // line to the circle's centre, the way is 0.87 pixel shorter. The search finds it. (Border
+    // lookups read the texels half a pixel inside, which the added half pixel makes up.)
+    rendered.placeShape (reference, { 100.0f, 100.0f });
+    const glm::vec2 left { 0.0f, 30.0f };
+    const auto atNearest = draw (rendered, { 10.0f, 30.0f });
+    const auto drawn = draw (rendered, left);
+    ASSERT_TRUE (drawn.has_value() && atNearest.has_value());
+    EXPECT_LT (drawn->x, 10.0f + atNearest->x + 0.5f - 0.6f);
+    EXPECT_NEAR (drawn->x, circleDistance (left, { 50.0f, 50.0f }, 25.0f), 0.25f);
+}
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, ARenderedListVisitsItsRasterisedShapeAndCountsAsItsSource)
+{
+    SingleShapeList source;
+    source.shape.set (circle.get(), false);
+    source.placement.setMatrix (reference);
+    RenderedShapeList list;
+    EXPECT_EQ (list.getNumShapes(), 0);
+    list.sourceList.set (&source, false);
+    EXPECT_EQ (list.getNumShapes(), 1);
+
+    FrameBufferRenderer own;
+    own.initialize (gpu->context.get(), nullptr, "RenderedShapeList", false);
+    own.getGraphicsRenderer()->setStandardResources (resources.get());
+    ASSERT_TRUE (list.rasterize (own, { 10.0f, 10.0f }, { 90.0f, 90.0f }, { 80, 80 }));
+
+    std::vector<Shape*> visited;
+    list.forEachShape (glm::mat4 (1.0f), [&visited] (Shape& shape, const glm::mat4&) { visited.push_back (&shape); return true; });
+    ASSERT_EQ (visited.size(), 1u);
+    EXPECT_EQ (visited[0], &list.getRenderedShape());
+
+    const auto drawn = draw (list.getRenderedShape(), { 50.5f, 50.5f });
+    ASSERT_TRUE (drawn.has_value());
+    EXPECT_NEAR (drawn->x, circleDistance ({ 50.5f, 50.5f }, { 50.0f, 50.0f }, 25.0f), 0.5f);
+
+    list.getRenderedShape().attributesSampler.pixelBuffer.set (nullptr, false);
+    list.getRenderedShape().edgeColorSampler.pixelBuffer.set (nullptr, false);
+    list.getRenderedShape().fillColorSampler.pixelBuffer.set (nullptr, false);
+}
+
+} // namespace
+} // namespace palvo

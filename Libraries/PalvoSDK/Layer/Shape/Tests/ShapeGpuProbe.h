@@ -1,0 +1,134 @@
+#pragma once
+
+// For the shape GPU tests: a probe fragment shader that holds a shape and a shape context and
+// writes, to its output named outputName, what the shape answers at one pixel position.
+
+#include "PalvoSDK/Layer/Shape/Shape.h"
+#include "PalvoSDK/Tests/PglslTestClassOf.h"
+#include "PalvoSDK/Type/Canvas2dPosition.h"
+
+#include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+
+#include "Graphics/Context/FragmentShader.h"
+#include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "Zek/Atomic/Integer.h"
+#include "Zek/Core/Library.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+
+#include <glm/vec4.hpp>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace palvo::test
+{
+
+// mode 0: (distance, edge position, isEmpty, isClosed); 1: the fill colour, starting from a colour
+// no shape here writes; 2 and 3: the context through shapeContextToMatrix and shapeContextFromMatrix.
+inline std::string shapeGpuProbeSource (const std::string& outputName)
+{
+    return R"(#include "EncoderVertexToFragmentAttributes.pglsl"
+#include "Shape.pglsl"
+struct ShapeGpuOutput { vec4 )" + outputName + R"(; };
+struct ShapeGpuProbe
+{
+  Shape shape;
+  ShapeContext context;
+  vec2 position;
+  int mode;
+  ShapeGpuOutput pglslMain(EncoderVertexToFragmentAttributes attributes)
+  {
+    float d;
+    float e;
+    shape.computeDistanceFunction(position, true, d, true, e);
+
+    if (mode == 1)
+    {
+      vec4 c = vec4(0.25, 0.5, 0.75, 1.0);
+      shape.computeFillAttributes(context, position, d, e, c);
+      return ShapeGpuOutput(c);
+    }
+
+    ShapeContext unpacked = shapeContextFromMatrix(shapeContextToMatrix(context));
+
+    if (mode == 2)
+      return ShapeGpuOutput(vec4(float(unpacked.shapeIndex), float(unpacked.numShapes), unpacked.shapeEdgePosition, unpacked.shapeLength));
+
+    if (mode == 3)
+      return ShapeGpuOutput(vec4(unpacked.overallLength, float(unpacked.distanceType), unpacked.maxAbsDistance, unpacked.edgeThickness));
+
+    return ShapeGpuOutput(vec4(d, e, shape.isEmpty() ? 1.0 : 0.0, shape.isClosed() ? 1.0 : 0.0));
+  }
+};
+)";
+}
+
+class ShapeGpuProbe : public graphics::FragmentShader
+{
+public:
+    ShapeGpuProbe()
+    {
+        for (auto* variable : std::initializer_list<zek::Object*> { &shape, &context, &position, &mode })
+            variable->setParent (this);
+    }
+
+    zek::ObjectWeakPointer shape, context;
+    Canvas2dPosition position;
+    zek::Integer mode;
+};
+
+/** The probe's meta-class, whose output is named outputName (the context's fragment output). */
+template <const char* outputName>
+class ShapeGpuProbeClassOf : public PglslTestClassOf<ShapeGpuProbe, ShapeGpuProbeClassOf<outputName>>
+{
+public:
+    ShapeGpuProbeClassOf()
+        : PglslTestClassOf<ShapeGpuProbe, ShapeGpuProbeClassOf<outputName>> ({ "Object", false, {},
+                              { ZEK_VARIABLE (ShapeGpuProbe, shape, "WeakPointer(Shape)", false),
+                                ZEK_VARIABLE (ShapeGpuProbe, context, "WeakPointer(ShapeContext)", false),
+                                ZEK_VARIABLE (ShapeGpuProbe, position, "Canvas2dPosition", false),
+                                ZEK_VARIABLE (ShapeGpuProbe, mode, "Integer", false) } },
+                            "shaderSourceCode", source.c_str()) {}
+
+private:
+    // The base keeps a pointer to the text: it lives here, made before any test registers the class.
+    static inline const std::string source = shapeGpuProbeSource (outputName);
+};
+
+/** What probe writes in mode for shape at position (pixels), drawn into a 1 × 1 float target of
+    gpu by the full-frame stage; nothing, with a failure, when it cannot be drawn, and a failure for
+    each error reported. */
+inline std::optional<glm::vec4> drawShapeProbe (ShaderTestGraphicsContext& gpu, Simple2dVertexShader& fullFrame,
+                                                ShapeGpuProbe& probe, Shape& shape, glm::vec2 position, int mode)
+{
+    probe.shape.set (&shape, false);
+    probe.position.setVec2 (position);
+    probe.mode.setValue (mode);
+    graphics::test::ReportCollector reports;
+    auto& gl = gpu.native->getFunctionTable().gl();
+    const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
+    {
+        // The probe's target was bound with plain GL calls, which the context's state cache does not
+        // see: it must not believe a sampled texture is still bound where the target now is.
+        gpu.native->getFunctionTable().resetCache();
+        return gpu.context->useProgram (&fullFrame, nullptr, &probe, nullptr, nullptr);
+    });
+
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    if (! read.has_value())
+    {
+        ADD_FAILURE() << "the probe could not be drawn";
+        return std::nullopt;
+    }
+
+    return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+}
+
+} // namespace palvo::test
