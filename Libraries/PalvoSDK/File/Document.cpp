@@ -16,6 +16,9 @@
 #include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/Shape/ShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
+#include "PalvoSDK/Layer/Shape/ShapeRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
@@ -149,9 +152,9 @@ std::unique_ptr<Document> Document::createForExtension (const juce::File& path, 
         { ".light",   [] { return Light::getStaticClass(); },                           nullptr },
         { ".layer",   [] { return Layer::getStaticClass(); },                           nullptr },
         { ".2dm",     [] { return TextureModifier::getStaticClass(); },                 nullptr },
-        { ".shg",     [] { return zek::findClass (laterClassNames::shapeGenerator); },   nullptr },
-        { ".shm",     [] { return zek::findClass (laterClassNames::shapeModifier); },    nullptr },
-        { ".shr",     [] { return zek::findClass (laterClassNames::shapeRenderer); },    nullptr },
+        { ".shg",     [] { return ShapeGenerator::getStaticClass(); },                  nullptr },
+        { ".shm",     [] { return ShapeModifier::getStaticClass(); },                   nullptr },
+        { ".shr",     [] { return ShapeRenderer::getStaticClass(); },                   nullptr },
         { ".3dg",     [] { return zek::findClass (laterClassNames::geometryGenerator); }, nullptr },
         { ".3dm",     [] { return zek::findClass (laterClassNames::geometryModifier); }, nullptr },
         { ".3df",     [] { return zek::findClass (laterClassNames::field); },            nullptr },
@@ -197,9 +200,9 @@ zek::Class* Document::getDocumentClassForElementClass (zek::Class* elementClass)
     {
         [] { return TextureGenerator::getStaticClass(); },
         [] { return TextureModifier::getStaticClass(); },
-        [] { return zek::findClass (laterClassNames::shapeGenerator); },
-        [] { return zek::findClass (laterClassNames::shapeModifier); },
-        [] { return zek::findClass (laterClassNames::shapeRenderer); },
+        [] { return ShapeGenerator::getStaticClass(); },
+        [] { return ShapeModifier::getStaticClass(); },
+        [] { return ShapeRenderer::getStaticClass(); },
     };
 
     for (auto* getter : generatedOverBase)

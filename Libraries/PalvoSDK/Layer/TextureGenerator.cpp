@@ -10,6 +10,7 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/Shape/ShapeRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureMaskFrameBufferRenderer.h"
@@ -134,7 +135,7 @@ Canvas* TextureGenerator::findResolutionSource (juce::String& name)
 
     for (; element != nullptr; element = element->getParentElement())
     {
-        if (dynamic_cast<SharedElement*> (element) != nullptr || isOfLaterClass (*element, laterClassNames::shapeRenderer)
+        if (dynamic_cast<SharedElement*> (element) != nullptr || dynamic_cast<ShapeRenderer*> (element) != nullptr
              || isOfLaterClass (*element, laterClassNames::surfaceComponent))
             continue;
 

@@ -140,7 +140,9 @@ TEST_F (SdkDocumentTest, TheKindOfADocumentFollowsItsExtensionAndTheClassOfItsCo
         { "Show.project",  "ProjectDocument",            "Show" },
         { "Grade.2dm",     "Document(TextureModifier)",  "Grade" },
         { "Intro.txt",     nullptr,                      nullptr },
-        { "Intro.shg",     nullptr,                      nullptr },     // its content class is not built
+        { "Intro.shg",     "Document(ShapeGenerator)",   "Intro" },
+        { "Wave.shm",      "Document(ShapeModifier)",    "Wave" },
+        { "Fill.shr",      "Document(ShapeRenderer)",    "Fill" },
     };
 
     for (const auto& c : cases)

@@ -1,10 +1,15 @@
 #include "PalvoSDK/Layer/Shape/PalvoSDKLayerShapeLibrary.h"
 
+#include "PalvoSDK/Layer/Shape/AtomicShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/AtomicShapeRenderer.h"
 #include "PalvoSDK/Layer/Shape/DecoratorShape.h"
 #include "PalvoSDK/Layer/Shape/EmptyShape.h"
+#include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/GroupShapeRenderer.h"
 #include "PalvoSDK/Layer/Shape/MergedShape.h"
 #include "PalvoSDK/Layer/Shape/MergedShapeList.h"
 #include "PalvoSDK/Layer/Shape/ParallelModifiedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ParallelShapeModifier.h"
 #include "PalvoSDK/Layer/Shape/Path2d.h"
 #include "PalvoSDK/Layer/Shape/Path2dControlPoint.h"
 #include "PalvoSDK/Layer/Shape/Path2dTangents.h"
@@ -14,9 +19,16 @@
 #include "PalvoSDK/Layer/Shape/RenderShapeShader.h"
 #include "PalvoSDK/Layer/Shape/RenderedShape.h"
 #include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ShaderBasedShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/ShaderBasedShapeRenderer.h"
 #include "PalvoSDK/Layer/Shape/Shape.h"
+#include "PalvoSDK/Layer/Shape/ShapeColorizer.h"
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
+#include "PalvoSDK/Layer/Shape/ShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
+#include "PalvoSDK/Layer/Shape/ShapeRenderer.h"
 #include "PalvoSDK/Layer/Shape/SingleShapeList.h"
 
 namespace palvo
@@ -45,7 +57,21 @@ namespace
         zek::registerClass<PlacedShapeListClass>                ("PlacedShapeList"),
         zek::registerClass<RenderedShapeListClass>              ("RenderedShapeList"),
         zek::registerClass<MergedShapeListClass>                ("MergedShapeList"),
+        zek::registerClass<ShapeModifierClass>                  ("ShapeModifier"),
         zek::registerClass<ParallelModifiedShapeListClass>      ("ParallelModifiedShapeList"),
+        zek::registerClass<ParallelShapeModifierClass>          ("ParallelShapeModifier"),
+        zek::registerClass<ShapeGeneratorClass>                 ("ShapeGenerator"),
+        zek::registerClass<AtomicShapeGeneratorClass>           ("AtomicShapeGenerator"),
+        zek::registerClass<ShaderBasedShapeGeneratorClass>      ("ShaderBasedShapeGenerator"),
+        zek::registerGenerator<ShaderBasedShapeGeneratorClassGenerator> ("ShaderBasedShapeGenerator"),
+        zek::registerClass<ShapeJoinerOptionsClass>             ("ShapeJoinerOptions"),
+        zek::registerClass<GroupShapeGeneratorClass>            ("GroupShapeGenerator"),
+        zek::registerClass<ShapeRendererClass>                  ("ShapeRenderer"),
+        zek::registerClass<AtomicShapeRendererClass>            ("AtomicShapeRenderer"),
+        zek::registerClass<ShapeColorizerClass>                 ("ShapeColorizer"),
+        zek::registerClass<ShaderBasedShapeRendererClass>       ("ShaderBasedShapeRenderer"),
+        zek::registerGenerator<ShaderBasedShapeRendererClassGenerator> ("ShaderBasedShapeRenderer"),
+        zek::registerClass<GroupShapeRendererClass>             ("GroupShapeRenderer"),
     };
 }
 

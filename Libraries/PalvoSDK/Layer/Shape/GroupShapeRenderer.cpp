@@ -1,0 +1,63 @@
+#include "PalvoSDK/Layer/Shape/GroupShapeRenderer.h"
+
+#include "PalvoSDK/Layer/Shape/Shape.h"
+#include "PalvoSDK/StaticClass.h"
+
+#include <vector>
+
+namespace palvo
+{
+
+GroupShapeRenderer::GroupShapeRenderer()
+{
+    interleaveRenderers.setParent (this);
+    renderers.setParent (this);
+    currentShape.setParent (this);
+}
+
+GroupShapeRenderer::~GroupShapeRenderer() = default;
+
+void GroupShapeRenderer::renderShapes (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double drawnOpacity)
+{
+    std::vector<ShapeRenderer*> active;
+
+    for (int i = 0; i < renderers.getNumElements(); ++i)
+        if (auto* child = renderers.getTypedElement (i); child != nullptr && child->activation.getValue() == zek::ActivationState::active)
+            active.push_back (child);
+
+    if (active.empty())
+        return;
+
+    if (interleaveRenderers.getValue())
+    {
+        for (auto* child : active)
+            child->render (graphicsRenderer, list, matrix, drawnOpacity);
+
+        return;
+    }
+
+    list.forEachShape (matrix, [&] (Shape& shape, const glm::mat4& placementMatrix)
+    {
+        currentShape.shape.set (&shape, false);
+        currentShape.placement.setMatrix (placementMatrix);
+
+        for (auto* child : active)
+            child->render (graphicsRenderer, currentShape, glm::mat4 (1.0f), drawnOpacity);
+
+        return true;
+    });
+
+    currentShape.shape.set (nullptr, false);
+}
+
+//==============================================================================
+PALVO_DEFINE_STATIC_CLASS (GroupShapeRenderer)
+
+GroupShapeRendererClass::GroupShapeRendererClass()
+    : CppClassOf ({ "ShapeRenderer", false, {},
+                    { ZEK_VARIABLE (GroupShapeRenderer, interleaveRenderers, "Boolean", false),
+                      ZEK_VARIABLE (GroupShapeRenderer, renderers, "OwnedVector(ShapeRenderer)", false) } })
+{
+}
+
+} // namespace palvo

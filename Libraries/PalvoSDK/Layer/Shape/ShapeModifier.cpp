@@ -1,0 +1,44 @@
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
+
+#include "PalvoSDK/Layer/Shape/ShapeList.h"
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+ShapeModifier::ShapeModifier() = default;
+ShapeModifier::~ShapeModifier() = default;
+
+juce::Colour ShapeModifier::getDisplayColour() const
+{
+    return juce::Colour (120, 200, 140);
+}
+
+ShapeList* ShapeModifier::applyShapeModifiers (zek::OwnedVector<ShapeModifier>& modifiers, ShapeList& list, glm::vec2 canvasResolution)
+{
+    auto* current = &list;
+
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+    {
+        auto* modifier = modifiers.getTypedElement (i);
+
+        if (modifier == nullptr || modifier->activation.getValue() != zek::ActivationState::active)
+            continue;
+
+        if (auto* modified = modifier->modifyShapes (*current, canvasResolution))
+            current = modified;
+    }
+
+    return current;
+}
+
+//==============================================================================
+PALVO_DEFINE_STATIC_CLASS (ShapeModifier)
+
+ShapeModifierClass::ShapeModifierClass()
+    : CppClassOf ({ "AnnotatedElement", true, { { "documentExtension", "\"shm\"" } } })
+{
+}
+
+} // namespace palvo

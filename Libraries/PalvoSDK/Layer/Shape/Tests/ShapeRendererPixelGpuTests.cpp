@@ -1,0 +1,184 @@
+// Shapes drawn by an atomic shape renderer through the test fill colorizer on llvmpipe (EGL
+// surfaceless), read back from a 32 × 32 target: the circle with its feathered edge, the renderer's
+// opacity, merged shapes of a group generator, and the colorizer's fill feather.
+
+#include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/Tests/ShapeGeneratorTestClasses.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+
+#include <cmath>
+
+namespace palvo
+{
+namespace
+{
+
+constexpr int size = 32;
+using Pixel = std::array<juce::uint8, 4>;
+
+class PalvoSDKShapeRendererPixelGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        classes = std::make_unique<enginetest::ScopedTestClasses> ("ShapeRendererPixelGpuTests", test::shapeGeneratorTestRegistrations());
+        ASSERT_NO_FATAL_FAILURE (LayerGpuTest::SetUp());
+        makeTarget (size);
+        renderer = test::makeTestObject<ShaderBasedShapeRenderer> ("ShapeTestFillRenderer");
+        ASSERT_NE (renderer, nullptr);
+        colorizer = dynamic_cast<test::ShapeTestFillColorizer*> (renderer->getColorizer());
+        ASSERT_NE (colorizer, nullptr);
+    }
+
+    void TearDown() override
+    {
+        renderer.reset();
+        LayerGpuTest::TearDown();
+        classes.reset();
+    }
+
+    std::unique_ptr<ShaderBasedShapeGenerator> makeCircle (glm::vec2 centre, double radius, glm::vec4 colour)
+    {
+        auto circle = test::makeTestObject<ShaderBasedShapeGenerator> ("ShapeTestCircleGenerator");
+        test::setTestCircle (*circle, centre, radius, colour);
+        return circle;
+    }
+
+    /** The pixels of generator's list drawn by the renderer over a transparent target, rows as stored. */
+    std::vector<Pixel> draw (ShapeGenerator& generator)
+    {
+        auto* list = generator.generate ({ (float) size, (float) size });
+        EXPECT_NE (list, nullptr);
+
+        if (list == nullptr || ! beginPass ({ 0.0f, 0.0f, 0.0f, 0.0f }))
+            return {};
+
+        renderer->render (*target->getGraphicsRenderer(), *list, glm::mat4 (1.0f), 1.0);
+        target->endRendering (1);
+        return readPixels();
+    }
+
+    /** The pixel whose centre is at (x, y) pixels of the target (the picture is symmetric in y
+        for every shape drawn here, so the row order does not matter). */
+    static Pixel at (const std::vector<Pixel>& pixels, int x, int y)     { return pixels[(size_t) (y * size + x)]; }
+
+    static void expectPixel (const Pixel& pixel, const Pixel& expected)
+    {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR ((int) pixel[(size_t) i], (int) expected[(size_t) i], 1) << "component " << i;
+    }
+
+    std::unique_ptr<enginetest::ScopedTestClasses> classes;
+    std::unique_ptr<ShaderBasedShapeRenderer> renderer;
+    test::ShapeTestFillColorizer* colorizer = nullptr;
+};
+
+TEST_F (PalvoSDKShapeRendererPixelGpuTest, ACircleFillsInsideItsFeatheredEdgeAndTheOpacityHalvesItsAlphaOnly)
+{
+    auto circle = makeCircle ({ 0.5f, 0.5f }, 0.25, { 1.0f, 0.0f, 0.0f, 1.0f });
+    const Pixel red { 255, 0, 0, 255 }, transparent { 0, 0, 0, 0 };
+
+    auto pixels = draw (*circle);
+    ASSERT_EQ (pixels.size(), (size_t) (size * size));
+    expectPixel (at (pixels, 16, 16), red);
+    expectPixel (at (pixels, 1, 1), transparent);
+    EXPECT_EQ (at (pixels, 16, 16), at (pixels, 15, 15)) << "the centre of the target is the centre of the circle";
+
+    // Inside beyond half a pixel opaque, outside beyond half a pixel clear, a ramp between.
+    int ramp = 0;
+
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const auto d = std::hypot (x + 0.5 - 16.0, y + 0.5 - 16.0) - 8.0;
+            const auto alpha = (int) at (pixels, x, y)[3];
+
+            if (d < -0.6)
+                EXPECT_EQ (alpha, 255) << x << ", " << y;
+            else if (d > 0.6)
+                EXPECT_EQ (alpha, 0) << x << ", " << y;
+            else if (alpha > 0 && alpha < 255)
+                ++ramp;
+        }
+    }
+
+    EXPECT_GT (ramp, 8) << "the edge is feathered";
+
+    renderer->opacity.setValue (0.5);
+    pixels = draw (*circle);
+    ASSERT_FALSE (pixels.empty());
+    // Blended over a clear target, the stored colour is multiplied by the alpha: red stays full
+    // (128 / 128) while the alpha halves; a colour halved too would store 64.
+    expectPixel (at (pixels, 16, 16), { 128, 0, 0, 128 });
+}
+
+TEST_F (PalvoSDKShapeRendererPixelGpuTest, AGroupMergesItsChildrenIntoOneShapeOfTheirColours)
+{
+    const Pixel red { 255, 0, 0, 255 }, blue { 0, 0, 255, 255 }, transparent { 0, 0, 0, 0 };
+
+    // Added with no joining radius: the existing colour inside the existing circle, the added one elsewhere.
+    {
+        GroupShapeGenerator group;
+        group.shapes.append (makeCircle ({ 0.375f, 0.5f }, 0.25, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+        auto added = makeCircle ({ 0.75f, 0.5f }, 0.1875, { 0.0f, 0.0f, 1.0f, 1.0f });
+        added->merger.setValue (SdfMerger::add);
+        group.shapes.append (added.release(), false);
+
+        const auto pixels = draw (group);
+        ASSERT_EQ (pixels.size(), (size_t) (size * size));
+        expectPixel (at (pixels, 12, 16), red);
+        expectPixel (at (pixels, 18, 16), red); // where both circles lie
+        expectPixel (at (pixels, 26, 16), blue);
+        expectPixel (at (pixels, 1, 16), transparent);
+    }
+
+    // Subtracted: a hole in the middle of the existing circle.
+    {
+        GroupShapeGenerator group;
+        group.shapes.append (makeCircle ({ 0.5f, 0.5f }, 0.375, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+        auto hole = makeCircle ({ 0.5f, 0.5f }, 0.125, { 0.0f, 0.0f, 1.0f, 1.0f });
+        hole->merger.setValue (SdfMerger::subtract);
+        group.shapes.append (hole.release(), false);
+
+        const auto pixels = draw (group);
+        ASSERT_EQ (pixels.size(), (size_t) (size * size));
+        expectPixel (at (pixels, 16, 16), transparent);
+        expectPixel (at (pixels, 16, 24), red);
+        expectPixel (at (pixels, 8, 16), red);
+        expectPixel (at (pixels, 1, 1), transparent);
+    }
+}
+
+TEST_F (PalvoSDKShapeRendererPixelGpuTest, TheFillFeatherFollowsTheDistanceTheWidthAndTheExponent)
+{
+    struct Case { double d, w, e; bool antiAliasing; double coverage; };
+    const Case cases[] =
+    {
+        { -3.0,  0.0, 1.0, false, 1.0 },  { -0.01, 0.0, 1.0, false, 1.0 },
+        {  0.0,  0.0, 1.0, false, 0.0 },  {  2.0,  0.0, 1.0, false, 0.0 },
+        { -5.0, 10.0, 1.0, false, 0.5 },  { -5.0, 10.0, 2.0, true,  0.25 },
+        { -12.0, 10.0, 1.0, false, 1.0 }, {  0.0,  0.5, 1.0, true,  0.5 },
+        { -0.5,  0.0, 1.0, true,  1.0 },  {  0.5,  0.0, 1.0, true,  0.0 },
+    };
+
+    auto circle = makeCircle ({ 0.5f, 0.5f }, 0.25, { 1.0f, 0.0f, 0.0f, 1.0f });
+    colorizer->probe.setValue (true);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("d " + juce::String (c.d) + ", w " + juce::String (c.w) + ", e " + juce::String (c.e) + (c.antiAliasing ? ", smoothed" : ""));
+        colorizer->probeDistance.setValue (c.d);
+        colorizer->featherWidth.setValue (c.w);
+        colorizer->featherExponent.setValue (c.e);
+        renderer->enableAntiAliasing.setValue (c.antiAliasing);
+
+        const auto pixels = draw (*circle);
+        ASSERT_FALSE (pixels.empty());
+        EXPECT_NEAR ((int) at (pixels, 3, 3)[0], (int) std::lround (c.coverage * 255.0), 1);
+    }
+}
+
+} // namespace
+} // namespace palvo
