@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/HelpersHost.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/StaticClass.h"
@@ -52,8 +52,6 @@ void TextureMask::setLastMaskTexture (Texture* texture)
 //==============================================================================
 Canvas* TextureMask::findResolutionSource (juce::String& name)
 {
-    auto* shapeModifierClass = zek::findClass (laterClassNames::shapeModifier);
-
     for (auto* element = getParentElement(); element != nullptr; element = element->getParentElement())
     {
         if (auto* modifier = dynamic_cast<TextureModifier*> (element))
@@ -65,7 +63,7 @@ Canvas* TextureMask::findResolutionSource (juce::String& name)
             return area;
         }
 
-        if (shapeModifierClass != nullptr && element->getClass() != nullptr && element->getClass()->inheritsFrom (shapeModifierClass))
+        if (dynamic_cast<ShapeModifier*> (element) != nullptr)
         {
             name = "Shape";
             return &getElementCanvas (*element);

@@ -13,6 +13,7 @@
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
 #include "PalvoSDK/Layer/Shape/SingleShapeList.h"
+#include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
