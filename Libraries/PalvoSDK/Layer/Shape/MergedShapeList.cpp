@@ -93,6 +93,13 @@ bool MergedShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& 
     return visitor (merged, matrix);
 }
 
+Shape* MergedShapeList::getUnionOf (ShapeList& list, glm::mat4& shapePlacement)
+{
+    size_t nextUnion = 0;
+    auto& shape = collapse (&list, shapePlacement, nextUnion);
+    return &shape != &empty ? &shape : nullptr;
+}
+
 Shape& MergedShapeList::collapse (ShapeList* list, glm::mat4& shapePlacement, size_t& nextUnion)
 {
     std::vector<std::pair<Shape*, glm::mat4>> shapes;

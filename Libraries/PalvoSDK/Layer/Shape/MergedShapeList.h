@@ -37,8 +37,17 @@ public:
 
     SdfMergeOptions options;
 
+    /** Whether the options merge both lists into one shape (neither passThrough nor replace at
+        full opacity). */
+    bool mergesIntoOneShape() const             { return getMode() == Mode::merge; }
+
     /** The shape that stands for both lists when they merge into one (as the last visit built it). */
     MergedShape& getMergedShape() noexcept      { return merged; }
+
+    /** The one shape that stands for list as a merge would take it, with its placement in the list
+        written into shapePlacement: its only shape, the union of its shapes (the list's own, reused
+        by the next call), or null for an empty list. */
+    Shape* getUnionOf (ShapeList& list, glm::mat4& shapePlacement);
 
     static zek::Class* getStaticClass() noexcept;
 

@@ -1,21 +1,15 @@
 #include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
 
-#include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
 {
 
-RenderedShapeList::RenderedShapeList()
-{
-    // The source's shapes merged with nothing: their union, as one shape to rasterise.
-    sourceUnion.options.set (SdfMerger::add, 1.0, nullptr, 0.0);
-}
-
+RenderedShapeList::RenderedShapeList() = default;
 RenderedShapeList::~RenderedShapeList() = default;
 
 bool RenderedShapeList::rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum,
-                                   glm::ivec2 textureSize)
+                                   glm::ivec2 textureSize, glm::vec2 canvasResolution)
 {
     rasterized = false;
     auto* source = sourceList.get();
@@ -23,23 +17,23 @@ bool RenderedShapeList::rasterize (FrameBufferRenderer& target, const glm::vec2&
     if (source == nullptr || source == this)
         return false;
 
-    sourceUnion.existingShapes.set (source, false);
-    Shape* merged = nullptr;
-    sourceUnion.forEachShape (glm::mat4 (1.0f), [&merged] (Shape& shape, const glm::mat4&) { merged = &shape; return false; });
+    // A shape alone is rasterised as it is: united with nothing, its fill would end at its edge.
+    glm::mat4 placement (1.0f);
+    auto* shape = sourceUnion.getUnionOf (*source, placement);
 
-    if (merged == nullptr)
+    if (shape == nullptr || shape == &renderedShape)
         return false;
 
-    // The union's parts keep their placements in the source list.
-    merged->placeShape (glm::mat4 (1.0f), {});
-    renderedShape.sourceShape.set (merged, true);
+    shape->placeShape (placement, canvasResolution);
+    renderedShape.sourceShape.set (shape, true);
     rasterized = renderedShape.rasterize (target, boxMinimum, boxMaximum, textureSize, false);
+    renderedPlacement = placement;
     return rasterized;
 }
 
 bool RenderedShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor)
 {
-    return ! rasterized || visitor (renderedShape, matrix);
+    return ! rasterized || visitor (renderedShape, matrix * renderedPlacement);
 }
 
 int RenderedShapeList::countShapes()

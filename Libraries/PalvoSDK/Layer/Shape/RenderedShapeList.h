@@ -9,10 +9,11 @@ namespace palvo
 
 //==============================================================================
 /**
-    The rasterised form of a source list: rasterize() draws the source's shapes (their union, as a
-    merging list makes it) into the RenderedShape the list owns, which the list then visits in
-    place of them; before a rasterisation it visits nothing. It counts as its source list (0
-    without one). No declared variables. Rendering thread.
+    The rasterised form of a source list: rasterize() draws the source's shape (its only one, or
+    the union of its shapes as a merging list makes it) into the RenderedShape the list owns, which
+    the list then visits in place of them, where that shape lay in the source; before a
+    rasterisation it visits nothing. It counts as its source list (0 without one). No declared
+    variables. Rendering thread.
 */
 class RenderedShapeList : public ShapeList
 {
@@ -23,10 +24,12 @@ public:
     /** The list rasterised (not owned). */
     zek::WeakPointer<ShapeList> sourceList;
 
-    /** Rasterises the source list as placed now (its shapes' placements) over the box (canvas
-        pixels) into target at textureSize (see RenderedShape::rasterize). False, with nothing to
-        visit, when there is no source list or the rasterisation failed. */
-    bool rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum, glm::ivec2 textureSize);
+    /** Places the source list's shape where it lies in the list on a canvas of canvasResolution
+        pixels and rasterises it over the box (those pixels) into target at textureSize (see
+        RenderedShape::rasterize). False, with nothing to visit, when there is no source list, it
+        holds no shape or the rasterisation failed. */
+    bool rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum, glm::ivec2 textureSize,
+                    glm::vec2 canvasResolution);
 
     RenderedShape& getRenderedShape() noexcept      { return renderedShape; }
 
@@ -39,6 +42,8 @@ protected:
 private:
     MergedShapeList sourceUnion;
     RenderedShape renderedShape;
+    /** Where the rasterised shape lay in the source list. */
+    glm::mat4 renderedPlacement { 1.0f };
     bool rasterized = false;
 };
 

@@ -34,6 +34,48 @@ namespace
 constexpr char engineOutput[] = "color0";
 using RenderedShapeProbeClass = test::ShapeGpuProbeClassOf<engineOutput>;
 
+// A circle of radius 25 pixels at (50, 50) whose fill shows the context it is given (each channel a
+// sum of absolute values: 0 only when every field is) and whose edge attributes are its own.
+const char* const contextShapeSource = R"(#include "Shape.pglsl"
+struct RenderedShapeTestContextShape : Shape
+{
+  bool isClosed()
+  {
+    return true;
+  }
+
+  void computeDistanceFunction(in vec2 position, in bool needsSignedDistance, out float signedDistance,
+                               in bool needsEdgePosition, out float edgePosition)
+  {
+    signedDistance = length(position - vec2(50.0)) - 25.0;
+    edgePosition = 0.0;
+  }
+
+  void computeFillAttributes(in ShapeContext context, in vec2 position, in float signedDistance, in float edgePosition,
+                             inout vec4 color)
+  {
+    color = vec4(abs(float(context.shapeIndex)) + abs(float(context.numShapes)), abs(context.shapeEdgePosition) + abs(context.shapeLength),
+                 abs(context.overallLength) + abs(float(context.distanceType)), abs(context.maxAbsDistance) + abs(context.edgeThickness));
+  }
+
+  void computeEdgeAttributes(in ShapeContext context, in vec2 position, in float signedDistance, in float edgePosition,
+                             inout float thickness, inout float centering, inout vec4 color)
+  {
+    thickness *= 3.0;
+    centering += 0.5;
+    color = vec4(0.25, 0.5, 0.75, 0.875);
+  }
+};
+)";
+
+class ContextShape : public Shape {};
+
+class ContextShapeClass : public test::PglslTestClassOf<ContextShape, ContextShapeClass>
+{
+public:
+    ContextShapeClass() : PglslTestClassOf ({ "Shape", false, {}, {} }, "shaderSourceCode", contextShapeSource) {}
+};
+
 /** The SDK with the test circle and the probe, a context that compiles as the engine's do (its
     fragment outputs included), its standard resources and a frame-buffer renderer to rasterise in. */
 class PalvoSDKRenderedShapeGpuTest : public test::SdkObjectModelTest
@@ -45,6 +87,7 @@ protected:
         {
             test::testCircleShapeRegistration(),
             zek::registerClass<RenderedShapeProbeClass> ("ShapeGpuProbe"),
+            zek::registerClass<ContextShapeClass> ("RenderedShapeTestContextShape"),
         });
         gpu = std::make_unique<test::ShaderTestGraphicsContext> ("RenderedShapeGpu", makeEngineShaderInterface());
         ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
@@ -141,6 +184,49 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, TheRasterisedCircleMatchesTheAnalyticDista
     EXPECT_EQ (*inside, glm::vec4 (1.0f, 0.0f, 0.0f, 1.0f));
 }
 
+TEST_F (PalvoSDKRenderedShapeGpuTest, AtItsReferencePlacementItAnswersTheRasterisedDistanceAndEdgePositionUnchanged)
+{
+    // A box whose middle is not the circle's centre: rows read upside down would show.
+    ASSERT_TRUE (rendered.rasterize (*target, { 10.0f, 30.0f }, { 90.0f, 90.0f }, { 80, 60 }, true));
+    const glm::vec2 positions[] = { { 50.5f, 35.5f }, { 70.5f, 40.5f }, { 62.3f, 71.9f }, { 30.5f, 80.5f }, { 85.5f, 50.5f },
+                                    { 20.5f, 35.5f } };
+
+    for (auto p : positions)
+    {
+        SCOPED_TRACE (juce::String (p.x) + ", " + juce::String (p.y));
+        const auto fromRendered = draw (rendered, p);
+        const auto fromCircle = draw (*circle, p);
+        ASSERT_TRUE (fromRendered.has_value() && fromCircle.has_value());
+        EXPECT_NEAR (fromRendered->x, fromCircle->x, 0.05f);
+        EXPECT_NEAR (fromRendered->y, fromCircle->y, 0.5f);
+    }
+}
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, TheRasterisedShapeKeepsItsOwnEdgeAttributesAndSawAContextOfZeros)
+{
+    auto shape = test::makeTestObject<ContextShape> ("RenderedShapeTestContextShape");
+    ASSERT_NE (shape, nullptr);
+    shape->placeShape (reference, { 100.0f, 100.0f });
+    rendered.sourceShape.set (shape.get(), false);
+    ASSERT_TRUE (rendered.rasterize (*target, { 10.0f, 10.0f }, { 90.0f, 90.0f }, { 80, 80 }, true));
+
+    for (auto p : { glm::vec2 (50.5f, 50.5f), glm::vec2 (20.5f, 80.5f) })
+    {
+        SCOPED_TRACE (juce::String (p.x) + ", " + juce::String (p.y));
+        const auto fill = draw (rendered, p, 1);
+        const auto edge = draw (rendered, p, 5);
+        ASSERT_TRUE (fill.has_value() && edge.has_value());
+        EXPECT_EQ (*fill, glm::vec4 (0.0f));
+        // The probe starts from thickness 2 and centering 0.25: times 3, plus 0.5; the edge colour.
+        const glm::vec4 expected { 6.0f, 0.75f, 0.25f, 0.875f };
+
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR ((*edge)[i], expected[i], 1.0e-5f) << i;
+    }
+
+    rendered.sourceShape.set (nullptr, false);
+}
+
 TEST_F (PalvoSDKRenderedShapeGpuTest, AScaledPlacementScalesTheDistancesInsideTheBox)
 {
     const glm::vec2 positions[] = { { 30.5f, 60.5f }, { 50.5f, 50.5f }, { 74.5f, 50.5f }, { 12.0f, 88.0f } };
@@ -206,6 +292,20 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, OutsideTheBoxTheDistanceGoesThroughTheBest
     EXPECT_NEAR (drawn->x, circleDistance (left, { 50.0f, 50.0f }, 25.0f), 0.25f);
 }
 
+TEST_F (PalvoSDKRenderedShapeGpuTest, BelowHalfAPixelFromTheNearestBorderPointTheSearchDoesNotRun)
+{
+    // The box's left border x = 50 crosses the circle's top at (50, 25). Just left of the border
+    // near that point the way through the nearest border point is under half a pixel; the search
+    // would have found a shorter one through a border point inside the circle.
+    ASSERT_TRUE (rendered.rasterize (*target, { 50.0f, 10.0f }, { 90.0f, 90.0f }, { 40, 80 }, true));
+    const glm::vec2 position { 49.9f, 24.7f }, nearest { 50.0f, 24.7f };
+    const auto atNearest = draw (rendered, nearest);
+    const auto drawn = draw (rendered, position);
+    ASSERT_TRUE (atNearest.has_value() && drawn.has_value());
+    ASSERT_LT (0.1f + atNearest->x, 0.5f);
+    EXPECT_NEAR (drawn->x, 0.1f + atNearest->x + 0.5f, 0.02f);
+}
+
 TEST_F (PalvoSDKRenderedShapeGpuTest, ARenderedListVisitsItsRasterisedShapeAndCountsAsItsSource)
 {
     SingleShapeList source;
@@ -219,7 +319,7 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, ARenderedListVisitsItsRasterisedShapeAndCo
     FrameBufferRenderer own;
     own.initialize (gpu->context.get(), nullptr, "RenderedShapeList", false);
     own.getGraphicsRenderer()->setStandardResources (resources.get());
-    ASSERT_TRUE (list.rasterize (own, { 10.0f, 10.0f }, { 90.0f, 90.0f }, { 80, 80 }));
+    ASSERT_TRUE (list.rasterize (own, { 10.0f, 10.0f }, { 90.0f, 90.0f }, { 80, 80 }, { 100.0f, 100.0f }));
 
     std::vector<Shape*> visited;
     list.forEachShape (glm::mat4 (1.0f), [&visited] (Shape& shape, const glm::mat4&) { visited.push_back (&shape); return true; });

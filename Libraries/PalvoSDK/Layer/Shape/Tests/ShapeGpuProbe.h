@@ -30,7 +30,9 @@ namespace palvo::test
 {
 
 // mode 0: (distance, edge position, isEmpty, isClosed); 1: the fill colour, starting from a colour
-// no shape here writes; 2 and 3: the context through shapeContextToMatrix and shapeContextFromMatrix.
+// no shape here writes; 2 and 3: the context through shapeContextToMatrix and shapeContextFromMatrix;
+// 4: the edge thickness 0.625 set in the context through both; 5: (thickness, centering) of the edge
+// attributes from 2 and 0.25, with the edge colour's red and alpha.
 inline std::string shapeGpuProbeSource (const std::string& outputName)
 {
     return R"(#include "EncoderVertexToFragmentAttributes.pglsl"
@@ -62,6 +64,22 @@ struct ShapeGpuProbe
 
     if (mode == 3)
       return ShapeGpuOutput(vec4(unpacked.overallLength, float(unpacked.distanceType), unpacked.maxAbsDistance, unpacked.edgeThickness));
+
+    if (mode == 4)
+    {
+      ShapeContext thick = context;
+      thick.edgeThickness = 0.625;
+      return ShapeGpuOutput(vec4(shapeContextFromMatrix(shapeContextToMatrix(thick)).edgeThickness, 0.0, 0.0, 0.0));
+    }
+
+    if (mode == 5)
+    {
+      float thickness = 2.0;
+      float centering = 0.25;
+      vec4 c = vec4(0.5);
+      shape.computeEdgeAttributes(context, position, d, e, thickness, centering, c);
+      return ShapeGpuOutput(vec4(thickness, centering, c.r, c.a));
+    }
 
     return ShapeGpuOutput(vec4(d, e, shape.isEmpty() ? 1.0 : 0.0, shape.isClosed() ? 1.0 : 0.0));
   }

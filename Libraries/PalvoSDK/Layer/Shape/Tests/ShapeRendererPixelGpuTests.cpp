@@ -3,6 +3,8 @@
 // opacity, merged shapes of a group generator, and the colorizer's fill feather.
 
 #include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/MergedShape.h"
+#include "PalvoSDK/Layer/Shape/RenderedShape.h"
 #include "PalvoSDK/Layer/Shape/Tests/ShapeGeneratorTestClasses.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
@@ -149,6 +151,82 @@ TEST_F (PalvoSDKShapeRendererPixelGpuTest, AGroupMergesItsChildrenIntoOneShapeOf
         expectPixel (at (pixels, 8, 16), red);
         expectPixel (at (pixels, 1, 1), transparent);
     }
+}
+
+TEST_F (PalvoSDKShapeRendererPixelGpuTest, WhereAContextIsCurrentAGroupRasterisesItsMergesAndChildrenAsAsked)
+{
+    // The group's passes find the context and the standard resources of the current rendering service.
+    makeRenderingServiceCurrent();
+    service->graphicsContext.set (gpu->context.get(), false);
+    struct Lent { RenderingService& s; ~Lent() { s.graphicsContext.release(); } } lent { *service };
+    const Pixel red { 255, 0, 0, 255 }, blue { 0, 0, 255, 255 }, transparent { 0, 0, 0, 0 };
+
+    /** What the generated list visits: the shape, and whether each part of a merged shape is rendered. */
+    const auto visited = [] (GroupShapeGenerator& group)
+    {
+        std::vector<Shape*> shapes;
+        group.getGeneratedShapes()->forEachShape (glm::mat4 (1.0f), [&shapes] (Shape& shape, const glm::mat4&)
+        {
+            shapes.push_back (&shape);
+            return true;
+        });
+        return shapes;
+    };
+
+    struct Case { bool mergedShape, children; };
+
+    for (auto c : { Case { true, false }, Case { false, true }, Case { true, true }, Case { false, false } })
+    {
+        SCOPED_TRACE (juce::String ("merged shape rasterised: ") + (c.mergedShape ? "yes" : "no") + ", children: " + (c.children ? "yes" : "no"));
+        GroupShapeGenerator group;
+        group.rasterizeShapes.setValue (c.children);
+        group.shapes.append (makeCircle ({ 0.5f, 0.5f }, 0.375, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+        auto hole = makeCircle ({ 0.5f, 0.5f }, 0.125, { 0.0f, 0.0f, 1.0f, 1.0f });
+        hole->merger.setValue (SdfMerger::subtract);
+        hole->rasterizeMergedShape.setValue (c.mergedShape);
+        group.shapes.append (hole.release(), false);
+
+        const auto pixels = draw (group);
+        ASSERT_EQ (pixels.size(), (size_t) (size * size));
+        expectPixel (at (pixels, 16, 16), transparent);
+        expectPixel (at (pixels, 16, 24), red);
+        expectPixel (at (pixels, 8, 16), red);
+        expectPixel (at (pixels, 1, 1), transparent);
+
+        const auto shapes = visited (group);
+        ASSERT_EQ (shapes.size(), 1u);
+
+        if (c.mergedShape)
+        {
+            EXPECT_NE (dynamic_cast<RenderedShape*> (shapes[0]), nullptr);
+            continue;
+        }
+
+        auto* merged = dynamic_cast<MergedShape*> (shapes[0]);
+        ASSERT_NE (merged, nullptr);
+        EXPECT_EQ (dynamic_cast<RenderedShape*> (merged->existingShape.get()) != nullptr, c.children);
+        EXPECT_EQ (dynamic_cast<RenderedShape*> (merged->addedShape.get()) != nullptr, c.children);
+    }
+
+    // Rasterised, an added circle keeps the colours of both, and a pass-through merge its shapes.
+    GroupShapeGenerator group;
+    group.shapes.append (makeCircle ({ 0.375f, 0.5f }, 0.25, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+    auto added = makeCircle ({ 0.75f, 0.5f }, 0.1875, { 0.0f, 0.0f, 1.0f, 1.0f });
+    added->merger.setValue (SdfMerger::add);
+    auto* addedCircle = added.get();
+    group.shapes.append (added.release(), false);
+
+    auto pixels = draw (group);
+    ASSERT_EQ (pixels.size(), (size_t) (size * size));
+    EXPECT_NE (dynamic_cast<RenderedShape*> (visited (group).at (0)), nullptr);
+    expectPixel (at (pixels, 12, 16), red);
+    expectPixel (at (pixels, 18, 16), red);
+    expectPixel (at (pixels, 26, 16), blue);
+    expectPixel (at (pixels, 1, 16), transparent);
+
+    addedCircle->merger.setValue (SdfMerger::passThrough);
+    draw (group);
+    EXPECT_EQ (visited (group).size(), 2u);
 }
 
 TEST_F (PalvoSDKShapeRendererPixelGpuTest, TheFillFeatherFollowsTheDistanceTheWidthAndTheExponent)
