@@ -30,15 +30,22 @@ ShapeList* ShapeGenerator::generate (glm::vec2 canvasResolution)
         return nullptr;
     }
 
-    auto* modified = ShapeModifier::applyShapeModifiers (modifiers, *produced, canvasResolution);
     const auto toPixels = glm::scale (glm::mat4 (1.0f), glm::vec3 (canvasResolution, 1.0f));
     const auto fromPixels = canvasResolution.x > 0.0f && canvasResolution.y > 0.0f
                                 ? glm::scale (glm::mat4 (1.0f), glm::vec3 (1.0f / canvasResolution, 1.0f))
                                 : glm::mat4 (1.0f);
+    const auto matrix = toPixels * getPlacementMatrix() * fromPixels * getProducedShapesMatrix (canvasResolution);
+
+    // The modifiers see the shapes placed as they will be drawn, with this generation's edge lengths.
+    produced->placeShapes (matrix, canvasResolution);
+    auto* modified = ShapeModifier::applyShapeModifiers (modifiers, *produced, canvasResolution);
 
     placedShapes.subList.set (modified, false);
-    placedShapes.placement.setMatrix (toPixels * getPlacementMatrix() * fromPixels * getProducedShapesMatrix (canvasResolution));
-    placedShapes.placeShapes (glm::mat4 (1.0f), canvasResolution);
+    placedShapes.placement.setMatrix (matrix);
+
+    if (modified != produced)
+        placedShapes.placeShapes (glm::mat4 (1.0f), canvasResolution);
+
     edgeLength.setValue (placedShapes.getTotalEdgeLength());
     return &placedShapes;
 }

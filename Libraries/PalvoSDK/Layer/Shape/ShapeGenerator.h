@@ -23,7 +23,9 @@ namespace palvo
     The element of a shape layer that produces the shapes to draw. Generating (generate) makes the
     kind's list (produceShapes), lets the active `modifiers` rework it in order, places it on the
     canvas with `placement` (a new Parametric2dPlacement; none: the whole canvas) and writes the
-    list's edge length in pixels into the read-only `edgeLength`. The content of a "shg" document.
+    list's edge length in pixels into the read-only `edgeLength`. The modifiers get the list placed
+    already, so that what they read of its shapes (edge lengths) is this generation's. The content
+    of a "shg" document.
 
     Generators form trees (GroupShapeGenerator): `merger` and `mergeOpacity` say how this
     generator's list merges into what the generators before it in its group produced, and

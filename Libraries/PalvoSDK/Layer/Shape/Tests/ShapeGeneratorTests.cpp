@@ -184,6 +184,25 @@ TEST_F (PalvoSDKShapeGeneratorTest, AParallelModifierGivesEachShapeItsPlaceInThe
     modifier->contexts.clear();
     group->generate ({ 64.0f, 64.0f });
     EXPECT_TRUE (modifier->contexts.empty());
+
+    // A generator's own shape is placed before its modifiers see it: its length is this
+    // generation's, from the first one on.
+    auto circle = make<ShaderBasedShapeGenerator> ("ShapeTestCircleGenerator");
+    auto* shape = test::setTestCircle (*circle, { 0.5f, 0.5f }, 0.25, { 1.0f, 0.0f, 0.0f, 1.0f });
+    ASSERT_NE (shape, nullptr);
+    auto* own = make<test::ShapeTestRecordingModifier> ("ShapeTestRecordingModifier").release();
+    circle->modifiers.append (own, false);
+
+    for (double radius : { 0.25, 0.125 })
+    {
+        SCOPED_TRACE (radius);
+        shape->radius.setValue (radius);
+        own->contexts.clear();
+        circle->generate ({ 64.0f, 64.0f });
+        ASSERT_EQ (own->contexts.size(), 1u);
+        EXPECT_NEAR (own->contexts[0].length, 2.0 * pi * 64.0 * radius, 1e-3);
+        EXPECT_NEAR (own->contexts[0].overall, 2.0 * pi * 64.0 * radius, 1e-3);
+    }
 }
 
 TEST_F (PalvoSDKShapeGeneratorTest, NewRenderersStartFromTheirDeclaredValues)
