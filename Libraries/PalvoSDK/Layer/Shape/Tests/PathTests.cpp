@@ -170,6 +170,15 @@ TEST_F (PalvoSDKPathTest, SamplingFollowsTheSegmentsAndAClosedPathReturnsToItsFi
     polyline = path.sample (4);
     EXPECT_EQ (polyline.back(), glm::vec2 (0.0f, 0.0f));
 
+    // A cubic from (0, 0) to (1, 0) through the handles' ends (0, 1) and (1, 1): (0.5, 0.75) halfway.
+    Path2d cubic;
+    addPoint (cubic, { 0.0f, 0.0f }, {}, { 0.0f, 1.0f }, PathInterpolation::linear, PathInterpolation::cubic);
+    addPoint (cubic, { 1.0f, 0.0f }, { 0.0f, 1.0f }, {}, PathInterpolation::cubic, PathInterpolation::linear);
+    const auto curve = cubic.sample (2);
+    ASSERT_EQ (curve.size(), 3u);
+    EXPECT_NEAR (curve[1].x, 0.5f, 1.0e-6f);
+    EXPECT_NEAR (curve[1].y, 0.75f, 1.0e-6f);
+
     // Sample counts are bounded.
     EXPECT_EQ (path.sample (0).size(), 1u + 1u + 1u + 1u);
     EXPECT_EQ (path.sample (1 << 30).size(), 1u + 1u + (size_t) Path2d::maximumSamplesPerCurve + 1u);

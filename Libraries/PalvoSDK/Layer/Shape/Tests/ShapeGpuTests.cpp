@@ -240,8 +240,11 @@ TEST_F (PalvoSDKShapeGpuTest, AContextPackedIntoAMatrixAndUnpackedKeepsItsEightF
     const auto second = draw (*circle, {}, 3);
     ASSERT_TRUE (first.has_value() && second.has_value());
     EXPECT_EQ (*first, glm::vec4 (7.0f, 12.0f, 123.5f, 45.25f));
-    // edgeThickness has no variable: unbound, it is 0.
+    // edgeThickness has no variable: unbound, it is 0; set in the shader, it is packed too.
     EXPECT_EQ (*second, glm::vec4 (900.75f, 2.0f, 100.0f, 0.0f));
+    const auto thick = draw (*circle, {}, 4);
+    ASSERT_TRUE (thick.has_value());
+    EXPECT_EQ (thick->x, 0.625f);
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 #include "PalvoSDK/Layer/Shape/ParallelModifiedShapeList.h"
 #include "PalvoSDK/Layer/Shape/PlacedShape.h"
 #include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
+#include "PalvoSDK/Layer/Shape/RenderShapeShader.h"
+#include "PalvoSDK/Layer/Shape/RenderedShape.h"
+#include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
 #include "PalvoSDK/Layer/Shape/Shape.h"
+#include "PalvoSDK/Layer/Shape/ShapeColorizer.h"
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
 #include "PalvoSDK/Layer/Shape/SingleShapeList.h"
@@ -42,10 +46,14 @@ const ShapeClassRow shapeClassRows[] =
     { "DecoratorShape",            "Shape",          true,  "DecoratorShape", &DecoratorShape::getStaticClass },
     { "PlacedShape",               "DecoratorShape", false, "PlacedShape",    &PlacedShape::getStaticClass },
     { "MergedShape",               "Shape",          false, "MergedShape",    &MergedShape::getStaticClass },
+    { "RenderShapeShader",         "FragmentShader", false, "RenderShapeShader", &RenderShapeShader::getStaticClass },
+    { "RenderedShape",             "Shape",          false, "RenderedShape",  &RenderedShape::getStaticClass },
+    { "ShapeColorizer",            "FragmentColorShader", true, "ShapeColorizer", &ShapeColorizer::getStaticClass },
     { "ShapeList",                 "Object",         true,  nullptr,          &ShapeList::getStaticClass },
     { "SingleShapeList",           "ShapeList",      false, nullptr,          &SingleShapeList::getStaticClass },
     { "PlacedShapeList",           "ShapeList",      false, nullptr,          &PlacedShapeList::getStaticClass },
     { "MergedShapeList",           "ShapeList",      false, nullptr,          &MergedShapeList::getStaticClass },
+    { "RenderedShapeList",         "ShapeList",      false, nullptr,          &RenderedShapeList::getStaticClass },
     { "ParallelModifiedShapeList", "ShapeList",      false, nullptr,          &ParallelModifiedShapeList::getStaticClass },
 };
 
@@ -103,6 +111,10 @@ TEST_F (PalvoSDKShapeTest, TheShapeClassesAreRegisteredWithTheirBasesAndSnippets
     }
 
     EXPECT_EQ (zek::findClass ("Shape")->getStringAttribute ("nameForFriendlyNames", {}), "Shape");
+
+    // The rasterising shader and the colorizer interface are never offered for creation.
+    for (auto* name : { "RenderShapeShader", "ShapeColorizer" })
+        EXPECT_FALSE (zek::findClass (name)->getBooleanAttribute ("creatableInteractively", true)) << name;
 }
 
 TEST_F (PalvoSDKShapeTest, TheShapeClassesAreGoneWithTheirLibrary)
