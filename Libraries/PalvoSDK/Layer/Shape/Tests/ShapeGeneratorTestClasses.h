@@ -21,7 +21,9 @@ namespace palvo::test
 
 //==============================================================================
 // The fill of the shape (its own fill colour over `color`) covered by getFillFeather; with `probe`
-// on, (getFillFeather (probeDistance, featherWidth, featherExponent), 0, 0, 1) instead.
+// on, (getFillFeather (probeDistance, featherWidth, featherExponent), 0, 0, 1) instead; with
+// `showContext` on, the shape's context inside it: ((index + 4 count) / 16, edge position / overall
+// length, length / overall length, 1), nothing outside.
 inline const char* const shapeTestFillColorizerSource = R"(#include "ShapeColorizer.pglsl"
 struct ShapeTestFillColorizer : ShapeColorizer
 {
@@ -30,10 +32,16 @@ struct ShapeTestFillColorizer : ShapeColorizer
   float featherExponent;
   bool probe;
   float probeDistance;
+  bool showContext;
 
   vec4 computeShapeColor(const in FragmentAttributes attributes, vec2 pixelPosition, float signedDistance,
                          float edgePosition)
   {
+    if (showContext)
+      return vec4((float(shapeContext.shapeIndex) + 4.0 * float(shapeContext.numShapes)) / 16.0,
+                  shapeContext.shapeEdgePosition / shapeContext.overallLength, shapeContext.shapeLength / shapeContext.overallLength,
+                  signedDistance < 0.0 ? 1.0 : 0.0);
+
     if (probe)
       return vec4(getFillFeather(probeDistance, featherWidth, featherExponent), 0.0, 0.0, 1.0);
 
@@ -49,7 +57,8 @@ class ShapeTestFillColorizer : public ShapeColorizer
 public:
     ShapeTestFillColorizer()
     {
-        for (auto* variable : std::initializer_list<zek::Object*> { &color, &featherWidth, &featherExponent, &probe, &probeDistance })
+        for (auto* variable : std::initializer_list<zek::Object*> { &color, &featherWidth, &featherExponent, &probe, &probeDistance,
+                                                                     &showContext })
             variable->setParent (this);
 
         color.setRGBA (1.0f, 1.0f, 1.0f, 1.0f);
@@ -59,6 +68,7 @@ public:
     zek::Real featherWidth { 0.0 }, featherExponent { 1.0 };
     zek::Boolean probe;
     zek::Real probeDistance;
+    zek::Boolean showContext;
 };
 
 class ShapeTestFillColorizerClass : public PglslTestClassOf<ShapeTestFillColorizer, ShapeTestFillColorizerClass>
@@ -70,7 +80,8 @@ public:
                                 ZEK_VARIABLE (ShapeTestFillColorizer, featherWidth, "Real", false),
                                 ZEK_VARIABLE (ShapeTestFillColorizer, featherExponent, "Real", false),
                                 ZEK_VARIABLE (ShapeTestFillColorizer, probe, "Boolean", false),
-                                ZEK_VARIABLE (ShapeTestFillColorizer, probeDistance, "Real", false) } },
+                                ZEK_VARIABLE (ShapeTestFillColorizer, probeDistance, "Real", false),
+                                ZEK_VARIABLE (ShapeTestFillColorizer, showContext, "Boolean", false) } },
                             "shaderSourceCode", shapeTestFillColorizerSource) {}
 };
 

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
 #include "PalvoSDK/Layer/Shape/MergedShape.h"
 #include "PalvoSDK/Layer/Shape/RenderedShape.h"
+#include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Shape/Tests/ShapeGeneratorTestClasses.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
@@ -114,6 +115,28 @@ TEST_F (PalvoSDKShapeRendererPixelGpuTest, ACircleFillsInsideItsFeatheredEdgeAnd
     // Blended over a clear target, the stored colour is multiplied by the alpha: red stays full
     // (128 / 128) while the alpha halves; a colour halved too would store 64.
     expectPixel (at (pixels, 16, 16), { 128, 0, 0, 128 });
+}
+
+TEST_F (PalvoSDKShapeRendererPixelGpuTest, EachShapeIsDrawnWithItsContextAndThePlacementMovesThemAll)
+{
+    // Two circles side by side of radius 4 and 2 pixels: edges of 8 pi and 4 pi, 12 pi together.
+    GroupShapeGenerator group;
+    group.shapes.append (makeCircle ({ 0.25f, 0.5f }, 0.125, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+    group.shapes.append (makeCircle ({ 0.75f, 0.5f }, 0.0625, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+    colorizer->showContext.setValue (true);
+
+    auto pixels = draw (group);
+    ASSERT_EQ (pixels.size(), (size_t) (size * size));
+    expectPixel (at (pixels, 8, 16), { 128, 0, 170, 255 });     // index 0 of 2, from 0, 2 / 3 of the edge
+    expectPixel (at (pixels, 24, 16), { 143, 170, 85, 255 });   // index 1 of 2, from 2 / 3, 1 / 3 of the edge
+    expectPixel (at (pixels, 16, 16), { 0, 0, 0, 0 });
+
+    // The renderer's placement, a quarter of the target to the right, moves both.
+    setParametricPlacement (renderer->placement, { 0.5f, 0.5f }, { 0.75f, 0.5f }, { 1.0f, 1.0f }, PlacementScaleKind::factors);
+    pixels = draw (group);
+    ASSERT_EQ (pixels.size(), (size_t) (size * size));
+    expectPixel (at (pixels, 16, 16), { 128, 0, 170, 255 });
+    expectPixel (at (pixels, 8, 16), { 0, 0, 0, 0 });
 }
 
 TEST_F (PalvoSDKShapeRendererPixelGpuTest, AGroupMergesItsChildrenIntoOneShapeOfTheirColours)
