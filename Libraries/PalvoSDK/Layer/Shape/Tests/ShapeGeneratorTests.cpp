@@ -49,11 +49,14 @@ TEST_F (PalvoSDKShapeGeneratorTest, NewGeneratorsAndJoinersStartFromTheirDeclare
     auto group = make<GroupShapeGenerator> ("GroupShapeGenerator");
     ASSERT_NE (circle, nullptr);
     ASSERT_NE (group, nullptr);
+    GroupShapeGenerator constructed;    // made in code, not by its class
 
-    for (ShapeGenerator* generator : { (ShapeGenerator*) circle.get(), (ShapeGenerator*) group.get() })
+    for (ShapeGenerator* generator : { (ShapeGenerator*) circle.get(), (ShapeGenerator*) group.get(), (ShapeGenerator*) &constructed })
     {
         SCOPED_TRACE (generator->getClassName());
-        EXPECT_NE (dynamic_cast<Parametric2dPlacement*> (generator->placement.get()), nullptr);
+        if (generator != &constructed)
+            EXPECT_NE (dynamic_cast<Parametric2dPlacement*> (generator->placement.get()), nullptr) << "the declared default";
+
         EXPECT_EQ (generator->modifiers.getNumElements(), 0);
         EXPECT_EQ (generator->merger.getValue(), SdfMerger::passThrough);
         EXPECT_EQ (generator->mergeOpacity.getValue(), 1.0);
@@ -62,6 +65,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, NewGeneratorsAndJoinersStartFromTheirDeclare
     }
 
     EXPECT_FALSE (group->rasterizeShapes.getValue());
+    EXPECT_FALSE (constructed.rasterizeShapes.getValue());
     EXPECT_EQ (group->shapes.getNumElements(), 0);
     EXPECT_EQ (group->generate ({ 64.0f, 64.0f }), nullptr) << "a group without child produces nothing";
 
@@ -212,9 +216,15 @@ TEST_F (PalvoSDKShapeGeneratorTest, NewRenderersStartFromTheirDeclaredValues)
     ASSERT_NE (atomic, nullptr);
     ASSERT_NE (group, nullptr);
 
-    EXPECT_EQ (atomic->blendingMode.getValue(), BlendingMode::normal);
-    EXPECT_TRUE (atomic->enableAntiAliasing.getValue());
-    EXPECT_EQ (atomic->opacity.getValue(), 1.0);
+    ShaderBasedShapeRenderer constructed;  // made in code, not by its class
+
+    for (AtomicShapeRenderer* renderer : { (AtomicShapeRenderer*) atomic.get(), (AtomicShapeRenderer*) &constructed })
+    {
+        EXPECT_EQ (renderer->blendingMode.getValue(), BlendingMode::normal);
+        EXPECT_TRUE (renderer->enableAntiAliasing.getValue());
+        EXPECT_EQ (renderer->opacity.getValue(), 1.0);
+    }
+
     EXPECT_FALSE (group->interleaveRenderers.getValue());
     EXPECT_EQ (group->renderers.getNumElements(), 0);
 

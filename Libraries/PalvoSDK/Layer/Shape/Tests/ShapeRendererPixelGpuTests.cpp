@@ -62,8 +62,8 @@ protected:
         return readPixels();
     }
 
-    /** The pixel whose centre is at (x, y) pixels of the target (the picture is symmetric in y
-        for every shape drawn here, so the row order does not matter). */
+    /** The pixel of column x and stored row y (rows bottom first: y pixels down from the top of the
+        target is stored row size - 1 - y; most pictures here are symmetric in y). */
     static Pixel at (const std::vector<Pixel>& pixels, int x, int y)     { return pixels[(size_t) (y * size + x)]; }
 
     static void expectPixel (const Pixel& pixel, const Pixel& expected)
@@ -115,6 +115,14 @@ TEST_F (PalvoSDKShapeRendererPixelGpuTest, ACircleFillsInsideItsFeatheredEdgeAnd
     // Blended over a clear target, the stored colour is multiplied by the alpha: red stays full
     // (128 / 128) while the alpha halves; a colour halved too would store 64.
     expectPixel (at (pixels, 16, 16), { 128, 0, 0, 128 });
+
+    // Shape coordinates run down from the top of the target: a circle a quarter from the top.
+    renderer->opacity.setValue (1.0);
+    auto high = makeCircle ({ 0.5f, 0.25f }, 0.125, { 1.0f, 0.0f, 0.0f, 1.0f });
+    pixels = draw (*high);
+    ASSERT_FALSE (pixels.empty());
+    expectPixel (at (pixels, 16, size - 1 - 8), red);
+    expectPixel (at (pixels, 16, 8), transparent);
 }
 
 TEST_F (PalvoSDKShapeRendererPixelGpuTest, EachShapeIsDrawnWithItsContextAndThePlacementMovesThemAll)
