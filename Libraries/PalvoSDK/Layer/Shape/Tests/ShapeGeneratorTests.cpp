@@ -6,6 +6,7 @@
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
 #include "PalvoSDK/Layer/Shape/GroupShapeRenderer.h"
+#include "PalvoSDK/Layer/Shape/MergedShape.h"
 #include "PalvoSDK/Layer/Shape/Tests/ShapeGeneratorTestClasses.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -154,6 +155,36 @@ TEST_F (PalvoSDKShapeGeneratorTest, TheEdgeLengthIsReadOnlyAndChangesOnlyWhenThe
     EXPECT_NEAR (generator->edgeLength.getValue(), 2.0 * pi * 16.0, 1e-3) << "not before the next generation";
     generator->generate ({ 64.0f, 64.0f });
     EXPECT_NEAR (generator->edgeLength.getValue(), 2.0 * pi * 8.0, 1e-3);
+}
+
+TEST_F (PalvoSDKShapeGeneratorTest, AGroupMergesItsActiveChildrenByTheirOwnOptionsAndItsJoiner)
+{
+    auto group = makeGroup ({ { 0.25f, 0.125 }, { 0.5f, 0.125 }, { 0.75f, 0.125 } });
+    auto* second = group->shapes.getTypedElement (1);
+    auto* third = group->shapes.getTypedElement (2);
+    second->merger.setValue (SdfMerger::subtract);
+    second->mergeOpacity.setValue (1.7, zek::Notify::no);     // more than a merge takes
+    third->merger.setValue (SdfMerger::intersect);
+    third->activation.setValue (zek::ActivationState::inactive);
+    group->joiner.enabled.setValue (true);
+    group->joiner.shape.setValue (SdfJoiner::chamfer);
+    group->joiner.radius.setValue (0.5, zek::Notify::no);      // below the floor
+
+    // Without a context nothing is rasterised: the merge stays a merged shape, the inactive child out.
+    auto* list = group->generate ({ 64.0f, 64.0f });
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->getNumShapes(), 1);
+    std::vector<Shape*> shapes;
+    list->forEachShape (glm::mat4 (1.0f), [&shapes] (Shape& shape, const glm::mat4&) { shapes.push_back (&shape); return true; });
+    ASSERT_EQ (shapes.size(), 1u);
+    auto* merged = dynamic_cast<MergedShape*> (shapes[0]);
+    ASSERT_NE (merged, nullptr);
+    EXPECT_EQ (merged->existingShape.get(), dynamic_cast<ShaderBasedShapeGenerator*> (group->shapes.getTypedElement (0))->getShape());
+    EXPECT_EQ (merged->addedShape.get(), dynamic_cast<ShaderBasedShapeGenerator*> (second)->getShape());
+    EXPECT_EQ (merged->options.merger.getValue(), SdfMerger::subtract);
+    EXPECT_EQ (merged->options.mergeOpacity.getValue(), 1.0);
+    EXPECT_EQ (merged->options.joiner.getValue(), SdfJoiner::chamfer);
+    EXPECT_EQ (merged->options.joinerRadius.getValue(), 1.0);
 }
 
 TEST_F (PalvoSDKShapeGeneratorTest, AParallelModifierGivesEachShapeItsPlaceInTheList)

@@ -267,10 +267,13 @@ TEST_F (PalvoSDKShapeTest, PlacingAMergedShapePlacesItsPartsAndSumsTheirEdges)
     outer.existingShapePlacement.setMatrix (translation (1, 1));
     outer.addedShape.set (&outer, false);   // itself: left alone
 
-    outer.placeShape (translation (2, 0), resolution);
-    EXPECT_EQ (outer.placement.getMatrix(), translation (2, 0));
-    EXPECT_EQ (placedInner.placement.getMatrix(), translation (3, 1));
-    EXPECT_EQ (inner.placement.getMatrix(), translation (3, 1));
+    // The part's placement applies first, then the merged shape's.
+    const auto matrix = translation (2, 0) * glm::scale (glm::mat4 (1.0f), glm::vec3 (3.0f));
+    outer.placeShape (matrix, resolution);
+    EXPECT_EQ (outer.placement.getMatrix(), matrix);
+    EXPECT_EQ (placedInner.placement.getMatrix(), matrix * translation (1, 1));
+    EXPECT_EQ (placedInner.placement.getMatrix()[3], glm::vec4 (5.0f, 3.0f, 0.0f, 1.0f));
+    EXPECT_EQ (inner.placement.getMatrix(), matrix * translation (1, 1));
     EXPECT_EQ (outer.edgeLength.getValue(), 0.0);
 }
 
