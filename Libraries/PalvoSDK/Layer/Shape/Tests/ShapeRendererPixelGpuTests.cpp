@@ -72,6 +72,27 @@ protected:
             EXPECT_NEAR ((int) pixel[(size_t) i], (int) expected[(size_t) i], 1) << "component " << i;
     }
 
+    /** Adds to group a red circle of radius 0.375 at the centre and a hole of radius 0.125
+        subtracted from it; the hole's generator. */
+    ShapeGenerator& makeRing (GroupShapeGenerator& group)
+    {
+        group.shapes.append (makeCircle ({ 0.5f, 0.5f }, 0.375, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
+        auto* hole = makeCircle ({ 0.5f, 0.5f }, 0.125, { 0.0f, 0.0f, 1.0f, 1.0f }).release();
+        hole->merger.setValue (SdfMerger::subtract);
+        group.shapes.append (hole, false);
+        return *hole;
+    }
+
+    /** The ring's pixels: red around a transparent hole, transparent outside. */
+    static void expectRing (const std::vector<Pixel>& pixels)
+    {
+        ASSERT_EQ (pixels.size(), (size_t) (size * size));
+        expectPixel (at (pixels, 16, 16), { 0, 0, 0, 0 });
+        expectPixel (at (pixels, 16, 24), { 255, 0, 0, 255 });
+        expectPixel (at (pixels, 8, 16), { 255, 0, 0, 255 });
+        expectPixel (at (pixels, 1, 1), { 0, 0, 0, 0 });
+    }
+
     std::unique_ptr<enginetest::ScopedTestClasses> classes;
     std::unique_ptr<ShaderBasedShapeRenderer> renderer;
     test::ShapeTestFillColorizer* colorizer = nullptr;
@@ -170,17 +191,8 @@ TEST_F (PalvoSDKShapeRendererPixelGpuTest, AGroupMergesItsChildrenIntoOneShapeOf
     // Subtracted: a hole in the middle of the existing circle.
     {
         GroupShapeGenerator group;
-        group.shapes.append (makeCircle ({ 0.5f, 0.5f }, 0.375, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
-        auto hole = makeCircle ({ 0.5f, 0.5f }, 0.125, { 0.0f, 0.0f, 1.0f, 1.0f });
-        hole->merger.setValue (SdfMerger::subtract);
-        group.shapes.append (hole.release(), false);
-
-        const auto pixels = draw (group);
-        ASSERT_EQ (pixels.size(), (size_t) (size * size));
-        expectPixel (at (pixels, 16, 16), transparent);
-        expectPixel (at (pixels, 16, 24), red);
-        expectPixel (at (pixels, 8, 16), red);
-        expectPixel (at (pixels, 1, 1), transparent);
+        makeRing (group);
+        expectRing (draw (group));
     }
 }
 
@@ -211,18 +223,8 @@ TEST_F (PalvoSDKShapeRendererPixelGpuTest, WhereAContextIsCurrentAGroupRasterise
         SCOPED_TRACE (juce::String ("merged shape rasterised: ") + (c.mergedShape ? "yes" : "no") + ", children: " + (c.children ? "yes" : "no"));
         GroupShapeGenerator group;
         group.rasterizeShapes.setValue (c.children);
-        group.shapes.append (makeCircle ({ 0.5f, 0.5f }, 0.375, { 1.0f, 0.0f, 0.0f, 1.0f }).release(), false);
-        auto hole = makeCircle ({ 0.5f, 0.5f }, 0.125, { 0.0f, 0.0f, 1.0f, 1.0f });
-        hole->merger.setValue (SdfMerger::subtract);
-        hole->rasterizeMergedShape.setValue (c.mergedShape);
-        group.shapes.append (hole.release(), false);
-
-        const auto pixels = draw (group);
-        ASSERT_EQ (pixels.size(), (size_t) (size * size));
-        expectPixel (at (pixels, 16, 16), transparent);
-        expectPixel (at (pixels, 16, 24), red);
-        expectPixel (at (pixels, 8, 16), red);
-        expectPixel (at (pixels, 1, 1), transparent);
+        makeRing (group).rasterizeMergedShape.setValue (c.mergedShape);
+        expectRing (draw (group));
 
         const auto shapes = visited (group);
         ASSERT_EQ (shapes.size(), 1u);
