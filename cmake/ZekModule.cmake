@@ -305,7 +305,7 @@ function(zek_next_display_number out_var)
     set_property(GLOBAL PROPERTY ZEK_NEXT_DISPLAY_NUMBER ${next})
 endfunction()
 
-# zek_add_layer_tests(TARGET <name> LAYER <layer>)
+# zek_add_layer_tests(TARGET <name> LAYER <layer> [DISPLAY] [SHARD_FACTOR <n>])
 #
 # At the end of a layer's CMakeLists.txt: one GoogleTest executable from the
 # Tests/*.cpp of all the layer's modules, linked with all of them.
@@ -317,7 +317,9 @@ endfunction()
 # fails (--gtest_brief), so --output-on-failure shows the failing tests' names
 # and messages. A test that skips fails its shard (GoogleTest's "[  SKIPPED ]"
 # line): a test that skips cannot fail, so it must say what it lacks and fail
-# instead. With ZEK_TEST_SHARDS=0 every test is listed on its own as
+# instead. A layer whose tests take much longer than the others' passes
+# SHARD_FACTOR n and runs in n times as many shards, so that no shard comes near
+# CTest's time-out on a machine of two cores. With ZEK_TEST_SHARDS=0 every test is listed on its own as
 # "<layer>.<Suite>.<Test>" (found when the tests run), one process each.
 #
 # Tests run in the build folder with HOME pointing to an empty folder there,
@@ -330,7 +332,7 @@ set(ZEK_TEST_SHARDS 4 CACHE STRING
     "Processes that CTest runs each layer's test program in (0: one per test)")
 
 function(zek_add_layer_tests)
-    cmake_parse_arguments(PARSE_ARGV 0 ARG "DISPLAY" "TARGET;LAYER" "")
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "DISPLAY" "TARGET;LAYER;SHARD_FACTOR" "")
     if(NOT ARG_TARGET OR NOT ARG_LAYER)
         message(FATAL_ERROR "zek_add_layer_tests: TARGET and LAYER are required")
     endif()
@@ -386,10 +388,18 @@ function(zek_add_layer_tests)
         return()
     endif()
 
-    math(EXPR last_shard "${ZEK_TEST_SHARDS} - 1")
+    set(shard_factor 1)
+    if(ARG_SHARD_FACTOR)
+        if(NOT ARG_SHARD_FACTOR MATCHES "^[1-9][0-9]*$")
+            message(FATAL_ERROR "zek_add_layer_tests: SHARD_FACTOR must be a positive number, not '${ARG_SHARD_FACTOR}'")
+        endif()
+        set(shard_factor ${ARG_SHARD_FACTOR})
+    endif()
+    math(EXPR num_shards "${ZEK_TEST_SHARDS} * ${shard_factor}")
+    math(EXPR last_shard "${num_shards} - 1")
     foreach(shard RANGE ${last_shard})
         math(EXPR number "${shard} + 1")
-        set(name "${ARG_LAYER}.Shard${number}of${ZEK_TEST_SHARDS}")
+        set(name "${ARG_LAYER}.Shard${number}of${num_shards}")
         set(shard_prefix)
         if(display_prefix)
             zek_next_display_number(server_number)
@@ -400,7 +410,7 @@ function(zek_add_layer_tests)
             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
         set_tests_properties("${name}" PROPERTIES
             LABELS "${ARG_LAYER}"
-            ENVIRONMENT "${test_environment};GTEST_TOTAL_SHARDS=${ZEK_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            ENVIRONMENT "${test_environment};GTEST_TOTAL_SHARDS=${num_shards};GTEST_SHARD_INDEX=${shard}"
             FAIL_REGULAR_EXPRESSION "${skipped_test}")
     endforeach()
 endfunction()

@@ -74,6 +74,47 @@
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Layer/Texture/BorderParameters.h"
+#include "PalvoSDK/Layer/Shape/PathInterpolation.h"
+#include "PalvoSDK/Layer/Shape/Path2dTangents.h"
+#include "PalvoSDK/Layer/Shape/Path2dControlPoint.h"
+#include "PalvoSDK/Layer/Shape/Path2d.h"
+#include "PalvoSDK/Layer/Shape/ShapeContext.h"
+#include "PalvoSDK/Layer/Shape/Shape.h"
+#include "PalvoSDK/Layer/Shape/EmptyShape.h"
+#include "PalvoSDK/Layer/Shape/DecoratorShape.h"
+#include "PalvoSDK/Layer/Shape/PlacedShape.h"
+#include "PalvoSDK/Layer/Shape/MergedShape.h"
+#include "PalvoSDK/Layer/Shape/RenderShapeShader.h"
+#include "PalvoSDK/Layer/Shape/RenderedShape.h"
+#include "PalvoSDK/Layer/Shape/ShapeList.h"
+#include "PalvoSDK/Layer/Shape/SingleShapeList.h"
+#include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
+#include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
+#include "PalvoSDK/Layer/Shape/MergedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
+#include "PalvoSDK/Layer/Shape/ParallelModifiedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ParallelShapeModifier.h"
+#include "PalvoSDK/Layer/Shape/ShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/AtomicShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/ShaderBasedShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
+#include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
+#include "PalvoSDK/Layer/Shape/ShapeRenderer.h"
+#include "PalvoSDK/Layer/Shape/AtomicShapeRenderer.h"
+#include "PalvoSDK/Layer/Shape/ShapeColorizer.h"
+#include "PalvoSDK/Layer/Shape/ShaderBasedShapeRenderer.h"
+#include "PalvoSDK/Layer/Shape/GroupShapeRenderer.h"
+#include "PalvoSDK/Layer/Texture/AlphaTestFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ColorFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ColorModifier.h"
+#include "PalvoSDK/Layer/Texture/ColorTextureModifier.h"
+#include "PalvoSDK/Layer/Texture/DashedFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ExposureColorModifier.h"
+#include "PalvoSDK/Layer/Texture/ExposureFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/HomogeneousClipFragmentModifier.h"
+#include "PalvoSDK/Layer/Texture/ModifiedTexture.h"
+#include "PalvoSDK/Layer/Texture/ModifyColorTexture.h"
+#include "PalvoSDK/Layer/Texture/SimpleModifiedTexture.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
@@ -285,6 +326,31 @@ const LayerAndProjectRow layerTextureLibraryRows[] =
       [] { return BorderParameters::getStaticClass(); } },
     { "FeatherParameters", "BorderParameters", false, nullptr, { { "exponent", "PositiveReal" }, { "centralBrightness", "Percentage" } },
       [] { return FeatherParameters::getStaticClass(); } },
+    { "ModifiedTexture", "Texture", true, nullptr, { { "inputTexture", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" } },
+      [] { return ModifiedTexture::getStaticClass(); } },
+    { "SimpleModifiedTexture", "ModifiedTexture", false, nullptr, { { "modifiedTexture", "WeakPointer(Texture)" } },
+      [] { return SimpleModifiedTexture::getStaticClass(); } },
+    { "ModifyColorTexture", "Texture", false, nullptr,
+      { { "inputTexture", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" }, { "colorModifier", "WeakPointer(ColorModifier)" } },
+      [] { return ModifyColorTexture::getStaticClass(); } },
+    { "ColorTextureModifier", "TextureModifier", true, "2dm", {}, [] { return ColorTextureModifier::getStaticClass(); } },
+    { "AlphaTestFragmentModifier", "FragmentModifier", false, nullptr, { { "threshold", "Percentage" } },
+      [] { return AlphaTestFragmentModifier::getStaticClass(); } },
+    { "DashedFragmentModifier", "FragmentModifier", false, nullptr, { { "size", "Canvas2dSize" } },
+      [] { return DashedFragmentModifier::getStaticClass(); } },
+    { "HomogeneousClipFragmentModifier", "FragmentModifier", false, nullptr, { { "inverseWindowMatrix", "Matrix4d" } },
+      [] { return HomogeneousClipFragmentModifier::getStaticClass(); } },
+    { "ColorModifier", "Object", true, nullptr, {}, [] { return ColorModifier::getStaticClass(); } },
+    { "ColorFragmentModifier", "FragmentModifier", true, nullptr,
+      { { "colorModifier", "WeakPointer(ColorModifier)" }, { "intensity", "Percentage" } },
+      [] { return ColorFragmentModifier::getStaticClass(); } },
+    { "ExposureColorModifier", "ColorModifier", false, nullptr,
+      { { "exposure", "Real" }, { "offset", "SignedPercentage" }, { "gamma", "GammaCorrection" } },
+      [] { return ExposureColorModifier::getStaticClass(); } },
+    // An exposure fragment modifier takes over the variables of the exposure colour modifier it hosts.
+    { "ExposureFragmentModifier", "ColorFragmentModifier(ExposureColorModifier)", false, nullptr,
+      { { "exposure", "Real" }, { "offset", "SignedPercentage" }, { "gamma", "GammaCorrection" } },
+      [] { return ExposureFragmentModifier::getStaticClass(); } },
 };
 
 const LayerAndProjectRow layerGeometryLibraryRows[] =
@@ -364,6 +430,71 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
 };
 
+/** The shape module's classes, in its library's order. */
+const LayerAndProjectRow layerShapeLibraryRows[] =
+{
+    { "PathInterpolation", "Enumeration", false, nullptr, {},
+      [] { return PathInterpolation::getStaticClass(); } },
+    { "Path2dTangents", "Canvas2dTangent", false, nullptr, { { "inputInterpolation", "PathInterpolation" }, { "outputInterpolation", "PathInterpolation" } },
+      [] { return Path2dTangents::getStaticClass(); } },
+    { "Path2dControlPoint", "Object", false, nullptr, { { "position", "Canvas2dPosition" }, { "tangents", "Path2dTangents" } },
+      [] { return Path2dControlPoint::getStaticClass(); } },
+    { "Path2d", "Object", false, nullptr, { { "closed", "Boolean" }, { "points", "OwnedVector(Path2dControlPoint)" } },
+      [] { return Path2d::getStaticClass(); } },
+    { "ShapeContext", "Object", false, nullptr, { { "shapeIndex", "PositiveInteger" }, { "numShapes", "PositiveInteger" }, { "shapeEdgePosition", "PositivePixels" }, { "shapeLength", "PositivePixels" }, { "overallLength", "PositivePixels" }, { "distanceType", "PositiveInteger" }, { "maxAbsDistance", "PositivePixels" } },
+      [] { return ShapeContext::getStaticClass(); } },
+    { "Shape", "Object", true, nullptr, { { "placement", "Matrix4d" }, { "edgeLength", "PositivePixels" } },
+      [] { return Shape::getStaticClass(); } },
+    { "EmptyShape", "Shape", false, nullptr, {},
+      [] { return EmptyShape::getStaticClass(); } },
+    { "DecoratorShape", "Shape", true, nullptr, { { "shape", "WeakPointer(Shape)" } },
+      [] { return DecoratorShape::getStaticClass(); } },
+    { "PlacedShape", "DecoratorShape", false, nullptr, { { "transform", "Matrix4d" } },
+      [] { return PlacedShape::getStaticClass(); } },
+    { "MergedShape", "Shape", false, nullptr, { { "existingShape", "WeakPointer(Shape)" }, { "existingShapePlacement", "Matrix4d" }, { "addedShape", "WeakPointer(Shape)" }, { "addedShapePlacement", "Matrix4d" }, { "options", "SdfMergeOptions" } },
+      [] { return MergedShape::getStaticClass(); } },
+    { "RenderShapeShader", "FragmentShader", false, nullptr, { { "shape", "WeakPointer(Shape)" }, { "boundingBoxMinimum", "Canvas2dPosition" }, { "boundingBoxMaximum", "Canvas2dPosition" }, { "edgeLength", "PositivePixels" } },
+      [] { return RenderShapeShader::getStaticClass(); } },
+    { "RenderedShape", "Shape", false, nullptr, { { "sourceShape", "WeakPointer(Shape)" }, { "attributesSampler", "Sampler2d" }, { "edgeColorSampler", "Sampler2d" }, { "fillColorSampler", "Sampler2d" }, { "boundingBoxMinimum", "Canvas2dPosition" }, { "boundingBoxMaximum", "Canvas2dPosition" }, { "referenceTransform", "Matrix4d" }, { "closed", "Boolean" }, { "debugPosition", "Canvas2dPosition" } },
+      [] { return RenderedShape::getStaticClass(); } },
+    { "ShapeList", "Object", true, nullptr, {},
+      [] { return ShapeList::getStaticClass(); } },
+    { "SingleShapeList", "ShapeList", false, nullptr, { { "placement", "Matrix4d" }, { "shape", "WeakPointer(Shape)" } },
+      [] { return SingleShapeList::getStaticClass(); } },
+    { "PlacedShapeList", "ShapeList", false, nullptr, { { "placement", "Matrix4d" }, { "subList", "WeakPointer(ShapeList)" } },
+      [] { return PlacedShapeList::getStaticClass(); } },
+    { "RenderedShapeList", "ShapeList", false, nullptr, {},
+      [] { return RenderedShapeList::getStaticClass(); } },
+    { "MergedShapeList", "ShapeList", false, nullptr, { { "existingShapes", "WeakPointer(ShapeList)" }, { "addedShapes", "WeakPointer(ShapeList)" } },
+      [] { return MergedShapeList::getStaticClass(); } },
+    { "ShapeModifier", "AnnotatedElement", true, "shm", {},
+      [] { return ShapeModifier::getStaticClass(); } },
+    { "ParallelModifiedShapeList", "ShapeList", false, nullptr, {},
+      [] { return ParallelModifiedShapeList::getStaticClass(); } },
+    { "ParallelShapeModifier", "ShapeModifier", true, "shm", {},
+      [] { return ParallelShapeModifier::getStaticClass(); } },
+    { "ShapeGenerator", "AnnotatedElement", true, "shg", { { "modifiers", "OwnedVector(ShapeModifier)" }, { "placement", "OwnedPointer(Placement2d)" }, { "edgeLength", "PositivePixels" }, { "merger", "SdfMerger" }, { "mergeOpacity", "Percentage" }, { "rasterizeMergedShape", "Boolean" } },
+      [] { return ShapeGenerator::getStaticClass(); } },
+    { "AtomicShapeGenerator", "ShapeGenerator", true, "shg", {},
+      [] { return AtomicShapeGenerator::getStaticClass(); } },
+    { "ShaderBasedShapeGenerator", "AtomicShapeGenerator", true, "shg", {},
+      [] { return ShaderBasedShapeGenerator::getStaticClass(); } },
+    { "ShapeJoinerOptions", "SdfJoinerOptions", false, nullptr, { { "radius", "PositivePixels" } },
+      [] { return ShapeJoinerOptions::getStaticClass(); } },
+    { "GroupShapeGenerator", "ShapeGenerator", false, "shg", { { "joiner", "ShapeJoinerOptions" }, { "rasterizeShapes", "Boolean" }, { "shapes", "OwnedVector(ShapeGenerator)" } },
+      [] { return GroupShapeGenerator::getStaticClass(); } },
+    { "ShapeRenderer", "AnnotatedElement", true, "shr", { { "opacity", "Percentage" }, { "modifiers", "OwnedVector(ShapeModifier)" }, { "placement", "OwnedPointer(Placement2d)" } },
+      [] { return ShapeRenderer::getStaticClass(); } },
+    { "AtomicShapeRenderer", "ShapeRenderer", true, "shr", { { "blendingMode", "BlendingMode" }, { "enableAntiAliasing", "Boolean" } },
+      [] { return AtomicShapeRenderer::getStaticClass(); } },
+    { "ShapeColorizer", "FragmentColorShader", true, nullptr, { { "opacity", "Percentage" }, { "shape", "WeakPointer(Shape)" }, { "shapeContext", "WeakPointer(ShapeContext)" }, { "enableAntiAliasing", "Boolean" } },
+      [] { return ShapeColorizer::getStaticClass(); } },
+    { "ShaderBasedShapeRenderer", "AtomicShapeRenderer", true, "shr", {},
+      [] { return ShaderBasedShapeRenderer::getStaticClass(); } },
+    { "GroupShapeRenderer", "ShapeRenderer", false, "shr", { { "interleaveRenderers", "Boolean" }, { "renderers", "OwnedVector(ShapeRenderer)" } },
+      [] { return GroupShapeRenderer::getStaticClass(); } },
+};
+
 class PalvoSDKLayerAndProjectLibraryTest : public test::SdkObjectModelTest
 {
 protected:
@@ -405,10 +536,7 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVari
 
     expectLibrary ("PalvoSDK/Layer/Geometry", layerGeometryLibraryRows, std::size (layerGeometryLibraryRows));
 
-    // The shape layers register in a sub-library of their own, as their classes come.
-    auto* shapes = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Layer/Shape");
-    ASSERT_NE (shapes, nullptr);
-    EXPECT_EQ (shapes->getNumClasses(), 0);
+    expectLibrary ("PalvoSDK/Layer/Shape", layerShapeLibraryRows, std::size (layerShapeLibraryRows));
 }
 
 /** An element that is a scene target, as a content area of a project will be. */

@@ -81,6 +81,14 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "NullLayer", "", "differs from the default instance" },
         { "NullLayer", "placement", "round trip changed it" },
         { "NullLayer", "placement", "round trip (read-only variables included) changed it" },
+        // A group of shape generators and a group of shape renderers own parametric 2D placements
+        // (above), as every shape generator and renderer does.
+        { "GroupShapeGenerator", "", "differs from the default instance" },
+        { "GroupShapeGenerator", "placement", "round trip changed it" },
+        { "GroupShapeGenerator", "placement", "round trip (read-only variables included) changed it" },
+        { "GroupShapeRenderer", "", "differs from the default instance" },
+        { "GroupShapeRenderer", "placement", "round trip changed it" },
+        { "GroupShapeRenderer", "placement", "round trip (read-only variables included) changed it" },
     };
 }
 
