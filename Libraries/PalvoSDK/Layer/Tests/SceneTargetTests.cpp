@@ -1,6 +1,7 @@
 // Scene targets: what a scene document tells of them at each header write, the target a renderer
-// must name inside a scene and loses outside one, and the layers a server of a session leaves
-// unloaded because no content map it renders draws their targets.
+// must name inside a scene and loses outside one, the gamma targets that disagree render with, and
+// the layers a server of a session leaves unloaded because no content map it renders draws their
+// targets.
 
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Project.h"
 #include "Zek/Network/SuccessStatus.h"
 
 namespace palvo
@@ -133,6 +135,31 @@ TEST_F (PalvoSDKSceneTargetTest, ARendererInsideASceneNeedsATargetAndLosesItOuts
     EXPECT_TRUE (looseRenderer->target.checkStatus (outside));
     EXPECT_EQ (looseRenderer->target.getSceneTarget(), nullptr);
     EXPECT_TRUE (looseRenderer->target.checkStatus (outside)) << "no target needed outside a scene";
+}
+
+TEST_F (PalvoSDKSceneTargetTest, TargetsThatDisagreeRenderAtTheirPipelinesGammaElseLinearly)
+{
+    auto& sRGB = addMap ("sRGB", 64, 64);
+    auto& alsoSRGB = addMap ("Also sRGB", 64, 64);
+    auto& darker = addMap ("Darker", 64, 64);
+    for (auto* map : { &sRGB, &alsoSRGB })
+        map->rasterizer.quality.gammaValue.setValue (2.2);
+    darker.rasterizer.quality.gammaValue.setValue (1.8);
+
+    std::unique_ptr<Project> project (make<Project> ("Project"));
+    project->pipeline.parameters.defaultContentQuality.gammaValue.setValue (1.6);
+    zek::Object loose;
+
+    struct Case { const char* what; SceneTargetSet targets; const zek::Object& owner; double gamma; };
+    const Case cases[] = {
+        { "agreeing", { &sRGB.rootArea, &alsoSRGB.rootArea }, loose, 2.2 },
+        { "agreeing, in a project", { &sRGB.rootArea, &alsoSRGB.rootArea }, *project, 2.2 },
+        { "disagreeing, in a project", { &sRGB.rootArea, &darker.rootArea }, *project, 1.6 },
+        { "disagreeing, no pipeline", { &sRGB.rootArea, &darker.rootArea }, loose, 1.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (getTargetsRenderingGamma (c.targets, c.owner), c.gamma) << c.what;
 }
 
 TEST_F (PalvoSDKSceneTargetTest, OnAServerOfASessionALayerAimedOnlyAtMapsRenderedElsewhereIsNotLoaded)
