@@ -25,11 +25,12 @@ namespace palvo
 namespace
 {
 
-/** A modifier that leaves its texture alone. */
+/** A modifier that leaves its texture alone and counts how often it was applied. */
 class RasterizerTestModifier : public TextureModifier
 {
 public:
-    bool modifyTexture (TextureGenerationResult&) override     { return true; }
+    bool modifyTexture (TextureGenerationResult&) override     { ++applied; return true; }
+    int applied = 0;
 };
 
 class RasterizerTestModifierClass : public zek::CppClassOf<RasterizerTestModifier, RasterizerTestModifierClass>
@@ -229,6 +230,16 @@ TEST_F (PalvoSDKVideoRasterizerTest, AProcessorCompoHandsItsPictureAtItsOpacityT
         EXPECT_EQ (rasterizer.getOpacityTexture().texture.get(), &rendered);
         EXPECT_DOUBLE_EQ (rasterizer.getOpacityTexture().opacity.getValue(), c.shown) << c.opacity;
     }
+
+    EXPECT_EQ (inactive->applied + silent->applied, 0);
+
+    // A modifier that acts is applied; its pass cannot begin without a graphics context, so the
+    // picture stays as the pipeline rendered it.
+    auto* acting = make<RasterizerTestModifier> ("RasterizerTestModifier");
+    processor->modifiers.append (acting, true);
+    rasterizer.postProcessOutput (&rendered, nullptr);
+    EXPECT_EQ (acting->applied, 1);
+    EXPECT_EQ (rasterizer.getOpacityTexture().texture.get(), &rendered);
 
     // Any other mode is the monitor's own signal.
     processor->signalMonitor.signalMode.setValue (VideoSignalMode::black);
