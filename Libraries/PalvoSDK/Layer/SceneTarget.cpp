@@ -31,8 +31,9 @@ double getTargetsRenderingGamma (const std::set<SceneTarget*>& targets, const ze
     if (agree)
         return first;
 
+    // Without a pipeline to settle it, the gamma a generator renders with by itself: linear.
     auto* pipeline = Pipeline::getPipelineOf (fallbackOwner);
-    return pipeline != nullptr ? pipeline->getGammaValue() : graphics::GammaValue::defaultGamma;
+    return pipeline != nullptr ? pipeline->getGammaValue() : 1.0;
 }
 
 bool isInsideScene (const zek::Object& element, Scene** scene)

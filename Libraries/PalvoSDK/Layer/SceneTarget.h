@@ -43,7 +43,8 @@ public:
 bool isInsideScene (const zek::Object& element, Scene** scene = nullptr);
 
 /** The rendering gamma of a set of targets: theirs when they all agree, else the gamma of the
-    pipeline above fallbackOwner (its contents' quality), else 2.2; 2.2 for no target. */
+    pipeline above fallbackOwner (its contents' quality), else 1.0 (a generator's own default);
+    2.2 for no target. */
 double getTargetsRenderingGamma (const std::set<SceneTarget*>& targets, const zek::Object& fallbackOwner);
 
 /**

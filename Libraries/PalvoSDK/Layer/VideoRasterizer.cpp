@@ -226,6 +226,21 @@ bool CompoVideoRasterizer::preUpdate (FrameInformation& frame)
     return VideoRasterizer::preUpdate (frame);
 }
 
+zek::Object* CompoVideoRasterizer::getRenderingParameters()
+{
+    if (auto* compo = dynamic_cast<Compo*> (getParent()))
+    {
+        juce::String name;
+
+        if (auto* source = dynamic_cast<Compo*> (compo->findResolutionSource (name)))
+            return &source->rasterizer.quality;
+    }
+
+    // The pipeline's parameter sets (one for processor compositions, one for the others) take this
+    // place once the project pipeline holds rasterizers.
+    return &quality;
+}
+
 bool CompoVideoRasterizer::preload()
 {
     frameBufferRenderer.initialize (getGraphicsContext(), this, getShortPath() + " modifiers", false);

@@ -29,7 +29,8 @@ class Texture;
 
     Its change count (changeCount) moves with `resolution` and with the variables kinds add, never
     with `quality` or `alphaLayer`, whose changes reach the frame buffer through its parameters. It is
-    the canvas of its own parts. Used on the thread that owns its element tree.
+    the canvas of its own parts: a canvas in pixels, of no physical size, that names no rendering
+    parameters (a composition's rasterizer does). Used on the thread that owns its element tree.
 */
 class VideoRasterizer : public Element,
                         public Canvas,
@@ -69,10 +70,9 @@ public:
     /** The canvas size in pixels, as reals: the width and height of `resolution` here; a kind whose
         canvas follows another one may answer fractions. */
     glm::vec2 getResolution() const override;
-    /** The physical size of the canvas: its pixel size (one unit a pixel) here. */
-    glm::vec2 getSize() const override              { return getResolution(); }
+    /** Frames have no physical size: (0, 0), so the canvas measures in pixels. */
+    glm::vec2 getSize() const override              { return {}; }
     zek::Object& asObject() override                { return *this; }
-    zek::Object* getRenderingParameters() override  { return &quality; }
     /** The rasterizer itself, for every part. */
     Canvas* getCanvasOfChild (zek::Object&) override    { return this; }
 
@@ -121,6 +121,11 @@ public:
     bool preload() override;
     /** Releases the modifiers' frame buffer. */
     void unload() override;
+
+    /** What is rendered into the rasterizer's canvas uses: the `quality` of the rasterizer of the
+        composition that the owning composition takes its resolution from, when that source is a
+        composition; otherwise the rasterizer's own `quality`. */
+    zek::Object* getRenderingParameters() override;
 
     /** The picture a processor composition shows before its monitor, for the tests. */
     HelpersTextureWithOpacity& getOpacityTexture() noexcept     { return opacityTexture; }

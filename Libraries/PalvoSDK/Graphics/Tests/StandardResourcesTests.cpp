@@ -2,8 +2,6 @@
 // draw them, which members the resources parent, and the helper meshes of classes loaded once from
 // the helper files of the data tree.
 
-#include "PalvoSDK/File/FileFormat.h"
-#include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryPrimitive.h"
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
@@ -12,14 +10,12 @@
 #include "PalvoSDK/Graphics/Geometry/SphericalToCartesianVertexModifier.h"
 #include "PalvoSDK/Graphics/Geometry/Transform2dVertexModifier.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Tests/HelperMeshTestSupport.h"
 #include "PalvoSDK/Graphics/Texture/DepthMap.h"
 #include "PalvoSDK/Graphics/Texture/UVTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Layer/FullGeometryMask.h"
-#include "PalvoSDK/Layer/GeometryLayer.h"
-#include "PalvoSDK/Layer/Group3dLayer.h"
-#include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -182,49 +178,6 @@ TEST_F (PalvoSDKStandardResourcesMeshTest, TheUnitMeshesAndTheOtherMembersHoldWh
 }
 
 //==============================================================================
-/** Scene files "fbx" of the helper tests: the text "n" gives a group holding a mesh of n vertices
-    and a nested group with a mesh of one vertex; "none" gives nothing. Counts its loads. */
-class StandardResourcesHelperFormat : public FileFormat
-{
-public:
-    static int& loads()         { static int count = 0; return count; }
-
-    bool canLoad (FileFormatInput&) override        { return true; }
-
-    std::unique_ptr<zek::Object> load (FileFormatInput& input) override
-    {
-        ++loads();
-        const auto text = input.nativeFile.loadFileAsString().trim();
-
-        if (text == "none")
-            return nullptr;
-
-        auto group = std::make_unique<Group3dLayer>();
-        group->layers.append (makeMesh (text.getIntValue()), false);
-
-        auto* nested = new Group3dLayer();
-        nested->layers.append (makeMesh (1), false);
-        group->layers.append (nested, false);
-        return group;
-    }
-
-private:
-    static GeometryLayer* makeMesh (int vertices)
-    {
-        auto* layer = new GeometryLayer();
-        auto* generator = new OwnedGeometryGenerator();
-
-        for (int i = 0; i < vertices; ++i)
-            generator->getGeometry()->addVertex ({ (float) i, 0.0f, 0.0f }, {}, {});
-
-        layer->geometryGenerator.set (generator, false);
-        return layer;
-    }
-};
-
-class StandardResourcesHelperFormatClass : public zek::CppClassOf<StandardResourcesHelperFormat, StandardResourcesHelperFormatClass>
-{ public: StandardResourcesHelperFormatClass() : CppClassOf ({ "FileFormat(Group3dLayer)", false, { { "fileExtensions", "\"fbx\"" } }, {} }) {} };
-
 /** Element classes of the tests: a base with a helper file, a class derived from it without one,
     a class whose file makes nothing and one without any file up its hierarchy. */
 class StandardResourcesHelperBase : public zek::Object {};
@@ -240,28 +193,12 @@ class StandardResourcesHelperBare : public zek::Object {};
 class StandardResourcesHelperBareClass : public zek::CppClassOf<StandardResourcesHelperBare, StandardResourcesHelperBareClass>
 { public: StandardResourcesHelperBareClass() : CppClassOf ({ "Object", false, {}, {} }) {} };
 
-/** The file tree with the media directory "Standard Pack" and the helper classes registered. */
-class PalvoSDKStandardResourcesHelperTest : public filetest::FileTreeTest
+/** The helper pack with the element classes of the tests registered. */
+class PalvoSDKStandardResourcesHelperTest : public helpermeshtest::HelperPackTest
 {
 protected:
-    PalvoSDKStandardResourcesHelperTest()
-        : packFolder (dataFolder.getFolder().getChildFile ("Standard Pack"))
-    {
-        packFolder.getChildFile ("Helper").createDirectory();
-        root->configuration.addMediaDirectory ("Standard Pack", packFolder, false);
-        root->applyMediaDirectoriesConfiguration();
-        StandardResourcesHelperFormat::loads() = 0;
-    }
-
-    void writeHelper (const juce::String& className, const juce::String& text)
-    {
-        ASSERT_TRUE (packFolder.getChildFile ("Helper/" + className + ".fbx").replaceWithText (text));
-    }
-
-    const juce::File packFolder;
     const enginetest::ScopedTestClasses classes { "StandardResourcesTests",
-        { zek::registerClass<StandardResourcesHelperFormatClass> ("StandardResourcesHelperFormat"),
-          zek::registerClass<StandardResourcesHelperBaseClass> ("StandardResourcesHelperBase"),
+        { zek::registerClass<StandardResourcesHelperBaseClass> ("StandardResourcesHelperBase"),
           zek::registerClass<StandardResourcesHelperDerivedClass> ("StandardResourcesHelperDerived"),
           zek::registerClass<StandardResourcesHelperBrokenClass> ("StandardResourcesHelperBroken"),
           zek::registerClass<StandardResourcesHelperBareClass> ("StandardResourcesHelperBare") } };
@@ -279,30 +216,30 @@ TEST_F (PalvoSDKStandardResourcesHelperTest, AClassDrawsTheMeshOfItsOwnOrItsNear
     auto* base = dynamic_cast<BufferArrayGeometry*> (resources.getHelperGeometry (zek::findClass ("StandardResourcesHelperBase")));
     ASSERT_NE (base, nullptr) << lines.joinIntoString ("\n");
     EXPECT_EQ (base->getNumVertices(), 4u);
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 1);
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 1);
     EXPECT_EQ (resources.getHelperGeometry (zek::findClass ("StandardResourcesHelperBase")), base);
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 1);
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 1);
 
     // The derived class has no file of its own and borrows its base's.
     auto* derived = dynamic_cast<BufferArrayGeometry*> (resources.getHelperGeometry (zek::findClass ("StandardResourcesHelperDerived")));
     ASSERT_NE (derived, nullptr);
     EXPECT_EQ (derived->getNumVertices(), 4u);
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 2);
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 2);
 
     // A file that makes nothing and no file at all both leave nothing, and are not tried again:
     // not even when a file appears afterwards.
     auto* broken = zek::findClass ("StandardResourcesHelperBroken");
     auto* bare = zek::findClass ("StandardResourcesHelperBare");
     EXPECT_EQ (resources.getHelperGeometry (broken), nullptr);
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 3);
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 3);
     EXPECT_EQ (resources.getHelperGeometry (bare), nullptr);
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 3);
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 3);
 
     writeHelper ("StandardResourcesHelperBare", "2");
     writeHelper ("StandardResourcesHelperBroken", "2");
     EXPECT_EQ (resources.getHelperGeometry (bare), nullptr);
     EXPECT_EQ (resources.getHelperGeometry (broken), nullptr);
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 3);
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 3);
 
     // A fresh set of resources, the rendering service's own, finds the new file.
     auto* fresh = new GraphicsStandardResources();
@@ -329,7 +266,7 @@ TEST_F (PalvoSDKStandardResourcesHelperTest, ReleasingAtShutdownDeletesTheHelper
     EXPECT_EQ (resources.getContext(), nullptr);
     EXPECT_EQ (resources.getNumBlendingModeTechniqueEntries(), 0);
     EXPECT_EQ (resources.getHelperGeometry (cls), nullptr) << "the mesh went with the release";
-    EXPECT_EQ (StandardResourcesHelperFormat::loads(), 1) << "and its class is not searched again";
+    EXPECT_EQ (helpermeshtest::HelperMeshFormat::loads(), 1) << "and its class is not searched again";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // its boxes and its older lists; the warning of modifiers under pass-through and the direct draw of
 // a composited layer in a pass without 2D content; the targets a scene asks its layers for.
 
+#include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/GroupLayer.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -152,7 +154,7 @@ TEST_F (PalvoSDKGroupAndSceneLayerTest, StoredSoundTracksJoinTheRenderablesAfter
     zek::ExecutionContext context;
     const auto state = zek::State::readFromText (context,
         "{renderables = {=> 'LayerTestLayer void}, preserveDepth = true, "
-        "soundTracks = {=> 'NullLayer void, => 'GroupWindowTestLayer void, => 'NullLayer void, => 'LayerTestLayer void}}", "test");
+        "soundTracks = {=> 'NullLayer void, => 'GroupWindowTestLayer void, => 'LayerTestLayer void, => 'NullLayer void}}", "test");
     ASSERT_NE (state, nullptr);
 
     for (auto* className : { "GroupLayer", "Scene" })
@@ -162,12 +164,12 @@ TEST_F (PalvoSDKGroupAndSceneLayerTest, StoredSoundTracksJoinTheRenderablesAfter
         auto* layers = dynamic_cast<zek::OwnedVector<Layer>*> (holder->findVariable ("renderables"));
         ASSERT_NE (layers, nullptr);
         ASSERT_TRUE (zek::loadObjectFromState (*holder, context, state, false));
-        ASSERT_EQ (layers->getNumElements(), 5);
-        EXPECT_NE (dynamic_cast<TestLayer*> (layers->getElement (0)), nullptr);
-        EXPECT_EQ (layers->getElement (1)->getClassName(), "NullLayer");
-        EXPECT_NE (dynamic_cast<WindowTestLayer*> (layers->getElement (2)), nullptr);
-        EXPECT_EQ (layers->getElement (3)->getClassName(), "NullLayer");
-        EXPECT_NE (dynamic_cast<TestLayer*> (layers->getElement (4)), nullptr);
+        juce::StringArray loaded;
+
+        for (int i = 0; i < layers->getNumElements(); ++i)
+            loaded.add (layers->getElement (i)->getClassName());
+
+        EXPECT_EQ (loaded.joinIntoString (" "), "LayerTestLayer NullLayer GroupWindowTestLayer LayerTestLayer NullLayer");
     }
 
     EXPECT_EQ (state->findVariableValue ("soundTracks")->getNumVariables(), 4) << "the State read stays as it was";
@@ -214,11 +216,19 @@ TEST_F (PalvoSDKGroupAndSceneLayerTest, ACompositedSceneInAPassWithout2dContentD
     scene->layers.append (layer, true);
     scene->blendingMode.setValue (BlendingMode::normal);
 
-    layertest::SpyGraphicsRenderer renderer;
-    Pure3dLayerInterpreter pass (nullptr, Pure3dLayerInterpreter::Lights::use, Pure3dLayerInterpreter::NestedCompos::enter);
-    scene->render (renderer, pass);
-    EXPECT_EQ (layer->draws, 1);
-    EXPECT_TRUE (renderer.blendingModes.empty()) << "nothing composited";
+    // Not preloaded, the scene has nothing to composite with: only a direct draw shows its layers.
+    CompoVideoRasterizer rasterizer;
+    Pure3dLayerInterpreter pure3d (nullptr, Pure3dLayerInterpreter::Lights::use, Pure3dLayerInterpreter::NestedCompos::enter);
+    CompoLayerInterpreter threeDimensionalCamera (&rasterizer, nullptr, false);
+
+    for (auto* pass : std::initializer_list<LayerInterpreter*> { &pure3d, &threeDimensionalCamera })
+    {
+        layer->draws = 0;
+        layertest::SpyGraphicsRenderer renderer;
+        scene->render (renderer, *pass);
+        EXPECT_EQ (layer->draws, 1) << (pass == &pure3d ? "pure 3D" : "a camera of 3D content, with a rasterizer");
+        EXPECT_TRUE (renderer.blendingModes.empty()) << "nothing composited";
+    }
 }
 
 TEST_F (PalvoSDKGroupAndSceneLayerTest, ASceneAsksForTargetsEveryLayerThatIsNotInactiveAndANestedSceneIsNoRoot)

@@ -1,9 +1,11 @@
 // The null layer: 3D content only, recorded with the helpers inside the camera during the walk and
 // drawing nothing there; its helper follows its placement and display, its label is written in its
 // colour label (white for black) by the text generator an extension registers, and before preload
-// the sphere is drawn alone; hit tests pick it at the default size whatever its radius.
+// the sphere is drawn alone; its mesh, read from its helper file, is drawn at its radius under its
+// placement; hit tests pick it at the default size whatever its radius.
 
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Tests/HelperMeshTestSupport.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
@@ -229,6 +231,48 @@ TEST_F (PalvoSDKNullLayerTest, TheLabelIsWrittenInTheColourLabelWhiteForBlackAnd
     EXPECT_EQ (layer->getHelperLabel(), nullptr);
     ASSERT_TRUE (layer->preload());
     EXPECT_NE (layer->getHelperLabel(), nullptr);
+}
+
+//==============================================================================
+/** The helper pack holding the null layer's mesh. */
+class PalvoSDKNullLayerMeshTest : public helpermeshtest::HelperPackTest
+{
+protected:
+    /** Logs the model matrix of each draw it refuses. */
+    struct MeshSpy : public NullLayerSpyRenderer
+    {
+        bool beginDraw (FragmentColorShader*, graphics::GeometryShader*) override    { drawnAt.push_back (getModelMatrix()); return false; }
+        std::vector<glm::mat4> drawnAt;
+    };
+};
+
+TEST_F (PalvoSDKNullLayerMeshTest, TheSphereIsDrawnAtAHundredTimesTheRadiusUnderThePlacementUnlessNotDisplayed)
+{
+    writeHelper ("NullLayer", "3");
+    std::unique_ptr<NullLayer> layer (layertest::makeLayerTestObject<NullLayer> ("NullLayer"));
+    ASSERT_NE (layer, nullptr);
+    auto& placement = dynamic_cast<PositionOrientationSize3dPlacement&> (*layer->placement.get());
+    placement.position.setComponents (0.0, -1.0, 0.0);
+
+    struct Row { juce::int64 display; double radius; int draws; float scale; };
+    const Row rows[] = {
+        { NullLayerDisplay::sphere, 0.25, 1, 25.0f },
+        { NullLayerDisplay::sphere, 0.1, 1, 10.0f },
+        { NullLayerDisplay::none, 0.25, 0, 0.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.radius);
+        layer->display.setValue (row.display);
+        layer->radius.setValue (row.radius);
+        MeshSpy renderer;
+        layer->renderBuiltinHelpers (renderer, true);
+        ASSERT_EQ ((int) renderer.drawnAt.size(), row.draws) << lines.joinIntoString ("\n");
+
+        if (row.draws > 0)
+            EXPECT_EQ (renderer.drawnAt.front(), placement.getMatrix() * glm::scale (glm::mat4 (1.0f), glm::vec3 (row.scale)));
+    }
 }
 
 } // namespace

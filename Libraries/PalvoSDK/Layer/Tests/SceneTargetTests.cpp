@@ -1,19 +1,23 @@
 // Scene targets: what a scene document tells of them at each header write, the target a renderer
-// must name inside a scene and loses outside one, and the layers a server of a session leaves
-// unloaded because no content map it renders draws their targets.
+// must name inside a scene and loses outside one, the passes it is drawn in, the gamma targets that
+// disagree render with, and the layers a server of a session leaves unloaded because no content map
+// it renders draws their targets.
 
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Project.h"
 #include "Zek/Network/SuccessStatus.h"
 
 namespace palvo
@@ -133,6 +137,53 @@ TEST_F (PalvoSDKSceneTargetTest, ARendererInsideASceneNeedsATargetAndLosesItOuts
     EXPECT_TRUE (looseRenderer->target.checkStatus (outside));
     EXPECT_EQ (looseRenderer->target.getSceneTarget(), nullptr);
     EXPECT_TRUE (looseRenderer->target.checkStatus (outside)) << "no target needed outside a scene";
+}
+
+TEST_F (PalvoSDKSceneTargetTest, ATargetIsDrawnOnlyInThePassOfItsMapAndNoTargetOnlyInsideACompo)
+{
+    auto& mapA = addMap ("A", 64, 64);
+    auto& mapB = addMap ("B", 64, 64);
+    SceneLayerInterpreter passA (&mapA, nullptr, SceneLayerInterpreter::Content::twoDimensionalOnly, SceneLayerInterpreter::Blending::useRenderers);
+    SceneLayerInterpreter passB (&mapB, nullptr, SceneLayerInterpreter::Content::twoDimensionalOnly, SceneLayerInterpreter::Blending::useRenderers);
+
+    auto* inScene = new SingleTextureRenderer();
+    std::unique_ptr<TextureLayer> layer (make<TextureLayer> ("TextureLayer"));
+    layer->renderer.set (inScene, true);
+    inScene->target.setSceneTarget (&mapA.rootArea);
+    EXPECT_TRUE (inScene->target.acceptsInterpreter (passA));
+    EXPECT_FALSE (inScene->target.acceptsInterpreter (passB));
+
+    // Without a target: drawn in a compo's passes, whatever the map, and nowhere else.
+    inScene->target.setSceneTarget (nullptr);
+    EXPECT_FALSE (inScene->target.acceptsInterpreter (passA));
+    std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
+    compo->layers.append (layer.release(), true);
+    EXPECT_TRUE (inScene->target.acceptsInterpreter (passA));
+}
+
+TEST_F (PalvoSDKSceneTargetTest, TargetsThatDisagreeRenderAtTheirPipelinesGammaElseLinearly)
+{
+    auto& sRGB = addMap ("sRGB", 64, 64);
+    auto& alsoSRGB = addMap ("Also sRGB", 64, 64);
+    auto& darker = addMap ("Darker", 64, 64);
+    for (auto* map : { &sRGB, &alsoSRGB })
+        map->rasterizer.quality.gammaValue.setValue (2.2);
+    darker.rasterizer.quality.gammaValue.setValue (1.8);
+
+    std::unique_ptr<Project> project (make<Project> ("Project"));
+    project->pipeline.parameters.defaultContentQuality.gammaValue.setValue (1.6);
+    zek::Object loose;
+
+    struct Case { const char* what; SceneTargetSet targets; const zek::Object& owner; double gamma; };
+    const Case cases[] = {
+        { "agreeing", { &sRGB.rootArea, &alsoSRGB.rootArea }, loose, 2.2 },
+        { "agreeing, in a project", { &sRGB.rootArea, &alsoSRGB.rootArea }, *project, 2.2 },
+        { "disagreeing, in a project", { &sRGB.rootArea, &darker.rootArea }, *project, 1.6 },
+        { "disagreeing, no pipeline", { &sRGB.rootArea, &darker.rootArea }, loose, 1.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (getTargetsRenderingGamma (c.targets, c.owner), c.gamma) << c.what;
 }
 
 TEST_F (PalvoSDKSceneTargetTest, OnAServerOfASessionALayerAimedOnlyAtMapsRenderedElsewhereIsNotLoaded)

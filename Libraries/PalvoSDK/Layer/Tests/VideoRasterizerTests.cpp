@@ -1,15 +1,19 @@
 // Video rasterizers: a composition's defaults and its older States, the change count that only the
-// resolution moves, the empty resolution and the quality warning, the composition's layers drawn for
-// the pipeline, and the picture of a processor composition on its way to its monitor.
+// resolution moves, the empty resolution and the quality warning, the canvas in pixels they give and
+// the quality a composition inside another one renders with, the composition's layers drawn for the
+// pipeline, and the picture of a processor composition on its way to its monitor.
 
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -21,11 +25,12 @@ namespace palvo
 namespace
 {
 
-/** A modifier that leaves its texture alone. */
+/** A modifier that leaves its texture alone and counts how often it was applied. */
 class RasterizerTestModifier : public TextureModifier
 {
 public:
-    bool modifyTexture (TextureGenerationResult&) override     { return true; }
+    bool modifyTexture (TextureGenerationResult&) override     { ++applied; return true; }
+    int applied = 0;
 };
 
 class RasterizerTestModifierClass : public zek::CppClassOf<RasterizerTestModifier, RasterizerTestModifierClass>
@@ -121,6 +126,59 @@ TEST_F (PalvoSDKVideoRasterizerTest, OnlyTheResolutionMovesTheChangeCountAndAnEm
     EXPECT_TRUE (quality.getMessage().startsWith ("Using a gamma different of sRGB requires a better pixel resolution than ")) << quality.getMessage();
 }
 
+TEST_F (PalvoSDKVideoRasterizerTest, ARasterizerIsACanvasInPixelsOfNoPhysicalSize)
+{
+    std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
+    std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
+
+    for (auto* rasterizer : std::initializer_list<VideoRasterizer*> { &compo->rasterizer, &map->rasterizer })
+    {
+        SCOPED_TRACE (rasterizer->getClassName());
+        rasterizer->resolution.setSize (1920, 1080);
+        EXPECT_EQ (rasterizer->getSize(), glm::vec2 (0.0f));
+        EXPECT_EQ (rasterizer->getMostPreciseUnit(), canvasUnits::pixels);
+        EXPECT_FALSE (rasterizer->supportsUnit (canvasUnits::meters));
+        EXPECT_DOUBLE_EQ (rasterizer->getAspectRatio(), 1920.0 / 1080.0);
+        EXPECT_NEAR (rasterizer->getMetricSize().x, 1.92f, 1.0e-5f) << "a millimetre a pixel";
+        EXPECT_NEAR (rasterizer->getMetricSize().y, 1.08f, 1.0e-5f);
+    }
+
+    // The composition is the canvas its rasterizer is.
+    EXPECT_EQ (compo->getSize(), glm::vec2 (0.0f));
+    EXPECT_FALSE (compo->hasSize());
+    EXPECT_EQ (compo->getMostPreciseUnit(), canvasUnits::pixels);
+    EXPECT_DOUBLE_EQ (compo->getAspectRatio(), 1920.0 / 1080.0);
+    EXPECT_EQ (map->rasterizer.getRenderingParameters(), nullptr) << "a content map's rasterizer names none";
+}
+
+TEST_F (PalvoSDKVideoRasterizerTest, ACompoInsideACompoRendersWithTheOuterRasterizersQuality)
+{
+    std::unique_ptr<Compo> outer (make<Compo> ("Compo"));
+    auto* layer = make<TextureLayer> ("TextureLayer");
+    outer->layers.append (layer, true);
+    auto* inner = make<Compo> ("Compo");
+    layer->generator.set (inner, true);
+
+    EXPECT_EQ (inner->rasterizer.getRenderingParameters(), &outer->rasterizer.quality);
+    EXPECT_EQ (outer->rasterizer.getRenderingParameters(), &outer->rasterizer.quality) << "no composition above";
+
+    // An automatic quality takes the outer one's values at each update; a quality of its own stays.
+    auto& quality = inner->rasterizer.quality;
+    outer->rasterizer.quality.pixelType.setValue (graphics::PixelType::hdr32Bits);
+    outer->rasterizer.quality.gammaValue.setValue (1.8);
+    outer->rasterizer.quality.multiSampling.setValue (4);
+    FrameInformation frame;
+    inner->rasterizer.preUpdate (frame);
+    EXPECT_EQ (quality.pixelType.getValue(), graphics::PixelType::hdr32Bits);
+    EXPECT_DOUBLE_EQ (quality.gammaValue.getValue(), 1.8);
+    EXPECT_EQ (quality.multiSampling.getValue(), 4);
+
+    quality.automatic.setValue (false);
+    outer->rasterizer.quality.gammaValue.setValue (2.2);
+    inner->rasterizer.preUpdate (frame);
+    EXPECT_DOUBLE_EQ (quality.gammaValue.getValue(), 1.8);
+}
+
 TEST_F (PalvoSDKVideoRasterizerTest, ACompoRasterizerDrawsItsCompoThroughItsCameraOnlyForAPipeline)
 {
     std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
@@ -172,6 +230,16 @@ TEST_F (PalvoSDKVideoRasterizerTest, AProcessorCompoHandsItsPictureAtItsOpacityT
         EXPECT_EQ (rasterizer.getOpacityTexture().texture.get(), &rendered);
         EXPECT_DOUBLE_EQ (rasterizer.getOpacityTexture().opacity.getValue(), c.shown) << c.opacity;
     }
+
+    EXPECT_EQ (inactive->applied + silent->applied, 0);
+
+    // A modifier that acts is applied; its pass cannot begin without a graphics context, so the
+    // picture stays as the pipeline rendered it.
+    auto* acting = make<RasterizerTestModifier> ("RasterizerTestModifier");
+    processor->modifiers.append (acting, true);
+    rasterizer.postProcessOutput (&rendered, nullptr);
+    EXPECT_EQ (acting->applied, 1);
+    EXPECT_EQ (rasterizer.getOpacityTexture().texture.get(), &rendered);
 
     // Any other mode is the monitor's own signal.
     processor->signalMonitor.signalMode.setValue (VideoSignalMode::black);

@@ -1,6 +1,9 @@
 // A pipeline renderer over a scene: its channel walk, its rasterizers rendered on demand or every
-// frame, the frame buffers it gives back, and the hooks through which the engine reaches it.
+// frame, as they ask and when their count moved, the picture their post-processing makes of their
+// frame buffer, the frame buffers it gives back, and the hooks through which the engine reaches it.
 
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
@@ -10,6 +13,7 @@
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Layer/Scene.h"
+#include "Zek/Atomic/Integer.h"
 
 namespace palvo
 {
@@ -31,6 +35,35 @@ public:
 
 class PipelineTestLayerClass : public zek::CppClassOf<PipelineTestLayer, PipelineTestLayerClass>
 { public: PipelineTestLayerClass() : CppClassOf ({ "Layer", false, {}, {} }) {} };
+
+/** A rasterizer that counts its passes, uses a depth target when told, has a variable of its own
+    and shows a picture of its own once it is handed the one rendered. */
+class PipelineTestRasterizer : public VideoRasterizer
+{
+public:
+    PipelineTestRasterizer()                                { level.setParent (this); }
+
+    zek::Integer level;
+
+    bool renderContent (PipelineRenderer*, GraphicsRenderer&) override  { ++passes; return true; }
+    bool usesDepthBuffer() override                         { return depth; }
+
+    Texture* postProcessOutput (Texture* texture, DepthMap* depthMap) override
+    {
+        handed = texture;
+        handedDepth = depthMap;
+        return &shown;
+    }
+
+    int passes = 0;
+    bool depth = false;
+    Texture* handed = nullptr;
+    DepthMap* handedDepth = nullptr;
+    UniformTexture shown;
+};
+
+class PipelineTestRasterizerClass : public zek::CppClassOf<PipelineTestRasterizer, PipelineTestRasterizerClass>
+{ public: PipelineTestRasterizerClass() : CppClassOf ({ "VideoRasterizer", false, {}, { ZEK_VARIABLE (PipelineTestRasterizer, level, "Integer", false) } }) {} };
 
 class PalvoSDKPipelineRendererGpuTest : public layertest::LayerGpuTest
 {
@@ -54,7 +87,8 @@ protected:
     }
 
     const enginetest::ScopedTestClasses pipelineClasses { "PipelineRendererTests",
-        { zek::registerClass<PipelineTestLayerClass> ("PipelineTestLayer") } };
+        { zek::registerClass<PipelineTestLayerClass> ("PipelineTestLayer"),
+          zek::registerClass<PipelineTestRasterizerClass> ("PipelineTestRasterizer") } };
 
     std::unique_ptr<Scene> scene;
     PipelineTestLayer* layer = nullptr;
@@ -108,6 +142,49 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AContentMapIsRenderedOnceAFrameThroughT
     map->rasterizer.activation.setValue (zek::ActivationState::inactive);
     EXPECT_EQ (renderer->getRasterizerOutput (map->rasterizer, false), nullptr);
     EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), nullptr);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, ARasterizerIsRenderedAsItAsksAgainWhenItsCountMovedAndHandsWhatItsPostProcessingMakes)
+{
+    // The rasterizer's count is computed once a frame of the engine it works for.
+    makeRenderingServiceCurrent();
+    auto* engine = new Engine();
+    service->engineSpace.setRootObject (engine, true);
+    auto* rasterizer = make<PipelineTestRasterizer> ("PipelineTestRasterizer");
+    ASSERT_NE (rasterizer, nullptr);
+    service->dataSpace.setRootObject (rasterizer, true);
+    rasterizer->attachToEngine (engine, false);
+    auto nextFrame = [&frame = engine->renderingContext.frameInformation] { frame.number.setValue (frame.number.getValue() + 1); };
+    rasterizer->resolution.setSize (16, 8);
+    rasterizer->depth = true;
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    renderer->processFrame (1, false);
+
+    auto* output = renderer->getRasterizerOutput (*rasterizer, false);
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (rasterizer->passes, 1);
+    EXPECT_NE (output->getDepthMap().getPixelBuffer(), nullptr) << "a depth target, as the rasterizer asks";
+
+    // What goes on is what the rasterizer makes of the picture and depth rendered for it.
+    EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer), &rasterizer->shown);
+    EXPECT_EQ (rasterizer->handed, output->getFirstOutputTexture());
+    EXPECT_EQ (rasterizer->handedDepth, &output->getDepthMap());
+
+    // A frame in which nothing changed renders nothing; a variable of the rasterizer's own kind
+    // moves its count, and the next frame renders it again.
+    nextFrame();
+    renderer->processFrame (2, false);
+    renderer->getRasterizerOutput (*rasterizer, false);
+    EXPECT_EQ (rasterizer->passes, 1);
+    rasterizer->level.setValue (3);
+    nextFrame();
+    renderer->processFrame (3, false);
+    renderer->getRasterizerOutput (*rasterizer, false);
+    EXPECT_EQ (rasterizer->passes, 2);
+
+    renderer.reset();
+    service->dataSpace.clear();
+    service->engineSpace.clear();
 }
 
 TEST_F (PalvoSDKPipelineRendererGpuTest, AProcessorAskingForPrePassRenderingIsRenderedEveryFrame)
