@@ -9,7 +9,7 @@
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Tests/FrameMetadataTestPainter.h"
 
 #include <benchmark/benchmark.h>

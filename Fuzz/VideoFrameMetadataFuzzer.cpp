@@ -12,7 +12,7 @@
 #include "SdkFuzzSupport.h"
 
 #include "Graphics/Buffer/Color2dBuffer.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 
 #include <cstring>
 #include <vector>

@@ -21,6 +21,7 @@ VideoRasterizer::VideoRasterizer() : alphaLayer (true)
     resolution.setParent (this);
     quality.setParent (this);
     alphaLayer.setParent (this);
+    metadata.setParent (this);
 }
 
 VideoRasterizer::~VideoRasterizer() = default;
@@ -261,7 +262,8 @@ VideoRasterizerClass::VideoRasterizerClass()
                     { ZEK_VARIABLE (VideoRasterizer, resolution, "InheritableImageResolution", false),
                       ZEK_VARIABLE (VideoRasterizer, quality, "RenderingParameters", false,
                                     { { "default", "{ gammaValue = 2.2, pixelType = \"clamped8Bits\" }" } }),
-                      ZEK_VARIABLE (VideoRasterizer, alphaLayer, "Boolean", false, { { "default", "true" } }) } })
+                      ZEK_VARIABLE (VideoRasterizer, alphaLayer, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (VideoRasterizer, metadata, "VideoFrameMetadata", true, { { "advanced", "true" } }) } })
 {
 }
 

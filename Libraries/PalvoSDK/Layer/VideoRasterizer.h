@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/Texture/HelpersTextureWithOpacity.h"
 #include "PalvoSDK/Type/Canvas.h"
@@ -43,6 +44,9 @@ public:
     InheritableImageResolution resolution;
     RenderingParameters quality;
     zek::Boolean alphaLayer;
+    /** The camera and frame of the last picture (read-only): the scene interpreter writes the camera
+        of a texture drawn into a content map's pass here; it moves no change count. */
+    VideoFrameMetadata metadata;
 
     /** Whether this is a composition's rasterizer: false here. */
     virtual bool isCompoRasterizer() const                  { return false; }

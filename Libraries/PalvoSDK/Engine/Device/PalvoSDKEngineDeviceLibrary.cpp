@@ -21,7 +21,7 @@
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
 #include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputDeviceSelector.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"

@@ -99,6 +99,7 @@ TEST_F (PalvoSDKVideoRasterizerTest, OnlyTheResolutionMovesTheChangeCountAndAnEm
         { "alphaLayer", [&] { rasterizer->alphaLayer.setValue (false); }, false },
         { "quality gamma", [&] { rasterizer->quality.gammaValue.setValue (2.2); }, false },
         { "quality pixel type", [&] { rasterizer->quality.pixelType.setValue (graphics::PixelType::hdr32Bits); }, false },
+        { "metadata camera", [&] { rasterizer->metadata.cameraId.setValue (3); }, false },
     };
 
     for (const auto& c : cases)

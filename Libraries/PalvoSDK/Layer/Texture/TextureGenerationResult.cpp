@@ -1,6 +1,6 @@
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Texture/SimpleCanvas.h"

@@ -9,10 +9,7 @@
 namespace palvo
 {
 
-ContentMapVideoRasterizer::ContentMapVideoRasterizer()
-{
-    metadata.setParent (this);
-}
+ContentMapVideoRasterizer::ContentMapVideoRasterizer() = default;
 
 bool ContentMapVideoRasterizer::renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer)
 {
@@ -51,7 +48,7 @@ PALVO_DEFINE_STATIC_CLASS (ContentMapVideoRasterizer)
 PALVO_DEFINE_STATIC_CLASS (ContentMap)
 
 ContentMapVideoRasterizerClass::ContentMapVideoRasterizerClass()
-    : CppClassOf ({ "VideoRasterizer", false, {}, { ZEK_VARIABLE (ContentMapVideoRasterizer, metadata, "VideoFrameMetadata", false) } })
+    : CppClassOf ({ "VideoRasterizer", false, {}, {} })
 {
 }
 

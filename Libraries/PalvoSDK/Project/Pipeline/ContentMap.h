@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Type/Canvas.h"
@@ -21,8 +20,6 @@ class ContentMapVideoRasterizer : public VideoRasterizer
 {
 public:
     ContentMapVideoRasterizer();
-
-    VideoFrameMetadata metadata;
 
     /** False without a content map above it; else the walk, and true. */
     bool renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer) override;
@@ -61,7 +58,7 @@ public:
 };
 
 //==============================================================================
-/** The meta-class "ContentMapVideoRasterizer": base "VideoRasterizer"; metadata (VideoFrameMetadata). */
+/** The meta-class "ContentMapVideoRasterizer": base "VideoRasterizer", no variables of its own. */
 class ContentMapVideoRasterizerClass : public zek::CppClassOf<ContentMapVideoRasterizer, ContentMapVideoRasterizerClass>
 { public: ContentMapVideoRasterizerClass(); };
 /** The meta-class "ContentMap": base "AnnotatedElement", no presets; rasterizer

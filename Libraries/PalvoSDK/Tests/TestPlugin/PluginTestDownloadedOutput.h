@@ -7,7 +7,7 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Type/PixelColorSpace.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"

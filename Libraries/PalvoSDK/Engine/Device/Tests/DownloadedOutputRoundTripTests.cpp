@@ -7,7 +7,7 @@
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "PalvoSDK/Engine/Device/Video/Tests/VideoOutputTestSupport.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"

@@ -4,7 +4,7 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputFrameAcquisition.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"

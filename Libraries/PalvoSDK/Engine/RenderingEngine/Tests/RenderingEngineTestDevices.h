@@ -5,7 +5,7 @@
 // and a control device that count their updates, and a factory that counts what the engine asks.
 
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/Video/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"

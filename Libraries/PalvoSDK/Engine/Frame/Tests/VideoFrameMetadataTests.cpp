@@ -5,7 +5,7 @@
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/FrameMetadataTestPainter.h"
 

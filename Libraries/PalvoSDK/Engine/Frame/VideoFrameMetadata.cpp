@@ -1,4 +1,4 @@
-#include "PalvoSDK/Engine/Device/Video/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Frame/VideoFrameMetadata.h"
 
 #include "Graphics/Buffer/Color2dBuffer.h"
 #include "PalvoSDK/StaticClass.h"
