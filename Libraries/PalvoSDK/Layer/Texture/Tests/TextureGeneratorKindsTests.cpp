@@ -13,10 +13,12 @@
 #include "PalvoSDK/Layer/Texture/ShaderBasedTextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,26 @@ public:
 /** A texture that has neither of the older colours' successors, nor a "gradient". */
 class PlainTestTexture : public LeafTexture {};
 
+/** The two colours of a gradient, and a texture that shows one. */
+class KindsTestGradient : public zek::Object
+{
+public:
+    KindsTestGradient()                                             { beginColor.setParent (this); endColor.setParent (this); }
+
+    zek::ColorWithAlpha beginColor, endColor;
+};
+
+class KindsTestGradientTexture : public LeafTexture
+{
+public:
+    KindsTestGradientTexture()                                      { gradient.setParent (this); }
+
+    zek::OwnedPointer<zek::Object> gradient;
+};
+
+/** Stands for the uniform generator of a plug-in library. */
+class KindsTestUniformGenerator : public KindsTestConfigurable {};
+
 /** An output device that sends nothing. */
 class KindsTestDevice : public VideoOutputDevice
 {
@@ -84,6 +106,22 @@ public:
 };
 class PlainTestTextureClass : public zek::CppClassOf<PlainTestTexture, PlainTestTextureClass>
 { public: PlainTestTextureClass() : CppClassOf ({ "LeafTexture", false, {}, {} }) {} };
+class KindsTestGradientClass : public zek::CppClassOf<KindsTestGradient, KindsTestGradientClass>
+{
+public:
+    KindsTestGradientClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (KindsTestGradient, beginColor, "ColorWithAlpha", false),
+                          ZEK_VARIABLE (KindsTestGradient, endColor, "ColorWithAlpha", false) } }) {}
+};
+class KindsTestGradientTextureClass : public zek::CppClassOf<KindsTestGradientTexture, KindsTestGradientTextureClass>
+{
+public:
+    KindsTestGradientTextureClass()
+        : CppClassOf ({ "LeafTexture", false, {}, { ZEK_VARIABLE (KindsTestGradientTexture, gradient, "OwnedPointer(Object)", false) } }) {}
+};
+class KindsTestUniformGeneratorClass : public zek::CppClassOf<KindsTestUniformGenerator, KindsTestUniformGeneratorClass>
+{ public: KindsTestUniformGeneratorClass() : CppClassOf ({ "ConfigurableResolutionTextureGenerator", false, {}, {} }) {} };
 
 /** An element test (a rendering service current on the thread) with the kinds' test classes. */
 class PalvoSDKTextureGeneratorKindsTest : public elementtest::ElementTest
@@ -130,7 +168,9 @@ protected:
         { zek::registerClass<KindsTestConfigurableClass> ("KindsTestConfigurable"),
           zek::registerClass<KindsTestExternalClass> ("KindsTestExternal"),
           zek::registerClass<CheckerBoardTestTextureClass> ("CheckerBoardTexture"),
-          zek::registerClass<PlainTestTextureClass> ("PlainTestTexture") } };
+          zek::registerClass<PlainTestTextureClass> ("PlainTestTexture"),
+          zek::registerClass<KindsTestGradientClass> ("KindsTestGradient"),
+          zek::registerClass<KindsTestGradientTextureClass> ("KindsTestGradientTexture") } };
 };
 
 //==============================================================================
@@ -359,6 +399,20 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureA
     load (*plain, "{beginColor = {red = 1.0, green = 0.0, blue = 0.0}}");
     EXPECT_NE (dynamic_cast<PlainTestTexture*> (plain->getShader()), nullptr);
 
+    // A texture with a gradient: the older colours are the gradient's.
+    std::unique_ptr<ShaderBasedTextureGenerator> graded (dynamic_cast<ShaderBasedTextureGenerator*> (
+        zek::findClass ("ShaderBasedTextureGenerator(KindsTestGradientTexture)")->createObject()));
+    ASSERT_NE (graded, nullptr);
+    auto* gradientTexture = dynamic_cast<KindsTestGradientTexture*> (graded->getShader());
+    ASSERT_NE (gradientTexture, nullptr);
+    gradientTexture->gradient.set (zek::findClass ("KindsTestGradient")->createObject(), true);
+    load (*graded, "{beginColor = {red = 0.25, green = 0.0, blue = 0.0, alpha = 1.0}, "
+                   "endColor = {red = 0.0, green = 0.75, blue = 0.0, alpha = 1.0}}");
+    auto* gradient = dynamic_cast<KindsTestGradient*> (gradientTexture->gradient.get());
+    ASSERT_NE (gradient, nullptr);
+    EXPECT_DOUBLE_EQ (gradient->beginColor.red.getValue(), 0.25);
+    EXPECT_DOUBLE_EQ (gradient->endColor.green.getValue(), 0.75);
+
     // A class that makes no texture: nothing hosted, nothing generated.
     std::unique_ptr<ShaderBasedTextureGenerator> empty (dynamic_cast<ShaderBasedTextureGenerator*> (
         zek::findClass ("ShaderBasedTextureGenerator(Texture)")->createObject()));
@@ -366,6 +420,18 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureA
     EXPECT_EQ (empty->getShader(), nullptr);
     TextureGenerationResult none;
     EXPECT_FALSE (empty->generate (none));
+}
+
+TEST_F (PalvoSDKTextureGeneratorKindsTest, AGeneratorFallsBackToAUniformGeneratorOnlyWhenALibraryRegistersOne)
+{
+    auto generator = makeOwned<KindsTestConfigurable> ("KindsTestConfigurable");
+    EXPECT_EQ (generator->getFallbackShaderClass(), nullptr);
+
+    const enginetest::ScopedTestClasses plugin { "TextureGeneratorKindsTestsPlugin",
+        { zek::registerClass<KindsTestUniformGeneratorClass> (pluginClassNames::uniformTextureGenerator) } };
+    auto* uniform = zek::findClass (pluginClassNames::uniformTextureGenerator);
+    ASSERT_NE (uniform, nullptr);
+    EXPECT_EQ (generator->getFallbackShaderClass(), uniform);
 }
 
 TEST_F (PalvoSDKTextureGeneratorKindsTest, TheKindsAreAbstractAndJuceBasedGeneratorsHaveAMetaClassOnly)
