@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/SimpleCanvas.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
@@ -17,6 +18,7 @@
 #include "PalvoSDK/Layer/Texture/Tests/TextureModifierTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/PluginClassNames.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
@@ -58,6 +60,15 @@ public:
     std::vector<Draw> draws;
 };
 
+/** A shape modifier that leaves its source as it is. */
+class MaskTestShapeModifier : public ShapeModifier
+{
+public:
+    ShapeList* modifyShapes (ShapeList& source, glm::vec2) override     { return &source; }
+};
+
+class MaskTestShapeModifierClass : public zek::CppClassOf<MaskTestShapeModifier, MaskTestShapeModifierClass>
+{ public: MaskTestShapeModifierClass() : CppClassOf ({ "ShapeModifier", false, {}, {} }) {} };
 class MaskTestModifierClass : public zek::CppClassOf<MaskTestModifier, MaskTestModifierClass>
 { public: MaskTestModifierClass() : CppClassOf ({ "TextureModifier", false, {}, {} }) {} };
 class MaskTestGeneratorClass : public zek::CppClassOf<MaskTestGenerator, MaskTestGeneratorClass>
@@ -92,7 +103,8 @@ protected:
         { zek::registerClass<layertest::MaskTestRectangleTextureClass> ("MaskTestRectangleTexture"),
           zek::registerClass<layertest::MaskTestRectangleClass> ("MaskTestRectangle"),
           zek::registerClass<MaskTestModifierClass> ("MaskTestModifier"),
-          zek::registerClass<MaskTestGeneratorClass> ("MaskTestGenerator") } };
+          zek::registerClass<MaskTestGeneratorClass> ("MaskTestGenerator"),
+          zek::registerClass<MaskTestShapeModifierClass> ("MaskTestShapeModifier") } };
 
     zek::OwnedVector<TextureMask> masks;
     TextureMaskFrameBufferRenderer stack;     // no context: the frame-buffer path cannot begin
@@ -311,6 +323,35 @@ TEST_F (PalvoSDKTextureMaskTest, AMaskFollowsTheResolutionSourceOfTheModifierItW
         EXPECT_EQ (mask->getSize(), glm::vec2 (6.4f, 4.8f));
         EXPECT_EQ (&getElementCanvas (mask->resolution), mask) << "the mask is the canvas of its parts";
     }
+
+    // Inside a shape modifier, the canvas the modifier lies in; inside a content area, the area.
+    auto* shapeModifier = make<MaskTestShapeModifier> ("MaskTestShapeModifier");
+    zek::OwnedVector<ShapeModifier> shapeModifiers;
+    shapeModifiers.setParent (generator);
+    shapeModifiers.append (shapeModifier, true);
+    zek::OwnedVector<TextureMask> shapeMasks;
+    shapeMasks.setParent (shapeModifier);
+    auto* inShape = addMask (shapeMasks, TextureMaskBlendingMode::add, 1.0);
+
+    std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
+    map->rasterizer.resolution.setSize (32, 16);
+    zek::OwnedVector<TextureMask> areaMasks;
+    areaMasks.setParent (&map->rootArea);
+    auto* inArea = addMask (areaMasks, TextureMaskBlendingMode::add, 1.0);
+
+    struct Source { TextureMask* mask; const char* name; glm::vec2 resolution; };
+    for (const auto& source : { Source { inShape, "Shape Resolution", { 64.0f, 48.0f } },
+                                Source { inArea, "Content Area Resolution", { 32.0f, 16.0f } } })
+    {
+        SCOPED_TRACE (source.name);
+        source.mask->updateResolutionSource();
+        EXPECT_EQ (source.mask->resolution.sourceResolutionName.getValue(), source.name);
+        EXPECT_EQ (source.mask->getResolution(), source.resolution);
+    }
+
+    areaMasks.clear (true);
+    shapeMasks.clear (true);
+    shapeModifiers.clear (true);
 
     // A loose mask has no source: an empty resolution and reference size, asked again later.
     std::unique_ptr<MaskTestRectangle> loose (make<MaskTestRectangle> ("MaskTestRectangle"));
