@@ -356,12 +356,18 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, SwitchingAlphaInterpretationOnMakesAS
     runFrame();
     EXPECT_NE (external->getChangeCount(), before);
 
-    // A document that stores the option on with a straight interpreter keeps it.
-    auto loaded = makeOwned<KindsTestExternal> ("KindsTestExternal");
-    setAlphaInterpreterClass (*loaded->getAlphaInterpreterPointer(), StraightAlphaInterpreter::getStaticClass());
-    load (*loaded, "{interpretAlpha = {enabled = true, value = => 'StraightAlphaInterpreter void}}");
-    EXPECT_TRUE (loaded->interpretAlpha.isEnabled());
-    EXPECT_NE (dynamic_cast<StraightAlphaInterpreter*> (loaded->getAlphaInterpreterPointer()->get()), nullptr);
+    // A document that stores the option on with a straight interpreter keeps it, also when the
+    // interpreter is read before the option is switched on.
+    for (const auto* text : { "{interpretAlpha = {enabled = true, value = => 'StraightAlphaInterpreter void}}",
+                              "{interpretAlpha = {value = => 'StraightAlphaInterpreter void, enabled = true}}" })
+    {
+        SCOPED_TRACE (text);
+        auto loaded = makeOwned<KindsTestExternal> ("KindsTestExternal");
+        setAlphaInterpreterClass (*loaded->getAlphaInterpreterPointer(), StraightAlphaInterpreter::getStaticClass());
+        load (*loaded, text);
+        EXPECT_TRUE (loaded->interpretAlpha.isEnabled());
+        EXPECT_NE (dynamic_cast<StraightAlphaInterpreter*> (loaded->getAlphaInterpreterPointer()->get()), nullptr);
+    }
 }
 
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureAndLoadsOlderColoursIntoIt)
