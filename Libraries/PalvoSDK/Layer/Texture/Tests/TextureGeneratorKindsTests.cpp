@@ -192,8 +192,10 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheComp
     generator->refreshInheritedResolution();
     EXPECT_EQ (generator->getResolution(), glm::vec2 (320.0f, 200.0f));
 
-    // A size of the user's own stops the following.
+    // A size of the user's own stops the following, and the canvas users hear of it.
+    const auto canvasChanges = generator->canvasChangedTrigger.getCount();
     generator->resolution.setPixelSize (100, 50);
+    EXPECT_GT (generator->canvasChangedTrigger.getCount(), canvasChanges);
     compo->rasterizer.resolution.setSize (800, 600);
     generator->refreshInheritedResolution();
     EXPECT_EQ (generator->getResolution(), glm::vec2 (100.0f, 50.0f));
