@@ -354,9 +354,12 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, SwitchingAlphaInterpretationOnMakesAS
     auto* chosen = dynamic_cast<PremultipliedAlphaInterpreter*> (pointer.get());
     external->setSourcePixelFormat (format (graphics::PixelColorSpace::rgba, 0, zek::BufferComponentType::uint8));
     EXPECT_EQ (pointer.get(), chosen);
+    runFrame();
+    const auto enabled = external->getChangeCount();
+    EXPECT_NE (enabled, before);
     chosen->mattedWithColor.red.setValue (0.5);
     runFrame();
-    EXPECT_NE (external->getChangeCount(), before);
+    EXPECT_NE (external->getChangeCount(), enabled);
 
     // A document that stores the option on with a straight interpreter keeps it, also when the
     // interpreter is read before the option is switched on.

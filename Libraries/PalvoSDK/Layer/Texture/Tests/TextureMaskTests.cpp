@@ -34,12 +34,14 @@ using layertest::MaskTestRectangle;
 
 class MaskTestModifier : public layertest::CountingTextureModifier<TextureModifier> {};
 
-/** A generator of a 64 × 48 canvas whose texture is none. */
+/** A generator of a 64 × 48 canvas (unless a test changes it) whose texture is none. */
 class MaskTestGenerator : public TextureGenerator
 {
 public:
     glm::vec2 getSize() const override                              { return { 6.4f, 4.8f }; }
-    glm::vec2 getResolution() const override                        { return { 64.0f, 48.0f }; }
+    glm::vec2 getResolution() const override                        { return resolution; }
+
+    glm::vec2 resolution { 64.0f, 48.0f };
     bool produceTexture (TextureGenerationResult&) override         { return false; }
 };
 
@@ -377,6 +379,15 @@ TEST_F (PalvoSDKTextureMaskTest, AModifierCombinesItsMasksOnlyWhileLoaded)
     runFrame();
     ASSERT_TRUE (modifier->isLoaded());
     ASSERT_NE (modifier->getMaskRenderer(), nullptr);
+
+    // Its masks follow the generator's canvas from frame to frame.
+    auto* following = addMask (modifier->masks, TextureMaskBlendingMode::add, 1.0);
+    runFrame();
+    EXPECT_EQ (following->getResolution(), glm::vec2 (64.0f, 48.0f));
+    generator->resolution = { 32.0f, 24.0f };
+    runFrame();
+    EXPECT_EQ (following->getResolution(), glm::vec2 (32.0f, 24.0f));
+    modifier->masks.clear (true);
 
     modifier->intensity.setValue (0.0);
     EXPECT_EQ (modifier->getMaskTexture (result), &modifier->getMaskRenderer()->fullMask);
