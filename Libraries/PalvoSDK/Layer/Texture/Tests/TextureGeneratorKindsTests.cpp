@@ -176,7 +176,7 @@ protected:
 //==============================================================================
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheCompoOrTheDeviceAroundItUntilTheUserPicksOne)
 {
-    std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
+    auto* compo = install (make<Compo> ("Compo"));
     compo->rasterizer.resolution.setSize (640, 360);
     auto* layer = make<TextureLayer> ("TextureLayer");
     compo->layers.append (layer, true);
@@ -188,8 +188,9 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheComp
     EXPECT_EQ (generator->getResolution(), glm::vec2 (640.0f, 360.0f));
     EXPECT_EQ (generator->getSize(), compo->getSize());
 
+    // Followed from frame to frame.
     compo->rasterizer.resolution.setSize (320, 200);
-    generator->refreshInheritedResolution();
+    runFrame();
     EXPECT_EQ (generator->getResolution(), glm::vec2 (320.0f, 200.0f));
 
     // A size of the user's own stops the following, and the canvas users hear of it.
@@ -209,6 +210,7 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheComp
     lone->refreshInheritedResolution();
     EXPECT_EQ (lone->resolution.sourceResolutionName.get(), "Device Resolution");
     EXPECT_EQ (lone->getResolution(), glm::vec2 (1280.0f, 720.0f));
+    service.dataSpace.clear();
 }
 
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AnExternalResolutionIsTheSourcesThroughItsExtractorRoundedAndNamedAfterItsClass)
@@ -272,6 +274,16 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AnExternalSourceIsShownDirectlyOrThro
     EXPECT_EQ (result.texture, &external->extractedTexture);
     EXPECT_EQ (external->extractedTexture.texture.get(), &external->sourceTexture);
     EXPECT_NE (external->extractedTexture.transform.get(), nullptr);
+
+    // Every frame takes the inherited preset back: the resolution is always the source's.
+    auto* installed = install (make<KindsTestExternal> ("KindsTestExternal"));
+    installed->setSourceResolution (320, 240);
+    installed->resolution.setPixelSize (100, 50);
+    ASSERT_EQ (installed->getResolution(), glm::vec2 (100.0f, 50.0f));
+    runFrame();
+    EXPECT_EQ (installed->resolution.preset.getValue(), imageResolutionPresets::inheritedResolution);
+    EXPECT_EQ (installed->getResolution(), glm::vec2 (320.0f, 240.0f));
+    service.dataSpace.clear();
 
     // A moving extractor needs a texture to read; a source that produces nothing gives nothing.
     external->givesTexture = false;
