@@ -41,6 +41,9 @@ public:
         return shaderInstance;
     }
 
+    /** getShader() under the name the fragment modifiers use for it. */
+    ShaderType* getHostedShader()                       { return getShader(); }
+
     /** The hosted shader object when it exists, without creating it. */
     ShaderType* getShaderIfCreated() const noexcept     { return shaderInstance; }
 

@@ -17,7 +17,7 @@ ColorFragmentModifier::~ColorFragmentModifier() = default;
 
 bool ColorFragmentModifier::preload()
 {
-    colorModifier.set (getShader(), true);
+    colorModifier.set (getHostedShader(), true);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "PalvoSDK/Layer/Texture/HomogeneousClipFragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/SimpleModifiedTexture.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/Texture/TextureMaskFrameBufferRenderer.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "Zek/Atomic/Real.h"
 
@@ -44,6 +45,38 @@ struct BlueModifiedTexture : ModifiedTexture
 )";
 
 class BlueModifiedTexture : public ModifiedTexture {};
+
+// A colour modifier that discards every fragment it is evaluated for: it shows where it ran.
+const char* const discardingColorModifierSource = R"(#include "ColorModifier.pglsl"
+struct DiscardingColorModifier : ColorModifier
+{
+  vec4 compute(vec4 color, vec2 texCoord)
+  {
+    discard;
+    return color;
+  }
+};
+)";
+
+class DiscardingColorModifier : public ColorModifier {};
+
+class DiscardingColorModifierClass : public test::PglslTestClassOf<DiscardingColorModifier, DiscardingColorModifierClass>
+{
+public:
+    DiscardingColorModifierClass()
+        : PglslTestClassOf ({ "ColorModifier", false, {}, {} }, "shaderSourceCode", discardingColorModifierSource) {}
+};
+
+/** An alpha test that records the geometries it is prepared for. */
+class PreparingTestFragmentModifier : public AlphaTestFragmentModifier
+{
+public:
+    void prepareForGeometry (Geometry& geometry) override       { prepared.push_back (&geometry); }
+    std::vector<Geometry*> prepared;
+};
+
+class PreparingTestFragmentModifierClass : public zek::CppClassOf<PreparingTestFragmentModifier, PreparingTestFragmentModifierClass>
+{ public: PreparingTestFragmentModifierClass() : CppClassOf ({ "AlphaTestFragmentModifier", false, {}, {} }) {} };
 
 /** Reads its input three times, as its class says. */
 class BlueModifiedTextureClass : public test::PglslTestClassOf<BlueModifiedTexture, BlueModifiedTextureClass>
@@ -162,7 +195,9 @@ protected:
 
     const enginetest::ScopedTestClasses modifierClasses { "ColorAndFragmentModifierGpuTests",
         { zek::registerClass<test::UniformColourTestShaderClass> ("UniformColourTestShader"),
-          zek::registerClass<BlueModifiedTextureClass> ("BlueModifiedTexture") } };
+          zek::registerClass<BlueModifiedTextureClass> ("BlueModifiedTexture"),
+          zek::registerClass<DiscardingColorModifierClass> ("DiscardingColorModifier"),
+          zek::registerClass<PreparingTestFragmentModifierClass> ("PreparingTestFragmentModifier") } };
 
     std::unique_ptr<test::UniformColourTestShader> colour;
     std::unique_ptr<TextureFragmentColorShader> textureShader;
@@ -223,6 +258,33 @@ TEST_F (PalvoSDKColorAndFragmentModifierGpuTest, AColourTextureModifierAppliesIt
     EXPECT_FALSE (modifier->modifyTexture (empty));
 }
 
+TEST_F (PalvoSDKColorAndFragmentModifierGpuTest, ALoadedColourTextureModifierWithoutMasksIsWeighedByItsIntensity)
+{
+    UniformTexture input { 0.8, 0.4, 0.2, 1.0 };
+    auto modifier = makeOwned<ColorTextureModifier> ("ColorTextureModifier(ExposureColorModifier)");
+    ASSERT_NE (modifier, nullptr);
+    auto* exposure = dynamic_cast<ExposureColorModifier*> (modifier->getShader());
+    ASSERT_NE (exposure, nullptr);
+    exposure->exposure.setValue (-20.0);     // black, alpha kept
+    ASSERT_TRUE (modifier->preload());
+
+    struct Case { double intensity; glm::vec4 expected; };
+    const Case cases[] = { { 0.5, { 0.4f, 0.2f, 0.1f, 1.0f } }, { 0.0, { 0.8f, 0.4f, 0.2f, 1.0f } }, { 1.0, { 0.0f, 0.0f, 0.0f, 1.0f } } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.intensity);
+        modifier->intensity.setValue (c.intensity);
+        TextureGenerationResult result;
+        result.texture = &input;
+        ASSERT_TRUE (modifier->modifyTexture (result));
+        EXPECT_EQ (modifier->getColorTexture().maskTexture.get(), &modifier->getMaskRenderer()->fullMask);
+        expectEveryPixel (drawTexture (*result.texture), written (c.expected));
+    }
+
+    modifier->unload();
+}
+
 TEST_F (PalvoSDKColorAndFragmentModifierGpuTest, TheMaskDecidesHowMuchOfTheModifiedColourIsTaken)
 {
     UniformTexture input { 0.8, 0.4, 0.2, 1.0 };
@@ -259,6 +321,12 @@ TEST_F (PalvoSDKColorAndFragmentModifierGpuTest, TheMaskDecidesHowMuchOfTheModif
     mask.color.setRGBA (0.0, 1.0, 1.0, 1.0);
     expectEveryPixel (drawTexture (colourTexture), written ({ 0.8f, 0.4f, 0.2f, 1.0f }));
     expectEveryPixel (drawTexture (*blue), written ({ 0.8f, 0.4f, 0.2f, 1.0f }));
+
+    // The colour texture's modifier runs even there: one that discards leaves the target clear.
+    auto discarding = makeOwned<DiscardingColorModifier> ("DiscardingColorModifier");
+    ASSERT_NE (discarding, nullptr);
+    colourTexture.colorModifier.set (discarding.get(), false);
+    expectEveryPixel (drawTexture (colourTexture), Pixel { 0, 0, 0, 0 });
 
     // The input is counted as often as the class says.
     blue->prepareLookupData();
@@ -352,6 +420,26 @@ TEST_F (PalvoSDKColorAndFragmentModifierGpuTest, OnlyTheActiveModifiersArePushed
     zek::OwnedVector<FragmentModifier> none;
     EXPECT_EQ (FragmentModifier::pushFragmentModifiers (renderer, none, nullptr), 0);
     EXPECT_TRUE (renderer.getFragmentModifiers().empty());
+
+    // Given a geometry, each active modifier is prepared for it, and only those.
+    zek::OwnedVector<FragmentModifier> preparing;
+    auto* skipped = make<PreparingTestFragmentModifier> ("PreparingTestFragmentModifier");
+    auto* prepared = make<PreparingTestFragmentModifier> ("PreparingTestFragmentModifier");
+    ASSERT_NE (skipped, nullptr);
+    ASSERT_NE (prepared, nullptr);
+    skipped->activation.setValue (zek::ActivationState::inactive);
+    preparing.append (skipped, false);
+    preparing.append (prepared, false);
+    layertest::SpyGeometry geometry;
+    EXPECT_EQ (FragmentModifier::pushFragmentModifiers (renderer, preparing, &geometry), 1);
+    EXPECT_EQ (prepared->prepared, std::vector<Geometry*> { &geometry });
+    EXPECT_TRUE (skipped->prepared.empty());
+    FragmentModifier::popFragmentModifiers (renderer, 1);
+
+    // A modifier's helpers are its own.
+    layertest::SpyGraphicsRenderer host;
+    prepared->addHelpers (host);
+    EXPECT_EQ (host.helpers, std::vector<Element*> { prepared });
 }
 
 TEST_F (PalvoSDKColorAndFragmentModifierGpuTest, DashesAndAHomogeneousClipDiscardByWindowPosition)

@@ -3,9 +3,12 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Layer/Texture/RenderedTextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "Zek/Network/Service.h"
 
 namespace palvo
@@ -13,7 +16,8 @@ namespace palvo
 namespace
 {
 
-/** Clears its pass to `clear` and draws `texture` over the left half; counts its passes. */
+/** Clears its pass to `clear` and draws `texture` over the left half; counts its passes and records
+    the camera the pass was given (clearing drops it). */
 class RenderedTestGenerator : public RenderedTextureGenerator
 {
 public:
@@ -22,6 +26,10 @@ public:
     void prepareFrameBuffer (FrameBufferRenderer& renderer) override
     {
         ++prepared;
+        auto& graphicsRenderer = *renderer.getGraphicsRenderer();
+        cameraSeen = graphicsRenderer.getCamera();
+        projectionSeen = graphicsRenderer.getProjectionMatrix();
+        viewSeen = graphicsRenderer.getViewMatrix();
         renderer.bindAndClear ({ clear.r, clear.g, clear.b, clear.a }, false);
     }
 
@@ -36,6 +44,8 @@ public:
     UniformTexture texture { 0.0, 0.0, 1.0, 1.0 };
     glm::vec4 clear { 1.0f, 0.0f, 0.0f, 1.0f };
     int prepared = 0, rendered = 0;
+    Camera* cameraSeen = nullptr;
+    glm::mat4 projectionSeen { 1.0f }, viewSeen { 1.0f };
 };
 
 class RenderedTestGeneratorClass : public zek::CppClassOf<RenderedTestGenerator, RenderedTestGeneratorClass>
@@ -124,6 +134,35 @@ TEST_F (PalvoSDKRenderedTextureGeneratorPixelGpuTest, AskedTwiceInAFrameItRender
     EXPECT_EQ (rendered->rendered, 3);
     service.dataSpace.clear();
     service.engineSpace.clear();
+}
+
+TEST_F (PalvoSDKRenderedTextureGeneratorPixelGpuTest, InsideACompoItRendersThroughTheCompoCameraAtTheCompoQuality)
+{
+    makeRenderingServiceCurrent();
+    std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
+    compo->rasterizer.quality.gammaValue.setValue (1.8);
+    auto* layer = make<TextureLayer> ("TextureLayer");
+    compo->layers.append (layer, true);
+    auto* rendered = make<RenderedTestGenerator> ("RenderedTestGenerator");
+    layer->generator.set (rendered, true);
+    rendered->resolution.setPixelSize (8, 8);
+    rendered->frameBufferRenderer.initialize (gpu->context.get(), rendered, "RenderedTest", false);
+    rendered->frameBufferRenderer.getGraphicsRenderer()->setStandardResources (resources.get());
+
+    TextureGenerationResult result;
+    ASSERT_TRUE (rendered->produceTexture (result));
+    auto& camera = compo->getCurrentCamera();
+    EXPECT_EQ (rendered->cameraSeen, &camera);
+    EXPECT_EQ (rendered->projectionSeen, camera.getProjectionMatrix());
+    EXPECT_EQ (rendered->viewSeen, glm::inverse (camera.getWorldMatrix()));
+    EXPECT_DOUBLE_EQ (rendered->renderingParameters.gammaValue.getValue(), 1.8);
+
+    // Alone, it sees through no camera and renders with fresh parameters.
+    auto& lone = makeGenerator (8);
+    lone.renderingParameters.gammaValue.setValue (1.8);
+    ASSERT_TRUE (lone.produceTexture (result));
+    EXPECT_EQ (lone.cameraSeen, nullptr);
+    EXPECT_DOUBLE_EQ (lone.renderingParameters.gammaValue.getValue(), RenderingParameters().gammaValue.getValue());
 }
 
 TEST_F (PalvoSDKRenderedTextureGeneratorPixelGpuTest, WithoutAResolutionItRendersNothing)

@@ -13,10 +13,12 @@
 #include "PalvoSDK/Layer/Texture/ShaderBasedTextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,26 @@ public:
 /** A texture that has neither of the older colours' successors, nor a "gradient". */
 class PlainTestTexture : public LeafTexture {};
 
+/** The two colours of a gradient, and a texture that shows one. */
+class KindsTestGradient : public zek::Object
+{
+public:
+    KindsTestGradient()                                             { beginColor.setParent (this); endColor.setParent (this); }
+
+    zek::ColorWithAlpha beginColor, endColor;
+};
+
+class KindsTestGradientTexture : public LeafTexture
+{
+public:
+    KindsTestGradientTexture()                                      { gradient.setParent (this); }
+
+    zek::OwnedPointer<zek::Object> gradient;
+};
+
+/** Stands for the uniform generator of a plug-in library. */
+class KindsTestUniformGenerator : public KindsTestConfigurable {};
+
 /** An output device that sends nothing. */
 class KindsTestDevice : public VideoOutputDevice
 {
@@ -84,6 +106,22 @@ public:
 };
 class PlainTestTextureClass : public zek::CppClassOf<PlainTestTexture, PlainTestTextureClass>
 { public: PlainTestTextureClass() : CppClassOf ({ "LeafTexture", false, {}, {} }) {} };
+class KindsTestGradientClass : public zek::CppClassOf<KindsTestGradient, KindsTestGradientClass>
+{
+public:
+    KindsTestGradientClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (KindsTestGradient, beginColor, "ColorWithAlpha", false),
+                          ZEK_VARIABLE (KindsTestGradient, endColor, "ColorWithAlpha", false) } }) {}
+};
+class KindsTestGradientTextureClass : public zek::CppClassOf<KindsTestGradientTexture, KindsTestGradientTextureClass>
+{
+public:
+    KindsTestGradientTextureClass()
+        : CppClassOf ({ "LeafTexture", false, {}, { ZEK_VARIABLE (KindsTestGradientTexture, gradient, "OwnedPointer(Object)", false) } }) {}
+};
+class KindsTestUniformGeneratorClass : public zek::CppClassOf<KindsTestUniformGenerator, KindsTestUniformGeneratorClass>
+{ public: KindsTestUniformGeneratorClass() : CppClassOf ({ "ConfigurableResolutionTextureGenerator", false, {}, {} }) {} };
 
 /** An element test (a rendering service current on the thread) with the kinds' test classes. */
 class PalvoSDKTextureGeneratorKindsTest : public elementtest::ElementTest
@@ -130,13 +168,15 @@ protected:
         { zek::registerClass<KindsTestConfigurableClass> ("KindsTestConfigurable"),
           zek::registerClass<KindsTestExternalClass> ("KindsTestExternal"),
           zek::registerClass<CheckerBoardTestTextureClass> ("CheckerBoardTexture"),
-          zek::registerClass<PlainTestTextureClass> ("PlainTestTexture") } };
+          zek::registerClass<PlainTestTextureClass> ("PlainTestTexture"),
+          zek::registerClass<KindsTestGradientClass> ("KindsTestGradient"),
+          zek::registerClass<KindsTestGradientTextureClass> ("KindsTestGradientTexture") } };
 };
 
 //==============================================================================
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheCompoOrTheDeviceAroundItUntilTheUserPicksOne)
 {
-    std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
+    auto* compo = install (make<Compo> ("Compo"));
     compo->rasterizer.resolution.setSize (640, 360);
     auto* layer = make<TextureLayer> ("TextureLayer");
     compo->layers.append (layer, true);
@@ -148,12 +188,15 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheComp
     EXPECT_EQ (generator->getResolution(), glm::vec2 (640.0f, 360.0f));
     EXPECT_EQ (generator->getSize(), compo->getSize());
 
+    // Followed from frame to frame.
     compo->rasterizer.resolution.setSize (320, 200);
-    generator->refreshInheritedResolution();
+    runFrame();
     EXPECT_EQ (generator->getResolution(), glm::vec2 (320.0f, 200.0f));
 
-    // A size of the user's own stops the following.
+    // A size of the user's own stops the following, and the canvas users hear of it.
+    const auto canvasChanges = generator->canvasChangedTrigger.getCount();
     generator->resolution.setPixelSize (100, 50);
+    EXPECT_GT (generator->canvasChangedTrigger.getCount(), canvasChanges);
     compo->rasterizer.resolution.setSize (800, 600);
     generator->refreshInheritedResolution();
     EXPECT_EQ (generator->getResolution(), glm::vec2 (100.0f, 50.0f));
@@ -167,6 +210,7 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AConfigurableResolutionFollowsTheComp
     lone->refreshInheritedResolution();
     EXPECT_EQ (lone->resolution.sourceResolutionName.get(), "Device Resolution");
     EXPECT_EQ (lone->getResolution(), glm::vec2 (1280.0f, 720.0f));
+    service.dataSpace.clear();
 }
 
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AnExternalResolutionIsTheSourcesThroughItsExtractorRoundedAndNamedAfterItsClass)
@@ -230,6 +274,16 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AnExternalSourceIsShownDirectlyOrThro
     EXPECT_EQ (result.texture, &external->extractedTexture);
     EXPECT_EQ (external->extractedTexture.texture.get(), &external->sourceTexture);
     EXPECT_NE (external->extractedTexture.transform.get(), nullptr);
+
+    // Every frame takes the inherited preset back: the resolution is always the source's.
+    auto* installed = install (make<KindsTestExternal> ("KindsTestExternal"));
+    installed->setSourceResolution (320, 240);
+    installed->resolution.setPixelSize (100, 50);
+    ASSERT_EQ (installed->getResolution(), glm::vec2 (100.0f, 50.0f));
+    runFrame();
+    EXPECT_EQ (installed->resolution.preset.getValue(), imageResolutionPresets::inheritedResolution);
+    EXPECT_EQ (installed->getResolution(), glm::vec2 (320.0f, 240.0f));
+    service.dataSpace.clear();
 
     // A moving extractor needs a texture to read; a source that produces nothing gives nothing.
     external->givesTexture = false;
@@ -312,16 +366,25 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, SwitchingAlphaInterpretationOnMakesAS
     auto* chosen = dynamic_cast<PremultipliedAlphaInterpreter*> (pointer.get());
     external->setSourcePixelFormat (format (graphics::PixelColorSpace::rgba, 0, zek::BufferComponentType::uint8));
     EXPECT_EQ (pointer.get(), chosen);
+    runFrame();
+    const auto enabled = external->getChangeCount();
+    EXPECT_NE (enabled, before);
     chosen->mattedWithColor.red.setValue (0.5);
     runFrame();
-    EXPECT_NE (external->getChangeCount(), before);
+    EXPECT_NE (external->getChangeCount(), enabled);
 
-    // A document that stores the option on with a straight interpreter keeps it.
-    auto loaded = makeOwned<KindsTestExternal> ("KindsTestExternal");
-    setAlphaInterpreterClass (*loaded->getAlphaInterpreterPointer(), StraightAlphaInterpreter::getStaticClass());
-    load (*loaded, "{interpretAlpha = {enabled = true, value = => 'StraightAlphaInterpreter void}}");
-    EXPECT_TRUE (loaded->interpretAlpha.isEnabled());
-    EXPECT_NE (dynamic_cast<StraightAlphaInterpreter*> (loaded->getAlphaInterpreterPointer()->get()), nullptr);
+    // A document that stores the option on with a straight interpreter keeps it, also when the
+    // interpreter is read before the option is switched on.
+    for (const auto* text : { "{interpretAlpha = {enabled = true, value = => 'StraightAlphaInterpreter void}}",
+                              "{interpretAlpha = {value = => 'StraightAlphaInterpreter void, enabled = true}}" })
+    {
+        SCOPED_TRACE (text);
+        auto loaded = makeOwned<KindsTestExternal> ("KindsTestExternal");
+        setAlphaInterpreterClass (*loaded->getAlphaInterpreterPointer(), StraightAlphaInterpreter::getStaticClass());
+        load (*loaded, text);
+        EXPECT_TRUE (loaded->interpretAlpha.isEnabled());
+        EXPECT_NE (dynamic_cast<StraightAlphaInterpreter*> (loaded->getAlphaInterpreterPointer()->get()), nullptr);
+    }
 }
 
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureAndLoadsOlderColoursIntoIt)
@@ -359,6 +422,20 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureA
     load (*plain, "{beginColor = {red = 1.0, green = 0.0, blue = 0.0}}");
     EXPECT_NE (dynamic_cast<PlainTestTexture*> (plain->getShader()), nullptr);
 
+    // A texture with a gradient: the older colours are the gradient's.
+    std::unique_ptr<ShaderBasedTextureGenerator> graded (dynamic_cast<ShaderBasedTextureGenerator*> (
+        zek::findClass ("ShaderBasedTextureGenerator(KindsTestGradientTexture)")->createObject()));
+    ASSERT_NE (graded, nullptr);
+    auto* gradientTexture = dynamic_cast<KindsTestGradientTexture*> (graded->getShader());
+    ASSERT_NE (gradientTexture, nullptr);
+    gradientTexture->gradient.set (zek::findClass ("KindsTestGradient")->createObject(), true);
+    load (*graded, "{beginColor = {red = 0.25, green = 0.0, blue = 0.0, alpha = 1.0}, "
+                   "endColor = {red = 0.0, green = 0.75, blue = 0.0, alpha = 1.0}}");
+    auto* gradient = dynamic_cast<KindsTestGradient*> (gradientTexture->gradient.get());
+    ASSERT_NE (gradient, nullptr);
+    EXPECT_DOUBLE_EQ (gradient->beginColor.red.getValue(), 0.25);
+    EXPECT_DOUBLE_EQ (gradient->endColor.green.getValue(), 0.75);
+
     // A class that makes no texture: nothing hosted, nothing generated.
     std::unique_ptr<ShaderBasedTextureGenerator> empty (dynamic_cast<ShaderBasedTextureGenerator*> (
         zek::findClass ("ShaderBasedTextureGenerator(Texture)")->createObject()));
@@ -366,6 +443,18 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureA
     EXPECT_EQ (empty->getShader(), nullptr);
     TextureGenerationResult none;
     EXPECT_FALSE (empty->generate (none));
+}
+
+TEST_F (PalvoSDKTextureGeneratorKindsTest, AGeneratorFallsBackToAUniformGeneratorOnlyWhenALibraryRegistersOne)
+{
+    auto generator = makeOwned<KindsTestConfigurable> ("KindsTestConfigurable");
+    EXPECT_EQ (generator->getFallbackShaderClass(), nullptr);
+
+    const enginetest::ScopedTestClasses plugin { "TextureGeneratorKindsTestsPlugin",
+        { zek::registerClass<KindsTestUniformGeneratorClass> (pluginClassNames::uniformTextureGenerator) } };
+    auto* uniform = zek::findClass (pluginClassNames::uniformTextureGenerator);
+    ASSERT_NE (uniform, nullptr);
+    EXPECT_EQ (generator->getFallbackShaderClass(), uniform);
 }
 
 TEST_F (PalvoSDKTextureGeneratorKindsTest, TheKindsAreAbstractAndJuceBasedGeneratorsHaveAMetaClassOnly)

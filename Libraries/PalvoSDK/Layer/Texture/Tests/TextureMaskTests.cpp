@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Layer/Shape/ShapeModifier.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/SimpleCanvas.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
@@ -17,6 +18,7 @@
 #include "PalvoSDK/Layer/Texture/Tests/TextureModifierTestSupport.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/PluginClassNames.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
@@ -32,12 +34,14 @@ using layertest::MaskTestRectangle;
 
 class MaskTestModifier : public layertest::CountingTextureModifier<TextureModifier> {};
 
-/** A generator of a 64 × 48 canvas whose texture is none. */
+/** A generator of a 64 × 48 canvas (unless a test changes it) whose texture is none. */
 class MaskTestGenerator : public TextureGenerator
 {
 public:
     glm::vec2 getSize() const override                              { return { 6.4f, 4.8f }; }
-    glm::vec2 getResolution() const override                        { return { 64.0f, 48.0f }; }
+    glm::vec2 getResolution() const override                        { return resolution; }
+
+    glm::vec2 resolution { 64.0f, 48.0f };
     bool produceTexture (TextureGenerationResult&) override         { return false; }
 };
 
@@ -58,6 +62,15 @@ public:
     std::vector<Draw> draws;
 };
 
+/** A shape modifier that leaves its source as it is. */
+class MaskTestShapeModifier : public ShapeModifier
+{
+public:
+    ShapeList* modifyShapes (ShapeList& source, glm::vec2) override     { return &source; }
+};
+
+class MaskTestShapeModifierClass : public zek::CppClassOf<MaskTestShapeModifier, MaskTestShapeModifierClass>
+{ public: MaskTestShapeModifierClass() : CppClassOf ({ "ShapeModifier", false, {}, {} }) {} };
 class MaskTestModifierClass : public zek::CppClassOf<MaskTestModifier, MaskTestModifierClass>
 { public: MaskTestModifierClass() : CppClassOf ({ "TextureModifier", false, {}, {} }) {} };
 class MaskTestGeneratorClass : public zek::CppClassOf<MaskTestGenerator, MaskTestGeneratorClass>
@@ -92,7 +105,8 @@ protected:
         { zek::registerClass<layertest::MaskTestRectangleTextureClass> ("MaskTestRectangleTexture"),
           zek::registerClass<layertest::MaskTestRectangleClass> ("MaskTestRectangle"),
           zek::registerClass<MaskTestModifierClass> ("MaskTestModifier"),
-          zek::registerClass<MaskTestGeneratorClass> ("MaskTestGenerator") } };
+          zek::registerClass<MaskTestGeneratorClass> ("MaskTestGenerator"),
+          zek::registerClass<MaskTestShapeModifierClass> ("MaskTestShapeModifier") } };
 
     zek::OwnedVector<TextureMask> masks;
     TextureMaskFrameBufferRenderer stack;     // no context: the frame-buffer path cannot begin
@@ -312,6 +326,35 @@ TEST_F (PalvoSDKTextureMaskTest, AMaskFollowsTheResolutionSourceOfTheModifierItW
         EXPECT_EQ (&getElementCanvas (mask->resolution), mask) << "the mask is the canvas of its parts";
     }
 
+    // Inside a shape modifier, the canvas the modifier lies in; inside a content area, the area.
+    auto* shapeModifier = make<MaskTestShapeModifier> ("MaskTestShapeModifier");
+    zek::OwnedVector<ShapeModifier> shapeModifiers;
+    shapeModifiers.setParent (generator);
+    shapeModifiers.append (shapeModifier, true);
+    zek::OwnedVector<TextureMask> shapeMasks;
+    shapeMasks.setParent (shapeModifier);
+    auto* inShape = addMask (shapeMasks, TextureMaskBlendingMode::add, 1.0);
+
+    std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
+    map->rasterizer.resolution.setSize (32, 16);
+    zek::OwnedVector<TextureMask> areaMasks;
+    areaMasks.setParent (&map->rootArea);
+    auto* inArea = addMask (areaMasks, TextureMaskBlendingMode::add, 1.0);
+
+    struct Source { TextureMask* mask; const char* name; glm::vec2 resolution; };
+    for (const auto& source : { Source { inShape, "Shape Resolution", { 64.0f, 48.0f } },
+                                Source { inArea, "Content Area Resolution", { 32.0f, 16.0f } } })
+    {
+        SCOPED_TRACE (source.name);
+        source.mask->updateResolutionSource();
+        EXPECT_EQ (source.mask->resolution.sourceResolutionName.getValue(), source.name);
+        EXPECT_EQ (source.mask->getResolution(), source.resolution);
+    }
+
+    areaMasks.clear (true);
+    shapeMasks.clear (true);
+    shapeModifiers.clear (true);
+
     // A loose mask has no source: an empty resolution and reference size, asked again later.
     std::unique_ptr<MaskTestRectangle> loose (make<MaskTestRectangle> ("MaskTestRectangle"));
     EXPECT_EQ (loose->getResolution(), glm::vec2 (0.0f, 0.0f));
@@ -336,6 +379,15 @@ TEST_F (PalvoSDKTextureMaskTest, AModifierCombinesItsMasksOnlyWhileLoaded)
     runFrame();
     ASSERT_TRUE (modifier->isLoaded());
     ASSERT_NE (modifier->getMaskRenderer(), nullptr);
+
+    // Its masks follow the generator's canvas from frame to frame.
+    auto* following = addMask (modifier->masks, TextureMaskBlendingMode::add, 1.0);
+    runFrame();
+    EXPECT_EQ (following->getResolution(), glm::vec2 (64.0f, 48.0f));
+    generator->resolution = { 32.0f, 24.0f };
+    runFrame();
+    EXPECT_EQ (following->getResolution(), glm::vec2 (32.0f, 24.0f));
+    modifier->masks.clear (true);
 
     modifier->intensity.setValue (0.0);
     EXPECT_EQ (modifier->getMaskTexture (result), &modifier->getMaskRenderer()->fullMask);
