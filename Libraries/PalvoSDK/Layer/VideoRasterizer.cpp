@@ -9,6 +9,7 @@
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/Pipeline.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -237,9 +238,15 @@ zek::Object* CompoVideoRasterizer::getRenderingParameters()
             return &source->rasterizer.quality;
     }
 
-    // The pipeline's parameter sets (one for processor compositions, one for the others) take this
-    // place once the project pipeline holds rasterizers.
-    return &quality;
+    if (auto* pipeline = Pipeline::getPipelineOf (*this))
+    {
+        if (dynamic_cast<ProcessorCompo*> (getParent()) != nullptr)
+            return &pipeline->parameters.defaultProcessorQuality;
+
+        return &pipeline->parameters.defaultContentQuality;
+    }
+
+    return nullptr;
 }
 
 bool CompoVideoRasterizer::preload()

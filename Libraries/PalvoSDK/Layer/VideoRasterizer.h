@@ -128,7 +128,8 @@ public:
 
     /** What is rendered into the rasterizer's canvas uses: the `quality` of the rasterizer of the
         composition that the owning composition takes its resolution from, when that source is a
-        composition; otherwise the rasterizer's own `quality`. */
+        composition; otherwise the quality the pipeline holding the rasterizer sets for processor
+        compositions (the rasterizer of one) or for contents (any other); none outside a pipeline. */
     zek::Object* getRenderingParameters() override;
 
     /** The picture a processor composition shows before its monitor, for the tests. */

@@ -579,7 +579,7 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndI
     EXPECT_TRUE (compo->rasterizer.alphaLayer.getValue());
     EXPECT_EQ (compo->rasterizer.quality.pixelType.getValue(), graphics::PixelType::hdr16Bits);
     EXPECT_DOUBLE_EQ (compo->rasterizer.quality.gammaValue.getValue(), 1.0);
-    EXPECT_EQ (compo->rasterizer.getRenderingParameters(), &compo->rasterizer.quality);
+    EXPECT_EQ (compo->rasterizer.getRenderingParameters(), nullptr) << "outside a pipeline and a composition, none";
     EXPECT_EQ (dynamic_cast<CompoMarker*> (compo), compo) << "its rasterizer's quality finds it as its composition";
 
     compo->rasterizer.resolution.setSize (1024, 512);

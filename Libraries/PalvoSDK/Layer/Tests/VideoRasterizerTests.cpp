@@ -14,6 +14,7 @@
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
+#include "PalvoSDK/Type/Pipeline.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -161,7 +162,7 @@ TEST_F (PalvoSDKVideoRasterizerTest, ACompoInsideACompoRendersWithTheOuterRaster
     layer->generator.set (inner, true);
 
     EXPECT_EQ (inner->rasterizer.getRenderingParameters(), &outer->rasterizer.quality);
-    EXPECT_EQ (outer->rasterizer.getRenderingParameters(), &outer->rasterizer.quality) << "no composition above";
+    EXPECT_EQ (outer->rasterizer.getRenderingParameters(), nullptr) << "no composition or pipeline above";
 
     // An automatic quality takes the outer one's values at each update; a quality of its own stays.
     auto& quality = inner->rasterizer.quality;
@@ -178,6 +179,28 @@ TEST_F (PalvoSDKVideoRasterizerTest, ACompoInsideACompoRendersWithTheOuterRaster
     outer->rasterizer.quality.gammaValue.setValue (2.2);
     inner->rasterizer.preUpdate (frame);
     EXPECT_DOUBLE_EQ (quality.gammaValue.getValue(), 1.8);
+}
+
+TEST_F (PalvoSDKVideoRasterizerTest, InAPipelineAProcessorCompoRendersWithTheProcessorQualityAndAnyOtherWithTheContents)
+{
+    Pipeline pipeline;
+    std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
+    std::unique_ptr<ProcessorCompo> processor (make<ProcessorCompo> ("ProcessorCompo"));
+    compo->setParent (&pipeline);
+    processor->setParent (&pipeline);
+
+    EXPECT_EQ (compo->rasterizer.getRenderingParameters(), &pipeline.parameters.defaultContentQuality);
+    EXPECT_EQ (processor->rasterizer.getRenderingParameters(), &pipeline.parameters.defaultProcessorQuality);
+
+    // A composition inside another still takes the outer rasterizer's quality.
+    auto* layer = make<TextureLayer> ("TextureLayer");
+    compo->layers.append (layer, true);
+    auto* inner = make<Compo> ("Compo");
+    layer->generator.set (inner, true);
+    EXPECT_EQ (inner->rasterizer.getRenderingParameters(), &compo->rasterizer.quality);
+
+    compo->setParent (nullptr);
+    processor->setParent (nullptr);
 }
 
 TEST_F (PalvoSDKVideoRasterizerTest, ACompoRasterizerDrawsItsCompoThroughItsCameraOnlyForAPipeline)
