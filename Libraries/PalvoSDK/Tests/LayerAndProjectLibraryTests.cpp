@@ -16,13 +16,16 @@
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
+#include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/Mapping3d.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/LightShader.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoBaker.h"
 #include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
-#include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/GroupLayer.h"
@@ -193,7 +196,6 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return ReferenceScene::getStaticClass(); } },
     { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
       [] { return OwnedGeometryGenerator::getStaticClass(); } },
-    { "FullGeometryMask", "Object", false, nullptr, {}, [] { return FullGeometryMask::getStaticClass(); } },
     { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
@@ -427,6 +429,15 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "StandardLight", "Light", true, "light",
       { { "diffuse", "LightComponentParameters" }, { "specular", "LightSpecularParameters" }, { "volumetric", "LightComponentParameters" } },
       [] { return StandardLight::getStaticClass(); } },
+    { "GeometryMask", "AnnotatedElement", true, nullptr,
+      { { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" }, { "inverse", "Boolean" } },
+      [] { return GeometryMask::getStaticClass(); } },
+    { "FullGeometryMask", "GeometryMask", false, nullptr, {}, [] { return FullGeometryMask::getStaticClass(); } },
+    { "MultiplyGeometryMask", "GeometryMask", false, nullptr,
+      { { "first", "WeakPointer(GeometryMask)" }, { "second", "WeakPointer(GeometryMask)" } },
+      [] { return MultiplyGeometryMask::getStaticClass(); } },
+    { "CompositeGeometryMask", "GeometryMask", false, nullptr, { { "masks", "Selection(GeometryMask)" } },
+      [] { return CompositeGeometryMask::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
 };
 

@@ -16,7 +16,7 @@
 #include "PalvoSDK/Graphics/Texture/UVTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
-#include "PalvoSDK/Layer/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"

@@ -3,9 +3,12 @@
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
+#include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
@@ -18,6 +21,7 @@
 #include "PalvoSDK/Layer/Geometry/MakeCurrentCameraTrigger.h"
 #include "PalvoSDK/Layer/Geometry/Mapping3d.h"
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
@@ -77,6 +81,10 @@ namespace
         zek::registerClass<LightComponentParametersClass>               ("LightComponentParameters"),
         zek::registerClass<LightSpecularParametersClass>                ("LightSpecularParameters"),
         zek::registerClass<StandardLightClass>                          ("StandardLight"),
+        zek::registerClass<GeometryMaskClass>                           ("GeometryMask"),
+        zek::registerClass<FullGeometryMaskClass>                       ("FullGeometryMask"),
+        zek::registerClass<MultiplyGeometryMaskClass>                   ("MultiplyGeometryMask"),
+        zek::registerClass<CompositeGeometryMaskClass>                  ("CompositeGeometryMask"),
     };
 
     /** After the table above: the placement whose matrix is given whole, which a composition makes by
