@@ -19,6 +19,7 @@
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/Mapping3d.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
@@ -439,6 +440,8 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "CompositeGeometryMask", "GeometryMask", false, nullptr, { { "masks", "Selection(GeometryMask)" } },
       [] { return CompositeGeometryMask::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
+    { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
 };
 
 /** The shape module's classes, in its library's order. */

@@ -9,6 +9,7 @@
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
@@ -92,6 +93,8 @@ namespace
     const zek::LibraryRegistration layerGeometryLateRegistrations[] =
     {
         zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
+        // Last of the module: the base of mask-weighed fragment modifiers.
+        zek::registerClass<GeometryMaskBasedFragmentModifierClass>      ("GeometryMaskBasedFragmentModifier"),
     };
 }
 

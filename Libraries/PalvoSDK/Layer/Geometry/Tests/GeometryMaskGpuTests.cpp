@@ -2,9 +2,11 @@
 // its mask answers for it (alone, composited over a target, raw, or the blending rule by itself),
 // read back exactly from a float target.
 
+#include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/Tests/GeometryMaskTestClasses.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
@@ -24,6 +26,75 @@ namespace palvo
 {
 namespace
 {
+
+// Asks a fragment modifier to change a fragment of the given age, and writes the fragment's colour.
+const char* const geometryMaskFragmentGpuProbeSource = R"(#include "EncoderVertexToFragmentAttributes.pglsl"
+#include "FragmentModifier.pglsl"
+struct GeometryMaskFragmentGpuOutput { vec4 color; };
+struct GeometryMaskFragmentGpuProbe
+{
+  FragmentModifier modifier;
+  float age;
+
+  GeometryMaskFragmentGpuOutput pglslMain(EncoderVertexToFragmentAttributes attributes)
+  {
+    FragmentAttributes f;
+    f.color = vec4(-1.0);
+    f.windowPosition = vec4(0.0, 0.0, 0.0, 1.0);
+    f.orientation = mat3(1.0);
+    f.coordinates = mat3(vec3(EPSILON, 0.0, 0.0), vec3(0.0, EPSILON, 0.0), vec3(0.5, 0.5, 1.0));
+    f.volumeUVW = vec3(0.0);
+    f.volumeSignedDistance = 0.0;
+    f.seed = 0.0;
+    f.age = age;
+    modifier.modifyFragment(f);
+    return GeometryMaskFragmentGpuOutput(f.color);
+  }
+};
+)";
+
+// A mask-weighed fragment modifier that writes its mask value into every channel.
+const char* const testMaskFragmentModifierSource = R"(#include "GeometryMaskBasedFragmentModifier.pglsl"
+struct TestMaskFragmentModifier : GeometryMaskBasedFragmentModifier
+{
+  void modifyFragment(inout FragmentAttributes attributes)
+  {
+    attributes.color = vec4(computeMaskValue(attributes));
+  }
+};
+)";
+
+class GeometryMaskFragmentGpuProbe : public graphics::FragmentShader
+{
+public:
+    GeometryMaskFragmentGpuProbe()
+    {
+        modifier.setParent (this);
+        age.setParent (this);
+    }
+
+    zek::WeakPointer<FragmentModifier> modifier;
+    zek::Real age;
+};
+
+class GeometryMaskFragmentGpuProbeClass : public test::PglslTestClassOf<GeometryMaskFragmentGpuProbe, GeometryMaskFragmentGpuProbeClass>
+{
+public:
+    GeometryMaskFragmentGpuProbeClass()
+        : PglslTestClassOf ({ "Object", false, {},
+                              { ZEK_VARIABLE (GeometryMaskFragmentGpuProbe, modifier, "WeakPointer(FragmentModifier)", false),
+                                ZEK_VARIABLE (GeometryMaskFragmentGpuProbe, age, "Real", false) } },
+                            "shaderSourceCode", geometryMaskFragmentGpuProbeSource) {}
+};
+
+class TestMaskFragmentModifier : public GeometryMaskBasedFragmentModifier {};
+
+class TestMaskFragmentModifierClass : public test::PglslTestClassOf<TestMaskFragmentModifier, TestMaskFragmentModifierClass>
+{
+public:
+    TestMaskFragmentModifierClass()
+        : PglslTestClassOf ({ "GeometryMaskBasedFragmentModifier", false }, "shaderSourceCode", testMaskFragmentModifierSource) {}
+};
 
 // mode 0: mask.compute; 1: mask.composite over target; 2: mask.computeWithSmoothing (epsilon);
 // 3: mask.computeMask (epsilon), the raw value; 4, 5, 6: maskBlend3, maskBlend1 per component and
@@ -139,6 +210,8 @@ protected:
     {
         auto rows = test::testGeometryMaskRegistrations();
         rows.push_back (zek::registerClass<GeometryMaskGpuProbeClass> ("GeometryMaskGpuProbe"));
+        rows.push_back (zek::registerClass<GeometryMaskFragmentGpuProbeClass> ("GeometryMaskFragmentGpuProbe"));
+        rows.push_back (zek::registerClass<TestMaskFragmentModifierClass> ("TestMaskFragmentModifier"));
         ASSERT_NO_FATAL_FAILURE (startShaderGpu ("GeometryMaskGpuTests", std::move (rows), "GeometryMaskGpu"));
         fullFrame = test::makeTestObject<Simple2dVertexShader> ("Simple2dVertexShader");
         probe = test::makeTestObject<GeometryMaskGpuProbe> ("GeometryMaskGpuProbe");
@@ -415,6 +488,64 @@ TEST_F (PalvoSDKGeometryMaskGpuTest, AMultiplyMaskIsTheProductOfItsMasksWithTheP
     probe->epsilon.setValue (0.5);
     // first: (0, 0, 0.5) (age 0, group 0); second: (1 clamped, 0, 0): z = 0 * 0 + 1 * 0.5.
     EXPECT_EQ (draw3 (multiply, 2), glm::vec3 (0.0f, 0.0f, 0.5f));
+}
+
+TEST_F (PalvoSDKGeometryMaskGpuTest, AMaskBasedFragmentModifierWeighsByItsMasksAtTheFragmentWithATinyStep)
+{
+    auto fragmentProbe = test::makeTestObject<GeometryMaskFragmentGpuProbe> ("GeometryMaskFragmentGpuProbe");
+    auto modifier = test::makeTestObject<TestMaskFragmentModifier> ("TestMaskFragmentModifier");
+    ASSERT_NE (fragmentProbe, nullptr);
+    ASSERT_NE (modifier, nullptr);
+    EXPECT_EQ (zek::findClass ("GeometryMaskBasedFragmentModifier")->createObject(), nullptr);
+
+    GraphicsRendererGlobals globals;
+    fragmentProbe->modifier.set (modifier.get(), false);
+    fragmentProbe->age.setValue (0.375);
+
+    auto addMask = [&] (const char* className, int source, double value, int mode, double opacity)
+    {
+        auto* mask = dynamic_cast<test::TestValueGeometryMask*> (zek::findClass (className)->createObject());
+        mask->setOwnValue (value, 5.0, 6.0);
+        mask->source.setValue (source);
+        mask->blendingMode.setValue (mode);
+        mask->opacity.setValue (opacity);
+        modifier->masks.append (mask, false);
+    };
+
+    auto draw = [&] () -> std::optional<glm::vec4>
+    {
+        graphics::test::ReportCollector reports;
+        auto& gl = gpu->native->getFunctionTable().gl();
+        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
+        {
+            gpu->native->getFunctionTable().resetCache();
+            return gpu->context->useProgram (fullFrame.get(), nullptr, fragmentProbe.get(), nullptr, &globals);
+        });
+        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+        return read.has_value() ? std::optional<glm::vec4> (glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3])) : std::nullopt;
+    };
+
+    EXPECT_EQ (draw(), glm::vec4 (0.0f)) << "no mask";
+
+    // The value only, the masks in order: 0.5 added, 0.25 removed.
+    addMask ("TestValueGeometryMask", 0, 0.5, TextureMaskBlendingMode::add, 1.0);
+    addMask ("TestValueGeometryMask", 0, 0.5, TextureMaskBlendingMode::remove, 0.5);
+    EXPECT_EQ (draw(), glm::vec4 (0.25f));
+
+    // The fragment's age reaches the masks.
+    modifier->masks.clear (false);
+    addMask ("TestValueGeometryMask", 1, 0.0, TextureMaskBlendingMode::add, 1.0);
+    EXPECT_EQ (draw(), glm::vec4 (0.375f));
+
+    // The step is 1e-6: 0.1 here, where EPSILON would have made 100, clamped to 1.
+    modifier->masks.clear (false);
+    addMask ("TestValueGeometryMask", 3, 0.0, TextureMaskBlendingMode::add, 1.0);
+    const auto stepped = draw();
+    ASSERT_TRUE (stepped.has_value());
+    EXPECT_NEAR (stepped->x, 0.1f, 1.0e-6f);
+
+    fragmentProbe.reset();
+    modifier.reset();
 }
 
 } // namespace
