@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
@@ -10,7 +11,9 @@
 #include "PalvoSDK/Layer/Geometry/LightVisibilityScope.h"
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
+#include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
+#include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
@@ -430,6 +433,10 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "StandardLight", "Light", true, "light",
       { { "diffuse", "LightComponentParameters" }, { "specular", "LightSpecularParameters" }, { "volumetric", "LightComponentParameters" } },
       [] { return StandardLight::getStaticClass(); } },
+    { "ParticleAttributes", "Object", false, nullptr, {}, [] { return ParticleAttributes::getStaticClass(); } },
+    { "Field", "AnnotatedElement", true, "3df", { { "intensity", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return Field::getStaticClass(); } },
+    { "PositionSampler", "AnnotatedElement", true, nullptr, {}, [] { return PositionSampler::getStaticClass(); } },
     { "GeometryMask", "AnnotatedElement", true, nullptr,
       { { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" }, { "inverse", "Boolean" } },
       [] { return GeometryMask::getStaticClass(); } },

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
@@ -24,6 +25,7 @@
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
+#include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
@@ -31,6 +33,7 @@
 #include "PalvoSDK/Layer/Geometry/Placement3dTargetAxis.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
@@ -82,6 +85,9 @@ namespace
         zek::registerClass<LightComponentParametersClass>               ("LightComponentParameters"),
         zek::registerClass<LightSpecularParametersClass>                ("LightSpecularParameters"),
         zek::registerClass<StandardLightClass>                          ("StandardLight"),
+        zek::registerClass<ParticleAttributesClass>                     ("ParticleAttributes"),
+        zek::registerClass<FieldClass>                                  ("Field"),
+        zek::registerClass<PositionSamplerClass>                        ("PositionSampler"),
         zek::registerClass<GeometryMaskClass>                           ("GeometryMask"),
         zek::registerClass<FullGeometryMaskClass>                       ("FullGeometryMask"),
         zek::registerClass<MultiplyGeometryMaskClass>                   ("MultiplyGeometryMask"),
