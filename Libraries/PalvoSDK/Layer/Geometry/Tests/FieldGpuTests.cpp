@@ -325,7 +325,7 @@ TEST_F (PalvoSDKFieldGpuTest, TheMasksSeeTheParticleAsAVertex)
         { 1, 0.5f, "the age as a fraction of the lifetime" },
         { 4, 0.25f, "the group" },
         { 2, 0.375f, "the seed" },
-        { 5, 0.6f, "the normalised velocity" },
+        { 5, 0.8f, "the normalised velocity (its y 0.6)" },
     };
 
     for (const auto& c : cases)
@@ -339,11 +339,13 @@ TEST_F (PalvoSDKFieldGpuTest, TheMasksSeeTheParticleAsAVertex)
     // makes of them.
     setParticle ({ 1.0f, 2.0f, 3.0f }, glm::vec3 (0.0f), 0.375f, { 2.0f, 0.0f, 0.25f });
 
-    for (int source : { 1, 5 })
+    const struct { int source; float expected; } still[] = { { 1, 0.0f }, { 5, 0.5f } };
+
+    for (const auto& c : still)
     {
-        SCOPED_TRACE (source);
-        mask.source.setValue (source);
-        EXPECT_EQ (effectiveIntensity(), 0.0f);
+        SCOPED_TRACE (c.source);
+        mask.source.setValue (c.source);
+        EXPECT_EQ (effectiveIntensity(), c.expected);
     }
 }
 

@@ -19,7 +19,6 @@
 #include "Graphics/Type/Vector3d.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
-#include <cmath>
 #include <optional>
 
 namespace palvo
@@ -317,12 +316,6 @@ TEST_F (PalvoSDKGeometryMaskGpuTest, AnInvertedFullMaskAddsNothingAndReplacesWit
 
     EXPECT_EQ (compositeOver (*full, target), target);
 
-    // Its contribution is (0, -0, -0): added to negative zeros it keeps their sign (+0 would not).
-    const auto signs = compositeOver (*full, { 0.0f, -0.0f, -0.0f });
-    ASSERT_TRUE (signs.has_value());
-    EXPECT_FALSE (std::signbit (signs->x));
-    EXPECT_TRUE (std::signbit (signs->y) && std::signbit (signs->z)) << "the derivatives are negated";
-
     full->blendingMode.setValue (TextureMaskBlendingMode::replace);
     EXPECT_EQ (compositeOver (*full, target), glm::vec3 (0.0f));
 }
@@ -342,6 +335,10 @@ TEST_F (PalvoSDKGeometryMaskGpuTest, AMasksOwnValueIsClampedAndItsDerivativesAre
         auto& mask = makeValueMask (c.value, 2.5, -3.0);
         EXPECT_EQ (draw3 (mask), c.expected);
         EXPECT_EQ (draw3 (mask, 3), glm::vec3 ((float) c.value, 2.5f, -3.0f)) << "computeMask is the raw value";
+
+        // Inverted: 1 less the clamped value, the derivatives negated.
+        mask.inverse.setValue (true);
+        EXPECT_EQ (draw3 (mask), glm::vec3 (1.0f - c.expected.x, -2.5f, 3.0f));
     }
 }
 

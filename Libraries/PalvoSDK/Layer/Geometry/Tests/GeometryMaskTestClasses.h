@@ -18,7 +18,7 @@ namespace palvo::test
 
 // source 0: (value, tangentDerivative, bitangentDerivative); 1: (age, group, smoothing epsilon) of
 // the vertex; 2: (seed, normal.y, position.z); 3: (smoothing epsilon × 100000, 0, 0); 4: (group, 0,
-// 0); 5: (normal.y, 0, 0).
+// 0); 5: (normal.y / 2 + 0.5, 0, 0).
 inline constexpr const char* testValueGeometryMaskSource = R"(#include "GeometryMask.pglsl"
 struct TestValueGeometryMask : GeometryMask
 {
@@ -38,7 +38,7 @@ struct TestValueGeometryMask : GeometryMask
     if (source == 4)
       return vec3(attributes.group, 0.0, 0.0);
     if (source == 5)
-      return vec3(attributes.normal.y, 0.0, 0.0);
+      return vec3(attributes.normal.y * 0.5 + 0.5, 0.0, 0.0);
     return vec3(value, tangentDerivative, bitangentDerivative);
   }
 };
