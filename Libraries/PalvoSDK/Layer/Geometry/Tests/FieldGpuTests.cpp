@@ -11,10 +11,6 @@
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 
 #include "Graphics/Context/FragmentShader.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
-#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/VectorBuffer.h"
 
@@ -225,22 +221,7 @@ protected:
 
     std::optional<glm::vec4> drawProbe (graphics::FragmentShader& shader)
     {
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-        {
-            gpu->native->getFunctionTable().resetCache();
-            return gpu->context->useProgram (fullFrame.get(), nullptr, &shader, nullptr, nullptr);
-        });
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-
-        if (! read.has_value())
-        {
-            ADD_FAILURE() << "the probe could not be drawn";
-            return std::nullopt;
-        }
-
-        return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+        return test::drawProbePixel (*gpu, *fullFrame, shader);
     }
 
     /** The effective intensity the field passed on, with a failure when the rest is not as told. */

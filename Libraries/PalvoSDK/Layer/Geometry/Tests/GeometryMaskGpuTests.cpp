@@ -12,10 +12,6 @@
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 
 #include "Graphics/Context/FragmentShader.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
-#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/Type/Vector3d.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
@@ -253,22 +249,7 @@ protected:
     {
         probe->mask.set (&mask, false);
         probe->mode.setValue (mode);
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-        {
-            gpu->native->getFunctionTable().resetCache();
-            return gpu->context->useProgram (fullFrame.get(), nullptr, probe.get(), nullptr, nullptr);
-        });
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-
-        if (! read.has_value())
-        {
-            ADD_FAILURE() << "the probe could not be drawn";
-            return std::nullopt;
-        }
-
-        return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+        return test::drawProbePixel (*gpu, *fullFrame, *probe);
     }
 
     std::optional<glm::vec3> draw3 (GeometryMask& mask, int mode = 0)
@@ -509,18 +490,7 @@ TEST_F (PalvoSDKGeometryMaskGpuTest, AMaskBasedFragmentModifierWeighsByItsMasksA
         modifier->masks.append (mask, false);
     };
 
-    auto draw = [&] () -> std::optional<glm::vec4>
-    {
-        graphics::test::ReportCollector reports;
-        auto& gl = gpu->native->getFunctionTable().gl();
-        const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-        {
-            gpu->native->getFunctionTable().resetCache();
-            return gpu->context->useProgram (fullFrame.get(), nullptr, fragmentProbe.get(), nullptr, &globals);
-        });
-        EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-        return read.has_value() ? std::optional<glm::vec4> (glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3])) : std::nullopt;
-    };
+    auto draw = [&] { return test::drawProbePixel (*gpu, *fullFrame, *fragmentProbe, &globals); };
 
     EXPECT_EQ (draw(), glm::vec4 (0.0f)) << "no mask";
 
