@@ -2,26 +2,16 @@
 
 // For the tests of geometry masks and of what applies them: a mask whose own value the test sets
 // or reads off the vertex, the same mask with a requirement on the geometry, a geometry that
-// carries the properties it is given, and the draw of a probe's one pixel.
+// carries the properties it is given (and, through ShaderProbePixel.h, the draw of a probe).
 
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
-#include "Graphics/Context/FragmentShader.h"
-#include "Graphics/Context/VertexShader.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
-#include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "PalvoSDK/Tests/ShaderProbePixel.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/Library.h"
 
-#include <glm/vec4.hpp>
-#include <gtest/gtest.h>
-
-#include <optional>
 #include <set>
 
 namespace palvo::test
@@ -124,30 +114,5 @@ public:
 
     std::set<juce::int32> properties;
 };
-
-/** What probe writes into a 1 × 1 float target of gpu, drawn by the full-frame stage with globals
-    (none: the defaults); a failure for each error reported, and nothing, with a failure, when it
-    cannot be drawn. */
-inline std::optional<glm::vec4> drawProbePixel (ShaderTestGraphicsContext& gpu, graphics::VertexShader& fullFrame,
-                                                graphics::FragmentShader& probe, zek::Object* globals = nullptr)
-{
-    graphics::test::ReportCollector reports;
-    auto& gl = gpu.native->getFunctionTable().gl();
-    const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-    {
-        // The target was bound with plain GL calls, which the context's state cache does not see.
-        gpu.native->getFunctionTable().resetCache();
-        return gpu.context->useProgram (&fullFrame, nullptr, &probe, nullptr, globals);
-    });
-    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-
-    if (! read.has_value())
-    {
-        ADD_FAILURE() << "the probe could not be drawn";
-        return std::nullopt;
-    }
-
-    return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
-}
 
 } // namespace palvo::test
