@@ -20,7 +20,6 @@ namespace laterClassNames
         of such a kind is made for its extension once its class is registered. */
     constexpr const char* geometryGenerator = "GeometryGenerator";
     constexpr const char* geometryModifier = "GeometryModifier";
-    constexpr const char* field = "Field";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
 
     /** The surface components of the geometry module, which the walk for a generator's resolution

@@ -65,6 +65,9 @@ namespace pluginClassNames
     /** The texture modifier that applies its masks: a generator's bounds are narrowed to the box of
         the masks of each active one among its modifiers. */
     constexpr const char* maskTextureModifier = "MaskTextureModifier";
+    /** The geometry mask of a texture coordinate ("coordinate": "horizontal", "vertical", "angle" or
+        "radius"), which the masks' presets and the texture-based vertex modifiers' defaults name. */
+    constexpr const char* textureCoordinateGeometryMask = "TextureCoordinateGeometryMask";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -73,7 +76,8 @@ namespace pluginClassNames
                                     linearRampFunctionShape, separateFunction, particleRule, cueListItem,
                                     scene3dFileGroup3dLayerConverter, bitoneColorFunction, standardVideoOutputDevice,
                                     maskTextureModifier,
-                                    vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer };
+                                    vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
+                                    textureCoordinateGeometryMask };
 }
 
 } // namespace palvo

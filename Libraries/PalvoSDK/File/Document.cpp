@@ -13,6 +13,7 @@
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
@@ -157,7 +158,7 @@ std::unique_ptr<Document> Document::createForExtension (const juce::File& path, 
         { ".shr",     [] { return ShapeRenderer::getStaticClass(); },                   nullptr },
         { ".3dg",     [] { return zek::findClass (laterClassNames::geometryGenerator); }, nullptr },
         { ".3dm",     [] { return zek::findClass (laterClassNames::geometryModifier); }, nullptr },
-        { ".3df",     [] { return zek::findClass (laterClassNames::field); },            nullptr },
+        { ".3df",     [] { return Field::getStaticClass(); },                           nullptr },
         { ".3dpr",    [] { return zek::findClass (pluginClassNames::particleRule); },     nullptr },
         { ".3dr",     [] { return zek::findClass (laterClassNames::geometryLayerUser); }, nullptr },
         { ".project", nullptr,                                                           [] { return ProjectDocument::getStaticClass(); } },

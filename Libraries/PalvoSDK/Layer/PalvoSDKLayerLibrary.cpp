@@ -4,7 +4,6 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoBaker.h"
 #include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
-#include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/GroupLayer.h"
@@ -86,7 +85,6 @@ namespace
         zek::registerClass<ReferenceLayerClass>               ("ReferenceLayer"),
         zek::registerClass<ReferenceSceneClass>               ("ReferenceScene"),
         zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
-        zek::registerClass<FullGeometryMaskClass>             ("FullGeometryMask"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
         zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
@@ -10,19 +11,25 @@
 #include "PalvoSDK/Layer/Geometry/LightVisibilityScope.h"
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
+#include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
+#include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
+#include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
+#include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/Mapping3d.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/LightShader.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/CompoBaker.h"
 #include "PalvoSDK/Layer/ElementWithMappingWeakPointer.h"
-#include "PalvoSDK/Layer/FullGeometryMask.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/GroupLayer.h"
@@ -193,7 +200,6 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return ReferenceScene::getStaticClass(); } },
     { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
       [] { return OwnedGeometryGenerator::getStaticClass(); } },
-    { "FullGeometryMask", "Object", false, nullptr, {}, [] { return FullGeometryMask::getStaticClass(); } },
     { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
@@ -428,7 +434,22 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "StandardLight", "Light", true, "light",
       { { "diffuse", "LightComponentParameters" }, { "specular", "LightSpecularParameters" }, { "volumetric", "LightComponentParameters" } },
       [] { return StandardLight::getStaticClass(); } },
+    { "ParticleAttributes", "Object", false, nullptr, {}, [] { return ParticleAttributes::getStaticClass(); } },
+    { "Field", "AnnotatedElement", true, "3df", { { "intensity", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return Field::getStaticClass(); } },
+    { "PositionSampler", "AnnotatedElement", true, nullptr, {}, [] { return PositionSampler::getStaticClass(); } },
+    { "GeometryMask", "AnnotatedElement", true, nullptr,
+      { { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" }, { "inverse", "Boolean" } },
+      [] { return GeometryMask::getStaticClass(); } },
+    { "FullGeometryMask", "GeometryMask", false, nullptr, {}, [] { return FullGeometryMask::getStaticClass(); } },
+    { "MultiplyGeometryMask", "GeometryMask", false, nullptr,
+      { { "first", "WeakPointer(GeometryMask)" }, { "second", "WeakPointer(GeometryMask)" } },
+      [] { return MultiplyGeometryMask::getStaticClass(); } },
+    { "CompositeGeometryMask", "GeometryMask", false, nullptr, { { "masks", "Selection(GeometryMask)" } },
+      [] { return CompositeGeometryMask::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
+    { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
 };
 
 /** The shape module's classes, in its library's order. */

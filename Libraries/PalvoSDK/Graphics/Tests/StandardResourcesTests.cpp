@@ -15,7 +15,7 @@
 #include "PalvoSDK/Graphics/Texture/UVTexture.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
-#include "PalvoSDK/Layer/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Texture/FullMaskTexture.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"

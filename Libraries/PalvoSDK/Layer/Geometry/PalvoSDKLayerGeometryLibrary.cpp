@@ -3,9 +3,14 @@
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
+#include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
@@ -18,7 +23,9 @@
 #include "PalvoSDK/Layer/Geometry/MakeCurrentCameraTrigger.h"
 #include "PalvoSDK/Layer/Geometry/Mapping3d.h"
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
+#include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
@@ -26,6 +33,7 @@
 #include "PalvoSDK/Layer/Geometry/Placement3dTargetAxis.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
@@ -77,6 +85,13 @@ namespace
         zek::registerClass<LightComponentParametersClass>               ("LightComponentParameters"),
         zek::registerClass<LightSpecularParametersClass>                ("LightSpecularParameters"),
         zek::registerClass<StandardLightClass>                          ("StandardLight"),
+        zek::registerClass<ParticleAttributesClass>                     ("ParticleAttributes"),
+        zek::registerClass<FieldClass>                                  ("Field"),
+        zek::registerClass<PositionSamplerClass>                        ("PositionSampler"),
+        zek::registerClass<GeometryMaskClass>                           ("GeometryMask"),
+        zek::registerClass<FullGeometryMaskClass>                       ("FullGeometryMask"),
+        zek::registerClass<MultiplyGeometryMaskClass>                   ("MultiplyGeometryMask"),
+        zek::registerClass<CompositeGeometryMaskClass>                  ("CompositeGeometryMask"),
     };
 
     /** After the table above: the placement whose matrix is given whole, which a composition makes by
@@ -84,6 +99,8 @@ namespace
     const zek::LibraryRegistration layerGeometryLateRegistrations[] =
     {
         zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
+        // Last of the module: the base of mask-weighed fragment modifiers.
+        zek::registerClass<GeometryMaskBasedFragmentModifierClass>      ("GeometryMaskBasedFragmentModifier"),
     };
 }
 

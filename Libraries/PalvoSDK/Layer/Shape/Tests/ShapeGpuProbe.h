@@ -8,13 +8,9 @@
 #include "PalvoSDK/Type/Canvas2dPosition.h"
 
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
-#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
+#include "PalvoSDK/Tests/ShaderProbePixel.h"
 
 #include "Graphics/Context/FragmentShader.h"
-#include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
-#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -128,25 +124,7 @@ inline std::optional<glm::vec4> drawShapeProbe (ShaderTestGraphicsContext& gpu, 
     probe.shape.set (&shape, false);
     probe.position.setVec2 (position);
     probe.mode.setValue (mode);
-    graphics::test::ReportCollector reports;
-    auto& gl = gpu.native->getFunctionTable().gl();
-    const auto read = graphics::test::drawFullFrameFirstPixel (gl, 1, 1, [&]
-    {
-        // The probe's target was bound with plain GL calls, which the context's state cache does not
-        // see: it must not believe a sampled texture is still bound where the target now is.
-        gpu.native->getFunctionTable().resetCache();
-        return gpu.context->useProgram (&fullFrame, nullptr, &probe, nullptr, nullptr);
-    });
-
-    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
-
-    if (! read.has_value())
-    {
-        ADD_FAILURE() << "the probe could not be drawn";
-        return std::nullopt;
-    }
-
-    return glm::vec4 ((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
+    return drawProbePixel (gpu, fullFrame, probe);
 }
 
 } // namespace palvo::test
