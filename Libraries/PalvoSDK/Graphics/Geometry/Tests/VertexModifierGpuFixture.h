@@ -39,7 +39,7 @@ struct FragmentOutput { vec4 color; };
 
 // Instance i of a points draw lands in pixel i of a row as wide as the draw has instances. The
 // vertex is (x0, x1, x2) with texture coordinate (x3, x4), normal (x5, x6, x7), tangent
-// (x8, x9, x10), bitangent (1, 2, 3), colour (-1, -1, -1, -1) and group -1; op 0 runs `modify`,
+// (x8, x9, x10), bitangent (1, 2, 3), colour (-1, -1, -1, -1), group -1 and age 1; op 0 runs `modify`,
 // op 1 `compute` at intensity x11 with the intensity derivatives (x12, x13); what says which
 // attribute goes out.
 const char* const vertexModifierGpuProbeSource = R"(#include "VertexModifierGpuStages.pglsl"
@@ -60,6 +60,7 @@ struct VertexModifierGpuProbe
     a.bitangent = vec3(1.0, 2.0, 3.0);
     a.color = vec4(-1.0);
     a.group = -1.0;
+    a.age = 1.0;
 
     if (op == 0)
       modifier.modify(a);

@@ -11,9 +11,9 @@
 #include "PalvoSDK/Layer/Geometry/ApplyTextureMaskVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/Tests/GeometryMaskTestClasses.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
-#include "Zek/Atomic/Boolean.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,6 +25,7 @@ namespace
 {
 
 using test::VertexModifierGpuAttribute;
+using test::TestValueGeometryMask;
 using test::VertexModifierGpuVertex;
 
 //==============================================================================
@@ -43,55 +44,6 @@ class ModifierGpuRecorder : public VertexModifier {};
 
 class ModifierGpuRecorderClass : public test::PglslTestClassOf<ModifierGpuRecorder, ModifierGpuRecorderClass>
 { public: ModifierGpuRecorderClass() : PglslTestClassOf ({ "VertexModifier", false }, "shaderSourceCode", modifierGpuRecorderSource) {} };
-
-// A mask of a given value and derivatives everywhere; with reportEpsilon, its tangent derivative is
-// the smoothing step it is asked with.
-const char* const modifierGpuMaskSource = R"(#include "GeometryMask.pglsl"
-struct ModifierGpuMask : GeometryMask
-{
-  float value;
-  float tangentDerivative;
-  float bitangentDerivative;
-  bool reportEpsilon;
-
-  vec3 computeMask(VertexAttributes attributes, float smoothingEpsilon)
-  {
-    return vec3(value, reportEpsilon ? smoothingEpsilon : tangentDerivative, bitangentDerivative);
-  }
-};
-)";
-
-class ModifierGpuMask : public GeometryMask
-{
-public:
-    ModifierGpuMask()
-    {
-        for (auto* variable : std::initializer_list<zek::Object*> { &value, &tangentDerivative, &bitangentDerivative, &reportEpsilon })
-            variable->setParent (this);
-    }
-
-    void set (float v, float dt = 0.0f, float db = 0.0f)
-    {
-        value.setValue (v);
-        tangentDerivative.setValue (dt);
-        bitangentDerivative.setValue (db);
-    }
-
-    zek::Real value, tangentDerivative, bitangentDerivative;
-    zek::Boolean reportEpsilon;
-};
-
-class ModifierGpuMaskClass : public test::PglslTestClassOf<ModifierGpuMask, ModifierGpuMaskClass>
-{
-public:
-    ModifierGpuMaskClass()
-        : PglslTestClassOf ({ "GeometryMask", false, {},
-                              { ZEK_VARIABLE (ModifierGpuMask, value, "Real", false),
-                                ZEK_VARIABLE (ModifierGpuMask, tangentDerivative, "Real", false),
-                                ZEK_VARIABLE (ModifierGpuMask, bitangentDerivative, "Real", false),
-                                ZEK_VARIABLE (ModifierGpuMask, reportEpsilon, "Boolean", false) } },
-                            "shaderSourceCode", modifierGpuMaskSource) {}
-};
 
 // A texture-driven modifier: the vertex moves by the texture's colour at the two masks' values.
 const char* const modifierGpuDisplaceSource = R"(#include "VertexModifier.pglsl"
@@ -158,14 +110,12 @@ class PalvoSDKGeometryModifierGpuTest : public test::VertexModifierGpuTest
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE (startVertexModifierGpu ("GeometryModifierGpuTests", std::vector<zek::LibraryRegistration>
-        {
-            zek::registerClass<ModifierGpuRecorderClass> ("ModifierGpuRecorder"),
-            zek::registerClass<ModifierGpuMaskClass> ("ModifierGpuMask"),
-            zek::registerClass<ModifierGpuDisplaceClass> ("ModifierGpuDisplace"),
-            zek::registerClass<ModifierGpuRampClass> ("ModifierGpuRamp"),
-            zek::registerClass<ModifierGpuRampGeneratorClass> ("ModifierGpuRampGenerator"),
-        }));
+        auto classes = test::testGeometryMaskRegistrations();
+        classes.insert (classes.end(), { zek::registerClass<ModifierGpuRecorderClass> ("ModifierGpuRecorder"),
+                                         zek::registerClass<ModifierGpuDisplaceClass> ("ModifierGpuDisplace"),
+                                         zek::registerClass<ModifierGpuRampClass> ("ModifierGpuRamp"),
+                                         zek::registerClass<ModifierGpuRampGeneratorClass> ("ModifierGpuRampGenerator") });
+        ASSERT_NO_FATAL_FAILURE (startVertexModifierGpu ("GeometryModifierGpuTests", std::move (classes)));
     }
 
     template <class T>
@@ -174,13 +124,14 @@ protected:
         return test::makeTestObject<T> (className);
     }
 
-    /** A new test mask (owned by the caller until appended somewhere). */
-    static ModifierGpuMask* newMask (float value, float dt = 0.0f, float db = 0.0f)
+    /** A new test mask of that value and derivatives (owned by the caller until appended somewhere);
+        of the class that asks geometries for triangles and texture coordinates when asked. */
+    static TestValueGeometryMask* newMask (float value, float dt = 0.0f, float db = 0.0f, bool textured = false)
     {
-        auto* mask = make<ModifierGpuMask> ("ModifierGpuMask").release();
+        auto* mask = make<TestValueGeometryMask> (textured ? "TestTexturedGeometryMask" : "TestValueGeometryMask").release();
 
         if (mask != nullptr)
-            mask->set (value, dt, db);
+            mask->setOwnValue (value, dt, db);
 
         return mask;
     }
@@ -245,7 +196,7 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, AMaskedModifierRunsAtTheMaskedIntensity
     ModifierGpuRecorder recorder;
     auto* mask = newMask (0.0f);
     ASSERT_NE (mask, nullptr);
-    const std::unique_ptr<ModifierGpuMask> ownedMask (mask);
+    const std::unique_ptr<TestValueGeometryMask> ownedMask (mask);
     ApplyTextureMaskVertexModifier masked;
     masked.modifier.set (&recorder, false);
     masked.mask.set (mask, false);
@@ -264,19 +215,19 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, AMaskedModifierRunsAtTheMaskedIntensity
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << "mask " << c.value << ", intensity " << c.intensity);
-        mask->set (c.value, c.dt, c.db);
+        mask->setOwnValue (c.value, c.dt, c.db);
         expectNear3 (recorded (masked, c.intensity, c.derivatives), c.expected);
     }
 
-    // The smoothing step runs from 0.0001 to 0.1; `modify` gives intensity 1 and no derivatives.
-    mask->set (1.0f);
-    mask->reportEpsilon.setValue (true);
+    // The smoothing step runs from 0.0001 to 0.1; `modify` gives intensity 1 and no derivatives. The
+    // mask is then (age 1, group -1, the step) at the probe's vertex.
+    mask->source.setValue (1);
 
     for (const auto& [smoothing, step] : { std::pair { 0.0, 1.0e-4f }, std::pair { 0.5, 0.0031622777f }, std::pair { 1.0, 0.1f } })
     {
         SCOPED_TRACE (::testing::Message() << "smoothing " << smoothing);
         masked.normalsSmoothing.setValue (smoothing);
-        expectNear3 (recorded (masked), { 1.0f, step, 0.0f });
+        expectNear3 (recorded (masked), { 1.0f, -1.0f, step });
     }
 }
 
@@ -389,8 +340,16 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, ATextureDrivenModifierNeedsItsMapAndMas
     modifier->horizontal.set (newMask (0.25f), true);
     EXPECT_EQ (status(), "Missing horizontal or vertical mask");
     EXPECT_EQ (modifier->modifyGeometry (plane), &plane);
-    modifier->vertical.set (newMask (0.75f), true);
+
+    // Both masks are asked whether the geometry suits them: one that wants texture coordinates
+    // stops the modifier on a geometry without them.
+    modifier->vertical.set (newMask (0.75f, 0.0f, 0.0f, true), true);
     EXPECT_EQ (status(), "");
+    test::MaskTestGeometry triangles ({ GeometryProperty::triangles });
+    EXPECT_EQ (modifier->modifyGeometry (triangles), &triangles);
+    EXPECT_TRUE (modifier->vertical->getGeometryRequirement().getMessage().isNotEmpty());
+
+    modifier->vertical.set (newMask (0.75f), true);
 
     auto* modified = dynamic_cast<VertexModifiedGeometry*> (modifier->modifyGeometry (plane));
     ASSERT_NE (modified, nullptr);
