@@ -18,8 +18,6 @@ namespace laterClassNames
 
     /** The content classes of the kinds of documents whose modules are not built yet: a document
         of such a kind is made for its extension once its class is registered. */
-    constexpr const char* geometryGenerator = "GeometryGenerator";
-    constexpr const char* geometryModifier = "GeometryModifier";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
 
     /** The surface components of the geometry module, which the walk for a generator's resolution

@@ -14,6 +14,8 @@
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -613,13 +615,13 @@ Document* DataRootDirectory::findVisualizer (File& file)
 
         if (outerName.contains ("particle"))
         {
-            if (name == laterClassNames::geometryGenerator)         name = "ParticleGenerator";
-            else if (name == laterClassNames::geometryModifier)     name = "ParticleModifier";
+            if (contentClass == GeometryGenerator::getStaticClass())        name = "ParticleGenerator";
+            else if (contentClass == GeometryModifier::getStaticClass())    name = "ParticleModifier";
             else if (name == laterClassNames::geometryLayerUser)    name = "ParticleRenderer";
         }
         else if (compositeName.contains ("objects"))
         {
-            if (name == laterClassNames::geometryGenerator)         name = "SurfaceGenerator";
+            if (contentClass == GeometryGenerator::getStaticClass())        name = "SurfaceGenerator";
         }
         else if (compositeName.contains ("point"))
         {

@@ -14,6 +14,8 @@
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
@@ -156,8 +158,8 @@ std::unique_ptr<Document> Document::createForExtension (const juce::File& path, 
         { ".shg",     [] { return ShapeGenerator::getStaticClass(); },                  nullptr },
         { ".shm",     [] { return ShapeModifier::getStaticClass(); },                   nullptr },
         { ".shr",     [] { return ShapeRenderer::getStaticClass(); },                   nullptr },
-        { ".3dg",     [] { return zek::findClass (laterClassNames::geometryGenerator); }, nullptr },
-        { ".3dm",     [] { return zek::findClass (laterClassNames::geometryModifier); }, nullptr },
+        { ".3dg",     [] { return GeometryGenerator::getStaticClass(); },               nullptr },
+        { ".3dm",     [] { return GeometryModifier::getStaticClass(); },                nullptr },
         { ".3df",     [] { return Field::getStaticClass(); },                           nullptr },
         { ".3dpr",    [] { return zek::findClass (pluginClassNames::particleRule); },     nullptr },
         { ".3dr",     [] { return zek::findClass (laterClassNames::geometryLayerUser); }, nullptr },
@@ -204,6 +206,8 @@ zek::Class* Document::getDocumentClassForElementClass (zek::Class* elementClass)
         [] { return ShapeGenerator::getStaticClass(); },
         [] { return ShapeModifier::getStaticClass(); },
         [] { return ShapeRenderer::getStaticClass(); },
+        [] { return GeometryGenerator::getStaticClass(); },
+        [] { return GeometryModifier::getStaticClass(); },
     };
 
     for (auto* getter : generatedOverBase)

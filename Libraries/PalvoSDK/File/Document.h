@@ -98,7 +98,8 @@ public:
     */
     static std::unique_ptr<Document> createForExtension (const juce::File& path, const juce::String& extension);
     /** The document class an element of elementClass is stored in: TextureGenerator, TextureModifier,
-        ShapeGenerator, ShapeModifier and ShapeRenderer give their Document(C); a Scene the scene
+        ShapeGenerator, ShapeModifier, ShapeRenderer, GeometryGenerator and GeometryModifier give
+        their Document(C); a Scene the scene
         document class, a Project the project document class, a GeometryLayerUser Document(its own
         class). Null for any other class (and for null). */
     static zek::Class* getDocumentClassForElementClass (zek::Class* elementClass);

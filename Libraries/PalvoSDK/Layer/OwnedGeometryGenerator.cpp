@@ -9,13 +9,19 @@ namespace palvo
 {
 
 OwnedGeometryGenerator::OwnedGeometryGenerator()
-    : geometry (std::make_unique<OwnedBufferArrayGeometry>())
 {
-    vertexCount.setParent (this);
-    triangleCount.setParent (this);
+    geometry.setParent (this);
 }
 
 OwnedGeometryGenerator::~OwnedGeometryGenerator() = default;
+
+bool OwnedGeometryGenerator::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "vertexCount" || name == "triangleCount")
+        return true;
+
+    return GeometryGenerator::loadVariable (importer, name);
+}
 
 namespace
 {
@@ -26,8 +32,8 @@ namespace
         if (auto* geometryLayer = dynamic_cast<GeometryLayer*> (&layer))
         {
             if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->geometryGenerator.get()))
-                if (auto* source = generator->getGeometry(); source != nullptr && source != &target)
-                    target.appendTransformed (*source, matrix);
+                if (&generator->geometry != &target)
+                    target.appendTransformed (generator->geometry, matrix);
         }
         else if (auto* group = dynamic_cast<Group3dLayer*> (&layer))
         {
@@ -50,9 +56,9 @@ void appendLayerGeometry (Layer& layer, BufferArrayGeometry& target, bool useMat
 PALVO_DEFINE_STATIC_CLASS (OwnedGeometryGenerator)
 
 OwnedGeometryGeneratorClass::OwnedGeometryGeneratorClass()
-    : CppClassOf ({ "Element", false, {},
-                    { ZEK_VARIABLE (OwnedGeometryGenerator, vertexCount, "PositiveInteger", true),
-                      ZEK_VARIABLE (OwnedGeometryGenerator, triangleCount, "PositiveInteger", true) } })
+    : CppClassOf ({ "GeometryGenerator", false,
+                    { { "friendlyName", "\"Imported Mesh\"" }, { "creatableInteractively", "false" } },
+                    { ZEK_VARIABLE (OwnedGeometryGenerator, geometry, "OwnedBufferArrayGeometry", false) } })
 {
 }
 

@@ -1,38 +1,41 @@
 #pragma once
 
-#include "PalvoSDK/Element/Element.h"
-#include "Zek/Atomic/Integer.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 
 #include <glm/glm.hpp>
-#include <memory>
 
 namespace palvo
 {
 
-class BufferArrayGeometry;
 class Layer;
-class OwnedBufferArrayGeometry;
 
 //==============================================================================
-/** A geometry generator that owns its geometry (a mesh read from a 3D scene file, or the helper
-    mesh of a class). It tells the size of that geometry: `vertexCount` and `triangleCount`
-    (read-only, set by whoever fills it). Rendering thread. */
-class OwnedGeometryGenerator : public Element
+/** A geometry generator that owns its mesh (one imported from a 3D scene file, or the helper mesh
+    of a class): `geometry` ("OwnedBufferArrayGeometry", empty at construction), saved with the
+    document. Its counts are read from that mesh. Offered as "Imported Mesh", never made
+    interactively. Rendering thread. */
+class OwnedGeometryGenerator : public GeometryGenerator
 {
 public:
     OwnedGeometryGenerator();
     ~OwnedGeometryGenerator() override;
 
-    /** The mesh the generator owns, empty at construction; never null. */
-    OwnedBufferArrayGeometry* getGeometry() const noexcept      { return geometry.get(); }
+    OwnedBufferArrayGeometry geometry;
 
-    zek::PositiveInteger vertexCount;
-    zek::PositiveInteger triangleCount;
+    /** The mesh. */
+    Geometry* getGeneratedGeometry() override       { return &geometry; }
+
+    /** The vertices of the mesh. */
+    juce::int64 getVertexCount() const noexcept     { return (juce::int64) geometry.getNumVertices(); }
+    /** The triangles of the mesh's triangle primitives. */
+    juce::int64 getTriangleCount()                  { return geometry.getNumTriangles(); }
+
+    /** "vertexCount" and "triangleCount", which older documents stored, are read and left: the
+        counts come from the mesh. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     static zek::Class* getStaticClass() noexcept;
-
-private:
-    std::unique_ptr<OwnedBufferArrayGeometry> geometry;
 };
 
 /**
@@ -42,8 +45,8 @@ private:
 */
 void appendLayerGeometry (Layer& layer, BufferArrayGeometry& target, bool useMatrix, const glm::mat4& matrix);
 
-/** The meta-class "OwnedGeometryGenerator": base "Element"; vertexCount and triangleCount
-    (PositiveInteger, read-only). */
+/** The meta-class "OwnedGeometryGenerator" ("Imported Mesh", not creatable interactively): base
+    "GeometryGenerator"; geometry (OwnedBufferArrayGeometry). */
 class OwnedGeometryGeneratorClass : public zek::CppClassOf<OwnedGeometryGenerator, OwnedGeometryGeneratorClass>
 { public: OwnedGeometryGeneratorClass(); };
 

@@ -17,7 +17,6 @@
 #include "PalvoSDK/Layer/LayerVectorScene.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
-#include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/ReferenceLayer.h"
 #include "PalvoSDK/Layer/ReferenceScene.h"
@@ -84,7 +83,6 @@ namespace
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
         zek::registerClass<ReferenceLayerClass>               ("ReferenceLayer"),
         zek::registerClass<ReferenceSceneClass>               ("ReferenceScene"),
-        zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
         zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
         zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),

@@ -65,6 +65,15 @@
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/ApplyTextureMaskVertexModifier.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
+#include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/TextureBasedVertexModifier.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Texture/GroupTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
@@ -198,8 +207,6 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "ReferenceScene", "Layer", false, "layer",
       { { "referencer", "Referencer(Scene)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
       [] { return ReferenceScene::getStaticClass(); } },
-    { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
-      [] { return OwnedGeometryGenerator::getStaticClass(); } },
     { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
@@ -399,6 +406,8 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return PerspectiveFrustum::getStaticClass(); } },
     { "FieldOfViewPerspectiveFrustum", "PerspectiveFrustum", false, nullptr, {},
       [] { return FieldOfViewPerspectiveFrustum::getStaticClass(); } },
+    { "Homogeneous2dVertexModifier", "VertexModifier", false, nullptr, { { "windowMatrix", "Matrix3d" } },
+      [] { return Homogeneous2dVertexModifier::getStaticClass(); } },
     { "FocusParameters", "Object", false, nullptr,
       { { "automatic", "Boolean" }, { "overridePlacementDistance", "Boolean" }, { "distance", "PositiveMeters" },
         { "focalRegion", "PositiveMeters" }, { "nearTransition", "PositiveMeters" }, { "farTransition", "PositiveMeters" },
@@ -447,6 +456,32 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return MultiplyGeometryMask::getStaticClass(); } },
     { "CompositeGeometryMask", "GeometryMask", false, nullptr, { { "masks", "Selection(GeometryMask)" } },
       [] { return CompositeGeometryMask::getStaticClass(); } },
+    { "GeometryGenerator", "AnnotatedElement", true, "3dg",
+      { { "modifiers", "OwnedVector(GeometryModifier)" }, { "placement", "OwnedPointer(Placement3d)" } },
+      [] { return GeometryGenerator::getStaticClass(); } },
+    { "ParametricGeometryGenerator", "GeometryGenerator", true, "3dg", {}, [] { return ParametricGeometryGenerator::getStaticClass(); } },
+    { "OwnedGeometryGenerator", "GeometryGenerator", false, "3dg", { { "geometry", "OwnedBufferArrayGeometry" } },
+      [] { return OwnedGeometryGenerator::getStaticClass(); } },
+    // A plane generator takes over the variables of the plane it owns.
+    { "PlaneGeometryGenerator", "ParametricGeometryGenerator(PlaneGeometry)", false, "3dg",
+      { { "anchor", "Canvas2dPosition" }, { "size", "Size2d(PositiveMeters)" }, { "positions", "OwnedPointer(Vector3Buffer)" },
+        { "texCoords", "OwnedPointer(Vector2Buffer)" }, { "samplingTriangles", "UInt32Buffer" }, { "vertexToPositionIndices", "UInt32Buffer" },
+        { "positionToUvwMatrix", "Matrix4d" }, { "precision", "Precision2d" }, { "widthSlice", "Interval(Percentage)" },
+        { "heightSlice", "Interval(Percentage)" }, { "wireframe", "Wireframe" } },
+      [] { return PlaneGeometryGenerator::getStaticClass(); } },
+    { "GeometryModifier", "AnnotatedElement", true, "3dm", { { "intensity", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return GeometryModifier::getStaticClass(); } },
+    { "ApplyTextureMaskVertexModifier", "VertexModifier", false, nullptr,
+      { { "modifier", "WeakPointer(VertexModifier)" }, { "mask", "WeakPointer(GeometryMask)" }, { "normalsSmoothing", "Percentage" } },
+      [] { return ApplyTextureMaskVertexModifier::getStaticClass(); } },
+    { "VertexGeometryModifier", "GeometryModifier", true, "3dm", {}, [] { return VertexGeometryModifier::getStaticClass(); } },
+    { "ShaderVertexGeometryModifier", "VertexGeometryModifier", true, "3dm", {}, [] { return ShaderVertexGeometryModifier::getStaticClass(); } },
+    { "TextureBasedVertexModifier", "VertexModifier", false, nullptr,
+      { { "horizontal", "WeakPointer(GeometryMask)" }, { "vertical", "WeakPointer(GeometryMask)" }, { "texture", "WeakPointer(Texture)" } },
+      [] { return TextureBasedVertexModifier::getStaticClass(); } },
+    { "TextureLayerBasedVertexGeometryModifier", "VertexGeometryModifier", true, "3dm",
+      { { "horizontal", "OwnedPointer(GeometryMask)" }, { "vertical", "OwnedPointer(GeometryMask)" }, { "map", "OwnedPointer(TextureGenerator)" } },
+      [] { return TextureLayerBasedVertexGeometryModifier::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },

@@ -89,8 +89,8 @@ void Scene3dFile::addStatistics (Group3dLayer& group, int depth)
             if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->geometryGenerator.get()))
             {
                 addToCount (meshes, 1);
-                addToCount (vertices, generator->vertexCount.getValue());
-                addToCount (triangles, generator->triangleCount.getValue());
+                addToCount (vertices, generator->getVertexCount());
+                addToCount (triangles, generator->getTriangleCount());
             }
         }
         else if (auto* subGroup = dynamic_cast<Group3dLayer*> (layer))

@@ -23,6 +23,7 @@
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
+#include "PalvoSDK/Tests/TestMesh.h"
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -104,8 +105,7 @@ std::unique_ptr<zek::Object> DataFileTestSceneFormat::load (FileFormatInput& inp
     {
         auto* mesh = new GeometryLayer();
         auto* generator = new OwnedGeometryGenerator();
-        generator->vertexCount.setValue (4);
-        generator->triangleCount.setValue (2);
+        test::addTestMesh (generator->geometry, 4, 2);
         mesh->geometryGenerator.set (generator, false);
         group->layers.append (mesh, false);
     }
@@ -398,8 +398,7 @@ TEST_F (SdkDataFileTest, SceneStatisticsCountBanksCamerasLightsAndMeshesOfNested
     auto* nested = new Group3dLayer();
     auto* mesh = new GeometryLayer();
     auto* generator = new OwnedGeometryGenerator();
-    generator->vertexCount.setValue (8);
-    generator->triangleCount.setValue (12);
+    test::addTestMesh (generator->geometry, 8, 12);
     mesh->geometryGenerator.set (generator, false);
     nested->layers.append (mesh, false);
     nested->layers.append (new DataFileTestLight(), false);

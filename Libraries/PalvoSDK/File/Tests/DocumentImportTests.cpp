@@ -9,7 +9,6 @@
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
@@ -86,22 +85,12 @@ public:
         : CppClassOf ({ "Converter({source=File,target=OwnedPointer(Group3dLayer)})", false }) {}
 };
 
-/** The geometry generator content class, for the visualizer of ".3dg" documents, while the module
-    that declares it is not registered. */
-class DocImportGeometryGeneratorClass : public zek::CppClassOf<AnnotatedElement, DocImportGeometryGeneratorClass>
-{ public: DocImportGeometryGeneratorClass() : CppClassOf ({ "AnnotatedElement", false, {}, {} }) {} };
-
 std::vector<zek::LibraryRegistration> docImportClassRows()
 {
-    std::vector<zek::LibraryRegistration> rows { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator"),
-                                                 zek::registerClass<DocImportLayerClass> ("DocImportLayer"),
-                                                 zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter"),
-                                                 zek::registerClass<DocImportSceneConverterClass> (pluginClassNames::scene3dFileGroup3dLayerConverter) };
-
-    if (zek::findClass (laterClassNames::geometryGenerator) == nullptr)
-        rows.push_back (zek::registerClass<DocImportGeometryGeneratorClass> (laterClassNames::geometryGenerator));
-
-    return rows;
+    return { zek::registerClass<filetest::ContentTestGeneratorClass> ("ContentTestGenerator"),
+             zek::registerClass<DocImportLayerClass> ("DocImportLayer"),
+             zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter"),
+             zek::registerClass<DocImportSceneConverterClass> (pluginClassNames::scene3dFileGroup3dLayerConverter) };
 }
 
 /** The State text of a document whose content is a ContentTestGenerator with the entries given. */

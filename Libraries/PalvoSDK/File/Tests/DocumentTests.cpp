@@ -143,6 +143,8 @@ TEST_F (SdkDocumentTest, TheKindOfADocumentFollowsItsExtensionAndTheClassOfItsCo
         { "Intro.shg",     "Document(ShapeGenerator)",   "Intro" },
         { "Wave.shm",      "Document(ShapeModifier)",    "Wave" },
         { "Fill.shr",      "Document(ShapeRenderer)",    "Fill" },
+        { "Floor.3dg",     "Document(GeometryGenerator)", "Floor" },
+        { "Bend.3dm",      "Document(GeometryModifier)", "Bend" },
     };
 
     for (const auto& c : cases)
@@ -175,6 +177,8 @@ TEST_F (SdkDocumentTest, TheKindOfADocumentFollowsItsExtensionAndTheClassOfItsCo
         { "DocumentTestCompo",        "Document(TextureGenerator)" },
         { "Scene",                    "SceneDocument" },
         { "Project",                  "ProjectDocument" },
+        { "PlaneGeometryGenerator",   "Document(GeometryGenerator)" },
+        { "ShaderVertexGeometryModifier(Homogeneous2dVertexModifier)", "Document(GeometryModifier)" },
         { "DocumentTestLooseElement", nullptr },
     };
 

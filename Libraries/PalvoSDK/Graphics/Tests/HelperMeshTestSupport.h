@@ -47,7 +47,7 @@ private:
         auto* generator = new OwnedGeometryGenerator();
 
         for (int i = 0; i < vertices; ++i)
-            generator->getGeometry()->addVertex ({ (float) i, 0.0f, 0.0f }, {}, {});
+            generator->geometry.addVertex ({ (float) i, 0.0f, 0.0f }, {}, {});
 
         layer->geometryGenerator.set (generator, false);
         return layer;

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/PalvoSDKLayerGeometryLibrary.h"
 
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
+#include "PalvoSDK/Layer/Geometry/ApplyTextureMaskVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
@@ -9,8 +10,11 @@
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
+#include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
@@ -26,21 +30,27 @@
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
+#include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
 #include "PalvoSDK/Layer/Geometry/Placement3dTarget.h"
 #include "PalvoSDK/Layer/Geometry/Placement3dTargetAxis.h"
+#include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/TextureBasedVertexModifier.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/Layer/NullLayer.h"
+#include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/LayerServices.h"
 
 namespace palvo
@@ -69,6 +79,7 @@ namespace
         zek::registerClass<OrthographicFrustumClass>                    ("OrthographicFrustum"),
         zek::registerClass<PerspectiveFrustumClass>                     ("PerspectiveFrustum"),
         zek::registerClass<FieldOfViewPerspectiveFrustumClass>          ("FieldOfViewPerspectiveFrustum"),
+        zek::registerClass<Homogeneous2dVertexModifierClass>            ("Homogeneous2dVertexModifier"),
         zek::registerClass<FocusParametersClass>                        ("FocusParameters"),
         zek::registerClass<MakeCurrentCameraTriggerClass>               ("MakeCurrentCameraTrigger"),
         zek::registerClass<CameraClass>                                 ("Camera"),
@@ -94,6 +105,25 @@ namespace
         zek::registerClass<CompositeGeometryMaskClass>                  ("CompositeGeometryMask"),
     };
 
+    /** After the table above, whose masks the modifiers hold: the generators of geometries and their
+        modifiers, each class generator right after the class of its name. */
+    const zek::LibraryRegistration layerGeometryGeneratorRegistrations[] =
+    {
+        zek::registerClass<GeometryGeneratorClass>                      ("GeometryGenerator"),
+        zek::registerClass<ParametricGeometryGeneratorClass>            ("ParametricGeometryGenerator"),
+        zek::registerGenerator<ParametricGeometryGeneratorClassGenerator> ("ParametricGeometryGenerator"),
+        zek::registerClass<OwnedGeometryGeneratorClass>                 ("OwnedGeometryGenerator"),
+        zek::registerClass<PlaneGeometryGeneratorClass>                 ("PlaneGeometryGenerator"),
+        zek::registerClass<GeometryModifierClass>                       ("GeometryModifier"),
+        zek::registerClass<ApplyTextureMaskVertexModifierClass>         ("ApplyTextureMaskVertexModifier"),
+        zek::registerClass<VertexGeometryModifierClass>                 ("VertexGeometryModifier"),
+        zek::registerClass<ShaderVertexGeometryModifierClass>           ("ShaderVertexGeometryModifier"),
+        zek::registerGenerator<ShaderVertexGeometryModifierClassGenerator> ("ShaderVertexGeometryModifier"),
+        zek::registerClass<TextureBasedVertexModifierClass>             ("TextureBasedVertexModifier"),
+        zek::registerClass<TextureLayerBasedVertexGeometryModifierClass> ("TextureLayerBasedVertexGeometryModifier"),
+        zek::registerGenerator<TextureLayerBasedVertexGeometryModifierClassGenerator> ("TextureLayerBasedVertexGeometryModifier"),
+    };
+
     /** After the table above: the placement whose matrix is given whole, which a composition makes by
         name to look through an element that is not a camera. */
     const zek::LibraryRegistration layerGeometryLateRegistrations[] =
@@ -107,6 +137,7 @@ namespace
 PalvoSDKLayerGeometryLibrary::PalvoSDKLayerGeometryLibrary()
 {
     addRegistrations (layerGeometryRegistrations);
+    addRegistrations (layerGeometryGeneratorRegistrations);
     addRegistrations (layerGeometryLateRegistrations);
     layerservices::getPlacementMatrix.install (&getPlacement3dMatrix);
 }
@@ -115,6 +146,7 @@ PalvoSDKLayerGeometryLibrary::~PalvoSDKLayerGeometryLibrary()
 {
     layerservices::getPlacementMatrix.remove (&getPlacement3dMatrix);
     removeRegistrations (layerGeometryLateRegistrations);
+    removeRegistrations (layerGeometryGeneratorRegistrations);
     removeRegistrations (layerGeometryRegistrations);
 }
 

@@ -18,6 +18,7 @@
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
+#include "PalvoSDK/Tests/TestMesh.h"
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -30,6 +31,9 @@ namespace palvotestplugin
 constexpr juce::int64 pluginTestSceneMaximumFileSize = (juce::int64) 1 << 20;
 /** Groups nested deeper than this are refused. */
 constexpr int pluginTestSceneMaximumDepth = 64;
+/** The vertices and triangles that the meshes of one scene may have together: a mesh past them is
+    made smaller. */
+constexpr juce::int64 pluginTestSceneMeshBudget = (juce::int64) 1 << 24;
 
 /** The light of the test scenes (the kinds of lights belong to the 3D module). */
 class PluginTestSceneLight : public palvo::Light {};
@@ -67,6 +71,13 @@ inline std::unique_ptr<palvo::Group3dLayer> readPluginTestScene (const char* byt
     auto root = std::make_unique<palvo::Group3dLayer>();
     std::vector<palvo::Group3dLayer*> groups { root.get() };
     const auto lines = juce::StringArray::fromLines (text);
+    auto meshBudget = pluginTestSceneMeshBudget;
+    const auto takeFromBudget = [&meshBudget] (int wanted)
+    {
+        const auto taken = juce::jlimit ((juce::int64) 0, meshBudget, (juce::int64) wanted);
+        meshBudget -= taken;
+        return (juce::uint32) taken;
+    };
 
     for (int i = 0; i < lines.size(); ++i)
     {
@@ -89,8 +100,8 @@ inline std::unique_ptr<palvo::Group3dLayer> readPluginTestScene (const char* byt
         {
             const auto sizes = juce::StringArray::fromTokens (rest, " ", {});
             auto* generator = new palvo::OwnedGeometryGenerator();
-            generator->vertexCount.setValue (juce::jlimit (0, 1 << 30, sizes[0].getIntValue()));
-            generator->triangleCount.setValue (juce::jlimit (0, 1 << 30, sizes[1].getIntValue()));
+            const auto numVertices = takeFromBudget (sizes[0].getIntValue());
+            palvo::test::addTestMesh (generator->geometry, numVertices, takeFromBudget (sizes[1].getIntValue()));
             auto* mesh = new palvo::GeometryLayer();
             mesh->geometryGenerator.set (generator, false);
             group.layers.append (mesh, false);

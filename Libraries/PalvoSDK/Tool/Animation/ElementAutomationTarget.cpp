@@ -1,6 +1,6 @@
 #include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
 
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -13,13 +13,6 @@ namespace palvo
 
 namespace
 {
-    /** Whether object's class inherits from the class registered as className (false while none is). */
-    bool automationTargetIsOfClass (const zek::Object& object, zek::Class* cls)
-    {
-        auto* objectClass = const_cast<zek::Object&> (object).getClass();
-        return cls != nullptr && objectClass != nullptr && objectClass->inheritsFrom (cls);
-    }
-
     /** The nearest element above object (its parent first), without a depth limit, or null. */
     Element* findElementAbove (const zek::Object& object)
     {
@@ -97,11 +90,10 @@ Element* ElementAutomationTarget::findTransportOwner (CueTransport& cueTransport
         return owner;
 
     // A generator that a layer wraps, or any element that a shared element shares, is shown and
-    // automated as its wrapper. The generator class of the 3D modules is found by name, as that
-    // module may not be built.
+    // automated as its wrapper.
     const auto wraps = dynamic_cast<SharedElement*> (wrapper) != nullptr
         || (dynamic_cast<TextureGenerator*> (owner) != nullptr && dynamic_cast<TextureLayer*> (wrapper) != nullptr)
-        || (automationTargetIsOfClass (*owner, zek::findClass (laterClassNames::geometryGenerator))
+        || (dynamic_cast<GeometryGenerator*> (owner) != nullptr
             && dynamic_cast<GeometryLayer*> (wrapper) != nullptr);
 
     return wraps ? wrapper : owner;

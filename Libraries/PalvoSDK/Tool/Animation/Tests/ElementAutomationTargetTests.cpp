@@ -1,5 +1,5 @@
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -59,10 +59,11 @@ public:
     CueTransport transport;
 };
 
-class AutomationTargetTestGeometryGenerator : public Element
+class AutomationTargetTestGeometryGenerator : public GeometryGenerator
 {
 public:
     AutomationTargetTestGeometryGenerator()         { transport.setParent (this); }
+    Geometry* getGeneratedGeometry() override       { return nullptr; }
     CueTransport transport;
 };
 
@@ -102,7 +103,7 @@ class AutomationTargetTestGeometryGeneratorClass : public zek::CppClassOf<Automa
 {
 public:
     AutomationTargetTestGeometryGeneratorClass()
-        : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (AutomationTargetTestGeometryGenerator, transport, "CueTransport", false) } }) {}
+        : CppClassOf ({ "GeometryGenerator", false, {}, { ZEK_VARIABLE (AutomationTargetTestGeometryGenerator, transport, "CueTransport", false) } }) {}
 };
 
 /** Records the variables an answer depends on. */
@@ -113,20 +114,14 @@ public:
     juce::Array<zek::Object*> declared;
 };
 
-/** The test classes; the geometry generator under the name the SDK looks it up by, unless a module
-    of this build registers it already. */
+/** The test classes. */
 std::vector<zek::LibraryRegistration> automationTargetTestRows()
 {
-    std::vector<zek::LibraryRegistration> rows {
-        zek::registerClass<AutomationTargetTestClipClass> ("AutomationTargetTestClip"),
-        zek::registerClass<AutomationTargetTestClockClass> ("AutomationTargetTestClock"),
-        zek::registerClass<AutomationTargetTestHolderClass> ("AutomationTargetTestHolder"),
-        zek::registerClass<AutomationTargetTestTextureGeneratorClass> ("AutomationTargetTestTextureGenerator") };
-
-    if (zek::findClass (laterClassNames::geometryGenerator) == nullptr)
-        rows.push_back (zek::registerClass<AutomationTargetTestGeometryGeneratorClass> (laterClassNames::geometryGenerator));
-
-    return rows;
+    return { zek::registerClass<AutomationTargetTestClipClass> ("AutomationTargetTestClip"),
+             zek::registerClass<AutomationTargetTestClockClass> ("AutomationTargetTestClock"),
+             zek::registerClass<AutomationTargetTestHolderClass> ("AutomationTargetTestHolder"),
+             zek::registerClass<AutomationTargetTestTextureGeneratorClass> ("AutomationTargetTestTextureGenerator"),
+             zek::registerClass<AutomationTargetTestGeometryGeneratorClass> ("AutomationTargetTestGeometryGenerator") };
 }
 
 class PalvoSDKElementAutomationTargetTest : public AnimationTest
@@ -218,8 +213,8 @@ TEST_F (PalvoSDKElementAutomationTargetTest, ATransportIsOwnedByItsElementOrByTh
 
     // A geometry generator inside a geometry layer.
     auto* geometryLayer = make<GeometryLayer> ("GeometryLayer", "geometry layer");
-    auto* geometryGenerator = make<AutomationTargetTestGeometryGenerator> (laterClassNames::geometryGenerator, "geometry generator");
-    ASSERT_NE (geometryGenerator, nullptr) << "a module of this build registers the geometry generator: use it here";
+    auto* geometryGenerator = make<AutomationTargetTestGeometryGenerator> ("AutomationTargetTestGeometryGenerator", "geometry generator");
+    ASSERT_NE (geometryGenerator, nullptr);
     geometryLayer->geometryGenerator.set (geometryGenerator, true);
     root->items.append (geometryLayer, true);
 

@@ -1,0 +1,28 @@
+#include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
+
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+GeometryModifier::GeometryModifier()
+    : intensity (1.0)
+{
+    intensity.setParent (this);
+    masks.setParent (this);
+}
+
+GeometryModifier::~GeometryModifier() = default;
+
+PALVO_DEFINE_STATIC_CLASS (GeometryModifier)
+
+GeometryModifierClass::GeometryModifierClass()
+    : CppClassOf ({ "AnnotatedElement", true,
+                    { { "friendlyName", "\"3D Modifier\"" }, { "mainValue", "\"intensity\"" }, { "documentExtension", "\"3dm\"" } },
+                    { ZEK_VARIABLE (GeometryModifier, intensity, "Percentage", false, { { "default", "1.0" }, { "oftenAnimated", "true" } }),
+                      ZEK_VARIABLE (GeometryModifier, masks, "OwnedVector(GeometryMask)", false) } })
+{
+}
+
+} // namespace palvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "PalvoSDK/DescribedGeneratedClass.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    A generator whose geometry is an object of the class its own class names by the attribute
+    "geometry": the generated classes "ParametricGeometryGenerator(X)" carry that attribute. The
+    object is made on first use, as the generator's child with the defaults of X, and kept until the
+    generator goes. A class that names none, an abstract class or one that is no geometry makes
+    nothing (and is asked again on the next use). Abstract by name. Rendering thread.
+*/
+class ParametricGeometryGenerator : public GeometryGenerator
+{
+public:
+    ParametricGeometryGenerator();
+    ~ParametricGeometryGenerator() override;
+
+    /** The geometry object, made on first use; null when the class names none. */
+    Geometry* getParametricGeometry();
+    /** The geometry object when it exists, without making it. */
+    Geometry* getParametricGeometryIfCreated() const noexcept     { return geometryInstance; }
+
+    /** The geometry object. */
+    Geometry* getGeneratedGeometry() override                    { return getParametricGeometry(); }
+
+    static zek::Class* getStaticClass() noexcept;
+
+private:
+    zek::Object* geometryObject = nullptr;
+    Geometry* geometryInstance = nullptr;
+};
+
+/** The meta-class "ParametricGeometryGenerator": abstract, base "GeometryGenerator", nothing of its own. */
+class ParametricGeometryGeneratorClass : public zek::CppClassOf<ParametricGeometryGenerator, ParametricGeometryGeneratorClass>
+{ public: ParametricGeometryGeneratorClass(); };
+
+/** The generator "ParametricGeometryGenerator": parameter "geometry" (a class deriving from
+    "Object"); ParametricGeometryGenerator(X) derives from "ParametricGeometryGenerator", makes
+    ParametricGeometryGenerator objects, declares nothing and carries "geometry" = X. */
+class ParametricGeometryGeneratorClassGenerator : public DescribedGeneratedClassGenerator
+{ public: ParametricGeometryGeneratorClassGenerator(); };
+
+} // namespace palvo
