@@ -40,16 +40,19 @@ juce::CriticalSection& getFrameLock() noexcept
     return lock;
 }
 
+// The list and its lock are never destroyed: a renderer held by a static object (a class's shared
+// default instance, a program's world) leaves the list while the program exits, after statics made
+// later than that object, such as these, would have been destroyed.
 std::set<FrameBufferRenderer*>& getLiveFrameBufferRenderers() noexcept
 {
-    static std::set<FrameBufferRenderer*> renderers;
-    return renderers;
+    static auto* renderers = new std::set<FrameBufferRenderer*>();
+    return *renderers;
 }
 
 juce::CriticalSection& getLiveFrameBufferRenderersLock() noexcept
 {
-    static juce::CriticalSection lock;
-    return lock;
+    static auto* lock = new juce::CriticalSection();
+    return *lock;
 }
 
 } // namespace palvo

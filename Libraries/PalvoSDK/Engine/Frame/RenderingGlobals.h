@@ -42,8 +42,9 @@ extern const char* const velocityAttributeName;
 juce::CriticalSection& getFrameLock() noexcept;
 
 /** The frame-buffer renderers made on the rendering thread and still alive, empty at start: each
-    adds itself when it is constructed there and removes itself when destroyed, on whatever thread.
-    Read or changed only under getLiveFrameBufferRenderersLock. */
+    adds itself when it is constructed there and removes itself when destroyed, on whatever thread,
+    also while the program exits (the list lives until the process ends). Read or changed only under
+    getLiveFrameBufferRenderersLock. */
 std::set<FrameBufferRenderer*>& getLiveFrameBufferRenderers() noexcept;
 
 /** The lock of getLiveFrameBufferRenderers: a renderer destroyed on another thread leaves the set
