@@ -96,6 +96,33 @@ TEST_F (MediaCanvasPositionTest, LinkedTangentMovesTheOtherHandleInPixelSpace)
     expectNearPoint (tangent.negative.toVec2(), { -0.2f, -0.1f });
 }
 
+TEST_F (MediaCanvasPositionTest, HandlesPastTheFloatsInPixelsStillLinkByNumbers)
+{
+    MediaTestCanvasHolder holder;
+    auto& tangent = holder.tangent;
+
+    // In pixels of the canvas both handles pass the largest float: their relation is measured all the
+    // same, and the handle that follows stays a number.
+    tangent.linked.setValue (false);
+    tangent.negative.setVec2 ({ -1.0e38f, 1.0e38f });
+    tangent.positive.setVec2 ({ 1.0e38f, 0.0f });
+    EXPECT_NEAR (tangent.getLinkRatio(), std::hypot (1920.0f, 1080.0f) / 1920.0f, 1.0e-5f);
+    EXPECT_TRUE (std::isfinite (tangent.getLinkAngle()));
+    tangent.linked.setValue (true);
+    tangent.negative.setVec2 ({ -2.0e38f, 2.0e38f });
+    EXPECT_FALSE (std::isnan (tangent.positive.x.getValue()) || std::isnan (tangent.positive.y.getValue()));
+
+    // A handle so much longer than the other that their ratio is no float links as a degenerate one.
+    tangent.linked.setValue (false);
+    tangent.negative.setVec2 ({ -0.2f, -0.1f });
+    tangent.positive.setVec2 ({ 1.0e38f, 0.0f });
+    EXPECT_EQ (tangent.getLinkRatio(), 1.0f);
+    EXPECT_EQ (tangent.getLinkAngle(), 0.0f);
+    tangent.linked.setValue (true);
+    tangent.negative.setVec2 ({ -0.1f, -0.1f });
+    expectNearPoint (tangent.positive.toVec2(), { 0.1f, 0.1f });
+}
+
 TEST_F (MediaCanvasPositionTest, SegmentGivesItsMatrixColumnsAndDrawsItsHelper)
 {
     Segment2d segment;
