@@ -67,6 +67,31 @@ TEST_F (MediaCanvasPositionTest, SizeSetBeforeItsCanvasSavesItsAmountsInTheirUni
     EXPECT_TRUE (exportText (holder.size).contains ("ratio")) << exportText (holder.size);
 }
 
+TEST_F (MediaCanvasPositionTest, SizeCopiedOntoACanvasKeepsTheProportionOfItsConvertedSides)
+{
+    // A linked square of 4 x 4 pixels that waits for its canvas, as a class default gives it.
+    Canvas2dSize loose;
+    loose.linked.setValue (true);
+    loose.getWidthValueObject().setValueInPixels (4.0);
+    loose.getHeightValueObject().setValueInPixels (4.0);
+
+    MediaTestCanvasHolder holder;
+    ASSERT_TRUE (loose.copyTo (holder.size));
+    expectNearPoint (holder.size.toVec2(), { 4.0f / 1920.0f, 4.0f / 1080.0f });
+    EXPECT_NEAR (holder.size.getRatio(), 1080.0 / 1920.0, 1.0e-9);
+
+    // Still a square in pixels once one side is edited, and the same ratio as a reload gives.
+    holder.size.getWidthValueObject().setFraction (8.0 / 1920.0);
+    EXPECT_NEAR (holder.size.getHeightValue(), 8.0 / 1080.0, 1.0e-9);
+
+    // Sides copied as they are keep the copied ratio, also where a side of 0 tells none.
+    Canvas2dSize flat, copied;
+    ASSERT_TRUE (loadText (flat, "{width = 0.5, height = 0.0, ratio = 2.0}"));
+    ASSERT_EQ (flat.getRatio(), 2.0);
+    ASSERT_TRUE (flat.copyTo (copied));
+    EXPECT_EQ (copied.getRatio(), 2.0);
+}
+
 TEST_F (MediaCanvasPositionTest, LinkedTangentMovesTheOtherHandleInPixelSpace)
 {
     MediaTestCanvasHolder holder;
