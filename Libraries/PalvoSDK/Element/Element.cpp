@@ -375,9 +375,12 @@ Engine* Element::getEngine() const
 
 Engine* Element::findElementEngine() const
 {
-    if (auto* parent = getParentElement())
-        if (auto* parentEngine = parent->getEngine())
-            return parentEngine;
+    // An element above that knows its engine answers for this one. Otherwise one search from here,
+    // which walks the owners of the elements above as well: a search at every level up would cost
+    // each question of a tree outside any engine the square of its depth.
+    for (auto* above = getParentElement(); above != nullptr; above = above->getParentElement())
+        if (above->engine != nullptr)
+            return above->engine;
 
     return findEngine (*this);
 }

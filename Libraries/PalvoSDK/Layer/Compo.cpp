@@ -645,6 +645,11 @@ bool Compo::loadVariable (zek::ObjectImporter& importer, const juce::String& nam
     if (name == "target" || name == "processor" || name == "rasterizer")
         return true;
 
+    // The sound tracks that load moved into the layers leave an empty list; one it could not move
+    // (without "renderables") stays unknown, and is reported so.
+    if (name == "soundTracks" && importer.getStateType() == zek::State::Type::variables && importer.getNumVariables() == 0)
+        return true;
+
     return MainAnimationElement::loadVariable (importer, name);
 }
 

@@ -123,7 +123,8 @@ public:
     /** Older States: an "Environment3d" tool gives its lights and cameras, the rasterizer may be named
         "processor" or "target", and sound tracks join the layers. */
     bool load (zek::ObjectImporter& importer) override;
-    /** "processor" and "target" were read by load; an older "timeline" is the main animation. */
+    /** "processor" and "target" were read by load, and "soundTracks" once emptied by it; an older
+        "timeline" is the main animation. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     /** "processor" is `rasterizer`, "renderables" `layers`, then the main animation's names. */
     zek::Object* findVariable (const juce::String& name) const override;

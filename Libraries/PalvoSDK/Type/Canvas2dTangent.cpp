@@ -3,8 +3,10 @@
 #include "PalvoSDK/Type/Homography.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -25,35 +27,52 @@ glm::vec2 Canvas2dTangent::getCanvasResolution() const
     return getElementCanvas (*this).getResolution();
 }
 
+namespace
+{
+    /** value as a float, beyond the floats the largest one of its sign. */
+    float toSaturatedFloat (double value) noexcept
+    {
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+        return (float) juce::jlimit (-largest, largest, value);
+    }
+}
+
 glm::vec2 Canvas2dTangent::rotateInCanvas (const glm::vec2& v, float angle) const
 {
+    // In doubles: a long handle in pixels of a large canvas passes the largest float.
     const auto resolution = getCanvasResolution();
-    const auto c = std::cos (angle), s = std::sin (angle);
+    const auto c = std::cos ((double) angle), s = std::sin ((double) angle);
 
     if (isNonZeroSize (resolution))
     {
-        const auto w = resolution.x, h = resolution.y;
-        return { (c * w * v.x - s * h * v.y) / w, (s * w * v.x + c * h * v.y) / h };
+        const auto w = (double) resolution.x, h = (double) resolution.y;
+        return { toSaturatedFloat ((c * w * v.x - s * h * v.y) / w), toSaturatedFloat ((s * w * v.x + c * h * v.y) / h) };
     }
 
-    return { v.x * c - v.y * s, v.x * s + v.y * c };
+    return { toSaturatedFloat (v.x * c - v.y * s), toSaturatedFloat (v.x * s + v.y * c) };
 }
 
 void Canvas2dTangent::updateLink()
 {
-    const auto resolution = getCanvasResolution();
-    const auto n = resolution * negative.toVec2();
-    const auto p = resolution * positive.toVec2();
+    // In doubles, as rotateInCanvas: the handles in pixels may pass the largest float.
+    const auto resolution = glm::dvec2 (getCanvasResolution());
+    const auto n = resolution * glm::dvec2 (negative.toVec2());
+    const auto p = resolution * glm::dvec2 (positive.toVec2());
+    const auto lengthN = glm::length (n), lengthP = glm::length (p);
+    const auto ratio = lengthN / lengthP;
 
-    if (glm::length (p) < 0.000001f || glm::length (n) < 0.000001f)
+    // A handle of nothing (or not a number), or a ratio that is no normal float (0 or infinite for
+    // the other handle, which would be divided by nothing), links as ratio 1 and angle 0.
+    if (! (lengthP >= 0.000001 && lengthN >= 0.000001 && std::isfinite (lengthP) && std::isfinite (lengthN))
+         || ! (ratio >= (double) std::numeric_limits<float>::min() && ratio <= (double) std::numeric_limits<float>::max()))
     {
         linkRatio = 1.0f;
         linkAngle = 0.0f;
         return;
     }
 
-    linkRatio = glm::length (n) / glm::length (p);
-    linkAngle = std::atan2 (n.y, n.x) - std::atan2 (-p.y, -p.x);
+    linkRatio = (float) ratio;
+    linkAngle = (float) (std::atan2 (n.y, n.x) - std::atan2 (-p.y, -p.x));
 }
 
 void Canvas2dTangent::followNegative()

@@ -28,7 +28,8 @@ public:
     float getLinkRatio() const noexcept     { return linkRatio; }
     float getLinkAngle() const noexcept     { return linkAngle; }
 
-    /** Measures the relation of the handles in canvas pixels (ratio 1 and angle 0 for a degenerate handle). */
+    /** Measures the relation of the handles in canvas pixels (ratio 1 and angle 0 for a degenerate
+        handle, or a ratio a float does not hold). */
     void updateLink();
     /** positive := negative turned by pi - angle, divided by the ratio (nothing on a canvas axis). */
     void followNegative();

@@ -115,6 +115,12 @@ bool Size2d::copyTo (zek::Object& target) const
 
     size->linked.setValue (linked.getValue());
     size->ratio = ratio;
+
+    // Sides that came out otherwise (amounts converted on the target's own canvas) keep their own
+    // proportion, as a conversion after the copy would.
+    if (size->getWidthValue() != getWidthValue() || size->getHeightValue() != getHeightValue())
+        size->updateRatio();
+
     return true;
 }
 

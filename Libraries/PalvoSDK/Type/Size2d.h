@@ -57,7 +57,8 @@ public:
     //==============================================================================
     /** Stores the class, then makes the missing components from its class attribute "real". */
     void setClass (zek::Class* newClass) override;
-    /** Another size takes this one's class, sides, linked flag and ratio. */
+    /** Another size takes this one's class, sides, linked flag and ratio; when its sides come out
+        otherwise (amounts converted on its own canvas), the ratio of its sides (updateRatio). */
     bool copyTo (zek::Object& target) const override;
     /** True for a graphics::Vector2d; else the object model's rule. */
     bool isConvertibleTo (zek::Object& target) override;

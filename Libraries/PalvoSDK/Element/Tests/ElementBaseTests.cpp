@@ -194,6 +194,70 @@ TEST_F (PalvoSDKElementBaseTest, AnElementFindsItsEngineAndContextsAndItsUserIte
     EXPECT_FALSE (parentless->isUserItem());
 }
 
+/** A holder of one element whose class counts how often the variables of a holder are looked at. */
+class ElementTestCountingHolder : public zek::Object
+{
+public:
+    ElementTestCountingHolder()     { content.setParent (this); }
+    zek::ObjectOwnedPointer content;
+};
+
+class ElementTestCountingHolderClass : public zek::CppClassOf<ElementTestCountingHolder, ElementTestCountingHolderClass>
+{
+public:
+    ElementTestCountingHolderClass()
+        : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ElementTestCountingHolder, content, "ObjectOwnedPointer", false) } }) {}
+
+    zek::Object* getVariable (zek::Object& object, int index) override
+    {
+        ++lookups;
+        return CppClassOf::getVariable (object, index);
+    }
+
+    static inline int lookups = 0;
+};
+
+TEST_F (PalvoSDKElementBaseTest, AnElementOutsideAnyEngineSearchesForOneOnceNotOnceALevel)
+{
+    const enginetest::ScopedTestClasses holderClasses { "ElementBaseTests",
+        { zek::registerClass<ElementTestCountingHolderClass> ("ElementTestCountingHolder") } };
+    auto* holderClass = zek::findClass ("ElementTestCountingHolder");
+    ASSERT_NE (holderClass, nullptr);
+    std::unique_ptr<ElementTestCountingHolder> holder (dynamic_cast<ElementTestCountingHolder*> (holderClass->createObject()));
+    ASSERT_NE (holder, nullptr);
+
+    // A chain of nested elements, held by an object that no engine knows, on a service without one.
+    constexpr int depth = 24;
+    auto* top = make<ElementTestNode> ("ElementTestNode");
+    holder->content.set (top, true);
+    auto* deepest = top;
+
+    for (int i = 1; i < depth; ++i)
+    {
+        auto* next = make<ElementTestNode> ("ElementTestNode");
+        deepest->single.set (next, true);
+        deepest = next;
+    }
+
+    zek::Service console ("console");
+    const zek::Service::ScopedCurrent onConsole (&console);
+
+    // The holder's variables are looked at by the questions of the deepest element as often as by
+    // those of the top one: one walk up the owners each, not one for every element above (which
+    // costs a deep tree the square of its depth at every question).
+    const auto countLookups = [] (Element& element)
+    {
+        ElementTestCountingHolderClass::lookups = 0;
+        EXPECT_EQ (element.getEngine(), nullptr);
+        EXPECT_EQ (element.getFrameNumber(), 0);
+        return ElementTestCountingHolderClass::lookups;
+    };
+
+    const auto atTop = countLookups (*top);
+    EXPECT_GT (atTop, 0);
+    EXPECT_EQ (countLookups (*deepest), atTop);
+}
+
 TEST_F (PalvoSDKElementBaseTest, ADuplicateCopiesTheValuesUnderNewIdentifiers)
 {
     auto* node = install (make<ElementTestNode> ("ElementTestNode", "Original"));

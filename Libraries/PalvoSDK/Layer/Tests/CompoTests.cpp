@@ -66,10 +66,11 @@ protected:
         return camera;
     }
 
-    /** A compo loaded from text. */
-    static std::unique_ptr<Compo> load (const juce::String& text)
+    /** A compo loaded from text; what the load reported goes to reportedText when given. */
+    static std::unique_ptr<Compo> load (const juce::String& text, juce::String* reportedText = nullptr)
     {
-        juce::String reported;
+        juce::String ownText;
+        auto& reported = reportedText != nullptr ? *reportedText : ownText;
         zek::ToStringExecutionContext context (reported);
         auto state = zek::State::readFromText (context, text, "CompoTests");
         EXPECT_NE (state, nullptr) << reported;
@@ -471,10 +472,18 @@ TEST_F (PalvoSDKCompoTest, OlderStatesGiveTheirLightsCamerasSoundTracksAndRaster
     ASSERT_EQ (environment->cameras.getNumElements(), 1);
     EXPECT_TRUE (environment->tools.isEmpty());
 
-    // Sound tracks join the layers.
+    // Sound tracks join the layers, and the list they leave is no unknown variable. Without layers
+    // to join they are not moved, and the load says it left them.
+    juce::String reported;
     auto tracks = load ("{renderables = {=> 'LayerTestLayer void}, soundTracks = {=> 'LayerTestLayer void, "
-                        "=> 'LayerTestLayer void, => 'LayerTestLayer void}}");
+                        "=> 'LayerTestLayer void, => 'LayerTestLayer void}}", &reported);
     EXPECT_EQ (tracks->layers.getNumElements(), 4);
+    EXPECT_TRUE (reported.isEmpty()) << reported;
+
+    reported.clear();
+    auto alone = load ("{soundTracks = {=> 'LayerTestLayer void}}", &reported);
+    EXPECT_TRUE (alone->layers.isEmpty());
+    EXPECT_TRUE (reported.contains ("Unknown variable soundTracks in Compo")) << reported;
 
     // The rasterizer was also named "processor" and "target".
     for (auto* name : { "processor", "target", "rasterizer" })

@@ -67,6 +67,31 @@ TEST_F (MediaCanvasPositionTest, SizeSetBeforeItsCanvasSavesItsAmountsInTheirUni
     EXPECT_TRUE (exportText (holder.size).contains ("ratio")) << exportText (holder.size);
 }
 
+TEST_F (MediaCanvasPositionTest, SizeCopiedOntoACanvasKeepsTheProportionOfItsConvertedSides)
+{
+    // A linked square of 4 x 4 pixels that waits for its canvas, as a class default gives it.
+    Canvas2dSize loose;
+    loose.linked.setValue (true);
+    loose.getWidthValueObject().setValueInPixels (4.0);
+    loose.getHeightValueObject().setValueInPixels (4.0);
+
+    MediaTestCanvasHolder holder;
+    ASSERT_TRUE (loose.copyTo (holder.size));
+    expectNearPoint (holder.size.toVec2(), { 4.0f / 1920.0f, 4.0f / 1080.0f });
+    EXPECT_NEAR (holder.size.getRatio(), 1080.0 / 1920.0, 1.0e-9);
+
+    // Still a square in pixels once one side is edited, and the same ratio as a reload gives.
+    holder.size.getWidthValueObject().setFraction (8.0 / 1920.0);
+    EXPECT_NEAR (holder.size.getHeightValue(), 8.0 / 1080.0, 1.0e-9);
+
+    // Sides copied as they are keep the copied ratio, also where a side of 0 tells none.
+    Canvas2dSize flat, copied;
+    ASSERT_TRUE (loadText (flat, "{width = 0.5, height = 0.0, ratio = 2.0}"));
+    ASSERT_EQ (flat.getRatio(), 2.0);
+    ASSERT_TRUE (flat.copyTo (copied));
+    EXPECT_EQ (copied.getRatio(), 2.0);
+}
+
 TEST_F (MediaCanvasPositionTest, LinkedTangentMovesTheOtherHandleInPixelSpace)
 {
     MediaTestCanvasHolder holder;
@@ -94,6 +119,33 @@ TEST_F (MediaCanvasPositionTest, LinkedTangentMovesTheOtherHandleInPixelSpace)
     EXPECT_NEAR (tangent.getLinkRatio(), 0.5f, 1.0e-5f);
     tangent.positive.setVec2 ({ 0.4f, 0.2f });
     expectNearPoint (tangent.negative.toVec2(), { -0.2f, -0.1f });
+}
+
+TEST_F (MediaCanvasPositionTest, HandlesPastTheFloatsInPixelsStillLinkByNumbers)
+{
+    MediaTestCanvasHolder holder;
+    auto& tangent = holder.tangent;
+
+    // In pixels of the canvas both handles pass the largest float: their relation is measured all the
+    // same, and the handle that follows stays a number.
+    tangent.linked.setValue (false);
+    tangent.negative.setVec2 ({ -1.0e38f, 1.0e38f });
+    tangent.positive.setVec2 ({ 1.0e38f, 0.0f });
+    EXPECT_NEAR (tangent.getLinkRatio(), std::hypot (1920.0f, 1080.0f) / 1920.0f, 1.0e-5f);
+    EXPECT_TRUE (std::isfinite (tangent.getLinkAngle()));
+    tangent.linked.setValue (true);
+    tangent.negative.setVec2 ({ -2.0e38f, 2.0e38f });
+    EXPECT_FALSE (std::isnan (tangent.positive.x.getValue()) || std::isnan (tangent.positive.y.getValue()));
+
+    // A handle so much longer than the other that their ratio is no float links as a degenerate one.
+    tangent.linked.setValue (false);
+    tangent.negative.setVec2 ({ -0.2f, -0.1f });
+    tangent.positive.setVec2 ({ 1.0e38f, 0.0f });
+    EXPECT_EQ (tangent.getLinkRatio(), 1.0f);
+    EXPECT_EQ (tangent.getLinkAngle(), 0.0f);
+    tangent.linked.setValue (true);
+    tangent.negative.setVec2 ({ -0.1f, -0.1f });
+    expectNearPoint (tangent.positive.toVec2(), { 0.1f, 0.1f });
 }
 
 TEST_F (MediaCanvasPositionTest, SegmentGivesItsMatrixColumnsAndDrawsItsHelper)

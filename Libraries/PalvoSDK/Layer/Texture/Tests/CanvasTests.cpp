@@ -173,6 +173,35 @@ TEST_F (PalvoSDKCanvasTest, AnExtractedCanvasFollowsItsSourceThroughTheExtractor
     }
 }
 
+TEST_F (PalvoSDKCanvasTest, AMirroringExtractorKeepsAsMuchAndAnExtractBeyondTheFloatsIsNotSet)
+{
+    SimpleCanvas source;
+    source.size = { 4.0f, 3.0f };
+    source.resolution = { 800.0f, 600.0f };
+    CanvasTestExtractor extractor;
+    CanvasTestExtractedCanvas extracted;
+    extracted.source = &source;
+    extracted.extractor = &extractor;
+
+    // A negative factor mirrors the part: the canvas is as large as with the positive one.
+    for (const auto scale : { glm::vec2 (-0.5f, 0.25f), glm::vec2 (0.5f, -0.25f), glm::vec2 (-0.5f, -0.25f) })
+    {
+        SCOPED_TRACE (scale.x);
+        SCOPED_TRACE (scale.y);
+        extractor.scale = scale;
+        EXPECT_EQ (extracted.getSize(), glm::vec2 (2.0f, 0.75f));
+        EXPECT_EQ (extracted.getResolution(), glm::vec2 (400.0f, 150.0f));
+        EXPECT_DOUBLE_EQ (extracted.getAspectRatio(), 4.0 / 3.0 * 2.0);
+    }
+
+    // A finite factor whose product leaves the floats gives a side that is not set, never an infinity.
+    extractor.scale = { 1.0e38f, 1.0f };
+    EXPECT_EQ (extracted.getSize(), glm::vec2());
+    EXPECT_EQ (extracted.getResolution(), glm::vec2());
+    EXPECT_TRUE (std::isfinite (extracted.getAspectRatio()));
+    EXPECT_GT (extracted.getAspectRatio(), 0.0);
+}
+
 //==============================================================================
 /** A canvas provider that answers its own canvases (either may be null) and records who asked. */
 class CanvasTestProvider : public zek::Object,
