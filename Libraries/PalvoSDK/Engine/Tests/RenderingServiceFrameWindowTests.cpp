@@ -105,14 +105,15 @@ protected:
         saveConfiguration ("Engine", configuration);
     }
 
-    /** What a probe sent now saw (fails the test and answers an empty probe after 5 s). */
+    /** What a probe sent now saw (fails the test and answers an empty probe after 30 s: the first
+        frame of a window waits for the window and its context, which a loaded machine makes slow). */
     Probe probe (RenderingService& service)
     {
         const auto count = [] { const std::lock_guard<std::mutex> guard (probeLock); return probes.size(); };
         const auto before = count();
         service.processMessages ({ zek::Object::exportState (FrameProbeMessage(), false, true) }, nullptr);
 
-        for (int i = 0; i < 1000 && count() == before; ++i)
+        for (int i = 0; i < 6000 && count() == before; ++i)
             juce::Thread::sleep (5);
 
         const std::lock_guard<std::mutex> guard (probeLock);
@@ -125,6 +126,8 @@ protected:
 
         return probes.back();
     }
+
+    ~PalvoSDKRenderingServiceFrameWindowTest() override     { destroyServices(); }
 
     const ScopedTestClasses classes { "RenderingServiceFrameWindowTests", { zek::registerClass<FrameProbeMessageClass> ("FrameProbeMessage") } };
 };

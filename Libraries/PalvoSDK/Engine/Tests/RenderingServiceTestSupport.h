@@ -129,6 +129,14 @@ protected:
                         services.end());
     }
 
+    /** Stops and deletes every service made by makeService: a fixture whose classes the services'
+        messages name calls it before those classes go, so that no message still queued meets a class
+        already removed. */
+    void destroyServices()
+    {
+        services.clear();
+    }
+
     /** Starts service with the calling thread as its current one (as a caller-driven program does). */
     static bool startCallerDriven (RenderingService& service)
     {
