@@ -2,6 +2,7 @@
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
+#include "PalvoSDK/Layer/Geometry/FlatShadingGeometryShader.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/LightComponentParameters.h"
@@ -483,6 +484,7 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       { { "horizontal", "OwnedPointer(GeometryMask)" }, { "vertical", "OwnedPointer(GeometryMask)" }, { "map", "OwnedPointer(TextureGenerator)" } },
       [] { return TextureLayerBasedVertexGeometryModifier::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
+    { "FlatShadingGeometryShader", "GeometryShader", false, nullptr, {}, [] { return FlatShadingGeometryShader::getStaticClass(); } },
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
 };

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
+#include "PalvoSDK/Layer/Geometry/FlatShadingGeometryShader.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
@@ -125,10 +126,11 @@ namespace
     };
 
     /** After the table above: the placement whose matrix is given whole, which a composition makes by
-        name to look through an element that is not a camera. */
+        name to look through an element that is not a camera, and the flat-shading geometry stage. */
     const zek::LibraryRegistration layerGeometryLateRegistrations[] =
     {
         zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
+        zek::registerClass<FlatShadingGeometryShaderClass>              ("FlatShadingGeometryShader"),
         // Last of the module: the base of mask-weighed fragment modifiers.
         zek::registerClass<GeometryMaskBasedFragmentModifierClass>      ("GeometryMaskBasedFragmentModifier"),
     };
