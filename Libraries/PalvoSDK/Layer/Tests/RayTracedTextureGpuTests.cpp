@@ -1,37 +1,16 @@
 // The ray-traced texture's snippet compiled by the shader compiler and run on Mesa's llvmpipe (EGL
-// surfaceless): a texture of the test's own answers the ray it is given, and a probe evaluates it at
-// one homogeneous coordinate.
+// surfaceless): a texture of the test's own answers the ray it is given, and the texture probe
+// evaluates it at one homogeneous position without derivatives.
 
-#include "PalvoSDK/Graphics/Tests/ShaderIncludeGpuFixture.h"
+#include "PalvoSDK/Graphics/Texture/Tests/TextureGpuProbe.h"
 #include "PalvoSDK/Layer/RayTracedTexture.h"
 
-#include "Zek/Pointer/ObjectWeakPointer.h"
-
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <string>
 
 namespace palvo
 {
 namespace
 {
-
-// The probe: the texture at the position (x0, x1, x2), without derivatives. A string of its own:
-// the probe's class keeps a pointer to its text.
-const std::string rayTracedProbeSource = R"(#include "ShaderIncludeGpuStages.pglsl"
-#include "Texture.pglsl"
-struct RayTracedTextureGpuProbe
-{
-  Texture texture;
-  int op; int n0; int n1; int n2; int n3;
-  float x0; float x1; float x2; float x3; float x4; float x5; float x6; float x7; float x8; float x9; float x10; float x11;
-
-  FragmentOutput pglslMain(FragmentInput f)
-  {
-    return FragmentOutput(texture.compute(mat3(vec3(0.0), vec3(0.0), vec3(x0, x1, x2))));
-  }
-};
-)";
 
 // Answers the ray's origin (mode 0), its direction with its length (mode 1), or the position it was
 // cast through (mode 2).
@@ -50,21 +29,6 @@ struct RayTracedTestTexture : RayTracedTexture
   }
 };
 )";
-
-class RayTracedTextureGpuProbe : public test::ShaderIncludeGpuProbe
-{
-public:
-    RayTracedTextureGpuProbe()      { texture.setParent (this); }
-    zek::WeakPointer<Texture> texture;
-};
-
-class RayTracedTextureGpuProbeClass : public test::ShaderIncludeGpuProbeClassOf<RayTracedTextureGpuProbe, RayTracedTextureGpuProbeClass>
-{
-public:
-    RayTracedTextureGpuProbeClass()
-        : ShaderIncludeGpuProbeClassOf (rayTracedProbeSource,
-                                        { ZEK_VARIABLE (RayTracedTextureGpuProbe, texture, "WeakPointer(Texture)", false) }) {}
-};
 
 class RayTracedTestTexture : public RayTracedTexture
 {
@@ -86,7 +50,7 @@ class PalvoSDKRayTracedTextureGpuTest : public test::ShaderIncludeGpuFixture
 protected:
     PalvoSDKRayTracedTextureGpuTest()
         : ShaderIncludeGpuFixture ("RayTracedTextureGpuTests",
-                                   { zek::registerClass<RayTracedTextureGpuProbeClass> ("RayTracedTextureGpuProbe"),
+                                   { test::textureGpuProbeRegistration(),
                                      zek::registerClass<RayTracedTestTextureClass> ("RayTracedTestTexture") }) {}
 
     void SetUp() override
@@ -94,7 +58,7 @@ protected:
         ShaderIncludeGpuFixture::SetUp();
         texture = test::makeTestObject<RayTracedTestTexture> ("RayTracedTestTexture");
         ASSERT_NE (texture, nullptr);
-        dynamic_cast<RayTracedTextureGpuProbe&> (probe ("RayTracedTextureGpuProbe")).texture.set (texture.get(), true);
+        dynamic_cast<test::TextureGpuProbe&> (probe ("TextureGpuProbe")).texture.set (texture.get(), true);
     }
 
     void TearDown() override
@@ -107,7 +71,7 @@ protected:
     std::optional<test::ShaderIncludeGpuPixel> cast (int mode, glm::vec3 position)
     {
         texture->mode.setValue (mode);
-        return run ("RayTracedTextureGpuProbe", 0, { position.x, position.y, position.z });
+        return run ("TextureGpuProbe", 0, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, position.x, position.y, position.z });
     }
 
     std::unique_ptr<RayTracedTestTexture> texture;
