@@ -68,6 +68,9 @@ namespace pluginClassNames
     /** The geometry mask of a texture coordinate ("coordinate": "horizontal", "vertical", "angle" or
         "radius"), which the masks' presets and the texture-based vertex modifiers' defaults name. */
     constexpr const char* textureCoordinateGeometryMask = "TextureCoordinateGeometryMask";
+    /** The shape renderer a new shape layer makes by default: without it a shape layer starts with
+        no renderer. */
+    constexpr const char* defaultShapeRenderer = "DefaultShapeRenderer";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -77,7 +80,7 @@ namespace pluginClassNames
                                     scene3dFileGroup3dLayerConverter, bitoneColorFunction, standardVideoOutputDevice,
                                     maskTextureModifier,
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
-                                    textureCoordinateGeometryMask };
+                                    textureCoordinateGeometryMask, defaultShapeRenderer };
 }
 
 } // namespace palvo

@@ -412,6 +412,43 @@ TEST (PalvoProgram, WithoutADisplayItAnnouncesItselfOnBothPortsAboutOnceASecond)
     expectCleanStop (run);
 }
 
+TEST (PalvoProgram, AProjectOfEveryKindOfLayerLoadsWithEachClassKnownAndTheEngineAnnouncesAndStopsCleanly)
+{
+    // A master scene with a layer of each kind, their generators and renderers, a composition inside
+    // a texture layer and a 3D group with a camera; one texture layer without a generator reports
+    // so, which shows that the tree was read and checked.
+    AnnouncementListener toConsoles (1993);
+    ASSERT_TRUE (toConsoles.bound) << "UDP 127.0.0.1:1993 is taken (the tests run in a network namespace of their own)";
+    const auto serverPort = findFreeTcpPort();
+    ASSERT_GT (serverPort, 0);
+
+    EngineRun run;
+    const auto project = run.getDataFolder().getSiblingFile ("Show.project");
+    ASSERT_TRUE (project.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (project.replaceWithText (R"({content = => 'Project {masterScene = => 'Scene {layers = {
+  shapes = => 'ShapeLayer {generator = => 'GroupShapeGenerator {}, renderer = => 'GroupShapeRenderer {}},
+  group = => 'GroupLayer {layers = {vector = => 'LayerVectorScene {}, reference = => 'ReferenceLayer {}}},
+  picture = => 'TextureLayer {generator = => 'Compo {layers = {inner = => 'ShapeLayer {}}}, renderer = => 'Single3dTextureRenderer {}},
+  unfed = => 'TextureLayer {},
+  space = => 'Group3dLayer {cameras = {camera = => 'AffineCamera {}}, layers = {mark = => 'NullLayer {}, geometry = => 'GeometryLayer {}}},
+  referenced = => 'ReferenceScene {},
+  scene = => 'Scene {}
+}}}})"));
+
+    ASSERT_TRUE (run.start ({ project.getFullPathName(), "--address", "127.0.0.1", "--port", juce::String (serverPort) }, false));
+    ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
+
+    juce::MemoryBlock bytes;
+    int senderPort = 0;
+    ASSERT_TRUE (toConsoles.receive (5000, bytes, senderPort)) << run.getOutput() << run.getLogs();
+    EXPECT_TRUE (holdsText (bytes, "PalvoServerInformation")) << bytes.getSize() << " bytes";
+
+    expectCleanStop (run);
+    const auto everything = run.getOutput() + run.getLogs();
+    EXPECT_TRUE (everything.contains ("Show.project -> Scene -> 2D Layer No generator")) << everything;
+    EXPECT_FALSE (everything.contains ("Could not find class")) << everything;
+}
+
 TEST (PalvoProgram, APeersNetworkFaultGoesToTheLogsAsWellAsToStandardError)
 {
     const auto serverPort = findFreeTcpPort();

@@ -6,13 +6,13 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Layer": the layers, as far as they are built: the scene core (scene
-    targets, 2D placements, layers, layer vector scenes, scenes, scene documents and their import
-    options), lights, video rasterizers, texture modifiers, texture generators with compositions, and
-    texture renderers, in that order (see the registration table); then its sub-libraries "Texture",
-    "Shape" and "Geometry". While it is built it lends the engine the canvas sizes, textures and
-    rendering gammas of generators, layers and rasterizers (LayerServices.h). Its destructor removes
-    all of it in the reverse order. */
+/** The SDK's module library "Layer": the layer core (scene targets, layers, the declared ray-traced
+    texture and layers, layer vector scenes, layers with modifiers, groups, scenes, scene documents
+    with their import options, reference layers and scenes; see the registration table), then its
+    sub-libraries "Texture", "Shape" and "Geometry", in that order. While it is built it lends the
+    engine the canvas sizes, textures and rendering gammas of generators, layers and rasterizers
+    (LayerServices.h). Its destructor removes the sub-libraries ("Geometry" first), then its classes
+    in the reverse order. */
 class PalvoSDKLayerLibrary : public zek::Library
 {
 public:

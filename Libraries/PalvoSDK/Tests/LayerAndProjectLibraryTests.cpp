@@ -42,6 +42,8 @@
 #include "PalvoSDK/Layer/NonRenderedLayer.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/ReferenceLayer.h"
+#include "PalvoSDK/Layer/RayTracedLayer.h"
+#include "PalvoSDK/Layer/RayTracedTexture.h"
 #include "PalvoSDK/Layer/ReferenceScene.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
@@ -121,6 +123,7 @@
 #include "PalvoSDK/Layer/Shape/ShapeColorizer.h"
 #include "PalvoSDK/Layer/Shape/ShaderBasedShapeRenderer.h"
 #include "PalvoSDK/Layer/Shape/GroupShapeRenderer.h"
+#include "PalvoSDK/Layer/Shape/ShapeLayer.h"
 #include "PalvoSDK/Layer/Texture/AlphaTestFragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/ColorFragmentModifier.h"
 #include "PalvoSDK/Layer/Texture/ColorModifier.h"
@@ -166,30 +169,22 @@ struct LayerAndProjectRow
 const LayerAndProjectRow layerLibraryRows[] =
 {
     { "SceneTargetWeakPointer", "WeakPointer(Element)", false, nullptr, {}, [] { return SceneTargetWeakPointer::getStaticClass(); } },
-    { "Placement2d", "Element", true, nullptr, { { "anchor", "Canvas2dPosition" } }, [] { return Placement2d::getStaticClass(); } },
-    { "Placement3d", "Element", true, nullptr, { { "anchor", "Anchor3d" } }, [] { return Placement3d::getStaticClass(); } },
-    { "RendererDepthSettings", "Object", false, nullptr,
-      { { "test", "Boolean" }, { "write", "Boolean" }, { "alphaThreshold", "Percentage" } },
-      [] { return RendererDepthSettings::getStaticClass(); } },
     { "Layer", "AnnotatedElement", true, "layer", { { "worldMatrix", "Matrix4d" } }, [] { return Layer::getStaticClass(); } },
-    { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
     { "NonRenderedLayer", "Layer", true, "layer", {}, [] { return NonRenderedLayer::getStaticClass(); } },
-    { "TextureMaskBlendingMode", "Enumeration", false, nullptr, {}, [] { return TextureMaskBlendingMode::getStaticClass(); } },
-    { "TextureMask", "AnnotatedElement", true, nullptr,
-      { { "resolution", "InheritableImageResolution" }, { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" },
-        { "inverse", "Boolean" } },
-      [] { return TextureMask::getStaticClass(); } },
-    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" }, { "masks", "OwnedVector(TextureMask)" } },
-      [] { return TextureModifier::getStaticClass(); } },
-    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
-      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
-      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
-    { "GroupLayer", "Layer", false, "layer", { { "placement", "OwnedPointer(Placement2d)" }, { "layers", "OwnedVector(Layer)" } },
-      [] { return GroupLayer::getStaticClass(); } },
+    { "RayTracedTexture", "Texture", true, nullptr,
+      { { "inverseProjectionMatrix", "Matrix4d" }, { "inverseModelViewMatrix", "Matrix4d" } },
+      [] { return RayTracedTexture::getStaticClass(); } },
+    { "RayTracedLayer", "LayerWithTextureModifiers", true, "layer", {},
+      [] () -> zek::Class* { return RayTracedLayerClass::getInstance(); } },
+    { "DepthReadRayTracedLayer", "RayTracedLayer", true, "layer", {},
+      [] () -> zek::Class* { return DepthReadRayTracedLayerClass::getInstance(); } },
+    { "LayerVectorScene", "Layer", false, "layer", {}, [] { return LayerVectorScene::getStaticClass(); } },
     { "LayerWithTextureModifiers", "Layer", true, "layer",
       { { "modifiers", "OwnedVector(TextureModifier)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
       [] { return LayerWithTextureModifiers::getStaticClass(); } },
     { "LayerBasedLayer", "LayerWithTextureModifiers", true, "layer", {}, [] { return LayerBasedLayer::getStaticClass(); } },
+    { "GroupLayer", "Layer", false, "layer", { { "placement", "OwnedPointer(Placement2d)" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return GroupLayer::getStaticClass(); } },
     { "SceneBaker", "ElementBaker", true, nullptr, {}, [] { return SceneBaker::getStaticClass(); } },
     { "Scene", "LayerBasedLayer", false, "scene", { { "mainAnimation", "MainAnimationOwnedPointer" }, { "layers", "OwnedVector(Layer)" } },
       [] { return Scene::getStaticClass(); } },
@@ -208,80 +203,6 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "ReferenceScene", "Layer", false, "layer",
       { { "referencer", "Referencer(Scene)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
       [] { return ReferenceScene::getStaticClass(); } },
-    { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
-      [] { return GeometryLayer::getStaticClass(); } },
-    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
-    { "VideoRasterizer", "Element", true, nullptr,
-      { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" },
-        { "metadata", "VideoFrameMetadata" } },
-      [] { return VideoRasterizer::getStaticClass(); } },
-    { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
-    { "TextureGenerator", "AnnotatedElement", true, "compo", { { "modifiers", "OwnedVector(TextureModifier)" } },
-      [] { return TextureGenerator::getStaticClass(); } },
-    { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
-      [] { return ReferenceTextureGenerator::getStaticClass(); } },
-    { "ImageFileTextureGenerator", "TextureGenerator", false, "compo", { { "file", "FileReference(Color2dBuffer)" } },
-      [] { return ImageFileTextureGenerator::getStaticClass(); } },
-    { "TestPatternTextureGenerator", "TextureGenerator", false, "compo",
-      { { "resolutionText", "Option(ColorWithAlpha)" }, { "horizontalBar", "Option(ColorWithAlpha)" },
-        { "verticalBar", "Option(ColorWithAlpha)" } },
-      [] { return TestPatternTextureGenerator::getStaticClass(); } },
-    { "ExternalResolutionTextureGenerator", "TextureGenerator", true, "compo",
-      { { "sourceResolution", "PixelSize" }, { "extractor", "OwnedPointer(Placement2d)" }, { "resolution", "InheritableImageResolution" } },
-      [] { return ExternalResolutionTextureGenerator::getStaticClass(); } },
-    { "ExternalImageTextureGenerator", "ExternalResolutionTextureGenerator", true, "compo",
-      { { "interpretAlpha", "Option(OwnedPointer(AlphaInterpreter))" }, { "gammaValue", "Option(GammaValue)" }, { "alphaLayer", "Boolean" } },
-      [] { return ExternalImageTextureGenerator::getStaticClass(); } },
-    { "ConfigurableResolutionTextureGenerator", "TextureGenerator", true, "compo", { { "resolution", "InheritableImageResolution" } },
-      [] { return ConfigurableResolutionTextureGenerator::getStaticClass(); } },
-    { "ShaderBasedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
-      [] { return ShaderBasedTextureGenerator::getStaticClass(); } },
-    { "RenderedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
-      [] { return RenderedTextureGenerator::getStaticClass(); } },
-    { "JuceBasedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
-      [] () -> zek::Class* { return JuceBasedTextureGeneratorClass::getInstance(); } },
-    { "TextureRenderer", "AnnotatedElement", true, nullptr, { { "opacity", "Percentage" }, { "modifiers", "OwnedVector(TextureModifier)" } },
-      [] { return TextureRenderer::getStaticClass(); } },
-    { "GroupTextureRenderer", "TextureRenderer", false, nullptr,
-      { { "placement", "OwnedPointer(Placement2d)" }, { "renderers", "OwnedVector(TextureRenderer)" } },
-      [] { return GroupTextureRenderer::getStaticClass(); } },
-    { "TextureRendererEffect", "Element", true, nullptr, {}, [] { return TextureRendererEffect::getStaticClass(); } },
-    { "LeafTextureRenderer", "TextureRenderer", true, nullptr, { { "blendingMode", "BlendingMode" }, { "wrapModes", "FrameWrapModes" } },
-      [] { return LeafTextureRenderer::getStaticClass(); } },
-    { "Leaf3dTextureRenderer", "LeafTextureRenderer", true, nullptr, { { "depthBuffer", "RendererDepthSettings" } },
-      [] { return Leaf3dTextureRenderer::getStaticClass(); } },
-    { "SingleTextureRenderer", "LeafTextureRenderer", false, nullptr,
-      { { "placement", "OwnedPointer(Placement2d)" }, { "target", "SceneTargetWeakPointer" }, { "effects", "OwnedVector(TextureRendererEffect)" } },
-      [] { return SingleTextureRenderer::getStaticClass(); } },
-    { "Single3dTextureRenderer", "Leaf3dTextureRenderer", false, nullptr,
-      { { "pitch", "Size2d(PositiveMillimeters)" }, { "placement", "OwnedPointer(Placement3d)" }, { "anchor", "Canvas2dPosition" },
-        { "texturePlacement", "OwnedPointer(Placement2d)" } },
-      [] { return Single3dTextureRenderer::getStaticClass(); } },
-    { "MaskTexture", "Texture", false, nullptr, { { "inverse", "Boolean" } }, [] { return MaskTexture::getStaticClass(); } },
-    { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
-    { "NormalizeMaskTexture", "MaskTexture", false, nullptr, { { "maskTexture", "WeakPointer(MaskTexture)" }, { "opacity", "Percentage" } },
-      [] { return NormalizeMaskTexture::getStaticClass(); } },
-    { "TextureMaskTexture", "MaskTexture", false, nullptr, { { "texture", "WeakPointer(Texture)" }, { "opacity", "Percentage" } },
-      [] { return TextureMaskTexture::getStaticClass(); } },
-    { "TextureMaskMixedTexture", "Texture", false, nullptr,
-      { { "inputTexture1", "WeakPointer(Texture)" }, { "inputTexture2", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" },
-        { "sourceLevel", "Percentage" } },
-      [] { return TextureMaskMixedTexture::getStaticClass(); } },
-    { "ColorSelector", "Element", true, nullptr, {}, [] { return ColorSelector::getStaticClass(); } },
-    { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
-    { "Group3dLayer", "Layer", false, "layer",
-      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },
-        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
-        { "effects", "OwnedVector(Element)" } },
-      [] { return Group3dLayer::getStaticClass(); } },
-    { "CompoBaker", "ElementBaker", true, nullptr, {}, [] { return CompoBaker::getStaticClass(); } },
-    { "ElementWithMappingWeakPointer", "WeakPointer(Element)", false, nullptr, {},
-      [] { return ElementWithMappingWeakPointer::getStaticClass(); } },
-    { "Compo", "TextureGenerator", false, "compo",
-      { { "rasterizer", "CompoVideoRasterizer" }, { "background", "ColorWithAlpha" }, { "currentCamera", "ElementWithMappingWeakPointer" },
-        { "mainAnimation", "MainAnimationOwnedPointer" }, { "cameras", "OwnedVector(Camera)" }, { "defaultCamera", "AffineCamera" },
-        { "layers", "OwnedVector(Layer)" }, { "baker", "OwnedPointer(CompoBaker)" } },
-      [] { return Compo::getStaticClass(); } },
 };
 
 const LayerAndProjectRow projectLibraryRows[] =
@@ -319,13 +240,16 @@ const LayerAndProjectRow projectLibraryRows[] =
 
 const LayerAndProjectRow layerTextureLibraryRows[] =
 {
+    { "BorderParameters", "Object", false, nullptr,
+      { { "link", "FrameSidesLink" }, { "top", "ClampedVerticalCanvasValue" }, { "bottom", "ClampedVerticalCanvasValue" },
+        { "left", "ClampedHorizontalCanvasValue" }, { "right", "ClampedHorizontalCanvasValue" } },
+      [] { return BorderParameters::getStaticClass(); } },
+    { "FeatherParameters", "BorderParameters", false, nullptr, { { "exponent", "PositiveReal" }, { "centralBrightness", "Percentage" } },
+      [] { return FeatherParameters::getStaticClass(); } },
+    { "Placement2d", "Element", true, nullptr, { { "anchor", "Canvas2dPosition" } }, [] { return Placement2d::getStaticClass(); } },
     { "Placement2dPreset", "Enumeration", false, nullptr, {}, [] { return Placement2dPreset::getStaticClass(); } },
     { "Placement2dOrientation", "Enumeration", false, nullptr, {}, [] { return Placement2dOrientation::getStaticClass(); } },
     { "Placement2dScale", "Object", true, nullptr, {}, [] { return Placement2dScale::getStaticClass(); } },
-    { "ScaleFactorPlacement2dScale", "Placement2dScale", false, nullptr, { { "scaleFactor", "Size2d(UnboundedPercentage)" } },
-      [] { return ScaleFactorPlacement2dScale::getStaticClass(); } },
-    { "SizePlacement2dScale", "Placement2dScale", false, nullptr, { { "size", "Canvas2dSize" } },
-      [] { return SizePlacement2dScale::getStaticClass(); } },
     { "Placement2dScaleOwnedPointer", "OwnedPointer(Placement2dScale)", false, nullptr, {},
       [] { return Placement2dScaleOwnedPointer::getStaticClass(); } },
     { "Parametric2dPlacement", "Placement2d", false, nullptr,
@@ -333,14 +257,41 @@ const LayerAndProjectRow layerTextureLibraryRows[] =
         { "orientation", "Placement2dOrientation" }, { "horizontalFlip", "Boolean" }, { "verticalFlip", "Boolean" },
         { "linkTo", "WeakPointer(TextureRenderer)" }, { "linkToMatrix", "Matrix4d" }, { "previousMatrix", "Matrix4d" } },
       [] { return Parametric2dPlacement::getStaticClass(); } },
-    { "TextureLayer", "Layer", false, "layer", { { "generator", "OwnedPointer(TextureGenerator)" }, { "renderer", "OwnedPointer(TextureRenderer)" } },
-      [] { return TextureLayer::getStaticClass(); } },
-    { "BorderParameters", "Object", false, nullptr,
-      { { "link", "FrameSidesLink" }, { "top", "ClampedVerticalCanvasValue" }, { "bottom", "ClampedVerticalCanvasValue" },
-        { "left", "ClampedHorizontalCanvasValue" }, { "right", "ClampedHorizontalCanvasValue" } },
-      [] { return BorderParameters::getStaticClass(); } },
-    { "FeatherParameters", "BorderParameters", false, nullptr, { { "exponent", "PositiveReal" }, { "centralBrightness", "Percentage" } },
-      [] { return FeatherParameters::getStaticClass(); } },
+    { "MaskTexture", "Texture", false, nullptr, { { "inverse", "Boolean" } }, [] { return MaskTexture::getStaticClass(); } },
+    { "FullMaskTexture", "MaskTexture", false, nullptr, { { "opacity", "Percentage" } }, [] { return FullMaskTexture::getStaticClass(); } },
+    { "NormalizeMaskTexture", "MaskTexture", false, nullptr, { { "maskTexture", "WeakPointer(MaskTexture)" }, { "opacity", "Percentage" } },
+      [] { return NormalizeMaskTexture::getStaticClass(); } },
+    { "TextureMaskTexture", "MaskTexture", false, nullptr, { { "texture", "WeakPointer(Texture)" }, { "opacity", "Percentage" } },
+      [] { return TextureMaskTexture::getStaticClass(); } },
+    { "TextureMaskMixedTexture", "Texture", false, nullptr,
+      { { "inputTexture1", "WeakPointer(Texture)" }, { "inputTexture2", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" },
+        { "sourceLevel", "Percentage" } },
+      [] { return TextureMaskMixedTexture::getStaticClass(); } },
+    { "TextureMaskBlendingMode", "Enumeration", false, nullptr, {}, [] { return TextureMaskBlendingMode::getStaticClass(); } },
+    { "TextureMask", "AnnotatedElement", true, nullptr,
+      { { "resolution", "InheritableImageResolution" }, { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" },
+        { "inverse", "Boolean" } },
+      [] { return TextureMask::getStaticClass(); } },
+    { "ColorSelector", "Element", true, nullptr, {}, [] { return ColorSelector::getStaticClass(); } },
+    { "TextureGenerator", "AnnotatedElement", true, "compo", { { "modifiers", "OwnedVector(TextureModifier)" } },
+      [] { return TextureGenerator::getStaticClass(); } },
+    { "ExternalResolutionTextureGenerator", "TextureGenerator", true, "compo",
+      { { "sourceResolution", "PixelSize" }, { "extractor", "OwnedPointer(Placement2d)" }, { "resolution", "InheritableImageResolution" } },
+      [] { return ExternalResolutionTextureGenerator::getStaticClass(); } },
+    { "ExternalImageTextureGenerator", "ExternalResolutionTextureGenerator", true, "compo",
+      { { "interpretAlpha", "Option(OwnedPointer(AlphaInterpreter))" }, { "gammaValue", "Option(GammaValue)" }, { "alphaLayer", "Boolean" } },
+      [] { return ExternalImageTextureGenerator::getStaticClass(); } },
+    { "ConfigurableResolutionTextureGenerator", "TextureGenerator", true, "compo", { { "resolution", "InheritableImageResolution" } },
+      [] { return ConfigurableResolutionTextureGenerator::getStaticClass(); } },
+    { "ShaderBasedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
+      [] { return ShaderBasedTextureGenerator::getStaticClass(); } },
+    { "RenderedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
+      [] { return RenderedTextureGenerator::getStaticClass(); } },
+    { "TextureModifier", "AnnotatedElement", true, "2dm", { { "intensity", "Percentage" }, { "masks", "OwnedVector(TextureMask)" } },
+      [] { return TextureModifier::getStaticClass(); } },
+    { "PreRasterizableTextureModifier", "TextureModifier", true, "2dm",
+      { { "autoPreRasterize", "Boolean" }, { "preRasterize", "Boolean" }, { "preRasterizeQuality", "RenderingParameters" } },
+      [] { return PreRasterizableTextureModifier::getStaticClass(); } },
     { "ModifiedTexture", "Texture", true, nullptr, { { "inputTexture", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" } },
       [] { return ModifiedTexture::getStaticClass(); } },
     { "SimpleModifiedTexture", "ModifiedTexture", false, nullptr, { { "modifiedTexture", "WeakPointer(Texture)" } },
@@ -349,6 +300,39 @@ const LayerAndProjectRow layerTextureLibraryRows[] =
       { { "inputTexture", "WeakPointer(Texture)" }, { "maskTexture", "WeakPointer(Texture)" }, { "colorModifier", "WeakPointer(ColorModifier)" } },
       [] { return ModifyColorTexture::getStaticClass(); } },
     { "ColorTextureModifier", "TextureModifier", true, "2dm", {}, [] { return ColorTextureModifier::getStaticClass(); } },
+    { "TextureRenderer", "AnnotatedElement", true, nullptr, { { "opacity", "Percentage" }, { "modifiers", "OwnedVector(TextureModifier)" } },
+      [] { return TextureRenderer::getStaticClass(); } },
+    { "GroupTextureRenderer", "TextureRenderer", false, nullptr,
+      { { "placement", "OwnedPointer(Placement2d)" }, { "renderers", "OwnedVector(TextureRenderer)" } },
+      [] { return GroupTextureRenderer::getStaticClass(); } },
+    { "TextureRendererEffect", "Element", true, nullptr, {}, [] { return TextureRendererEffect::getStaticClass(); } },
+    { "LeafTextureRenderer", "TextureRenderer", true, nullptr, { { "blendingMode", "BlendingMode" }, { "wrapModes", "FrameWrapModes" } },
+      [] { return LeafTextureRenderer::getStaticClass(); } },
+    { "Leaf3dTextureRenderer", "LeafTextureRenderer", true, nullptr, { { "depthBuffer", "RendererDepthSettings" } },
+      [] { return Leaf3dTextureRenderer::getStaticClass(); } },
+    { "SingleTextureRenderer", "LeafTextureRenderer", false, nullptr,
+      { { "placement", "OwnedPointer(Placement2d)" }, { "target", "SceneTargetWeakPointer" }, { "effects", "OwnedVector(TextureRendererEffect)" } },
+      [] { return SingleTextureRenderer::getStaticClass(); } },
+    { "Single3dTextureRenderer", "Leaf3dTextureRenderer", false, nullptr,
+      { { "pitch", "Size2d(PositiveMillimeters)" }, { "placement", "OwnedPointer(Placement3d)" }, { "anchor", "Canvas2dPosition" },
+        { "texturePlacement", "OwnedPointer(Placement2d)" } },
+      [] { return Single3dTextureRenderer::getStaticClass(); } },
+    { "TextureLayer", "Layer", false, "layer", { { "generator", "OwnedPointer(TextureGenerator)" }, { "renderer", "OwnedPointer(TextureRenderer)" } },
+      [] { return TextureLayer::getStaticClass(); } },
+    { "VideoRasterizer", "Element", true, nullptr,
+      { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" },
+        { "metadata", "VideoFrameMetadata" } },
+      [] { return VideoRasterizer::getStaticClass(); } },
+    { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
+    { "CompoBaker", "ElementBaker", true, nullptr, {}, [] { return CompoBaker::getStaticClass(); } },
+    { "ElementWithMappingWeakPointer", "WeakPointer(Element)", false, nullptr, {},
+      [] { return ElementWithMappingWeakPointer::getStaticClass(); } },
+    { "Compo", "TextureGenerator", false, "compo",
+      { { "rasterizer", "CompoVideoRasterizer" }, { "background", "ColorWithAlpha" }, { "currentCamera", "ElementWithMappingWeakPointer" },
+        { "mainAnimation", "MainAnimationOwnedPointer" }, { "cameras", "OwnedVector(Camera)" }, { "defaultCamera", "AffineCamera" },
+        { "layers", "OwnedVector(Layer)" }, { "baker", "OwnedPointer(CompoBaker)" } },
+      [] { return Compo::getStaticClass(); } },
+    { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
     { "AlphaTestFragmentModifier", "FragmentModifier", false, nullptr, { { "threshold", "Percentage" } },
       [] { return AlphaTestFragmentModifier::getStaticClass(); } },
     { "DashedFragmentModifier", "FragmentModifier", false, nullptr, { { "size", "Canvas2dSize" } },
@@ -366,10 +350,26 @@ const LayerAndProjectRow layerTextureLibraryRows[] =
     { "ExposureFragmentModifier", "ColorFragmentModifier(ExposureColorModifier)", false, nullptr,
       { { "exposure", "Real" }, { "offset", "SignedPercentage" }, { "gamma", "GammaCorrection" } },
       [] { return ExposureFragmentModifier::getStaticClass(); } },
+    { "JuceBasedTextureGenerator", "ConfigurableResolutionTextureGenerator", true, "compo", {},
+      [] () -> zek::Class* { return JuceBasedTextureGeneratorClass::getInstance(); } },
+    // Then the classes that code and older documents make by name.
+    { "ScaleFactorPlacement2dScale", "Placement2dScale", false, nullptr, { { "scaleFactor", "Size2d(UnboundedPercentage)" } },
+      [] { return ScaleFactorPlacement2dScale::getStaticClass(); } },
+    { "SizePlacement2dScale", "Placement2dScale", false, nullptr, { { "size", "Canvas2dSize" } },
+      [] { return SizePlacement2dScale::getStaticClass(); } },
+    { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
+      [] { return ReferenceTextureGenerator::getStaticClass(); } },
+    { "ImageFileTextureGenerator", "TextureGenerator", false, "compo", { { "file", "FileReference(Color2dBuffer)" } },
+      [] { return ImageFileTextureGenerator::getStaticClass(); } },
+    { "TestPatternTextureGenerator", "TextureGenerator", false, "compo",
+      { { "resolutionText", "Option(ColorWithAlpha)" }, { "horizontalBar", "Option(ColorWithAlpha)" },
+        { "verticalBar", "Option(ColorWithAlpha)" } },
+      [] { return TestPatternTextureGenerator::getStaticClass(); } },
 };
 
 const LayerAndProjectRow layerGeometryLibraryRows[] =
 {
+    { "Placement3d", "Element", true, nullptr, { { "anchor", "Anchor3d" } }, [] { return Placement3d::getStaticClass(); } },
     { "Placed3dElement", "AnnotatedElement", true, nullptr, { { "placement", "OwnedPointer(Placement3d)" } },
       [] { return Placed3dElement::getStaticClass(); } },
     { "Placed3dLayer", "Layer", true, "layer", { { "placement", "OwnedPointer(Placement3d)" } },
@@ -392,6 +392,38 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "NullLayerDisplay", "Enumeration", false, nullptr, {}, [] { return NullLayerDisplay::getStaticClass(); } },
     { "NullLayer", "Placed3dLayer", false, "layer", { { "display", "NullLayerDisplay" }, { "radius", "PositiveMeters" } },
       [] { return NullLayer::getStaticClass(); } },
+    { "Group3dLayer", "Layer", false, "layer",
+      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },
+        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
+        { "effects", "OwnedVector(Element)" } },
+      [] { return Group3dLayer::getStaticClass(); } },
+    { "LightShader", "Object", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
+    { "StandardLightShader", "LightShader", true, nullptr,
+      { { "lightWorldMatrix", "Matrix4d" }, { "inverseLightWorldMatrix", "Matrix4d" }, { "diffuseColor", "Vector3d(Real)" },
+        { "specularColor", "Vector3d(Real)" }, { "specularShininess", "PositiveReal" }, { "volumetricColor", "Vector3d(Real)" } },
+      [] { return StandardLightShader::getStaticClass(); } },
+    { "DefaultLightShader", "LightShader", false, nullptr, { { "direction", "Position3d" } },
+      [] { return DefaultLightShader::getStaticClass(); } },
+    { "LightShaderSelection", "Selection(LightShader)", false, nullptr, {}, [] { return LightShaderSelection::getStaticClass(); } },
+    { "LightFragmentColorShader", "FragmentColorShader", true, nullptr,
+      { { "opacity", "Percentage" }, { "autoIlluminate", "Percentage" }, { "lights", "LightShaderSelection" } },
+      [] { return LightFragmentColorShader::getStaticClass(); } },
+    { "LightVisibilityScope", "Enumeration", false, nullptr, {}, [] { return LightVisibilityScope::getStaticClass(); } },
+    { "Light", "Placed3dLayer", true, "light", { { "intensity", "Percentage" }, { "visibilityScope", "LightVisibilityScope" } },
+      [] { return Light::getStaticClass(); } },
+    { "LightComponentParameters", "Object", false, nullptr, { { "enable", "Boolean" }, { "level", "PositiveReal" }, { "color", "Color" } },
+      [] { return LightComponentParameters::getStaticClass(); } },
+    { "LightSpecularParameters", "LightComponentParameters", false, nullptr, { { "shininess", "PositiveReal" } },
+      [] { return LightSpecularParameters::getStaticClass(); } },
+    { "StandardLight", "Light", true, "light",
+      { { "diffuse", "LightComponentParameters" }, { "specular", "LightSpecularParameters" }, { "volumetric", "LightComponentParameters" } },
+      [] { return StandardLight::getStaticClass(); } },
+    { "GroupLightShader", "LightShader", false, nullptr, { { "intensity", "Percentage" }, { "lights", "Selection(LightShader)" } },
+      [] { return GroupLightShader::getStaticClass(); } },
+    { "ParticleAttributes", "Object", false, nullptr, {}, [] { return ParticleAttributes::getStaticClass(); } },
+    { "Field", "AnnotatedElement", true, "3df", { { "intensity", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return Field::getStaticClass(); } },
+    { "PositionSampler", "AnnotatedElement", true, nullptr, {}, [] { return PositionSampler::getStaticClass(); } },
     { "Mapping3d", "Element", true, nullptr, {}, [] { return Mapping3d::getStaticClass(); } },
     { "UVMapping", "Mapping3d", false, nullptr, {}, [] { return UVMapping::getStaticClass(); } },
     { "ClippingDistanceInterval", "Interval(Meters)", false, nullptr, { { "automatic", "Boolean" } },
@@ -409,6 +441,16 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return FieldOfViewPerspectiveFrustum::getStaticClass(); } },
     { "Homogeneous2dVertexModifier", "VertexModifier", false, nullptr, { { "windowMatrix", "Matrix3d" } },
       [] { return Homogeneous2dVertexModifier::getStaticClass(); } },
+    // Here: GeometryLayerUser, ReferenceGeometryLayerUser, GroupGeometryLayerUser.
+    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
+    { "RendererDepthSettings", "Object", false, nullptr,
+      { { "test", "Boolean" }, { "write", "Boolean" }, { "alphaThreshold", "Percentage" } },
+      [] { return RendererDepthSettings::getStaticClass(); } },
+    // Here: GeometryRenderer.
+    { "SurfaceState", "Object", false, nullptr, {}, [] { return SurfaceState::getStaticClass(); } },
+    // Here: SurfaceComponentShader, SurfaceComponent, TextureLayerBasedSurfaceComponentShader,
+    // TextureLayerBasedSurfaceComponent, DirectionalMapGenerator, ShaderDirectionalMapGenerator,
+    // DirectionalMapBasedSurfaceComponentShader, DirectionalMapBasedSurfaceComponent.
     { "FocusParameters", "Object", false, nullptr,
       { { "automatic", "Boolean" }, { "overridePlacementDistance", "Boolean" }, { "distance", "PositiveMeters" },
         { "focalRegion", "PositiveMeters" }, { "nearTransition", "PositiveMeters" }, { "farTransition", "PositiveMeters" },
@@ -420,34 +462,6 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
         { "focusParameters", "FocusParameters" }, { "cameraId", "PositiveInteger" } },
       [] { return Camera::getStaticClass(); } },
     { "AffineCamera", "Camera", false, nullptr, { { "frustum", "OwnedPointer(Frustum)" } }, [] { return AffineCamera::getStaticClass(); } },
-    { "SurfaceState", "Object", false, nullptr, {}, [] { return SurfaceState::getStaticClass(); } },
-    { "LightShader", "Object", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
-    { "StandardLightShader", "LightShader", true, nullptr,
-      { { "lightWorldMatrix", "Matrix4d" }, { "inverseLightWorldMatrix", "Matrix4d" }, { "diffuseColor", "Vector3d(Real)" },
-        { "specularColor", "Vector3d(Real)" }, { "specularShininess", "PositiveReal" }, { "volumetricColor", "Vector3d(Real)" } },
-      [] { return StandardLightShader::getStaticClass(); } },
-    { "DefaultLightShader", "LightShader", false, nullptr, { { "direction", "Position3d" } },
-      [] { return DefaultLightShader::getStaticClass(); } },
-    { "GroupLightShader", "LightShader", false, nullptr, { { "intensity", "Percentage" }, { "lights", "Selection(LightShader)" } },
-      [] { return GroupLightShader::getStaticClass(); } },
-    { "LightShaderSelection", "Selection(LightShader)", false, nullptr, {}, [] { return LightShaderSelection::getStaticClass(); } },
-    { "LightFragmentColorShader", "FragmentColorShader", true, nullptr,
-      { { "opacity", "Percentage" }, { "autoIlluminate", "Percentage" }, { "lights", "LightShaderSelection" } },
-      [] { return LightFragmentColorShader::getStaticClass(); } },
-    { "LightVisibilityScope", "Enumeration", false, nullptr, {}, [] { return LightVisibilityScope::getStaticClass(); } },
-    { "Light", "Placed3dLayer", true, "light", { { "intensity", "Percentage" }, { "visibilityScope", "LightVisibilityScope" } },
-      [] { return Light::getStaticClass(); } },
-    { "LightComponentParameters", "Object", false, nullptr, { { "enable", "Boolean" }, { "level", "PositiveReal" }, { "color", "Color" } },
-      [] { return LightComponentParameters::getStaticClass(); } },
-    { "LightSpecularParameters", "LightComponentParameters", false, nullptr, { { "shininess", "PositiveReal" } },
-      [] { return LightSpecularParameters::getStaticClass(); } },
-    { "StandardLight", "Light", true, "light",
-      { { "diffuse", "LightComponentParameters" }, { "specular", "LightSpecularParameters" }, { "volumetric", "LightComponentParameters" } },
-      [] { return StandardLight::getStaticClass(); } },
-    { "ParticleAttributes", "Object", false, nullptr, {}, [] { return ParticleAttributes::getStaticClass(); } },
-    { "Field", "AnnotatedElement", true, "3df", { { "intensity", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
-      [] { return Field::getStaticClass(); } },
-    { "PositionSampler", "AnnotatedElement", true, nullptr, {}, [] { return PositionSampler::getStaticClass(); } },
     { "GeometryMask", "AnnotatedElement", true, nullptr,
       { { "blendingMode", "TextureMaskBlendingMode" }, { "opacity", "Percentage" }, { "inverse", "Boolean" } },
       [] { return GeometryMask::getStaticClass(); } },
@@ -483,23 +497,19 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "TextureLayerBasedVertexGeometryModifier", "VertexGeometryModifier", true, "3dm",
       { { "horizontal", "OwnedPointer(GeometryMask)" }, { "vertical", "OwnedPointer(GeometryMask)" }, { "map", "OwnedPointer(TextureGenerator)" } },
       [] { return TextureLayerBasedVertexGeometryModifier::getStaticClass(); } },
-    { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
+    { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
+      [] { return GeometryLayer::getStaticClass(); } },
     { "FlatShadingGeometryShader", "GeometryShader", false, nullptr, {}, [] { return FlatShadingGeometryShader::getStaticClass(); } },
+    // Here: PBRSurfaceColorizer, PBRBasedGeometryRenderer.
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
+    // Then the classes that code and older documents make by name.
+    { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
 };
 
 /** The shape module's classes, in its library's order. */
 const LayerAndProjectRow layerShapeLibraryRows[] =
 {
-    { "PathInterpolation", "Enumeration", false, nullptr, {},
-      [] { return PathInterpolation::getStaticClass(); } },
-    { "Path2dTangents", "Canvas2dTangent", false, nullptr, { { "inputInterpolation", "PathInterpolation" }, { "outputInterpolation", "PathInterpolation" } },
-      [] { return Path2dTangents::getStaticClass(); } },
-    { "Path2dControlPoint", "Object", false, nullptr, { { "position", "Canvas2dPosition" }, { "tangents", "Path2dTangents" } },
-      [] { return Path2dControlPoint::getStaticClass(); } },
-    { "Path2d", "Object", false, nullptr, { { "closed", "Boolean" }, { "points", "OwnedVector(Path2dControlPoint)" } },
-      [] { return Path2d::getStaticClass(); } },
     { "ShapeContext", "Object", false, nullptr, { { "shapeIndex", "PositiveInteger" }, { "numShapes", "PositiveInteger" }, { "shapeEdgePosition", "PositivePixels" }, { "shapeLength", "PositivePixels" }, { "overallLength", "PositivePixels" }, { "distanceType", "PositiveInteger" }, { "maxAbsDistance", "PositivePixels" } },
       [] { return ShapeContext::getStaticClass(); } },
     { "Shape", "Object", true, nullptr, { { "placement", "Matrix4d" }, { "edgeLength", "PositivePixels" } },
@@ -552,6 +562,17 @@ const LayerAndProjectRow layerShapeLibraryRows[] =
       [] { return ShaderBasedShapeRenderer::getStaticClass(); } },
     { "GroupShapeRenderer", "ShapeRenderer", false, "shr", { { "interleaveRenderers", "Boolean" }, { "renderers", "OwnedVector(ShapeRenderer)" } },
       [] { return GroupShapeRenderer::getStaticClass(); } },
+    { "ShapeLayer", "Layer", false, "layer",
+      { { "generator", "OwnedPointer(ShapeGenerator)" }, { "renderer", "OwnedPointer(ShapeRenderer)" } },
+      [] { return ShapeLayer::getStaticClass(); } },
+    { "PathInterpolation", "Enumeration", false, nullptr, {},
+      [] { return PathInterpolation::getStaticClass(); } },
+    { "Path2dTangents", "Canvas2dTangent", false, nullptr, { { "inputInterpolation", "PathInterpolation" }, { "outputInterpolation", "PathInterpolation" } },
+      [] { return Path2dTangents::getStaticClass(); } },
+    { "Path2dControlPoint", "Object", false, nullptr, { { "position", "Canvas2dPosition" }, { "tangents", "Path2dTangents" } },
+      [] { return Path2dControlPoint::getStaticClass(); } },
+    { "Path2d", "Object", false, nullptr, { { "closed", "Boolean" }, { "points", "OwnedVector(Path2dControlPoint)" } },
+      [] { return Path2d::getStaticClass(); } },
 };
 
 class PalvoSDKLayerAndProjectLibraryTest : public test::SdkObjectModelTest
@@ -591,11 +612,187 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVari
 {
     expectLibrary ("PalvoSDK/Layer", layerLibraryRows, std::size (layerLibraryRows));
     expectLibrary ("PalvoSDK/Layer/Texture", layerTextureLibraryRows, std::size (layerTextureLibraryRows));
-    expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
-
-    expectLibrary ("PalvoSDK/Layer/Geometry", layerGeometryLibraryRows, std::size (layerGeometryLibraryRows));
-
     expectLibrary ("PalvoSDK/Layer/Shape", layerShapeLibraryRows, std::size (layerShapeLibraryRows));
+    expectLibrary ("PalvoSDK/Layer/Geometry", layerGeometryLibraryRows, std::size (layerGeometryLibraryRows));
+    expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
+}
+
+/** The generators of each library of the layer module, in its order. */
+const std::pair<const char*, std::vector<const char*>> layerModuleGenerators[] =
+{
+    { "PalvoSDK/Layer", {} },
+    { "PalvoSDK/Layer/Texture", { "ShaderBasedTextureGenerator", "ColorTextureModifier", "ColorFragmentModifier" } },
+    { "PalvoSDK/Layer/Shape", { "ShaderBasedShapeGenerator", "ShaderBasedShapeRenderer" } },
+    { "PalvoSDK/Layer/Geometry", { "ParametricGeometryGenerator", "ShaderVertexGeometryModifier", "TextureLayerBasedVertexGeometryModifier" } },
+};
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, TheLayerLibraryHoldsTextureShapeAndGeometryInOrderEachWithItsGenerators)
+{
+    auto* layer = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Layer");
+    ASSERT_NE (layer, nullptr);
+    EXPECT_EQ (layer->getLibraryName(), "Layer");
+    ASSERT_EQ (layer->getNumSubLibraries(), 3);
+    EXPECT_EQ (layer->getSubLibrary (0)->getLibraryName(), "Texture");
+    EXPECT_EQ (layer->getSubLibrary (1)->getLibraryName(), "Shape");
+    EXPECT_EQ (layer->getSubLibrary (2)->getLibraryName(), "Geometry");
+
+    for (const auto& [path, names] : layerModuleGenerators)
+    {
+        SCOPED_TRACE (path);
+        auto* library = zek::TopLevelLibrary::getInstance()->findLibraryByPath (path);
+        ASSERT_NE (library, nullptr);
+        ASSERT_EQ (library->getNumGenerators(), (int) names.size());
+
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ (library->getGeneratorAt ((int) i), zek::ClassRegistry::getInstance()->findGenerator (names[i])) << names[i];
+    }
+
+    // A parametric class comes from the generator registered under its abstract class's name.
+    for (const auto* name : { "ShaderBasedTextureGenerator(MaskTexture)", "ShaderBasedShapeGenerator(EmptyShape)" })
+    {
+        SCOPED_TRACE (name);
+        auto* generated = zek::findClass (name);
+        ASSERT_NE (generated, nullptr);
+        const auto bare = juce::String (name).upToFirstOccurrenceOf ("(", false, false);
+        EXPECT_EQ (generated->getBaseClass(), zek::findClass (bare));
+        EXPECT_TRUE (zek::findClass (bare)->isAbstract());
+    }
+}
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, NewLayersAndScenesTakeTheirDeclaredDefaults)
+{
+    // A group places its layers with a parametric placement of its own.
+    auto group = create ("GroupLayer");
+    auto* groupLayer = dynamic_cast<GroupLayer*> (group.get());
+    ASSERT_NE (groupLayer, nullptr);
+    auto* placement = dynamic_cast<Parametric2dPlacement*> (groupLayer->placement.get());
+    ASSERT_NE (placement, nullptr);
+    EXPECT_EQ (placement->getClass(), Parametric2dPlacement::getStaticClass());
+    EXPECT_EQ (placement->getParent(), &groupLayer->placement);
+
+    // A scene passes its content through, a reference scene draws it in the normal mode.
+    auto scene = create ("Scene");
+    ASSERT_NE (dynamic_cast<Scene*> (scene.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<Scene&> (*scene).blendingMode.getValue(), BlendingMode::passThrough);
+    EXPECT_TRUE (zek::findClass ("Scene")->getBooleanAttribute (zek::findClass ("Scene")->getVariableDeclaration ("blendingMode"),
+                                                               "enablePassThrough", false));
+    auto reference = create ("ReferenceScene");
+    ASSERT_NE (dynamic_cast<ReferenceScene*> (reference.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<ReferenceScene&> (*reference).blendingMode.getValue(), BlendingMode::normal);
+
+    // The ray-traced texture is fed per draw, from its shader source beside the layer module.
+    auto* rayTraced = RayTracedTexture::getStaticClass();
+    ASSERT_NE (rayTraced, nullptr);
+    EXPECT_TRUE (rayTraced->getStringAttribute ("shaderSourceCodeOrigin", {}).endsWith ("Libraries/PalvoSDK/Layer/RayTracedTexture.pglsl"));
+    EXPECT_TRUE (rayTraced->getStringAttribute ("shaderSourceCode", {}).contains ("renderRay"));
+
+    for (const auto* name : { "inverseProjectionMatrix", "inverseModelViewMatrix" })
+        EXPECT_TRUE (rayTraced->getBooleanAttribute (rayTraced->getVariableDeclaration (name), "dynamic", false)) << name;
+}
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, AShapeLayerStartsEmptyAndAnswersItsRenderersOpacityAndBlendingMode)
+{
+    // No library here brings the default renderer: a new shape layer has none, and no opacity.
+    auto made = create ("ShapeLayer");
+    auto* layer = dynamic_cast<ShapeLayer*> (made.get());
+    ASSERT_NE (layer, nullptr);
+    EXPECT_EQ (layer->getGenerator(), nullptr);
+    EXPECT_EQ (layer->getRenderer(), nullptr);
+    EXPECT_EQ (layer->findVariable ("opacity"), nullptr);
+    EXPECT_EQ (layer->findVariable ("blendingMode"), nullptr);
+    EXPECT_EQ (layer->getIntensityVariable(), nullptr);
+    EXPECT_EQ (layer->findVariable ("generator"), &layer->generator) << "other names are the layer's own";
+    EXPECT_FALSE (layer->getClass()->getBooleanAttribute (nullptr, "canHavePresets", true));
+
+    // With a group renderer: its opacity, and no blending mode, which a group has not.
+    auto* group = dynamic_cast<GroupShapeRenderer*> (zek::findClass ("GroupShapeRenderer")->createObject());
+    ASSERT_NE (group, nullptr);
+    layer->setRenderer (group);
+    EXPECT_EQ (group->getParent(), &layer->renderer);
+    EXPECT_EQ (layer->findVariable ("opacity"), &group->opacity);
+    EXPECT_EQ (layer->getIntensityVariable(), &group->opacity);
+    EXPECT_EQ (layer->findVariable ("blendingMode"), nullptr);
+
+    // A new generator becomes the renderer's reference canvas and the element the layer stands for.
+    auto* generator = dynamic_cast<GroupShapeGenerator*> (zek::findClass ("GroupShapeGenerator")->createObject());
+    ASSERT_NE (generator, nullptr);
+    layer->setGenerator (generator);
+    EXPECT_EQ (layer->getSecondCanvasOfChild (layer->renderer), generator);
+    EXPECT_EQ (layer->getProxiedElement(), generator);
+
+    bool has2d = false, has3d = false;
+    layer->collectContentKinds (has2d, has3d);
+    EXPECT_TRUE (has2d);
+    EXPECT_FALSE (has3d);
+}
+
+/** The four libraries of the layer module, in their removal order: Geometry, Shape, Texture, then
+    the layer library's own classes. */
+const std::pair<const LayerAndProjectRow*, size_t> layerModuleRowsInRemovalOrder[] =
+{
+    { layerGeometryLibraryRows, std::size (layerGeometryLibraryRows) },
+    { layerShapeLibraryRows, std::size (layerShapeLibraryRows) },
+    { layerTextureLibraryRows, std::size (layerTextureLibraryRows) },
+    { layerLibraryRows, std::size (layerLibraryRows) },
+};
+
+/** A sub-library that notes, as it goes, how many of the layer module's classes still have their
+    meta-class, library by library in removal order. */
+struct LayerModuleRemovalProbe : public zek::Library
+{
+    explicit LayerModuleRemovalProbe (std::vector<size_t>& stillRegistered) : registered (stillRegistered) {}
+
+    ~LayerModuleRemovalProbe() override
+    {
+        for (const auto& [rows, numRows] : layerModuleRowsInRemovalOrder)
+        {
+            size_t count = 0;
+
+            for (size_t r = 0; r < numRows; ++r)
+                count += rows[r].staticClass() != nullptr ? 1 : 0;
+
+            registered.push_back (count);
+        }
+    }
+
+    juce::String getLibraryName() const override    { return "Probe"; }
+
+    std::vector<size_t>& registered;
+};
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, RemovalTakesGeometryShapeAndTextureThenTheLayerClassesAndLeavesNoneOfThem)
+{
+    // Each probe goes with its library, after that library's own classes.
+    std::vector<size_t> whenGeometryWent, whenShapeWent, whenTextureWent;
+    auto* topLevel = zek::TopLevelLibrary::getInstance();
+    topLevel->findLibraryByPath ("PalvoSDK/Layer/Geometry")->addLibrary (std::make_unique<LayerModuleRemovalProbe> (whenGeometryWent));
+    topLevel->findLibraryByPath ("PalvoSDK/Layer/Shape")->addLibrary (std::make_unique<LayerModuleRemovalProbe> (whenShapeWent));
+    topLevel->findLibraryByPath ("PalvoSDK/Layer/Texture")->addLibrary (std::make_unique<LayerModuleRemovalProbe> (whenTextureWent));
+
+    ASSERT_NE (zek::findClass ("ShaderBasedTextureGenerator(MaskTexture)"), nullptr);
+    ASSERT_NE (zek::findClass ("ShaderBasedShapeGenerator(EmptyShape)"), nullptr);
+    topLevel->removeLibrary ("PalvoSDK");
+
+    const auto all = [] (size_t i) { return layerModuleRowsInRemovalOrder[i].second; };
+    EXPECT_EQ (whenGeometryWent, (std::vector<size_t> { 0, all (1), all (2), all (3) }));
+    EXPECT_EQ (whenShapeWent, (std::vector<size_t> { 0, 0, all (2), all (3) }));
+    EXPECT_EQ (whenTextureWent, (std::vector<size_t> { 0, 0, 0, all (3) }));
+
+    for (const auto& [rows, numRows] : layerModuleRowsInRemovalOrder)
+    {
+        for (size_t r = 0; r < numRows; ++r)
+        {
+            EXPECT_EQ (zek::findClass (rows[r].name), nullptr) << rows[r].name;
+            EXPECT_EQ (rows[r].staticClass(), nullptr) << rows[r].name;
+        }
+    }
+
+    for (const auto& generators : layerModuleGenerators)
+        for (const auto* name : generators.second)
+            EXPECT_EQ (zek::ClassRegistry::getInstance()->findGenerator (name), nullptr) << name;
+
+    EXPECT_EQ (zek::findClass ("ShaderBasedTextureGenerator(MaskTexture)"), nullptr);
+    EXPECT_EQ (zek::findClass ("ShaderBasedShapeGenerator(EmptyShape)"), nullptr);
 }
 
 /** An element that is a scene target, as a content area of a project will be. */
@@ -622,6 +819,76 @@ public:
     void onElement (Element& element) override      { visited.push_back (&element); }
     std::vector<Element*> visited;
 };
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachLayerClassIsVisitedAsItsKindThroughItsOwnParts)
+{
+    struct Case { const char* className; ElementKind kind; };
+    const Case kinds[] = {
+        { "Layer", ElementKind::Layer },                    { "NonRenderedLayer", ElementKind::Layer },
+        { "ShapeLayer", ElementKind::Layer },               { "ReferenceScene", ElementKind::Layer },
+        { "RayTracedLayer", ElementKind::Layer },           { "NullLayer", ElementKind::Layer },
+        { "Light", ElementKind::Layer },                    { "GroupLayer", ElementKind::GroupLayer },
+        { "Group3dLayer", ElementKind::Group3dLayer },      { "Scene", ElementKind::Scene },
+        { "GeometryLayer", ElementKind::GeometryLayer },    { "TextureLayer", ElementKind::TextureLayer },
+        { "Compo", ElementKind::Compo },                    { "ProcessorCompo", ElementKind::Compo },
+        { "TextureGenerator", ElementKind::TextureGenerator }, { "ReferenceTextureGenerator", ElementKind::TextureGenerator },
+        { "TextureRenderer", ElementKind::TextureRenderer },   { "Single3dTextureRenderer", ElementKind::TextureRenderer },
+        { "SingleTextureRenderer", ElementKind::SingleTextureRenderer },
+        { "TextureModifier", ElementKind::TextureModifier },   { "TextureMask", ElementKind::TextureMask },
+        { "CompoVideoRasterizer", ElementKind::VideoRasterizer }, { "AffineCamera", ElementKind::Camera },
+        { "Field", ElementKind::Field },                    { "GeometryMask", ElementKind::GeometryMask },
+        { "GeometryModifier", ElementKind::GeometryModifier }, { "GeometryGenerator", ElementKind::GeometryGenerator },
+    };
+
+    for (const auto& c : kinds)
+        EXPECT_EQ (getElementKind (zek::findClass (c.className)), c.kind) << c.className;
+
+    auto made = [] (const char* className) { return dynamic_cast<Element*> (zek::findClass (className)->createObject()); };
+    auto visit = [] (Element& root)
+    {
+        LayerLibraryTestRecorder recorder;
+        acceptElement (root, recorder);
+        return recorder.visited;
+    };
+
+    // A group reaches its layers in order, each with its own parts.
+    std::unique_ptr<GroupLayer> group (dynamic_cast<GroupLayer*> (made ("GroupLayer")));
+    auto* first = dynamic_cast<ShapeLayer*> (made ("ShapeLayer"));
+    auto* inner = dynamic_cast<GroupLayer*> (made ("GroupLayer"));
+    auto* nested = dynamic_cast<ShapeLayer*> (made ("ShapeLayer"));
+    inner->layers.append (nested, true);
+    group->layers.append (first, true);
+    group->layers.append (inner, true);
+    EXPECT_EQ (visit (*group), (std::vector<Element*> { group.get(), first, inner, nested }));
+
+    // A scene its layers; a 3D group its cameras, then its layers.
+    std::unique_ptr<Scene> scene (dynamic_cast<Scene*> (made ("Scene")));
+    auto* inScene = dynamic_cast<ShapeLayer*> (made ("ShapeLayer"));
+    scene->layers.append (inScene, true);
+    EXPECT_EQ (visit (*scene), (std::vector<Element*> { scene.get(), inScene }));
+
+    std::unique_ptr<Group3dLayer> group3d (dynamic_cast<Group3dLayer*> (made ("Group3dLayer")));
+    auto* in3d = dynamic_cast<ShapeLayer*> (made ("ShapeLayer"));
+    auto* camera = dynamic_cast<Camera*> (made ("AffineCamera"));
+    group3d->layers.append (in3d, true);
+    group3d->cameras.append (camera, true);
+    EXPECT_EQ (visit (*group3d), (std::vector<Element*> { group3d.get(), camera, in3d }));
+
+    // A texture layer its generator, then its renderer.
+    std::unique_ptr<TextureLayer> textureLayer (dynamic_cast<TextureLayer*> (made ("TextureLayer")));
+    auto* generator = dynamic_cast<TextureGenerator*> (made ("ImageFileTextureGenerator"));
+    textureLayer->generator.set (generator, true);
+    EXPECT_EQ (visit (*textureLayer), (std::vector<Element*> { textureLayer.get(), generator, textureLayer->getRenderer() }));
+
+    // A shape layer is a plain layer: its generator and renderer with what each holds.
+    std::unique_ptr<ShapeLayer> shapes (dynamic_cast<ShapeLayer*> (made ("ShapeLayer")));
+    auto* shapeGenerator = dynamic_cast<GroupShapeGenerator*> (made ("GroupShapeGenerator"));
+    auto* shapeRenderer = dynamic_cast<GroupShapeRenderer*> (made ("GroupShapeRenderer"));
+    shapes->setGenerator (shapeGenerator);
+    shapes->setRenderer (shapeRenderer);
+    EXPECT_EQ (visit (*shapes), (std::vector<Element*> { shapes.get(), shapeGenerator, shapeGenerator->placement.get(),
+                                                          shapeRenderer, shapeRenderer->placement.get() }));
+}
 
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndImportMappingsHoldWhatTheyName)
 {

@@ -50,6 +50,11 @@
 #include "PalvoSDK/Layer/Geometry/TextureBasedVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
+#include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
+#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/LayerServices.h"
@@ -59,96 +64,102 @@ namespace palvo
 
 namespace
 {
-    /** In registration order, after the 3D placement base that "Layer" registers; removal walks it
-        backwards. */
+    /** The module's classes, enumerations and class generators in registration order, each generator
+        right after the class of its name and each base of the module before the classes that derive
+        from it; removal walks it backwards. */
     const zek::LibraryRegistration layerGeometryRegistrations[] =
     {
-        zek::registerClass<Placed3dElementClass>                        ("Placed3dElement"),
-        zek::registerClass<Placed3dLayerClass>                          ("Placed3dLayer"),
-        zek::registerClass<Placement3dTargetAxisClass>                  ("Placement3dTargetAxis"),
-        zek::registerClass<Placement3dTargetClass>                      ("Placement3dTarget"),
-        zek::registerClass<PositionOrientation3dPlacementClass>         ("PositionOrientation3dPlacement"),
-        zek::registerClass<PositionOrientationSize3dPlacementClass>     ("PositionOrientationSize3dPlacement"),
-        zek::registerClass<PositionTargetRoll3dPlacementClass>          ("PositionTargetRoll3dPlacement"),
-        zek::registerClass<TargetOrientationDistance3dPlacementClass>   ("TargetOrientationDistance3dPlacement"),
-        zek::registerClass<NullLayerDisplayClass>                       ("NullLayerDisplay"),
-        zek::registerClass<NullLayerClass>                              ("NullLayer"),
-        zek::registerClass<Mapping3dClass>                              ("Mapping3d"),
-        zek::registerClass<UVMappingClass>                              ("UVMapping"),
-        zek::registerClass<ClippingDistanceIntervalClass>               ("ClippingDistanceInterval"),
-        zek::registerClass<FrustumClass>                                ("Frustum"),
-        zek::registerClass<OrthographicFrustumClass>                    ("OrthographicFrustum"),
-        zek::registerClass<PerspectiveFrustumClass>                     ("PerspectiveFrustum"),
-        zek::registerClass<FieldOfViewPerspectiveFrustumClass>          ("FieldOfViewPerspectiveFrustum"),
-        zek::registerClass<Homogeneous2dVertexModifierClass>            ("Homogeneous2dVertexModifier"),
-        zek::registerClass<FocusParametersClass>                        ("FocusParameters"),
-        zek::registerClass<MakeCurrentCameraTriggerClass>               ("MakeCurrentCameraTrigger"),
-        zek::registerClass<CameraClass>                                 ("Camera"),
-        zek::registerClass<AffineCameraClass>                           ("AffineCamera"),
-        zek::registerClass<SurfaceStateClass>                           ("SurfaceState"),
-        zek::registerClass<LightShaderClass>                            ("LightShader"),
-        zek::registerClass<StandardLightShaderClass>                    ("StandardLightShader"),
-        zek::registerClass<DefaultLightShaderClass>                     ("DefaultLightShader"),
-        zek::registerClass<GroupLightShaderClass>                       ("GroupLightShader"),
-        zek::registerClass<LightShaderSelectionClass>                   ("LightShaderSelection"),
-        zek::registerClass<LightFragmentColorShaderClass>               ("LightFragmentColorShader"),
-        zek::registerClass<LightVisibilityScopeClass>                   ("LightVisibilityScope"),
-        zek::registerClass<LightClass>                                  ("Light"),
-        zek::registerClass<LightComponentParametersClass>               ("LightComponentParameters"),
-        zek::registerClass<LightSpecularParametersClass>                ("LightSpecularParameters"),
-        zek::registerClass<StandardLightClass>                          ("StandardLight"),
-        zek::registerClass<ParticleAttributesClass>                     ("ParticleAttributes"),
-        zek::registerClass<FieldClass>                                  ("Field"),
-        zek::registerClass<PositionSamplerClass>                        ("PositionSampler"),
-        zek::registerClass<GeometryMaskClass>                           ("GeometryMask"),
-        zek::registerClass<FullGeometryMaskClass>                       ("FullGeometryMask"),
-        zek::registerClass<MultiplyGeometryMaskClass>                   ("MultiplyGeometryMask"),
-        zek::registerClass<CompositeGeometryMaskClass>                  ("CompositeGeometryMask"),
-    };
-
-    /** After the table above, whose masks the modifiers hold: the generators of geometries and their
-        modifiers, each class generator right after the class of its name. */
-    const zek::LibraryRegistration layerGeometryGeneratorRegistrations[] =
-    {
-        zek::registerClass<GeometryGeneratorClass>                      ("GeometryGenerator"),
-        zek::registerClass<ParametricGeometryGeneratorClass>            ("ParametricGeometryGenerator"),
+        zek::registerClass<Placement3dClass>                               ("Placement3d"),
+        zek::registerClass<Placed3dElementClass>                           ("Placed3dElement"),
+        zek::registerClass<Placed3dLayerClass>                             ("Placed3dLayer"),
+        zek::registerClass<Placement3dTargetAxisClass>                     ("Placement3dTargetAxis"),
+        zek::registerClass<Placement3dTargetClass>                         ("Placement3dTarget"),
+        zek::registerClass<PositionOrientation3dPlacementClass>            ("PositionOrientation3dPlacement"),
+        zek::registerClass<PositionOrientationSize3dPlacementClass>        ("PositionOrientationSize3dPlacement"),
+        zek::registerClass<PositionTargetRoll3dPlacementClass>             ("PositionTargetRoll3dPlacement"),
+        zek::registerClass<TargetOrientationDistance3dPlacementClass>      ("TargetOrientationDistance3dPlacement"),
+        zek::registerClass<NullLayerDisplayClass>                          ("NullLayerDisplay"),
+        zek::registerClass<NullLayerClass>                                 ("NullLayer"),
+        zek::registerClass<Group3dLayerClass>                              ("Group3dLayer"),
+        zek::registerClass<LightShaderClass>                               ("LightShader"),
+        zek::registerClass<StandardLightShaderClass>                       ("StandardLightShader"),
+        zek::registerClass<DefaultLightShaderClass>                        ("DefaultLightShader"),
+        zek::registerClass<LightShaderSelectionClass>                      ("LightShaderSelection"),
+        zek::registerClass<LightFragmentColorShaderClass>                  ("LightFragmentColorShader"),
+        zek::registerClass<LightVisibilityScopeClass>                      ("LightVisibilityScope"),
+        zek::registerClass<LightClass>                                     ("Light"),
+        zek::registerClass<LightComponentParametersClass>                  ("LightComponentParameters"),
+        zek::registerClass<LightSpecularParametersClass>                   ("LightSpecularParameters"),
+        zek::registerClass<StandardLightClass>                             ("StandardLight"),
+        zek::registerClass<GroupLightShaderClass>                          ("GroupLightShader"),
+        zek::registerClass<ParticleAttributesClass>                        ("ParticleAttributes"),
+        zek::registerClass<FieldClass>                                     ("Field"),
+        zek::registerClass<PositionSamplerClass>                           ("PositionSampler"),
+        zek::registerClass<Mapping3dClass>                                 ("Mapping3d"),
+        zek::registerClass<UVMappingClass>                                 ("UVMapping"),
+        zek::registerClass<ClippingDistanceIntervalClass>                  ("ClippingDistanceInterval"),
+        zek::registerClass<FrustumClass>                                   ("Frustum"),
+        zek::registerClass<OrthographicFrustumClass>                       ("OrthographicFrustum"),
+        zek::registerClass<PerspectiveFrustumClass>                        ("PerspectiveFrustum"),
+        zek::registerClass<FieldOfViewPerspectiveFrustumClass>             ("FieldOfViewPerspectiveFrustum"),
+        zek::registerClass<Homogeneous2dVertexModifierClass>               ("Homogeneous2dVertexModifier"),
+        // Here: the users of geometry layers (GeometryLayerUser, ReferenceGeometryLayerUser,
+        // GroupGeometryLayerUser).
+        zek::registerClass<MaterialBankClass>                              ("MaterialBank"),
+        zek::registerClass<RendererDepthSettingsClass>                     ("RendererDepthSettings"),
+        // Here: GeometryRenderer.
+        zek::registerClass<SurfaceStateClass>                              ("SurfaceState"),
+        // Here: the surface components and the directional-map generators (SurfaceComponentShader,
+        // SurfaceComponent and its generator, TextureLayerBasedSurfaceComponentShader,
+        // TextureLayerBasedSurfaceComponent and its generator, DirectionalMapGenerator,
+        // ShaderDirectionalMapGenerator and its generator, DirectionalMapBasedSurfaceComponentShader,
+        // DirectionalMapBasedSurfaceComponent and its generator).
+        zek::registerClass<FocusParametersClass>                           ("FocusParameters"),
+        zek::registerClass<MakeCurrentCameraTriggerClass>                  ("MakeCurrentCameraTrigger"),
+        zek::registerClass<CameraClass>                                    ("Camera"),
+        zek::registerClass<AffineCameraClass>                              ("AffineCamera"),
+        zek::registerClass<GeometryMaskClass>                              ("GeometryMask"),
+        zek::registerClass<FullGeometryMaskClass>                          ("FullGeometryMask"),
+        zek::registerClass<MultiplyGeometryMaskClass>                      ("MultiplyGeometryMask"),
+        zek::registerClass<CompositeGeometryMaskClass>                     ("CompositeGeometryMask"),
+        zek::registerClass<GeometryGeneratorClass>                         ("GeometryGenerator"),
+        zek::registerClass<ParametricGeometryGeneratorClass>               ("ParametricGeometryGenerator"),
         zek::registerGenerator<ParametricGeometryGeneratorClassGenerator> ("ParametricGeometryGenerator"),
-        zek::registerClass<OwnedGeometryGeneratorClass>                 ("OwnedGeometryGenerator"),
-        zek::registerClass<PlaneGeometryGeneratorClass>                 ("PlaneGeometryGenerator"),
-        zek::registerClass<GeometryModifierClass>                       ("GeometryModifier"),
-        zek::registerClass<ApplyTextureMaskVertexModifierClass>         ("ApplyTextureMaskVertexModifier"),
-        zek::registerClass<VertexGeometryModifierClass>                 ("VertexGeometryModifier"),
-        zek::registerClass<ShaderVertexGeometryModifierClass>           ("ShaderVertexGeometryModifier"),
+        zek::registerClass<OwnedGeometryGeneratorClass>                    ("OwnedGeometryGenerator"),
+        zek::registerClass<PlaneGeometryGeneratorClass>                    ("PlaneGeometryGenerator"),
+        zek::registerClass<GeometryModifierClass>                          ("GeometryModifier"),
+        zek::registerClass<ApplyTextureMaskVertexModifierClass>            ("ApplyTextureMaskVertexModifier"),
+        zek::registerClass<VertexGeometryModifierClass>                    ("VertexGeometryModifier"),
+        zek::registerClass<ShaderVertexGeometryModifierClass>              ("ShaderVertexGeometryModifier"),
         zek::registerGenerator<ShaderVertexGeometryModifierClassGenerator> ("ShaderVertexGeometryModifier"),
-        zek::registerClass<TextureBasedVertexModifierClass>             ("TextureBasedVertexModifier"),
-        zek::registerClass<TextureLayerBasedVertexGeometryModifierClass> ("TextureLayerBasedVertexGeometryModifier"),
+        zek::registerClass<TextureBasedVertexModifierClass>                ("TextureBasedVertexModifier"),
+        zek::registerClass<TextureLayerBasedVertexGeometryModifierClass>   ("TextureLayerBasedVertexGeometryModifier"),
         zek::registerGenerator<TextureLayerBasedVertexGeometryModifierClassGenerator> ("TextureLayerBasedVertexGeometryModifier"),
+        zek::registerClass<GeometryLayerClass>                             ("GeometryLayer"),
+        zek::registerClass<FlatShadingGeometryShaderClass>                 ("FlatShadingGeometryShader"),
+        // Here: PBRSurfaceColorizer, PBRBasedGeometryRenderer.
+        zek::registerClass<GeometryMaskBasedFragmentModifierClass>         ("GeometryMaskBasedFragmentModifier"),
     };
 
-    /** After the table above: the placement whose matrix is given whole, which a composition makes by
-        name to look through an element that is not a camera, and the flat-shading geometry stage. */
-    const zek::LibraryRegistration layerGeometryLateRegistrations[] =
+    /** After the table above, removed before it: the placement whose matrix is given whole, which a
+        composition makes by name to look through an element that is not a camera. */
+    const zek::LibraryRegistration layerGeometryNamedRegistrations[] =
     {
-        zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
-        zek::registerClass<FlatShadingGeometryShaderClass>              ("FlatShadingGeometryShader"),
-        // Last of the module: the base of mask-weighed fragment modifiers.
-        zek::registerClass<GeometryMaskBasedFragmentModifierClass>      ("GeometryMaskBasedFragmentModifier"),
+        zek::registerClass<Matrix3dPlacementClass>                         ("Matrix3dPlacement"),
     };
 }
 
 PalvoSDKLayerGeometryLibrary::PalvoSDKLayerGeometryLibrary()
 {
     addRegistrations (layerGeometryRegistrations);
-    addRegistrations (layerGeometryGeneratorRegistrations);
-    addRegistrations (layerGeometryLateRegistrations);
+    addRegistrations (layerGeometryNamedRegistrations);
     layerservices::getPlacementMatrix.install (&getPlacement3dMatrix);
 }
 
 PalvoSDKLayerGeometryLibrary::~PalvoSDKLayerGeometryLibrary()
 {
     layerservices::getPlacementMatrix.remove (&getPlacement3dMatrix);
-    removeRegistrations (layerGeometryLateRegistrations);
-    removeRegistrations (layerGeometryGeneratorRegistrations);
+    removeRegistrations (layerGeometryNamedRegistrations);
     removeRegistrations (layerGeometryRegistrations);
 }
 

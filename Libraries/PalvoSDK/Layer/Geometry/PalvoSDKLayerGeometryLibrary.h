@@ -6,10 +6,13 @@ namespace palvo
 {
 
 //==============================================================================
-/** The sub-library "Geometry" of the module library "Layer": the classes of the 3D geometry layers as
-    they are built (the placed elements and the kinds of 3D placements so far; see its registration
-    table). While it lives it lends the 3D placements' matrices to the elements' visitors
-    (layerservices::getPlacementMatrix). Its destructor removes its classes in the reverse order. */
+/** The sub-library "Geometry" of the module library "Layer", its third: 3D placements, placed 3D
+    layers and the null layer, 3D groups, lights and light shaders, particles and fields, 3D mappings
+    and frustums, the users of geometry layers and material banks, depth settings, surface
+    components, cameras, geometry masks, generators and modifiers, and geometry layers (see its
+    registration table), then the placement that compositions make by name. While it lives it lends
+    the 3D placements' matrices to the elements' visitors (layerservices::getPlacementMatrix). Its
+    destructor removes its classes in the reverse order. */
 class PalvoSDKLayerGeometryLibrary : public zek::Library
 {
 public:

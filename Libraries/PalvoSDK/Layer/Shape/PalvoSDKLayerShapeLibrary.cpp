@@ -26,6 +26,7 @@
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
 #include "PalvoSDK/Layer/Shape/ShapeGenerator.h"
 #include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
+#include "PalvoSDK/Layer/Shape/ShapeLayer.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
 #include "PalvoSDK/Layer/Shape/ShapeModifier.h"
 #include "PalvoSDK/Layer/Shape/ShapeRenderer.h"
@@ -36,14 +37,12 @@ namespace palvo
 
 namespace
 {
-    /** In registration order, each base before the classes that derive from it; removal walks it
-        backwards. The module's classes join the table as they are built, one row each. */
+    /** The module's classes, its enumeration and its two class generators in registration order, each
+        generator right after the class of its name; removal walks it backwards. Names in
+        declarations resolve when the whole tree is declared, so the paths, which the shapes name,
+        may come last. */
     const zek::LibraryRegistration shapeRegistrations[] =
     {
-        zek::registerClass<PathInterpolationClass>              ("PathInterpolation"),
-        zek::registerClass<Path2dTangentsClass>                 ("Path2dTangents"),
-        zek::registerClass<Path2dControlPointClass>             ("Path2dControlPoint"),
-        zek::registerClass<Path2dClass>                         ("Path2d"),
         zek::registerClass<ShapeContextClass>                   ("ShapeContext"),
         zek::registerClass<ShapeClass>                          ("Shape"),
         zek::registerClass<EmptyShapeClass>                     ("EmptyShape"),
@@ -72,6 +71,11 @@ namespace
         zek::registerClass<ShaderBasedShapeRendererClass>       ("ShaderBasedShapeRenderer"),
         zek::registerGenerator<ShaderBasedShapeRendererClassGenerator> ("ShaderBasedShapeRenderer"),
         zek::registerClass<GroupShapeRendererClass>             ("GroupShapeRenderer"),
+        zek::registerClass<ShapeLayerClass>                     ("ShapeLayer"),
+        zek::registerClass<PathInterpolationClass>              ("PathInterpolation"),
+        zek::registerClass<Path2dTangentsClass>                 ("Path2dTangents"),
+        zek::registerClass<Path2dControlPointClass>             ("Path2dControlPoint"),
+        zek::registerClass<Path2dClass>                         ("Path2d"),
     };
 }
 

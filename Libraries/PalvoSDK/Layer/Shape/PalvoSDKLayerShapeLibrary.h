@@ -6,9 +6,9 @@ namespace palvo
 {
 
 //==============================================================================
-/** The sub-library "Shape" of the module library "Layer": the shapes, their context and the shape
-    lists, with the rest of the shape layers' classes as they are built; see its registration table.
-    Its destructor removes them in the reverse order. */
+/** The sub-library "Shape" of the module library "Layer", its second: shapes and shape lists,
+    rendered shapes, shape generators, modifiers and renderers, the shape layer and the paths; see
+    its registration table. Its destructor removes them in the reverse order. */
 class PalvoSDKLayerShapeLibrary : public zek::Library
 {
 public:

@@ -6,9 +6,11 @@ namespace palvo
 {
 
 //==============================================================================
-/** The sub-library "Texture" of the module library "Layer": the 2D placements and the texture layers;
-    see its registration table.
-    Its destructor removes them in the reverse order. */
+/** The sub-library "Texture" of the module library "Layer", its first: 2D placements, masks and mask
+    textures, texture generators, modifiers and colour modifiers, texture renderers, texture layers,
+    video rasterizers, compositions and fragment modifiers (see its registration table), then the
+    classes that code and older documents make by name. Its destructor removes them in the reverse
+    order. */
 class PalvoSDKLayerTextureLibrary : public zek::Library
 {
 public:

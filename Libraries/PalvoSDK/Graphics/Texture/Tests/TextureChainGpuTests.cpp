@@ -4,6 +4,7 @@
 // read back. Uniform, UV and derivative-showing test textures stand for the inputs of a chain.
 
 #include "PalvoSDK/Graphics/Tests/ShaderIncludeGpuFixture.h"
+#include "PalvoSDK/Graphics/Texture/Tests/TextureGpuProbe.h"
 #include "PalvoSDK/Graphics/Texture/ApplyMaskTexture.h"
 #include "PalvoSDK/Graphics/Texture/ApplyUVMapTexture.h"
 #include "PalvoSDK/Graphics/Texture/BRDFIntegrationMapTexture.h"
@@ -24,26 +25,6 @@ namespace palvo
 {
 namespace
 {
-
-//==============================================================================
-// op 0: compute at the matrix (x0 x1 x2), (x3 x4 x5), (x6 x7 x8); op 1: getResolution. A string
-// that lives as long as the program: the probe's class keeps a pointer to its text.
-const std::string textureChainGpuProbeSource = R"(#include "ShaderIncludeGpuStages.pglsl"
-#include "Texture.pglsl"
-struct TextureChainGpuProbe
-{
-  Texture texture;
-  int op; int n0; int n1; int n2; int n3;
-  float x0; float x1; float x2; float x3; float x4; float x5; float x6; float x7; float x8; float x9; float x10; float x11;
-  FragmentOutput pglslMain(FragmentInput f)
-  {
-    if (op == 1)
-      return FragmentOutput(vec4(vec2(texture.getResolution()), 0.0, 0.0));
-    mat3 coordinates = mat3(vec3(x0, x1, x2), vec3(x3, x4, x5), vec3(x6, x7, x8));
-    return FragmentOutput(texture.compute(coordinates));
-  }
-};
-)";
 
 // The derivatives it is read with: du along x in red, dv along y in green; opaque.
 const char* const textureChainGpuDerivativesSource = R"(#include "Texture.pglsl"
@@ -87,22 +68,6 @@ struct TextureChainGpuMerger : StereoscopicMerger
   vec4 computeOutput(vec2 uv) { return vec4(uv, 0.0, 1.0); }
 };
 )";
-
-class TextureChainGpuProbe : public test::ShaderIncludeGpuProbe
-{
-public:
-    TextureChainGpuProbe()      { texture.setParent (this); }
-
-    zek::ObjectWeakPointer texture;
-};
-
-class TextureChainGpuProbeClass : public test::ShaderIncludeGpuProbeClassOf<TextureChainGpuProbe, TextureChainGpuProbeClass>
-{
-public:
-    TextureChainGpuProbeClass()
-        : ShaderIncludeGpuProbeClassOf (textureChainGpuProbeSource,
-                                        { ZEK_VARIABLE (TextureChainGpuProbe, texture, "WeakPointer(Texture)", false) }) {}
-};
 
 class TextureChainGpuDerivatives : public Texture {};
 
@@ -228,7 +193,7 @@ class PalvoSDKTextureChainGpuTest : public test::ShaderIncludeGpuFixture
 {
 protected:
     PalvoSDKTextureChainGpuTest()
-        : ShaderIncludeGpuFixture ("TextureChainGpuTests", { zek::registerClass<TextureChainGpuProbeClass> ("TextureChainGpuProbe"),
+        : ShaderIncludeGpuFixture ("TextureChainGpuTests", { test::textureGpuProbeRegistration(),
                                                              zek::registerClass<TextureChainGpuDerivativesClass> ("TextureChainGpuDerivatives"),
                                                              zek::registerClass<TextureChainGpuPositionClass> ("TextureChainGpuPosition"),
                                                              zek::registerClass<TextureChainGpuBitoneClass> ("BitoneColorFunction"),
@@ -265,14 +230,14 @@ protected:
     std::optional<test::ShaderIncludeGpuPixel> compute (Texture& texture, const TextureChainGpuCoordinates& c)
     {
         pointProbeAt (texture);
-        return run ("TextureChainGpuProbe", 0, { c.dx.x, c.dx.y, c.dx.z, c.dy.x, c.dy.y, c.dy.z, c.position.x, c.position.y, c.position.z });
+        return run ("TextureGpuProbe", 0, { c.dx.x, c.dx.y, c.dx.z, c.dy.x, c.dy.y, c.dy.z, c.position.x, c.position.y, c.position.z });
     }
 
     /** What texture's getResolution answers, in red and green. */
     std::optional<test::ShaderIncludeGpuPixel> resolution (Texture& texture)
     {
         pointProbeAt (texture);
-        return run ("TextureChainGpuProbe", 1, {});
+        return run ("TextureGpuProbe", 1, {});
     }
 
 private:
@@ -280,7 +245,7 @@ private:
 
     void pointProbeAt (Texture& texture)
     {
-        auto* stage = dynamic_cast<TextureChainGpuProbe*> (&probe ("TextureChainGpuProbe"));
+        auto* stage = dynamic_cast<test::TextureGpuProbe*> (&probe ("TextureGpuProbe"));
         ASSERT_NE (stage, nullptr);
         stage->texture.set (&texture, false);
     }
