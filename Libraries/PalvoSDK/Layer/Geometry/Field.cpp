@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/Field.h"
 
+#include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include "Field.pglsl.h"
