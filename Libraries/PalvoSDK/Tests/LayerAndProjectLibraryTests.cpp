@@ -70,8 +70,12 @@
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/PBRSurfaceColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/ShaderDirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
 #include "PalvoSDK/Layer/Geometry/TextureBasedVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Scene.h"
@@ -420,6 +424,24 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return Camera::getStaticClass(); } },
     { "AffineCamera", "Camera", false, nullptr, { { "frustum", "OwnedPointer(Frustum)" } }, [] { return AffineCamera::getStaticClass(); } },
     { "SurfaceState", "Object", false, nullptr, {}, [] { return SurfaceState::getStaticClass(); } },
+    { "SurfaceComponentShader", "Object", true, nullptr, { { "mask", "WeakPointer(GeometryMask)" } },
+      [] { return SurfaceComponentShader::getStaticClass(); } },
+    { "SurfaceComponent", "AnnotatedElement", true, nullptr, { { "level", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return SurfaceComponent::getStaticClass(); } },
+    { "TextureLayerBasedSurfaceComponentShader", "SurfaceComponentShader", true, nullptr,
+      { { "scale", "Size2d(Real)" }, { "wrapModes", "FrameWrapModes" }, { "texture", "WeakPointer(Texture)" } },
+      [] { return TextureLayerBasedSurfaceComponentShader::getStaticClass(); } },
+    { "TextureLayerBasedSurfaceComponent", "SurfaceComponent", true, nullptr,
+      { { "map", "OwnedPointer(TextureGenerator)" }, { "scale", "Size2d(Real)" }, { "wrapModes", "FrameWrapModes" } },
+      [] { return TextureLayerBasedSurfaceComponent::getStaticClass(); } },
+    { "DirectionalMapGenerator", "AnnotatedElement", true, nullptr, { { "orientation", "EulerAngles" } },
+      [] { return DirectionalMapGenerator::getStaticClass(); } },
+    { "ShaderDirectionalMapGenerator", "DirectionalMapGenerator", true, nullptr, {},
+      [] { return ShaderDirectionalMapGenerator::getStaticClass(); } },
+    { "DirectionalMapBasedSurfaceComponentShader", "SurfaceComponentShader", true, nullptr, { { "map", "WeakPointer(DirectionalMap)" } },
+      [] { return DirectionalMapBasedSurfaceComponentShader::getStaticClass(); } },
+    { "DirectionalMapBasedSurfaceComponent", "SurfaceComponent", true, nullptr, { { "map", "OwnedPointer(DirectionalMapGenerator)" } },
+      [] { return DirectionalMapBasedSurfaceComponent::getStaticClass(); } },
     { "LightShader", "Object", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
     { "StandardLightShader", "LightShader", true, nullptr,
       { { "lightWorldMatrix", "Matrix4d" }, { "inverseLightWorldMatrix", "Matrix4d" }, { "diffuseColor", "Vector3d(Real)" },
@@ -483,6 +505,8 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       { { "horizontal", "OwnedPointer(GeometryMask)" }, { "vertical", "OwnedPointer(GeometryMask)" }, { "map", "OwnedPointer(TextureGenerator)" } },
       [] { return TextureLayerBasedVertexGeometryModifier::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
+    { "PBRSurfaceColorizer", "FragmentColorShader", true, nullptr, { { "opacity", "Percentage" }, { "lights", "LightShaderSelection" } },
+      [] { return PBRSurfaceColorizer::getStaticClass(); } },
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
 };

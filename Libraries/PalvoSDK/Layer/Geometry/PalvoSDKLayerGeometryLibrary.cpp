@@ -6,6 +6,9 @@
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponentShader.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
@@ -31,6 +34,7 @@
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/PBRSurfaceColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
@@ -41,12 +45,17 @@
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/ShaderDirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceComponentShader.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/TextureBasedVertexModifier.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponentShader.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/Layer/NullLayer.h"
@@ -85,6 +94,19 @@ namespace
         zek::registerClass<CameraClass>                                 ("Camera"),
         zek::registerClass<AffineCameraClass>                           ("AffineCamera"),
         zek::registerClass<SurfaceStateClass>                           ("SurfaceState"),
+        // The surface components, each class generator right after the class of its name.
+        zek::registerClass<SurfaceComponentShaderClass>                 ("SurfaceComponentShader"),
+        zek::registerClass<SurfaceComponentClass>                       ("SurfaceComponent"),
+        zek::registerGenerator<SurfaceComponentClassGenerator>          ("SurfaceComponent"),
+        zek::registerClass<TextureLayerBasedSurfaceComponentShaderClass> ("TextureLayerBasedSurfaceComponentShader"),
+        zek::registerClass<TextureLayerBasedSurfaceComponentClass>      ("TextureLayerBasedSurfaceComponent"),
+        zek::registerGenerator<TextureLayerBasedSurfaceComponentClassGenerator> ("TextureLayerBasedSurfaceComponent"),
+        zek::registerClass<DirectionalMapGeneratorClass>                ("DirectionalMapGenerator"),
+        zek::registerClass<ShaderDirectionalMapGeneratorClass>          ("ShaderDirectionalMapGenerator"),
+        zek::registerGenerator<ShaderDirectionalMapGeneratorClassGenerator> ("ShaderDirectionalMapGenerator"),
+        zek::registerClass<DirectionalMapBasedSurfaceComponentShaderClass> ("DirectionalMapBasedSurfaceComponentShader"),
+        zek::registerClass<DirectionalMapBasedSurfaceComponentClass>    ("DirectionalMapBasedSurfaceComponent"),
+        zek::registerGenerator<DirectionalMapBasedSurfaceComponentClassGenerator> ("DirectionalMapBasedSurfaceComponent"),
         zek::registerClass<LightShaderClass>                            ("LightShader"),
         zek::registerClass<StandardLightShaderClass>                    ("StandardLightShader"),
         zek::registerClass<DefaultLightShaderClass>                     ("DefaultLightShader"),
@@ -129,6 +151,8 @@ namespace
     const zek::LibraryRegistration layerGeometryLateRegistrations[] =
     {
         zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
+        // The physically based colorizer, declared for the renderers that light surfaces with it.
+        zek::registerClass<PBRSurfaceColorizerClass>                    ("PBRSurfaceColorizer"),
         // Last of the module: the base of mask-weighed fragment modifiers.
         zek::registerClass<GeometryMaskBasedFragmentModifierClass>      ("GeometryMaskBasedFragmentModifier"),
     };
