@@ -201,6 +201,10 @@ TEST_F (PalvoSDKSurfaceComponentTest, ATextureComponentsScaleAndWrapModesAreItsS
     ASSERT_NE (scale, nullptr);
     ASSERT_NE (wrapModes, nullptr);
 
+    // They are the component's variables: their changes and paths go through the component.
+    EXPECT_EQ (scale->getParent(), component.get());
+    EXPECT_EQ (wrapModes->getParent(), component.get());
+
     EXPECT_EQ (scale->getWidthValue(), 1.0);
     EXPECT_EQ (scale->getHeightValue(), 1.0);
     EXPECT_TRUE (scale->linked.getValue());
