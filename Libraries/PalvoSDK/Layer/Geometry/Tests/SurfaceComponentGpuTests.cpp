@@ -39,6 +39,7 @@ namespace
 // opacity the component leaves.
 const char* const surfaceComponentGpuProbeSource = R"(#include "EncoderVertexToFragmentAttributes.pglsl"
 #include "SurfaceComponentShader.pglsl"
+#include "TestProbeVertex.pglsl"
 struct SurfaceComponentGpuOutput { vec4 color; };
 struct SurfaceComponentGpuProbe
 {
@@ -50,23 +51,7 @@ struct SurfaceComponentGpuProbe
 
   SurfaceComponentGpuOutput pglslMain(EncoderVertexToFragmentAttributes attributes)
   {
-    VertexAttributes v;
-    v.position = vec3(0.0);
-    v.texCoord = texCoord.xy / texCoord.z;
-    v.color = vec4(1.0);
-    v.normal = normal;
-    v.tangent = vec3(1.0, 0.0, 0.0);
-    v.bitangent = vec3(0.0, 1.0, 0.0);
-    v.volumeUVW = vec3(0.0);
-    v.seed = 0.0;
-    v.scale = vec3(1.0);
-    v.rotation = vec3(0.0);
-    v.group = 0.0;
-    v.age = 0.0;
-    v.velocity = 0.0;
-    v.mask = 1.0;
-    v.vertexId = 0;
-
+    VertexAttributes v = makeTestProbeVertex(vec3(0.0), texCoord.xy / texCoord.z, normal);
     SurfaceState s;
     s.inputColor = vec3(1.0);
     s.diffuse = vec3(0.25, 0.5, 0.75);
