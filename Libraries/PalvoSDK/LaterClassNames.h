@@ -20,10 +20,6 @@ namespace laterClassNames
         of such a kind is made for its extension once its class is registered. */
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
 
-    /** The surface components of the geometry module, which the walk for a generator's resolution
-        source passes over (as it passes over shape renderers). */
-    constexpr const char* surfaceComponent = "SurfaceComponent";
-
     /** The channel layer that renders 3D content of a channel: a texture modifier directly inside one
         inherits its render resolution. */
     constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";

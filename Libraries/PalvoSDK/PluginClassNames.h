@@ -60,6 +60,15 @@ namespace pluginClassNames
     /** The uniform texture generator: a texture generator that a shader chain reaches without a
         texture is replaced by its default instance. */
     constexpr const char* uniformTextureGenerator = "UniformTextureGenerator";
+    /** The directional-map generator that reads a cube map from a file: the default map of the
+        surface components that read a directional map. */
+    constexpr const char* cubeMapFileDirectionalMapGenerator = "CubeMapFileDirectionalMapGenerator";
+    /** The directional map of one colour, which a shader chain takes where a directional-map
+        generator gives no map. */
+    constexpr const char* uniformDirectionalMap = "UniformDirectionalMap";
+    /** The directional-map generator of one colour, which stands in where a directional-map
+        generator is needed and none is given. */
+    constexpr const char* uniformDirectionalMapGenerator = "UniformDirectionalMapGenerator";
     /** The 3D group whose lights are kept for its content: the pre-pass fills its light list. */
     constexpr const char* push3dContentLayer = "Push3dContentLayer";
     /** The texture modifier that applies its masks: a generator's bounds are narrowed to the box of
@@ -80,7 +89,8 @@ namespace pluginClassNames
                                     scene3dFileGroup3dLayerConverter, bitoneColorFunction, standardVideoOutputDevice,
                                     maskTextureModifier,
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
-                                    textureCoordinateGeometryMask, defaultShapeRenderer };
+                                    textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
+                                    uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer };
 }
 
 } // namespace palvo

@@ -6,8 +6,8 @@
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/Shape/ShapeRenderer.h"
@@ -41,14 +41,6 @@ namespace
             return self;
 
         return zek::findAncestorOfType<T> (*object, -1);
-    }
-
-    /** Whether object's class inherits from the class registered under name (none registered: no). */
-    bool isOfLaterClass (zek::Object& object, const char* name)
-    {
-        auto* cls = zek::findClass (name);
-        auto* objectClass = object.getClass();
-        return cls != nullptr && objectClass != nullptr && objectClass->inheritsFrom (cls);
     }
 }
 
@@ -136,7 +128,7 @@ Canvas* TextureGenerator::findResolutionSource (juce::String& name)
     for (; element != nullptr; element = element->getParentElement())
     {
         if (dynamic_cast<SharedElement*> (element) != nullptr || dynamic_cast<ShapeRenderer*> (element) != nullptr
-             || isOfLaterClass (*element, laterClassNames::surfaceComponent))
+             || dynamic_cast<SurfaceComponent*> (element) != nullptr)
             continue;
 
         if (auto* modifier = dynamic_cast<TextureModifier*> (element))

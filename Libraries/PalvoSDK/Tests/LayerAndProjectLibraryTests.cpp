@@ -3,6 +3,10 @@
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FlatShadingGeometryShader.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/ShaderDirectionalMapGenerator.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/PBRSurfaceColorizer.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/LightComponentParameters.h"
@@ -448,9 +452,24 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return RendererDepthSettings::getStaticClass(); } },
     // Here: GeometryRenderer.
     { "SurfaceState", "Object", false, nullptr, {}, [] { return SurfaceState::getStaticClass(); } },
-    // Here: SurfaceComponentShader, SurfaceComponent, TextureLayerBasedSurfaceComponentShader,
-    // TextureLayerBasedSurfaceComponent, DirectionalMapGenerator, ShaderDirectionalMapGenerator,
-    // DirectionalMapBasedSurfaceComponentShader, DirectionalMapBasedSurfaceComponent.
+    { "SurfaceComponentShader", "Object", true, nullptr, { { "mask", "WeakPointer(GeometryMask)" } },
+      [] { return SurfaceComponentShader::getStaticClass(); } },
+    { "SurfaceComponent", "AnnotatedElement", true, nullptr, { { "level", "Percentage" }, { "masks", "OwnedVector(GeometryMask)" } },
+      [] { return SurfaceComponent::getStaticClass(); } },
+    { "TextureLayerBasedSurfaceComponentShader", "SurfaceComponentShader", true, nullptr,
+      { { "scale", "Size2d(Real)" }, { "wrapModes", "FrameWrapModes" }, { "texture", "WeakPointer(Texture)" } },
+      [] { return TextureLayerBasedSurfaceComponentShader::getStaticClass(); } },
+    { "TextureLayerBasedSurfaceComponent", "SurfaceComponent", true, nullptr,
+      { { "map", "OwnedPointer(TextureGenerator)" }, { "scale", "Size2d(Real)" }, { "wrapModes", "FrameWrapModes" } },
+      [] { return TextureLayerBasedSurfaceComponent::getStaticClass(); } },
+    { "DirectionalMapGenerator", "AnnotatedElement", true, nullptr, { { "orientation", "EulerAngles" } },
+      [] { return DirectionalMapGenerator::getStaticClass(); } },
+    { "ShaderDirectionalMapGenerator", "DirectionalMapGenerator", true, nullptr, {},
+      [] { return ShaderDirectionalMapGenerator::getStaticClass(); } },
+    { "DirectionalMapBasedSurfaceComponentShader", "SurfaceComponentShader", true, nullptr, { { "map", "WeakPointer(DirectionalMap)" } },
+      [] { return DirectionalMapBasedSurfaceComponentShader::getStaticClass(); } },
+    { "DirectionalMapBasedSurfaceComponent", "SurfaceComponent", true, nullptr, { { "map", "OwnedPointer(DirectionalMapGenerator)" } },
+      [] { return DirectionalMapBasedSurfaceComponent::getStaticClass(); } },
     { "FocusParameters", "Object", false, nullptr,
       { { "automatic", "Boolean" }, { "overridePlacementDistance", "Boolean" }, { "distance", "PositiveMeters" },
         { "focalRegion", "PositiveMeters" }, { "nearTransition", "PositiveMeters" }, { "farTransition", "PositiveMeters" },
@@ -500,7 +519,9 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "FlatShadingGeometryShader", "GeometryShader", false, nullptr, {}, [] { return FlatShadingGeometryShader::getStaticClass(); } },
-    // Here: PBRSurfaceColorizer, PBRBasedGeometryRenderer.
+    { "PBRSurfaceColorizer", "FragmentColorShader", true, nullptr, { { "opacity", "Percentage" }, { "lights", "LightShaderSelection" } },
+      [] { return PBRSurfaceColorizer::getStaticClass(); } },
+    // Here: PBRBasedGeometryRenderer.
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
     // Then the classes that code and older documents make by name.
@@ -623,7 +644,9 @@ const std::pair<const char*, std::vector<const char*>> layerModuleGenerators[] =
     { "PalvoSDK/Layer", {} },
     { "PalvoSDK/Layer/Texture", { "ShaderBasedTextureGenerator", "ColorTextureModifier", "ColorFragmentModifier" } },
     { "PalvoSDK/Layer/Shape", { "ShaderBasedShapeGenerator", "ShaderBasedShapeRenderer" } },
-    { "PalvoSDK/Layer/Geometry", { "ParametricGeometryGenerator", "ShaderVertexGeometryModifier", "TextureLayerBasedVertexGeometryModifier" } },
+    { "PalvoSDK/Layer/Geometry", { "SurfaceComponent", "TextureLayerBasedSurfaceComponent", "ShaderDirectionalMapGenerator",
+                                   "DirectionalMapBasedSurfaceComponent", "ParametricGeometryGenerator", "ShaderVertexGeometryModifier",
+                                   "TextureLayerBasedVertexGeometryModifier" } },
 };
 
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, TheLayerLibraryHoldsTextureShapeAndGeometryInOrderEachWithItsGenerators)
@@ -648,7 +671,8 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, TheLayerLibraryHoldsTextureShapeAndG
     }
 
     // A parametric class comes from the generator registered under its abstract class's name.
-    for (const auto* name : { "ShaderBasedTextureGenerator(MaskTexture)", "ShaderBasedShapeGenerator(EmptyShape)" })
+    for (const auto* name : { "ShaderBasedTextureGenerator(MaskTexture)", "ShaderBasedShapeGenerator(EmptyShape)",
+                              "SurfaceComponent(SurfaceComponentShader)" })
     {
         SCOPED_TRACE (name);
         auto* generated = zek::findClass (name);
@@ -771,6 +795,7 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, RemovalTakesGeometryShapeAndTextureT
 
     ASSERT_NE (zek::findClass ("ShaderBasedTextureGenerator(MaskTexture)"), nullptr);
     ASSERT_NE (zek::findClass ("ShaderBasedShapeGenerator(EmptyShape)"), nullptr);
+    ASSERT_NE (zek::findClass ("SurfaceComponent(SurfaceComponentShader)"), nullptr);
     topLevel->removeLibrary ("PalvoSDK");
 
     const auto all = [] (size_t i) { return layerModuleRowsInRemovalOrder[i].second; };
@@ -793,6 +818,8 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, RemovalTakesGeometryShapeAndTextureT
 
     EXPECT_EQ (zek::findClass ("ShaderBasedTextureGenerator(MaskTexture)"), nullptr);
     EXPECT_EQ (zek::findClass ("ShaderBasedShapeGenerator(EmptyShape)"), nullptr);
+    EXPECT_EQ (zek::findClass ("SurfaceComponent(SurfaceComponentShader)"), nullptr);
+    EXPECT_EQ (zek::findClass ("SurfaceComponent"), nullptr);
 }
 
 /** An element that is a scene target, as a content area of a project will be. */

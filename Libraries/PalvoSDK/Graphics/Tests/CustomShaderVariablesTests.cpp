@@ -57,13 +57,6 @@ public:
         : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (CustomShaderVariablesOwner, source, "ShaderSourceCode", false) } }) {}
 };
 
-/** Stands in for the generators of directional maps, which a module above this one defines. */
-class CustomShaderVariablesMapGenerator : public zek::Object {};
-
-class CustomShaderVariablesMapGeneratorClass
-    : public zek::CppClassOf<CustomShaderVariablesMapGenerator, CustomShaderVariablesMapGeneratorClass>
-{ public: CustomShaderVariablesMapGeneratorClass() : CppClassOf ({ "Object", true }) {} };
-
 /** A shader interface whose objects default to CustomShaderVariablesShapeImpl. */
 class CustomShaderVariablesShape : public zek::Object {};
 
@@ -134,7 +127,6 @@ protected:
         : classes ("CustomShaderVariablesTests", std::vector<zek::LibraryRegistration>
           {
               zek::registerClass<CustomShaderVariablesOwnerClass> ("CustomShaderVariablesOwner"),
-              zek::registerClass<CustomShaderVariablesMapGeneratorClass> ("DirectionalMapGenerator"),
               zek::registerClass<CustomShaderVariablesShapeClass> ("CustomShaderVariablesShape"),
               zek::registerClass<CustomShaderVariablesShapeImplClass> ("CustomShaderVariablesShapeImpl"),
           })

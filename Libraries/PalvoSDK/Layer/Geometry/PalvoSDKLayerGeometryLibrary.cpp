@@ -6,18 +6,21 @@
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponentShader.h"
+#include "PalvoSDK/Layer/Geometry/DirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FlatShadingGeometryShader.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
-#include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
-#include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
+#include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/Geometry/LightComponentParameters.h"
 #include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
@@ -30,11 +33,13 @@
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
-#include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
+#include "PalvoSDK/Layer/Geometry/PBRSurfaceColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Geometry/Placement3dTarget.h"
 #include "PalvoSDK/Layer/Geometry/Placement3dTargetAxis.h"
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
@@ -42,17 +47,21 @@
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
+#include "PalvoSDK/Layer/Geometry/ShaderDirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/SurfaceComponentShader.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceState.h"
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/TextureBasedVertexModifier.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponentShader.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
-#include "PalvoSDK/Layer/Geometry/Placement3d.h"
-#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
@@ -109,11 +118,18 @@ namespace
         zek::registerClass<RendererDepthSettingsClass>                     ("RendererDepthSettings"),
         // Here: GeometryRenderer.
         zek::registerClass<SurfaceStateClass>                              ("SurfaceState"),
-        // Here: the surface components and the directional-map generators (SurfaceComponentShader,
-        // SurfaceComponent and its generator, TextureLayerBasedSurfaceComponentShader,
-        // TextureLayerBasedSurfaceComponent and its generator, DirectionalMapGenerator,
-        // ShaderDirectionalMapGenerator and its generator, DirectionalMapBasedSurfaceComponentShader,
-        // DirectionalMapBasedSurfaceComponent and its generator).
+        zek::registerClass<SurfaceComponentShaderClass>                    ("SurfaceComponentShader"),
+        zek::registerClass<SurfaceComponentClass>                          ("SurfaceComponent"),
+        zek::registerGenerator<SurfaceComponentClassGenerator>             ("SurfaceComponent"),
+        zek::registerClass<TextureLayerBasedSurfaceComponentShaderClass>   ("TextureLayerBasedSurfaceComponentShader"),
+        zek::registerClass<TextureLayerBasedSurfaceComponentClass>         ("TextureLayerBasedSurfaceComponent"),
+        zek::registerGenerator<TextureLayerBasedSurfaceComponentClassGenerator> ("TextureLayerBasedSurfaceComponent"),
+        zek::registerClass<DirectionalMapGeneratorClass>                   ("DirectionalMapGenerator"),
+        zek::registerClass<ShaderDirectionalMapGeneratorClass>             ("ShaderDirectionalMapGenerator"),
+        zek::registerGenerator<ShaderDirectionalMapGeneratorClassGenerator> ("ShaderDirectionalMapGenerator"),
+        zek::registerClass<DirectionalMapBasedSurfaceComponentShaderClass> ("DirectionalMapBasedSurfaceComponentShader"),
+        zek::registerClass<DirectionalMapBasedSurfaceComponentClass>       ("DirectionalMapBasedSurfaceComponent"),
+        zek::registerGenerator<DirectionalMapBasedSurfaceComponentClassGenerator> ("DirectionalMapBasedSurfaceComponent"),
         zek::registerClass<FocusParametersClass>                           ("FocusParameters"),
         zek::registerClass<MakeCurrentCameraTriggerClass>                  ("MakeCurrentCameraTrigger"),
         zek::registerClass<CameraClass>                                    ("Camera"),
@@ -137,7 +153,8 @@ namespace
         zek::registerGenerator<TextureLayerBasedVertexGeometryModifierClassGenerator> ("TextureLayerBasedVertexGeometryModifier"),
         zek::registerClass<GeometryLayerClass>                             ("GeometryLayer"),
         zek::registerClass<FlatShadingGeometryShaderClass>                 ("FlatShadingGeometryShader"),
-        // Here: PBRSurfaceColorizer, PBRBasedGeometryRenderer.
+        zek::registerClass<PBRSurfaceColorizerClass>                       ("PBRSurfaceColorizer"),
+        // Here: PBRBasedGeometryRenderer.
         zek::registerClass<GeometryMaskBasedFragmentModifierClass>         ("GeometryMaskBasedFragmentModifier"),
     };
 

@@ -5,35 +5,9 @@
 namespace palvo
 {
 
-namespace
-{
-    /** Sets a value only when it differs, so that a draw that changes nothing notifies nothing. */
-    void setIfDifferent (zek::Real& value, double newValue)
-    {
-        if (value.getValue() != newValue)
-            value.setValue (newValue);
-    }
-
-    template <class Pointer, class Target>
-    void pointIfDifferent (Pointer& pointer, Target* target)
-    {
-        if (pointer.get() != target)
-            pointer.set (target, false);
-    }
-
-    bool hasActiveMask (const zek::OwnedVector<GeometryMask>& masks)
-    {
-        for (int i = 0; i < masks.getNumElements(); ++i)
-            if (auto* mask = masks.getTypedElement (i); mask != nullptr && mask->activation.getValue() == zek::ActivationState::active)
-                return true;
-
-        return false;
-    }
-}
-
 VertexGeometryModifier::VertexGeometryModifier()
 {
-    maskedModifier.mask.set (&fullMask, false);
+    maskedModifier.mask.set (&appliedMask.getFullMask(), false);
 }
 
 VertexGeometryModifier::~VertexGeometryModifier() = default;
@@ -41,21 +15,7 @@ VertexGeometryModifier::~VertexGeometryModifier() = default;
 GeometryMask& VertexGeometryModifier::getAppliedMask() noexcept
 {
     auto* applied = maskedModifier.mask.get();
-    return applied != nullptr ? *applied : fullMask;
-}
-
-void VertexGeometryModifier::updateAppliedMask()
-{
-    GeometryMask* applied = &fullMask;
-
-    if (hasActiveMask (masks))
-    {
-        compositeMask.selectActiveMasks (masks);
-        applied = &compositeMask;
-    }
-
-    setIfDifferent (applied->opacity, intensity.getValue());
-    pointIfDifferent (maskedModifier.mask, applied);
+    return applied != nullptr ? *applied : appliedMask.getFullMask();
 }
 
 Geometry* VertexGeometryModifier::modifyGeometry (Geometry& input)
@@ -65,7 +25,7 @@ Geometry* VertexGeometryModifier::modifyGeometry (Geometry& input)
     if (vertexModifier == nullptr)
         return &input;
 
-    updateAppliedMask();
+    pointIfDifferent (maskedModifier.mask, &appliedMask.update (masks, intensity.getValue()));
     setIfDifferent (maskedModifier.normalsSmoothing, 0.5);
     pointIfDifferent (maskedModifier.modifier, vertexModifier);
     pointIfDifferent (modifiedGeometry.geometry, &input);

@@ -2,8 +2,7 @@
 
 #include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"
 #include "PalvoSDK/Layer/Geometry/ApplyTextureMaskVertexModifier.h"
-#include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
-#include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/AppliedGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 
 namespace palvo
@@ -39,12 +38,9 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    CompositeGeometryMask compositeMask;
-    FullGeometryMask fullMask;
+    AppliedGeometryMask appliedMask;
     ApplyTextureMaskVertexModifier maskedModifier;
     VertexModifiedGeometry modifiedGeometry;
-
-    void updateAppliedMask();
 };
 
 /** The meta-class "VertexGeometryModifier": abstract, base "GeometryModifier", nothing of its own. */

@@ -96,6 +96,7 @@ public:
 // maskBlend4 (w: 0.5 over 0.25, written to w) of source over target.
 const char* const geometryMaskGpuProbeSource = R"(#include "EncoderVertexToFragmentAttributes.pglsl"
 #include "GeometryMask.pglsl"
+#include "TestProbeVertex.pglsl"
 struct GeometryMaskGpuOutput { vec4 color; };
 struct GeometryMaskGpuProbe
 {
@@ -110,22 +111,7 @@ struct GeometryMaskGpuProbe
 
   GeometryMaskGpuOutput pglslMain(EncoderVertexToFragmentAttributes attributes)
   {
-    VertexAttributes v;
-    v.position = position;
-    v.texCoord = position.xy;
-    v.color = vec4(1.0);
-    v.normal = vec3(0.0, 0.0, 1.0);
-    v.tangent = vec3(1.0, 0.0, 0.0);
-    v.bitangent = vec3(0.0, 1.0, 0.0);
-    v.volumeUVW = position;
-    v.seed = 0.0;
-    v.scale = vec3(1.0);
-    v.rotation = vec3(0.0);
-    v.group = 0.0;
-    v.age = 0.0;
-    v.velocity = 0.0;
-    v.mask = 1.0;
-    v.vertexId = 0;
+    VertexAttributes v = makeTestProbeVertex(position, position.xy, vec3(0.0, 0.0, 1.0));
 
     vec3 t = target;
 

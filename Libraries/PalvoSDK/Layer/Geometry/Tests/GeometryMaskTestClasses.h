@@ -67,6 +67,38 @@ public:
     zek::Integer source;
 };
 
+// The vertex record that probes hand to masks: at a position, with a texture coordinate and a
+// normal, the tangent frame along x and y, the volume coordinate the position, the rest neutral.
+inline constexpr const char* testProbeVertexSource = R"(#ifndef TEST_PROBE_VERTEX_PGLSL_
+#define TEST_PROBE_VERTEX_PGLSL_
+#include "VertexAttributes.pglsl"
+VertexAttributes makeTestProbeVertex(vec3 position, vec2 texCoord, vec3 normal)
+{
+  VertexAttributes v;
+  v.position = position;
+  v.texCoord = texCoord;
+  v.color = vec4(1.0);
+  v.normal = normal;
+  v.tangent = vec3(1.0, 0.0, 0.0);
+  v.bitangent = vec3(0.0, 1.0, 0.0);
+  v.volumeUVW = position;
+  v.seed = 0.0;
+  v.scale = vec3(1.0);
+  v.rotation = vec3(0.0);
+  v.group = 0.0;
+  v.age = 0.0;
+  v.velocity = 0.0;
+  v.mask = 1.0;
+  v.vertexId = 0;
+  return v;
+}
+#endif
+)";
+
+/** Makes "TestProbeVertex.pglsl" includable. */
+class TestProbeVertexClass : public PglslTestClassOf<zek::Object, TestProbeVertexClass>
+{ public: TestProbeVertexClass() : PglslTestClassOf ({ "Object", false }, "shaderIncludeTestProbeVertex", testProbeVertexSource) {} };
+
 /** "TestValueGeometryMask", and under another name the same mask asking geometries for triangles
     and texture coordinates (requirementText the attribute's State text, or none). */
 template <class Self>
@@ -97,7 +129,8 @@ struct TestTexturedGeometryMaskClass : TestValueGeometryMaskClassOf<TestTextured
 inline std::vector<zek::LibraryRegistration> testGeometryMaskRegistrations()
 {
     return { zek::registerClass<TestValueGeometryMaskClass> ("TestValueGeometryMask"),
-             zek::registerClass<TestTexturedGeometryMaskClass> ("TestTexturedGeometryMask") };
+             zek::registerClass<TestTexturedGeometryMaskClass> ("TestTexturedGeometryMask"),
+             zek::registerClass<TestProbeVertexClass> ("TestProbeVertex") };
 }
 
 /** A geometry that carries the given properties and draws nothing. */

@@ -1,0 +1,50 @@
+#include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
+
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+SurfaceComponent::SurfaceComponent()
+{
+    level.setParent (this);
+    masks.setParent (this);
+}
+
+SurfaceComponent::~SurfaceComponent() = default;
+
+SurfaceComponentShader* SurfaceComponent::prepareShader()
+{
+    auto* shader = getShader();
+
+    if (shader != nullptr)
+        pointIfDifferent (shader->mask, &appliedMask.update (masks, level.getValue()));
+
+    return shader;
+}
+
+zek::Object* SurfaceComponent::getIntensityVariable() const
+{
+    return const_cast<zek::Percentage*> (&level);
+}
+
+PALVO_DEFINE_STATIC_CLASS (SurfaceComponent)
+
+SurfaceComponentClass::SurfaceComponentClass()
+    : CppClassOf ({ "AnnotatedElement", true, { { "mainValue", "\"level\"" } },
+                    { ZEK_VARIABLE (SurfaceComponent, level, "Percentage", false,
+                                    { { "default", "1.0" }, { "advanced", "true" }, { "oftenAnimated", "true" } }),
+                      ZEK_VARIABLE (SurfaceComponent, masks, "OwnedVector(GeometryMask)", false, { { "showAtBottom", "true" } }) } })
+{
+}
+
+SurfaceComponentClassGenerator::SurfaceComponentClassGenerator()
+    : DescribedGeneratedClassGenerator ("shader",
+                                        { [] { return SurfaceComponent::getStaticClass(); },
+                                          [] () -> zek::Object* { return new SurfaceComponent(); },
+                                          {}, {} })
+{
+}
+
+} // namespace palvo
