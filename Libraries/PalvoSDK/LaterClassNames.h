@@ -16,10 +16,6 @@ namespace laterClassNames
     constexpr const char* channel = "Channel";
     constexpr const char* rootStageElement = "RootStageElement";
 
-    /** The content classes of the kinds of documents whose modules are not built yet: a document
-        of such a kind is made for its extension once its class is registered. */
-    constexpr const char* geometryLayerUser = "GeometryLayerUser";
-
     /** The surface components of the geometry module, which the walk for a generator's resolution
         source passes over (as it passes over shape renderers). */
     constexpr const char* surfaceComponent = "SurfaceComponent";

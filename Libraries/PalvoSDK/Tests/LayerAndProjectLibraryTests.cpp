@@ -3,11 +3,16 @@
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
+#include "PalvoSDK/Layer/Geometry/GeometryRenderer.h"
+#include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/LightComponentParameters.h"
 #include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
 #include "PalvoSDK/Layer/Geometry/LightShaderSelection.h"
 #include "PalvoSDK/Layer/Geometry/LightSpecularParameters.h"
+#include "PalvoSDK/Layer/Geometry/PBRBasedGeometryRenderer.h"
+#include "PalvoSDK/Layer/Geometry/ReferenceGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/LightVisibilityScope.h"
 #include "PalvoSDK/Layer/Geometry/Matrix3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
@@ -207,9 +212,10 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "ReferenceScene", "Layer", false, "layer",
       { { "referencer", "Referencer(Scene)" }, { "opacity", "Percentage" }, { "blendingMode", "BlendingMode" } },
       [] { return ReferenceScene::getStaticClass(); } },
-    { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
+    { "GeometryLayer", "Layer", false, "layer",
+      { { "generator", "OwnedPointer(GeometryGenerator)" }, { "placement", "OwnedPointer(Placement3d)" }, { "renderer", "OwnedPointer(GeometryLayerUser)" } },
       [] { return GeometryLayer::getStaticClass(); } },
-    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
+    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(GeometryLayerUser)" } }, [] { return MaterialBank::getStaticClass(); } },
     { "VideoRasterizer", "Element", true, nullptr,
       { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" },
         { "metadata", "VideoFrameMetadata" } },
@@ -268,10 +274,10 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return TextureMaskMixedTexture::getStaticClass(); } },
     { "ColorSelector", "Element", true, nullptr, {}, [] { return ColorSelector::getStaticClass(); } },
     { "FragmentModifier", "AnnotatedElement", true, nullptr, {}, [] { return FragmentModifier::getStaticClass(); } },
-    { "Group3dLayer", "Layer", false, "layer",
-      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },
-        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
-        { "effects", "OwnedVector(Element)" } },
+    { "Group3dLayer", "LayerBasedLayer", false, "layer",
+      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "OwnedPointer(Placement3d)" }, { "fields", "OwnedVector(Field)" },
+        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(GeometryModifier)" },
+        { "effects", "OwnedVector(FragmentModifier)" } },
       [] { return Group3dLayer::getStaticClass(); } },
     { "CompoBaker", "ElementBaker", true, nullptr, {}, [] { return CompoBaker::getStaticClass(); } },
     { "ElementWithMappingWeakPointer", "WeakPointer(Element)", false, nullptr, {},
@@ -408,6 +414,18 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return FieldOfViewPerspectiveFrustum::getStaticClass(); } },
     { "Homogeneous2dVertexModifier", "VertexModifier", false, nullptr, { { "windowMatrix", "Matrix3d" } },
       [] { return Homogeneous2dVertexModifier::getStaticClass(); } },
+    { "GeometryLayerUser", "AnnotatedElement", true, "3dr",
+      { { "opacity", "Percentage" }, { "placement", "OwnedPointer(Placement3d)" }, { "modifiers", "OwnedVector(GeometryModifier)" },
+        { "effects", "OwnedVector(FragmentModifier)" } },
+      [] { return GeometryLayerUser::getStaticClass(); } },
+    { "ReferenceGeometryLayerUser", "GeometryLayerUser", false, "3dr", { { "referencer", "Referencer(GeometryLayerUser)" } },
+      [] { return ReferenceGeometryLayerUser::getStaticClass(); } },
+    { "GroupGeometryLayerUser", "GeometryLayerUser", false, "3dr", { { "renderers", "OwnedVector(GeometryLayerUser)" } },
+      [] { return GroupGeometryLayerUser::getStaticClass(); } },
+    { "GeometryRenderer", "GeometryLayerUser", true, "3dr",
+      { { "blendingMode", "BlendingMode" }, { "depthBuffer", "RendererDepthSettings" }, { "autoIlluminate", "Percentage" },
+        { "defaultMapResolution", "ImageResolution" } },
+      [] { return GeometryRenderer::getStaticClass(); } },
     { "FocusParameters", "Object", false, nullptr,
       { { "automatic", "Boolean" }, { "overridePlacementDistance", "Boolean" }, { "distance", "PositiveMeters" },
         { "focalRegion", "PositiveMeters" }, { "nearTransition", "PositiveMeters" }, { "farTransition", "PositiveMeters" },
@@ -483,6 +501,8 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       { { "horizontal", "OwnedPointer(GeometryMask)" }, { "vertical", "OwnedPointer(GeometryMask)" }, { "map", "OwnedPointer(TextureGenerator)" } },
       [] { return TextureLayerBasedVertexGeometryModifier::getStaticClass(); } },
     { "Matrix3dPlacement", "Placement3d", false, nullptr, { { "matrix", "Matrix4d" } }, [] { return Matrix3dPlacement::getStaticClass(); } },
+    { "PBRBasedGeometryRenderer", "GeometryRenderer", true, "3dr", { { "side", "SurfaceSide" }, { "flatShading", "Boolean" } },
+      [] { return PBRBasedGeometryRenderer::getStaticClass(); } },
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
 };

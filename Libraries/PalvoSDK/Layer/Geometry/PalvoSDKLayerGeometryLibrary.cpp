@@ -13,7 +13,10 @@
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/GeometryRenderer.h"
+#include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
@@ -31,6 +34,7 @@
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
 #include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/PBRBasedGeometryRenderer.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dLayer.h"
@@ -41,6 +45,7 @@
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/ReferenceGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/StandardLight.h"
 #include "PalvoSDK/Layer/Geometry/StandardLightShader.h"
@@ -80,6 +85,10 @@ namespace
         zek::registerClass<PerspectiveFrustumClass>                     ("PerspectiveFrustum"),
         zek::registerClass<FieldOfViewPerspectiveFrustumClass>          ("FieldOfViewPerspectiveFrustum"),
         zek::registerClass<Homogeneous2dVertexModifierClass>            ("Homogeneous2dVertexModifier"),
+        zek::registerClass<GeometryLayerUserClass>                      ("GeometryLayerUser"),
+        zek::registerClass<ReferenceGeometryLayerUserClass>             ("ReferenceGeometryLayerUser"),
+        zek::registerClass<GroupGeometryLayerUserClass>                 ("GroupGeometryLayerUser"),
+        zek::registerClass<GeometryRendererClass>                       ("GeometryRenderer"),
         zek::registerClass<FocusParametersClass>                        ("FocusParameters"),
         zek::registerClass<MakeCurrentCameraTriggerClass>               ("MakeCurrentCameraTrigger"),
         zek::registerClass<CameraClass>                                 ("Camera"),
@@ -129,6 +138,7 @@ namespace
     const zek::LibraryRegistration layerGeometryLateRegistrations[] =
     {
         zek::registerClass<Matrix3dPlacementClass>                      ("Matrix3dPlacement"),
+        zek::registerClass<PBRBasedGeometryRendererClass>               ("PBRBasedGeometryRenderer"),
         // Last of the module: the base of mask-weighed fragment modifiers.
         zek::registerClass<GeometryMaskBasedFragmentModifierClass>      ("GeometryMaskBasedFragmentModifier"),
     };
