@@ -9,6 +9,7 @@
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
+#include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/ReferenceGeometryLayerUser.h"
@@ -55,6 +56,28 @@ public:
 
 class GeometryLayerTestVoidModifierClass : public zek::CppClassOf<GeometryLayerTestVoidModifier, GeometryLayerTestVoidModifierClass>
 { public: GeometryLayerTestVoidModifierClass() : CppClassOf ({ "GeometryModifier", false, {}, {} }) {} };
+
+/** A lit colour shader, and a renderer that draws through one. */
+class GeometryLayerTestLitShader : public LightFragmentColorShader {};
+
+class GeometryLayerTestLitShaderClass : public zek::CppClassOf<GeometryLayerTestLitShader, GeometryLayerTestLitShaderClass>
+{ public: GeometryLayerTestLitShaderClass() : CppClassOf ({ "LightFragmentColorShader", false, {}, {} }) {} };
+
+class GeometryLayerTestLitRenderer : public test::TestGeometryRenderer
+{
+public:
+    std::unique_ptr<GeometryLayerTestLitShader> shader { layertest::makeLayerTestObject<GeometryLayerTestLitShader> ("GeometryLayerTestLitShader") };
+
+protected:
+    FragmentColorShader* prepareShader (GraphicsRenderer&, Geometry&, double opacity) override
+    {
+        lastOpacity = opacity;
+        return shader.get();
+    }
+};
+
+class GeometryLayerTestLitRendererClass : public zek::CppClassOf<GeometryLayerTestLitRenderer, GeometryLayerTestLitRendererClass>
+{ public: GeometryLayerTestLitRendererClass() : CppClassOf ({ "GeometryRenderer", false, {}, {} }) {} };
 
 /** Renderers whose classes name the geometry type they are made for (none for the first). */
 template <class Self>
@@ -156,6 +179,8 @@ protected:
         { test::testGeometryRendererRegistration(),
           zek::registerClass<GeometryLayerTestGeneratorClass> ("GeometryLayerTestGenerator"),
           zek::registerClass<GeometryLayerTestVoidModifierClass> ("GeometryLayerTestVoidModifier"),
+          zek::registerClass<GeometryLayerTestLitShaderClass> ("GeometryLayerTestLitShader"),
+          zek::registerClass<GeometryLayerTestLitRendererClass> ("GeometryLayerTestLitRenderer"),
           zek::registerClass<GeometryLayerTestAnyTypeClass> ("GeometryLayerTestAnyType"),
           zek::registerClass<GeometryLayerTestLinesClass> ("GeometryLayerTestLines"),
           zek::registerClass<GeometryLayerTestLinesAdjacencyClass> ("GeometryLayerTestLinesAdjacency"),
@@ -241,6 +266,26 @@ TEST_F (PalvoSDKGeometryLayerTest, ALayerDrawsItsGeneratorsGeometryThroughItsRen
     draw (layer, graphics);
     EXPECT_EQ (renderer.draws, 2);
     EXPECT_EQ (renderer.lastModelMatrix, glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f)));
+}
+
+TEST_F (PalvoSDKGeometryLayerTest, ALitShaderReceivesTheLightsOfTheDraw)
+{
+    auto& layer = makeLayer (true, false);
+    auto* renderer = make<GeometryLayerTestLitRenderer> ("GeometryLayerTestLitRenderer");
+    ASSERT_NE (renderer, nullptr);
+    ASSERT_NE (renderer->shader, nullptr);
+    layer.renderer.set (renderer, true);
+
+    DefaultLightShader first, second;
+    GeometryLayerSpyRenderer graphics;
+    graphics.pushLights ({ &first, &second });
+    draw (layer, graphics);
+    EXPECT_EQ (renderer->draws, 1);
+    EXPECT_EQ (renderer->shader->lights.getObjects(), (std::vector<zek::Object*> { &first, &second }));
+
+    graphics.popLights (1);
+    draw (layer, graphics);
+    EXPECT_EQ (renderer->shader->lights.getObjects(), (std::vector<zek::Object*> { &first }));
 }
 
 TEST_F (PalvoSDKGeometryLayerTest, ALayerDrawsNothingWithoutGeneratorGeometryRendererOr3dPass)
