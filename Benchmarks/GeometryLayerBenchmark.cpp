@@ -8,22 +8,17 @@
 // median of the second. Both pictures are compared after the timing: the program fails when they
 // differ or show no plane.
 
+#include "BenchmarkEngineCompo.h"
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/Type/GeometryType.h"
-#include "Graphics/Type/PixelType.h"
-#include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
-#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/BlendingMode.h"
-#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
-#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
-#include "Zek/Network/Service.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,23 +45,14 @@ public:
     juce::String getLibraryName() const override    { return "GeometryLayerBenchmark"; }
 };
 
-template <class T>
-T* makeGeometryLayerBenchObject (const juce::String& className)
-{
-    auto* cls = zek::findClass (className);
-    return cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr;
-}
-
 //==============================================================================
 /** The renderer pass context of the picture's size and a composition of the same size holding the
     100 plane layers, attached to an engine of a rendering service of the calling thread, drawing on
     the pass context's card. */
 struct GeometryLayerBench : zek::benchmarks::RendererPassContext
 {
-    palvo::RenderingService service { "rendering", { true, {} } };
-    const zek::Service::ScopedCurrent onRendering { &service };
-    palvo::Engine* engine = nullptr;
-    palvo::Compo* compo = nullptr;
+    zek::benchmarks::BenchmarkEngineCompo engineCompo { geometryLayerWidth, geometryLayerHeight };
+    palvo::Compo* compo = engineCompo.compo;
     std::vector<palvo::GeometryLayer*> layers;
     juce::int64 frame = 0;
 
@@ -76,23 +62,11 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
         if (problem.isNotEmpty())
             return;
 
-        engine = new palvo::Engine();
-        service.engineSpace.setRootObject (engine, true);
-        compo = makeGeometryLayerBenchObject<palvo::Compo> ("Compo");
-
         if (compo == nullptr)
         {
             problem = "the composition could not be made";
             return;
         }
-
-        service.dataSpace.setRootObject (compo, true);
-        compo->attachToEngine (engine, false);
-        compo->rasterizer.resolution.setSize (geometryLayerWidth, geometryLayerHeight);
-        // The straight side draws into 8 clamped bits at sRGB's gamma: the composition renders the same way.
-        compo->rasterizer.quality.pixelType.setValue (graphics::PixelType::clamped8Bits);
-        compo->rasterizer.quality.gammaValue.setValue (2.2);
-        compo->background.alpha.setValue (1.0);
 
         for (int row = 0; row < geometryLayerGrid; ++row)
         {
@@ -111,42 +85,20 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
             }
         }
 
-        auto& compoPass = compo->getFrameBufferRenderer();
-        compoPass.initialize (gpu.context.get(), compo, "Benchmark composition", false);
-
-        if (auto* renderer = compoPass.getGraphicsRenderer())
-        {
-            renderer->setStandardResources (&resources);
-            renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
-        }
-        else
-        {
+        if (! engineCompo.attachPass (gpu.context.get(), resources))
             problem = "the composition's pass has no renderer";
-        }
 
         palvo::FrameInformation information;
         compo->postUpdateContent (information);
-    }
-
-    ~GeometryLayerBench()
-    {
-        if (gpu.context == nullptr)
-            return;
-
-        if (compo != nullptr)
-            compo->getFrameBufferRenderer().releaseFrameBuffer();
-
-        service.dataSpace.clear();
-        service.engineSpace.clear();
     }
 
     /** A layer of a 0.25 m plane stood up (a quarter turn about x) at (x, y), drawn by the test
         renderer in the planes' colour without depth settings. */
     static palvo::GeometryLayer* makePlaneLayer (float x, float y)
     {
-        std::unique_ptr<palvo::GeometryLayer> layer (makeGeometryLayerBenchObject<palvo::GeometryLayer> ("GeometryLayer"));
-        auto* plane = makeGeometryLayerBenchObject<palvo::PlaneGeometryGenerator> ("PlaneGeometryGenerator");
-        auto* renderer = makeGeometryLayerBenchObject<palvo::test::TestGeometryRenderer> ("TestGeometryRenderer");
+        std::unique_ptr<palvo::GeometryLayer> layer (zek::benchmarks::makeObjectOfClass<palvo::GeometryLayer> ("GeometryLayer"));
+        auto* plane = zek::benchmarks::makeObjectOfClass<palvo::PlaneGeometryGenerator> ("PlaneGeometryGenerator");
+        auto* renderer = zek::benchmarks::makeObjectOfClass<palvo::test::TestGeometryRenderer> ("TestGeometryRenderer");
         auto* placement = layer != nullptr ? dynamic_cast<palvo::PositionOrientation3dPlacement*> (layer->placement.get()) : nullptr;
 
         if (placement == nullptr || plane == nullptr || renderer == nullptr)
@@ -169,18 +121,8 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
     }
 
     /** The next frame of the engine with the composition changed (its background's red between two
-        values, in the last bit), its texture generated and the card finished. False without a texture. */
-    bool generateFrame()
-    {
-        auto& information = engine->renderingContext.frameInformation;
-        information.number.setValue (information.number.getValue() + 1);
-        compo->background.red.setValue (compo->background.red.getValue() == 0.0 ? 0.001 : 0.0);
-
-        palvo::TextureGenerationResult result;
-        const auto generated = compo->generate (result) && result.texture != nullptr;
-        gpu.context->finish();
-        return generated;
-    }
+        values, in the last bit), its texture generated and the card finished. */
+    bool generateFrame()                    { return engineCompo.generateFrame (*gpu.context, true, 0.001); }
 
     /** One straight pass through the composition's camera: cleared, the 100 planes drawn with their
         layers' matrices (the renderers' placements are the identity) and the planes' colour,

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
 
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Layer/Geometry/Placement3dDrawScope.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -35,23 +35,8 @@ void GeometryLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter
     if (geometry == nullptr || user == nullptr)
         return;
 
-    auto* placed = placement.get();
-    const auto mirrored = placed != nullptr && placed->isMirrored();
-
-    if (placed != nullptr)
-        graphicsRenderer.pushModelMatrix (placed->getMatrix());
-
-    // A mirroring matrix turns the triangles' winding over: the front faces stay the front faces.
-    if (mirrored)
-        graphicsRenderer.invertFrontFace();
-
+    const Placement3dDrawScope placed (graphicsRenderer, placement.get());
     user->render (graphicsRenderer, interpreter, *geometry, 1.0);
-
-    if (mirrored)
-        graphicsRenderer.invertFrontFace();
-
-    if (placed != nullptr)
-        graphicsRenderer.popModelMatrix();
 }
 
 bool GeometryLayer::usesDepthBuffer()

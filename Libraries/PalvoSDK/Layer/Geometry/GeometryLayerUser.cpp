@@ -1,7 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
-#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Layer/Geometry/Placement3dDrawScope.h"
 #include "PalvoSDK/Layer/LayerWalkDepth.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -35,24 +35,10 @@ void GeometryLayerUser::render (GraphicsRenderer& graphicsRenderer, LayerInterpr
     if (modified == nullptr)
         return;
 
-    auto* placed = placement.get();
-    const auto mirrored = placed != nullptr && placed->isMirrored();
-
-    if (placed != nullptr)
-        graphicsRenderer.pushModelMatrix (placed->getMatrix());
-
-    if (mirrored)
-        graphicsRenderer.invertFrontFace();
-
+    const Placement3dDrawScope placed (graphicsRenderer, placement.get());
     const auto pushedEffects = FragmentModifier::pushFragmentModifiers (graphicsRenderer, effects, modified);
     renderGeometry (graphicsRenderer, interpreter, *modified, opacityFactor);
     FragmentModifier::popFragmentModifiers (graphicsRenderer, pushedEffects);
-
-    if (mirrored)
-        graphicsRenderer.invertFrontFace();
-
-    if (placed != nullptr)
-        graphicsRenderer.popModelMatrix();
 }
 
 void GeometryLayerUser::renderGeometry (GraphicsRenderer&, LayerInterpreter&, Geometry&, double)

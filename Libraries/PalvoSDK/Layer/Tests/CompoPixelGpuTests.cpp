@@ -27,7 +27,7 @@ namespace palvo
 namespace
 {
 
-using layertest::Pixel;
+using Pixel = std::array<juce::uint8, 4>;
 
 /** A generator of the texture it is given, at the resolution it is given. */
 class CompoPixelGenerator : public TextureGenerator

@@ -17,7 +17,7 @@ namespace palvo
 namespace
 {
 
-using layertest::Pixel;
+using Pixel = std::array<juce::uint8, 4>;
 
 class PalvoSDKGeometryLayerPixelGpuTest : public layertest::CompoGpuTest
 {
