@@ -10,17 +10,13 @@
 // the median of the second. The composition's centre pixel is read after the timing: the program
 // fails when it does not show the texture's colour.
 
+#include "BenchmarkEngineCompo.h"
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/Type/PixelType.h"
-#include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
-#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
-#include "Zek/Network/Service.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,13 +42,6 @@ public:
     juce::String getLibraryName() const override    { return "CompoRenderBenchmark"; }
 };
 
-template <class T>
-T* makeCompoBenchObject (const juce::String& className)
-{
-    auto* cls = zek::findClass (className);
-    return cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr;
-}
-
 //==============================================================================
 /** The renderer pass context of side × side with an opaque texture of side × side (an image of the
     texel, uploaded and sampled), and a composition of side × side holding one texture layer of the
@@ -60,17 +49,15 @@ T* makeCompoBenchObject (const juce::String& className)
     the pass context's card. */
 struct CompoRenderBench : zek::benchmarks::RendererPassContext
 {
-    palvo::RenderingService service { "rendering", { true, {} } };
-    const zek::Service::ScopedCurrent onRendering { &service };
-    palvo::Engine* engine = nullptr;
     std::unique_ptr<zek::benchmarks::TexelTexture> texel;
-    palvo::Compo* compo = nullptr;
+    zek::benchmarks::BenchmarkEngineCompo engineCompo;
+    palvo::Compo* compo = engineCompo.compo;
     int side;
     juce::int64 frame = 0;
 
     explicit CompoRenderBench (int sideToUse)
         : RendererPassContext ("CompoRenderBenchmark", sideToUse, sideToUse, "Benchmark straight pass"),
-          side (sideToUse)
+          engineCompo (sideToUse, sideToUse), side (sideToUse)
     {
         if (problem.isNotEmpty())
             return;
@@ -83,11 +70,8 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
             return;
         }
 
-        engine = new palvo::Engine();
-        service.engineSpace.setRootObject (engine, true);
-        compo = makeCompoBenchObject<palvo::Compo> ("Compo");
-        auto* layer = makeCompoBenchObject<palvo::TextureLayer> ("TextureLayer");
-        auto* generator = makeCompoBenchObject<zek::benchmarks::BenchmarkTextureGenerator> ("CompoRenderBenchGenerator");
+        auto* layer = zek::benchmarks::makeObjectOfClass<palvo::TextureLayer> ("TextureLayer");
+        auto* generator = zek::benchmarks::makeObjectOfClass<zek::benchmarks::BenchmarkTextureGenerator> ("CompoRenderBenchGenerator");
 
         if (compo == nullptr || layer == nullptr || generator == nullptr)
         {
@@ -95,60 +79,18 @@ struct CompoRenderBench : zek::benchmarks::RendererPassContext
             return;
         }
 
-        service.dataSpace.setRootObject (compo, true);
-        compo->attachToEngine (engine, false);
-        compo->rasterizer.resolution.setSize (side, side);
-        // The straight side draws into 8 clamped bits at sRGB's gamma: the composition renders the same way.
-        compo->rasterizer.quality.pixelType.setValue (graphics::PixelType::clamped8Bits);
-        compo->rasterizer.quality.gammaValue.setValue (2.2);
-        compo->background.alpha.setValue (1.0);
         generator->texture = texel->texture.get();
         generator->side = side;
         layer->generator.set (generator, true);
         compo->layers.append (layer, true);
 
-        auto& compoPass = compo->getFrameBufferRenderer();
-        compoPass.initialize (gpu.context.get(), compo, "Benchmark composition", false);
-
-        if (auto* renderer = compoPass.getGraphicsRenderer())
-        {
-            renderer->setStandardResources (&resources);
-            renderer->setHelperRecording (palvo::ConcreteGraphicsRenderer::HelperRecording::never);
-        }
-        else
-        {
+        if (! engineCompo.attachPass (gpu.context.get(), resources))
             problem = "the composition's pass has no renderer";
-        }
-    }
-
-    ~CompoRenderBench()
-    {
-        if (gpu.context == nullptr)
-            return;
-
-        if (compo != nullptr)
-            compo->getFrameBufferRenderer().releaseFrameBuffer();
-
-        service.dataSpace.clear();
-        service.engineSpace.clear();
-        texel.reset();
     }
 
     /** The next frame of the engine, the composition changed first when asked (its background's red
         between two values), then its texture generated and the card finished. False without a texture. */
-    bool generateFrame (bool change)
-    {
-        auto& information = engine->renderingContext.frameInformation;
-        information.number.setValue (information.number.getValue() + 1);
-
-        if (change)
-            compo->background.red.setValue (compo->background.red.getValue() == 0.0 ? 0.25 : 0.0);
-
-        palvo::TextureGenerationResult result;
-        const auto generated = compo->generate (result) && result.texture != nullptr;
-        gpu.context->finish();
-        return generated;
-    }
+    bool generateFrame (bool change)       { return engineCompo.generateFrame (*gpu.context, change, 0.25); }
 
     /** One straight pass: cleared, the texture drawn once, finished on the card. */
     bool straightPass()

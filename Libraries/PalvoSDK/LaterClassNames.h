@@ -16,10 +16,6 @@ namespace laterClassNames
     constexpr const char* channel = "Channel";
     constexpr const char* rootStageElement = "RootStageElement";
 
-    /** The content classes of the kinds of documents whose modules are not built yet: a document
-        of such a kind is made for its extension once its class is registered. */
-    constexpr const char* geometryLayerUser = "GeometryLayerUser";
-
     /** The channel layer that renders 3D content of a channel: a texture modifier directly inside one
         inherits its render resolution. */
     constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";

@@ -12,9 +12,9 @@
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/ImportElementVisitor.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
@@ -617,7 +617,7 @@ Document* DataRootDirectory::findVisualizer (File& file)
         {
             if (contentClass == GeometryGenerator::getStaticClass())        name = "ParticleGenerator";
             else if (contentClass == GeometryModifier::getStaticClass())    name = "ParticleModifier";
-            else if (name == laterClassNames::geometryLayerUser)    name = "ParticleRenderer";
+            else if (contentClass == GeometryLayerUser::getStaticClass()) name = "ParticleRenderer";
         }
         else if (compositeName.contains ("objects"))
         {
@@ -625,19 +625,19 @@ Document* DataRootDirectory::findVisualizer (File& file)
         }
         else if (compositeName.contains ("point"))
         {
-            if (name == laterClassNames::geometryLayerUser)         name = "PointRenderer";
+            if (contentClass == GeometryLayerUser::getStaticClass())      name = "PointRenderer";
         }
         else if (compositeName.contains ("line"))
         {
-            if (name == laterClassNames::geometryLayerUser)         name = "LineRenderer";
+            if (contentClass == GeometryLayerUser::getStaticClass())      name = "LineRenderer";
         }
         else if (compositeName.contains ("surface"))
         {
-            if (name == laterClassNames::geometryLayerUser)         name = "SurfaceRenderer";
+            if (contentClass == GeometryLayerUser::getStaticClass())      name = "SurfaceRenderer";
         }
     }
 
-    if (name == laterClassNames::geometryLayerUser)
+    if (contentClass == GeometryLayerUser::getStaticClass())
         name = "SurfaceRenderer";
 
     return getVisualizerComposition (name);

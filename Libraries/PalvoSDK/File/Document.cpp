@@ -11,10 +11,10 @@
 #include "PalvoSDK/File/Reference/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
 #include "PalvoSDK/Layer/Scene.h"
@@ -162,7 +162,7 @@ std::unique_ptr<Document> Document::createForExtension (const juce::File& path, 
         { ".3dm",     [] { return GeometryModifier::getStaticClass(); },                nullptr },
         { ".3df",     [] { return Field::getStaticClass(); },                           nullptr },
         { ".3dpr",    [] { return zek::findClass (pluginClassNames::particleRule); },     nullptr },
-        { ".3dr",     [] { return zek::findClass (laterClassNames::geometryLayerUser); }, nullptr },
+        { ".3dr",     [] { return GeometryLayerUser::getStaticClass(); },               nullptr },
         { ".project", nullptr,                                                           [] { return ProjectDocument::getStaticClass(); } },
     };
 
@@ -220,7 +220,7 @@ zek::Class* Document::getDocumentClassForElementClass (zek::Class* elementClass)
     if (classInherits (elementClass, Project::getStaticClass()))
         return ProjectDocument::getStaticClass();
 
-    if (classInherits (elementClass, zek::findClass (laterClassNames::geometryLayerUser)))
+    if (classInherits (elementClass, GeometryLayerUser::getStaticClass()))
         return zek::getTemplateClass ("Document", elementClass);
 
     return nullptr;

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "PalvoSDK/Layer/Geometry/Camera.h"
-#include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Geometry/Field.h"
+#include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
+#include "PalvoSDK/Layer/LayerBasedLayer.h"
+#include "PalvoSDK/Layer/LayerVectorScene.h"
+#include "PalvoSDK/Layer/Texture/FragmentModifier.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -12,37 +17,38 @@ namespace palvo
 
 //==============================================================================
 /**
-    A group of 3D layers: the content of a 3D scene file. It owns its `mainAnimation`, its `cameras`
-    and its `layers` (geometry layers, lights, empty layers and nested groups); its banks (animations,
-    materials) are among its `tools`. Its `placement` (a 3D placement), `fields`, `modifiers3d` and
-    `effects` hold any object or element until the 3D modules bring their classes. It draws its
-    layers inside its placement through its content layer; a group of the class
+    A group of 3D layers: the content of a 3D scene file, a layer-based layer whose content (a
+    LayerVectorScene it owns) draws its `layers` (geometry layers, lights, empty layers and nested
+    groups) inside its `placement` (a new PositionOrientationSize3dPlacement). It owns its
+    `mainAnimation`, particle `fields`, `cameras`, 3D geometry modifiers (`modifiers3d`) and
+    fragment `effects`; its banks (animations, materials) are among its `tools`. A group of the class
     "Push3dContentLayer" keeps the light list that the pre-pass fills with the lights inside it.
+    Between preload and unload its layer-based pipeline renderer processes every frame in the
+    group's postUpdate. Friendly name "3D Group". Rendering thread.
 */
-class Group3dLayer : public Layer
+class Group3dLayer : public MainAnimationElement<LayerBasedLayer>
 {
 public:
     Group3dLayer();
     ~Group3dLayer() override;
 
-    MainAnimationOwnedPointer mainAnimation;
-    zek::ObjectOwnedPointer placement;
-    zek::OwnedVector<Element> fields;
+    zek::OwnedPointer<Placement3d> placement;
+    zek::OwnedVector<Field> fields;
     zek::OwnedVector<Camera> cameras;
     zek::OwnedVector<Layer> layers;
-    zek::OwnedVector<Element> modifiers3d;
-    zek::OwnedVector<Element> effects;
+    zek::OwnedVector<GeometryModifier> modifiers3d;
+    zek::OwnedVector<FragmentModifier> effects;
 
     /** The layer that draws `layers` (a LayerVectorScene owned by the group). */
-    LayerVectorScene& getContentLayer() noexcept            { return *contentLayer; }
+    LayerVectorScene& getContentLayer() override            { return *contentLayer; }
     /** The lights inside the group, as the last pre-pass found them (kept for "Push3dContentLayer"). */
     LightList& getLightList() noexcept                      { return lightList; }
 
-    /** The content layer's answers. */
-    void collectContentKinds (bool& has2dContent, bool& has3dContent) override;
-    void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
+    /** The content layer's targets. */
     void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
-    bool usesDepthBuffer() override;
+    /** The content's pipeline renderer processes the frame (the frame number, the engine's `onAir`)
+        when there is one; then the element's postUpdate. */
+    void postUpdate (FrameInformation& frame) override;
 
     static zek::Class* getStaticClass() noexcept;
 
@@ -51,9 +57,11 @@ private:
     LightList lightList;
 };
 
-/** The meta-class "Group3dLayer": base "Layer"; mainAnimation (MainAnimationOwnedPointer), placement
-    (ObjectOwnedPointer), fields (OwnedVector(Element)), cameras (OwnedVector(Camera)), layers
-    (OwnedVector(Layer)), modifiers3d and effects (OwnedVector(Element)). */
+/** The meta-class "Group3dLayer": base "LayerBasedLayer", friendlyName "3D Group"; mainAnimation
+    (MainAnimationOwnedPointer), placement (OwnedPointer(Placement3d), a new
+    PositionOrientationSize3dPlacement), fields (OwnedVector(Field)), cameras (OwnedVector(Camera)),
+    layers (OwnedVector(Layer)), modifiers3d (OwnedVector(GeometryModifier)), effects
+    (OwnedVector(FragmentModifier)). */
 class Group3dLayerClass : public zek::CppClassOf<Group3dLayer, Group3dLayerClass>
 { public: Group3dLayerClass(); };
 

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Layer/LayerBasedLayer.h"
 
+#include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
@@ -53,6 +55,12 @@ void LayerBasedLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpret
 
     auto* depthMap = output->getDepthMap().getPixelBuffer() != nullptr ? &output->getDepthMap() : nullptr;
     compositeContent (graphicsRenderer, *rasterizer, texture, depthMap);
+}
+
+bool LayerBasedLayer::isEngineOnAir() const
+{
+    auto* configuration = getEngineConfiguration (*this);
+    return configuration != nullptr && configuration->general.onAir.getValue();
 }
 
 void LayerBasedLayer::compositeContent (GraphicsRenderer& graphicsRenderer, Canvas& canvas, Texture* texture, DepthMap* depthMap)

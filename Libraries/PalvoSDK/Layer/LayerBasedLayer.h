@@ -55,6 +55,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 protected:
+    /** Whether the engine that runs the layer is on air (its configuration's `onAir`); off without
+        one. The pipeline renderers process their frames with it. */
+    bool isEngineOnAir() const;
+
     /** Draws texture (the content's picture for the pass) modified, at the opacity, with the blending
         mode; canvas is the rasterizer's, depthMap may be null. Shared by the kinds that composite
         a picture of their own. */

@@ -13,7 +13,8 @@ MaterialBank::MaterialBank()
 PALVO_DEFINE_STATIC_CLASS (MaterialBank)
 
 MaterialBankClass::MaterialBankClass()
-    : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (MaterialBank, materials, "OwnedVector(Element)", false) } })
+    : CppClassOf ({ "Bank", false, { { "friendlyName", "\"Materials\"" } },
+                    { ZEK_VARIABLE (MaterialBank, materials, "OwnedVector(GeometryLayerUser)", false, { { "parametersSection", "true" } }) } })
 {
 }
 

@@ -31,7 +31,7 @@ namespace
     {
         if (auto* geometryLayer = dynamic_cast<GeometryLayer*> (&layer))
         {
-            if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->geometryGenerator.get()))
+            if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->generator.get()))
                 if (&generator->geometry != &target)
                     target.appendTransformed (generator->geometry, matrix);
         }

@@ -19,16 +19,6 @@
 namespace palvo
 {
 
-namespace
-{
-    /** The `onAir` switch of the engine that runs object; off without one. */
-    bool isOnAir (const zek::Object& object)
-    {
-        auto* configuration = getEngineConfiguration (object);
-        return configuration != nullptr && configuration->general.onAir.getValue();
-    }
-}
-
 Scene::Scene() : contentLayer (std::make_unique<LayerVectorScene>())
 {
     layers.setParent (this);
@@ -216,7 +206,7 @@ void Scene::postUpdate (FrameInformation& frame)
         runPrePass (glm::mat4 (1.0f));
 
     const auto frameNumber = getFrameNumber();
-    const auto onAir = isOnAir (*this);
+    const auto onAir = isEngineOnAir();
 
     if (pipelineRenderer != nullptr)
         pipelineRenderer->processFrame (frameNumber, onAir);

@@ -3,6 +3,11 @@
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/FlatShadingGeometryShader.h"
+#include "PalvoSDK/Layer/Geometry/ReferenceGeometryLayerUser.h"
+#include "PalvoSDK/Layer/Geometry/PBRBasedGeometryRenderer.h"
+#include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
+#include "PalvoSDK/Layer/Geometry/GeometryRenderer.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
 #include "PalvoSDK/Layer/Geometry/ShaderDirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/DirectionalMapBasedSurfaceComponent.h"
@@ -396,10 +401,10 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "NullLayerDisplay", "Enumeration", false, nullptr, {}, [] { return NullLayerDisplay::getStaticClass(); } },
     { "NullLayer", "Placed3dLayer", false, "layer", { { "display", "NullLayerDisplay" }, { "radius", "PositiveMeters" } },
       [] { return NullLayer::getStaticClass(); } },
-    { "Group3dLayer", "Layer", false, "layer",
-      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "ObjectOwnedPointer" }, { "fields", "OwnedVector(Element)" },
-        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(Element)" },
-        { "effects", "OwnedVector(Element)" } },
+    { "Group3dLayer", "LayerBasedLayer", false, "layer",
+      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "placement", "OwnedPointer(Placement3d)" }, { "fields", "OwnedVector(Field)" },
+        { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" }, { "modifiers3d", "OwnedVector(GeometryModifier)" },
+        { "effects", "OwnedVector(FragmentModifier)" } },
       [] { return Group3dLayer::getStaticClass(); } },
     { "LightShader", "Object", true, nullptr, {}, [] { return LightShader::getStaticClass(); } },
     { "StandardLightShader", "LightShader", true, nullptr,
@@ -445,12 +450,22 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
       [] { return FieldOfViewPerspectiveFrustum::getStaticClass(); } },
     { "Homogeneous2dVertexModifier", "VertexModifier", false, nullptr, { { "windowMatrix", "Matrix3d" } },
       [] { return Homogeneous2dVertexModifier::getStaticClass(); } },
-    // Here: GeometryLayerUser, ReferenceGeometryLayerUser, GroupGeometryLayerUser.
-    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
+    { "GeometryLayerUser", "AnnotatedElement", true, "3dr",
+      { { "opacity", "Percentage" }, { "placement", "OwnedPointer(Placement3d)" }, { "modifiers", "OwnedVector(GeometryModifier)" },
+        { "effects", "OwnedVector(FragmentModifier)" } },
+      [] { return GeometryLayerUser::getStaticClass(); } },
+    { "ReferenceGeometryLayerUser", "GeometryLayerUser", false, "3dr", { { "referencer", "Referencer(GeometryLayerUser)" } },
+      [] { return ReferenceGeometryLayerUser::getStaticClass(); } },
+    { "GroupGeometryLayerUser", "GeometryLayerUser", false, "3dr", { { "renderers", "OwnedVector(GeometryLayerUser)" } },
+      [] { return GroupGeometryLayerUser::getStaticClass(); } },
+    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(GeometryLayerUser)" } }, [] { return MaterialBank::getStaticClass(); } },
     { "RendererDepthSettings", "Object", false, nullptr,
       { { "test", "Boolean" }, { "write", "Boolean" }, { "alphaThreshold", "Percentage" } },
       [] { return RendererDepthSettings::getStaticClass(); } },
-    // Here: GeometryRenderer.
+    { "GeometryRenderer", "GeometryLayerUser", true, "3dr",
+      { { "blendingMode", "BlendingMode" }, { "depthBuffer", "RendererDepthSettings" }, { "autoIlluminate", "Percentage" },
+        { "defaultMapResolution", "ImageResolution" } },
+      [] { return GeometryRenderer::getStaticClass(); } },
     { "SurfaceState", "Object", false, nullptr, {}, [] { return SurfaceState::getStaticClass(); } },
     { "SurfaceComponentShader", "Object", true, nullptr, { { "mask", "WeakPointer(GeometryMask)" } },
       [] { return SurfaceComponentShader::getStaticClass(); } },
@@ -516,12 +531,14 @@ const LayerAndProjectRow layerGeometryLibraryRows[] =
     { "TextureLayerBasedVertexGeometryModifier", "VertexGeometryModifier", true, "3dm",
       { { "horizontal", "OwnedPointer(GeometryMask)" }, { "vertical", "OwnedPointer(GeometryMask)" }, { "map", "OwnedPointer(TextureGenerator)" } },
       [] { return TextureLayerBasedVertexGeometryModifier::getStaticClass(); } },
-    { "GeometryLayer", "Layer", false, "layer", { { "placement", "ObjectOwnedPointer" }, { "geometryGenerator", "OwnedPointer(Element)" } },
+    { "GeometryLayer", "Layer", false, "layer",
+      { { "generator", "OwnedPointer(GeometryGenerator)" }, { "placement", "OwnedPointer(Placement3d)" }, { "renderer", "OwnedPointer(GeometryLayerUser)" } },
       [] { return GeometryLayer::getStaticClass(); } },
     { "FlatShadingGeometryShader", "GeometryShader", false, nullptr, {}, [] { return FlatShadingGeometryShader::getStaticClass(); } },
     { "PBRSurfaceColorizer", "FragmentColorShader", true, nullptr, { { "opacity", "Percentage" }, { "lights", "LightShaderSelection" } },
       [] { return PBRSurfaceColorizer::getStaticClass(); } },
-    // Here: PBRBasedGeometryRenderer.
+    { "PBRBasedGeometryRenderer", "GeometryRenderer", true, "3dr", { { "side", "SurfaceSide" }, { "flatShading", "Boolean" } },
+      [] { return PBRBasedGeometryRenderer::getStaticClass(); } },
     { "GeometryMaskBasedFragmentModifier", "FragmentModifier", true, nullptr, { { "masks", "OwnedVector(GeometryMask)" } },
       [] { return GeometryMaskBasedFragmentModifier::getStaticClass(); } },
     // Then the classes that code and older documents make by name.

@@ -81,6 +81,19 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "NullLayer", "", "differs from the default instance" },
         { "NullLayer", "placement", "round trip changed it" },
         { "NullLayer", "placement", "round trip (read-only variables included) changed it" },
+        // A geometry layer owns its 3D placement, and so do a 3D group and the geometry layer users.
+        { "GeometryLayer", "", "differs from the default instance" },
+        { "GeometryLayer", "placement", "round trip changed it" },
+        { "GeometryLayer", "placement", "round trip (read-only variables included) changed it" },
+        { "Group3dLayer", "", "differs from the default instance" },
+        { "Group3dLayer", "placement", "round trip changed it" },
+        { "Group3dLayer", "placement", "round trip (read-only variables included) changed it" },
+        { "GroupGeometryLayerUser", "", "differs from the default instance" },
+        { "GroupGeometryLayerUser", "placement", "round trip changed it" },
+        { "GroupGeometryLayerUser", "placement", "round trip (read-only variables included) changed it" },
+        { "ReferenceGeometryLayerUser", "", "differs from the default instance" },
+        { "ReferenceGeometryLayerUser", "placement", "round trip changed it" },
+        { "ReferenceGeometryLayerUser", "placement", "round trip (read-only variables included) changed it" },
         // A group of shape generators and a group of shape renderers own parametric 2D placements
         // (above), as every shape generator and renderer does.
         { "GroupShapeGenerator", "", "differs from the default instance" },

@@ -222,7 +222,7 @@ std::unique_ptr<Layer> Group3dLayerImporter::importGroup (zek::ExecutionContext&
 }
 
 //==============================================================================
-std::unique_ptr<Element> Group3dLayerImporter::createGeometryGenerator (const juce::String& subGeometryPath)
+std::unique_ptr<GeometryGenerator> Group3dLayerImporter::createGeometryGenerator (const juce::String& subGeometryPath)
 {
     auto* generatorClass = zek::findClass (pluginClassNames::scene3dFileGeometryGenerator);
 
@@ -230,13 +230,13 @@ std::unique_ptr<Element> Group3dLayerImporter::createGeometryGenerator (const ju
         return nullptr;
 
     std::unique_ptr<zek::Object> made (generatorClass->createObject (targetParent));
-    auto* generator = dynamic_cast<Element*> (made.get());
+    auto* generator = dynamic_cast<GeometryGenerator*> (made.get());
 
     if (generator == nullptr)
         return nullptr;
 
     made.release();
-    std::unique_ptr<Element> result (generator);
+    std::unique_ptr<GeometryGenerator> result (generator);
 
     if (auto* subGeometry = dynamic_cast<zek::StringObject*> (generator->findVariable ("subGeometryToUse")))
         subGeometry->setValue (subGeometryPath, zek::Notify::yes);

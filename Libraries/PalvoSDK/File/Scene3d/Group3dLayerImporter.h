@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/File/Scene3d/Scene3dFile.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
@@ -64,7 +65,7 @@ public:
     /** A new "Scene3dFileGeometryGenerator" (a plug-in class) under targetParent that draws the
         sub-geometry at subGeometryPath of the imported file, in its local placement; null when no
         plug-in brings that class or it cannot be made. For concrete importers. */
-    std::unique_ptr<Element> createGeometryGenerator (const juce::String& subGeometryPath);
+    std::unique_ptr<GeometryGenerator> createGeometryGenerator (const juce::String& subGeometryPath);
 
     /** Points the first file reference among object's variables at the texture file that a scene
         file at sceneFilePath names storedTexturePath (see findTextureFile); nothing when no file is

@@ -86,7 +86,7 @@ void Scene3dFile::addStatistics (Group3dLayer& group, int depth)
         }
         else if (auto* geometryLayer = dynamic_cast<GeometryLayer*> (layer))
         {
-            if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->geometryGenerator.get()))
+            if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->generator.get()))
             {
                 addToCount (meshes, 1);
                 addToCount (vertices, generator->getVertexCount());

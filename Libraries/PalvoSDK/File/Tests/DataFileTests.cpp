@@ -106,7 +106,7 @@ std::unique_ptr<zek::Object> DataFileTestSceneFormat::load (FileFormatInput& inp
         auto* mesh = new GeometryLayer();
         auto* generator = new OwnedGeometryGenerator();
         test::addTestMesh (generator->geometry, 4, 2);
-        mesh->geometryGenerator.set (generator, false);
+        mesh->generator.set (generator, false);
         group->layers.append (mesh, false);
     }
 
@@ -399,7 +399,7 @@ TEST_F (SdkDataFileTest, SceneStatisticsCountBanksCamerasLightsAndMeshesOfNested
     auto* mesh = new GeometryLayer();
     auto* generator = new OwnedGeometryGenerator();
     test::addTestMesh (generator->geometry, 8, 12);
-    mesh->geometryGenerator.set (generator, false);
+    mesh->generator.set (generator, false);
     nested->layers.append (mesh, false);
     nested->layers.append (new DataFileTestLight(), false);
     nested->cameras.append (new AffineCamera(), false);

@@ -145,6 +145,7 @@ TEST_F (SdkDocumentTest, TheKindOfADocumentFollowsItsExtensionAndTheClassOfItsCo
         { "Fill.shr",      "Document(ShapeRenderer)",    "Fill" },
         { "Floor.3dg",     "Document(GeometryGenerator)", "Floor" },
         { "Bend.3dm",      "Document(GeometryModifier)", "Bend" },
+        { "Chrome.3dr",    "Document(GeometryLayerUser)", "Chrome" },
     };
 
     for (const auto& c : cases)
@@ -179,6 +180,7 @@ TEST_F (SdkDocumentTest, TheKindOfADocumentFollowsItsExtensionAndTheClassOfItsCo
         { "Project",                  "ProjectDocument" },
         { "PlaneGeometryGenerator",   "Document(GeometryGenerator)" },
         { "ShaderVertexGeometryModifier(Homogeneous2dVertexModifier)", "Document(GeometryModifier)" },
+        { "GroupGeometryLayerUser",   "Document(GroupGeometryLayerUser)" },
         { "DocumentTestLooseElement", nullptr },
     };
 

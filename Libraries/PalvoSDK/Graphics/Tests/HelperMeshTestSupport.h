@@ -49,7 +49,7 @@ private:
         for (int i = 0; i < vertices; ++i)
             generator->geometry.addVertex ({ (float) i, 0.0f, 0.0f }, {}, {});
 
-        layer->geometryGenerator.set (generator, false);
+        layer->generator.set (generator, false);
         return layer;
     }
 };

@@ -16,9 +16,12 @@
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
+#include "PalvoSDK/Layer/Geometry/GeometryRenderer.h"
+#include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/GroupLightShader.h"
 #include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
@@ -35,6 +38,7 @@
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/ParametricGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/ParticleAttributes.h"
+#include "PalvoSDK/Layer/Geometry/PBRBasedGeometryRenderer.h"
 #include "PalvoSDK/Layer/Geometry/PBRSurfaceColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
@@ -47,6 +51,7 @@
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionSampler.h"
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/ReferenceGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
 #include "PalvoSDK/Layer/Geometry/ShaderDirectionalMapGenerator.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
@@ -112,11 +117,12 @@ namespace
         zek::registerClass<PerspectiveFrustumClass>                        ("PerspectiveFrustum"),
         zek::registerClass<FieldOfViewPerspectiveFrustumClass>             ("FieldOfViewPerspectiveFrustum"),
         zek::registerClass<Homogeneous2dVertexModifierClass>               ("Homogeneous2dVertexModifier"),
-        // Here: the users of geometry layers (GeometryLayerUser, ReferenceGeometryLayerUser,
-        // GroupGeometryLayerUser).
+        zek::registerClass<GeometryLayerUserClass>                         ("GeometryLayerUser"),
+        zek::registerClass<ReferenceGeometryLayerUserClass>                ("ReferenceGeometryLayerUser"),
+        zek::registerClass<GroupGeometryLayerUserClass>                    ("GroupGeometryLayerUser"),
         zek::registerClass<MaterialBankClass>                              ("MaterialBank"),
         zek::registerClass<RendererDepthSettingsClass>                     ("RendererDepthSettings"),
-        // Here: GeometryRenderer.
+        zek::registerClass<GeometryRendererClass>                          ("GeometryRenderer"),
         zek::registerClass<SurfaceStateClass>                              ("SurfaceState"),
         zek::registerClass<SurfaceComponentShaderClass>                    ("SurfaceComponentShader"),
         zek::registerClass<SurfaceComponentClass>                          ("SurfaceComponent"),
@@ -154,7 +160,7 @@ namespace
         zek::registerClass<GeometryLayerClass>                             ("GeometryLayer"),
         zek::registerClass<FlatShadingGeometryShaderClass>                 ("FlatShadingGeometryShader"),
         zek::registerClass<PBRSurfaceColorizerClass>                       ("PBRSurfaceColorizer"),
-        // Here: PBRBasedGeometryRenderer.
+        zek::registerClass<PBRBasedGeometryRendererClass>                  ("PBRBasedGeometryRenderer"),
         zek::registerClass<GeometryMaskBasedFragmentModifierClass>         ("GeometryMaskBasedFragmentModifier"),
     };
 

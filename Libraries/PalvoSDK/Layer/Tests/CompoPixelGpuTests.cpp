@@ -10,7 +10,7 @@
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/SingleTextureRenderer.h"
-#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Layer/Tests/CompoGpuTestSupport.h"
 #include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
@@ -82,30 +82,9 @@ public:
     Compo* compo = layertest::makeLayerTestObject<Compo> ("Compo");
 };
 
-class PalvoSDKCompoPixelGpuTest : public layertest::LayerGpuTest
+class PalvoSDKCompoPixelGpuTest : public layertest::CompoGpuTest
 {
 protected:
-    void TearDown() override
-    {
-        compos.clear();
-        LayerGpuTest::TearDown();
-    }
-
-    /** A new compo of width × height over background, drawing on the test's context. */
-    Compo& makeCompo (int width, int height, const glm::vec4& background)
-    {
-        compos.emplace_back (make<Compo> ("Compo"));
-        auto& compo = *compos.back();
-        compo.rasterizer.resolution.setSize (width, height);
-        compo.background.red.setValue (background.r);
-        compo.background.green.setValue (background.g);
-        compo.background.blue.setValue (background.b);
-        compo.background.alpha.setValue (background.a);
-        compo.getFrameBufferRenderer().initialize (gpu->context.get(), &compo, "CompoPixel", false);
-        compo.getFrameBufferRenderer().getGraphicsRenderer()->setStandardResources (resources.get());
-        return compo;
-    }
-
     /** A texture layer of compo whose generator gives texture at resolution, drawn by renderer (or
         the layer's own single renderer when null). */
     TextureLayer& addLayer (Compo& compo, Texture& texture, glm::vec2 resolution, TextureRenderer* renderer = nullptr)
@@ -123,27 +102,6 @@ protected:
         return *layer;
     }
 
-    /** The compo's picture this frame: generate, then its frame buffer's pixels, rows as stored. */
-    std::vector<Pixel> render (Compo& compo, bool* produced = nullptr)
-    {
-        TextureGenerationResult result;
-        const auto generated = compo.generate (result);
-
-        if (produced != nullptr)
-            *produced = generated && result.texture != nullptr;
-
-        return readPixels (compo.getFrameBufferRenderer());
-    }
-
-    static bool near (const Pixel& actual, const Pixel& expected)
-    {
-        for (size_t i = 0; i < 4; ++i)
-            if (std::abs ((int) actual[i] - (int) expected[i]) > 1)
-                return false;
-
-        return true;
-    }
-
     static bool firstTargetHasAlpha (Compo& compo)
     {
         auto& targets = compo.getFrameBufferRenderer().getFrameBufferParameters().renderTargets;
@@ -157,7 +115,6 @@ protected:
     const enginetest::ScopedTestClasses pixelClasses { "CompoPixelGpuTests",
         { zek::registerClass<CompoPixelGeneratorClass> ("CompoPixelGenerator") } };
 
-    std::vector<std::unique_ptr<Compo>> compos;
     UniformTexture red { 1.0, 0.0, 0.0, 1.0 };
     const Pixel blue { 0, 0, 255, 255 };
     const Pixel redPixel { 255, 0, 0, 255 };
@@ -206,64 +163,10 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ThePlaneInFrontOfTheDefaultCameraCoversWhatIt
 
     // glm's perspective of the default frustum, and the look-at from the default camera's eye.
     const auto world = compo.defaultCamera.getWorldMatrix();
-    const auto eye = glm::vec3 (world * glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_NEAR (glm::length (eye), 3.5f, 1.0e-4f);
-    const auto view = glm::lookAt (eye, glm::vec3 (0.0f), glm::vec3 (world[1]));
-    const auto projection = glm::perspective (glm::radians (60.0f), 16.0f / 9.0f, 0.1f, 100.0f);
-
-    // The plane's corners in pixels: x from the left, y from the bottom row as stored.
-    std::vector<glm::vec2> corners;
-
-    for (const auto corner : { glm::vec2 (-0.96f, -0.54f), glm::vec2 (0.96f, -0.54f), glm::vec2 (0.96f, 0.54f), glm::vec2 (-0.96f, 0.54f) })
-    {
-        const auto clip = projection * view * glm::vec4 (corner, 0.0f, 1.0f);
-        corners.push_back ({ (clip.x / clip.w * 0.5f + 0.5f) * (float) width, (clip.y / clip.w * 0.5f + 0.5f) * (float) height });
-    }
-
-    // The signed distance of a point inside the quad to its nearest edge (negative outside).
-    auto insideBy = [&corners] (glm::vec2 p)
-    {
-        float nearest = std::numeric_limits<float>::max();
-        float orientation = 0.0f;
-
-        for (size_t i = 0; i < 4; ++i)
-        {
-            const auto a = corners[i], b = corners[(i + 1) % 4];
-            const auto edge = b - a;
-            orientation += edge.x * (corners[(i + 2) % 4].y - a.y) - edge.y * (corners[(i + 2) % 4].x - a.x);
-        }
-
-        for (size_t i = 0; i < 4; ++i)
-        {
-            const auto a = corners[i], b = corners[(i + 1) % 4];
-            const auto edge = b - a;
-            const auto cross = edge.x * (p.y - a.y) - edge.y * (p.x - a.x);
-            nearest = std::min (nearest, (orientation > 0.0f ? cross : -cross) / glm::length (edge));
-        }
-
-        return nearest;
-    };
-
-    int covered = 0;
-
-    for (int row = 0; row < height; ++row)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const auto distance = insideBy ({ (float) x + 0.5f, (float) row + 0.5f });
-            const auto& pixel = pixels[(size_t) (row * width + x)];
-
-            if (distance > 1.0f)
-            {
-                EXPECT_TRUE (near (pixel, redPixel)) << "inside at " << x << ", " << row;
-                ++covered;
-            }
-            else if (distance < -1.0f)
-            {
-                EXPECT_TRUE (near (pixel, blue)) << "outside at " << x << ", " << row;
-            }
-        }
-    }
+    EXPECT_NEAR (glm::length (glm::vec3 (world * glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f))), 3.5f, 1.0e-4f);
+    const auto corners = projectThroughDefaultCamera (compo, { { -0.96f, -0.54f, 0.0f }, { 0.96f, -0.54f, 0.0f },
+                                                               { 0.96f, 0.54f, 0.0f }, { -0.96f, 0.54f, 0.0f } }, width, height);
+    const auto covered = expectQuadCovers (pixels, width, height, corners, redPixel, blue);
 
     // About a quarter of the width and of the height, seen a little from the side.
     EXPECT_GT (covered, 600);

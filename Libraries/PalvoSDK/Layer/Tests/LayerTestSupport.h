@@ -11,6 +11,7 @@
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -124,12 +125,17 @@ public:
     DefaultLightShader shader;
 };
 
-/** A placement whose matrix the stand-in placement hook answers. */
-class TestPlacement : public zek::Object
+/** A 3D placement of a matrix given whole (read afresh each time), which the stand-in placement
+    hook answers too. */
+class TestPlacement : public Placement3d
 {
 public:
     explicit TestPlacement (const glm::mat4& placementMatrix = glm::mat4 (1.0f)) : matrix (placementMatrix) {}
     glm::mat4 matrix;
+
+    glm::mat4 computeMatrix() override                              { return matrix; }
+    void setFromMatrix (const glm::mat4& newMatrix) override        { matrix = newMatrix; }
+    bool isMatrixCacheable() const override                         { return false; }
 
     /** The stand-in of the placement hook: the matrix of a TestPlacement. */
     static bool matrixOf (zek::Object& placement, glm::mat4& result)
@@ -152,7 +158,7 @@ class TestLayerClass : public zek::CppClassOf<TestLayer, TestLayerClass>
 class TestLightClass : public zek::CppClassOf<TestLight, TestLightClass>
 { public: TestLightClass() : CppClassOf ({ "Light", false, {}, { ZEK_VARIABLE (TestLight, lights, "OwnedVector(Layer)", false) } }) {} };
 class TestPlacementClass : public zek::CppClassOf<TestPlacement, TestPlacementClass>
-{ public: TestPlacementClass() : CppClassOf ({ "Object", false, {}, {} }) {} };
+{ public: TestPlacementClass() : CppClassOf ({ "Placement3d", false, {}, {} }) {} };
 class TestPushGroupClass : public zek::CppClassOf<TestPushGroup, TestPushGroupClass>
 { public: TestPushGroupClass() : CppClassOf ({ "Group3dLayer", false, {}, {} }) {} };
 

@@ -103,7 +103,7 @@ inline std::unique_ptr<palvo::Group3dLayer> readPluginTestScene (const char* byt
             const auto numVertices = takeFromBudget (sizes[0].getIntValue());
             palvo::test::addTestMesh (generator->geometry, numVertices, takeFromBudget (sizes[1].getIntValue()));
             auto* mesh = new palvo::GeometryLayer();
-            mesh->geometryGenerator.set (generator, false);
+            mesh->generator.set (generator, false);
             group.layers.append (mesh, false);
         }
         else if (word == "group")

@@ -17,8 +17,8 @@ namespace palvotestplugin
 {
 
 /** Draws one mesh of a 3D scene file: the one at `subGeometryToUse` of `file`, in its local placement
-    when `useLocalPlacement`. Here it only holds them. */
-class PluginTestSceneGeometryGenerator : public palvo::Element
+    when `useLocalPlacement`. Here it only holds them and makes no geometry. */
+class PluginTestSceneGeometryGenerator : public palvo::GeometryGenerator
 {
 public:
     PluginTestSceneGeometryGenerator()
@@ -31,13 +31,15 @@ public:
     zek::StringObject subGeometryToUse;
     zek::Boolean useLocalPlacement;
     palvo::FileReference file;
+
+    palvo::Geometry* getGeneratedGeometry() override        { return nullptr; }
 };
 
 class PluginTestSceneGeometryGeneratorClass : public zek::CppClassOf<PluginTestSceneGeometryGenerator, PluginTestSceneGeometryGeneratorClass>
 {
 public:
     PluginTestSceneGeometryGeneratorClass()
-        : CppClassOf ({ "Element", false, {},
+        : CppClassOf ({ "GeometryGenerator", false, {},
                         { ZEK_VARIABLE (PluginTestSceneGeometryGenerator, subGeometryToUse, "String", false),
                           ZEK_VARIABLE (PluginTestSceneGeometryGenerator, useLocalPlacement, "Boolean", false),
                           ZEK_VARIABLE (PluginTestSceneGeometryGenerator, file, "FileReference", false) } }) {}
@@ -63,7 +65,7 @@ protected:
         layer->setParent (&layers);
 
         if (auto generator = createGeometryGenerator (subGeometryPath))
-            layer->geometryGenerator.set (generator.release(), true);
+            layer->generator.set (generator.release(), true);
 
         return layer;
     }

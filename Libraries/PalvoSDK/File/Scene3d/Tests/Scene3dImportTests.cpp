@@ -14,13 +14,14 @@
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
+#include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
 #include "PalvoSDK/Layer/Geometry/Light.h"
+#include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
-#include "Zek/Atomic/Integer.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Standard/Color.h"
 
@@ -314,10 +315,12 @@ struct Scene3dImportStoredScene
 
         group->label.setValue ("Room");
         group->colorLabel.setColour (juce::Colours::orange);
-        group->placement.set (new zek::Integer (7), true);
+        auto* groupPlacement = new PositionOrientation3dPlacement();
+        groupPlacement->position.setComponents (7.0, 0.0, 0.0);
+        group->placement.set (groupPlacement, true);
 
         auto* materials = new MaterialBank();
-        materials->materials.append (new NullLayer(), true);
+        materials->materials.append (new GroupGeometryLayerUser(), true);
         auto* animations = new AnimationBank();
         group->tools.append (animations, true);
         group->tools.append (materials, true);
@@ -325,8 +328,10 @@ struct Scene3dImportStoredScene
         table = new GeometryLayer();
         table->label.setValue ("Table");
         table->colorLabel.setColour (juce::Colours::blue);
-        table->placement.set (new zek::Integer (3), true);
-        table->geometryGenerator.set (new OwnedGeometryGenerator(), true);
+        auto* tablePlacement = new PositionOrientation3dPlacement();
+        tablePlacement->position.setComponents (3.0, 0.0, 0.0);
+        table->placement.set (tablePlacement, true);
+        table->generator.set (new OwnedGeometryGenerator(), true);
         group->layers.append (table, true);
 
         light = new Scene3dImportLight();
@@ -395,7 +400,8 @@ TEST_F (Scene3dImportTest, AnImportCopiesTheStoredSceneWithItsShapeLabelsAndFres
     EXPECT_EQ (group->colorLabel.getColour(), juce::Colours::orange);
     ASSERT_NE (group->placement.get(), nullptr);
     EXPECT_NE (group->placement.get(), stored.group->placement.get());
-    EXPECT_EQ (group->placement.get()->toString(), "7");
+    ASSERT_NE (dynamic_cast<PositionOrientation3dPlacement*> (group->placement.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<PositionOrientation3dPlacement*> (group->placement.get())->position.getVector(), glm::vec3 (7.0f, 0.0f, 0.0f));
 
     // The hierarchy, with a camera made into an empty layer at the end of the layers.
     juce::StringArray layerLabels;
@@ -410,9 +416,9 @@ TEST_F (Scene3dImportTest, AnImportCopiesTheStoredSceneWithItsShapeLabelsAndFres
     EXPECT_EQ (group->cameras.getTypedElement (0)->label.getValue(), "Main");
 
     auto* table = group->layers.getTypedElement (0);
-    auto* tablePlacement = dynamic_cast<zek::ObjectOwnedPointer*> (table->findVariable ("placement"))->get();
+    auto* tablePlacement = dynamic_cast<PositionOrientation3dPlacement*> (dynamic_cast<GeometryLayer&> (*table).placement.get());
     ASSERT_NE (tablePlacement, nullptr);
-    EXPECT_EQ (tablePlacement->toString(), "3");
+    EXPECT_EQ (tablePlacement->position.getVector(), glm::vec3 (3.0f, 0.0f, 0.0f));
     EXPECT_EQ (table->colorLabel.getColour(), juce::Colours::blue);
 
     auto* shelf = dynamic_cast<Group3dLayer*> (group->layers.getTypedElement (2));
@@ -623,16 +629,19 @@ TEST_F (Scene3dImportTest, ThePluginsImporterDrawsEachMeshWithAGeneratorOfTheSce
 
     for (auto* layer : { mesh, nestedMesh })
     {
-        auto* generator = layer->geometryGenerator.get();
+        auto* generator = layer->generator.get();
         ASSERT_NE (generator, nullptr);
         EXPECT_EQ (generator->getClassName(), "Scene3dFileGeometryGenerator");
         EXPECT_EQ (generator->findVariable ("useLocalPlacement")->toString(), "true");
         EXPECT_EQ (generator->findVariable ("file")->toString(), "Media/Props/kitchen.tscene");
     }
 
-    EXPECT_EQ (mesh->geometryGenerator.get()->findVariable ("subGeometryToUse")->toString(), mesh->getName());
-    EXPECT_EQ (nestedMesh->geometryGenerator.get()->findVariable ("subGeometryToUse")->toString(),
-               nested->getName() + "/" + nestedMesh->getName());
+    // The paths are those of the stored meshes, which are named after their imported meshes (a layer
+    // takes the name of its generator).
+    GeometryLayer stored;
+    stored.generator.set (new OwnedGeometryGenerator(), false);
+    EXPECT_EQ (mesh->generator.get()->findVariable ("subGeometryToUse")->toString(), stored.getName());
+    EXPECT_EQ (nestedMesh->generator.get()->findVariable ("subGeometryToUse")->toString(), nested->getName() + "/" + stored.getName());
 }
 
 //==============================================================================

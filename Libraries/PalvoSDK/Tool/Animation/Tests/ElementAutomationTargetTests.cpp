@@ -215,17 +215,12 @@ TEST_F (PalvoSDKElementAutomationTargetTest, ATransportIsOwnedByItsElementOrByTh
     auto* geometryLayer = make<GeometryLayer> ("GeometryLayer", "geometry layer");
     auto* geometryGenerator = make<AutomationTargetTestGeometryGenerator> ("AutomationTargetTestGeometryGenerator", "geometry generator");
     ASSERT_NE (geometryGenerator, nullptr);
-    geometryLayer->geometryGenerator.set (geometryGenerator, true);
+    geometryLayer->generator.set (geometryGenerator, true);
     root->items.append (geometryLayer, true);
 
-    // A texture generator that no layer wraps, and one inside a geometry layer (which wraps geometry
-    // generators only).
+    // A texture generator that no layer wraps (a geometry layer holds geometry generators only).
     auto* looseGenerator = make<AutomationTargetTestTextureGenerator> ("AutomationTargetTestTextureGenerator", "loose generator");
-    auto* wrongLayer = make<GeometryLayer> ("GeometryLayer", "wrong layer");
-    auto* wrappedTexture = make<AutomationTargetTestTextureGenerator> ("AutomationTargetTestTextureGenerator", "wrapped texture");
-    wrongLayer->geometryGenerator.set (wrappedTexture, true);
     root->items.append (looseGenerator, true);
-    root->items.append (wrongLayer, true);
 
     // Any element inside a shared element.
     auto* shared = make<SharedElement> ("SharedElement", "shared");
@@ -240,7 +235,6 @@ TEST_F (PalvoSDKElementAutomationTargetTest, ATransportIsOwnedByItsElementOrByTh
         { "texture generator in a texture layer", &textureGenerator->transport, textureLayer },
         { "geometry generator in a geometry layer", &geometryGenerator->transport, geometryLayer },
         { "texture generator in a plain element", &looseGenerator->transport, looseGenerator },
-        { "texture generator in a geometry layer", &wrappedTexture->transport, wrappedTexture },
         { "element in a shared element", &sharedClip->transport, shared },
     };
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "PalvoSDK/Graphics/BlendingMode.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
+#include "PalvoSDK/Layer/Geometry/RendererDepthSettings.h"
+#include "PalvoSDK/Tool/Animation/DefaultCanvasProvider.h"
+#include "PalvoSDK/Type/Canvas.h"
+#include "PalvoSDK/Type/ImageResolution.h"
+
+namespace palvo
+{
+
+class FragmentColorShader;
+
+//==============================================================================
+/**
+    The geometry layer user that actually draws: the concrete renderers (surfaces, lines, points,
+    volumes) say how through prepareShader and drawGeometry; the common road around them pushes the
+    `blendingMode`, applies the `depthBuffer` settings, hands the renderer's lights to a shader that
+    has a `lights` selection, and restores everything afterwards. `autoIlluminate` is the concrete
+    renderers' own. A renderer accepts the geometry type that its class attribute
+    "geometryRequirement" names ("lines" or "linesAdjacency" for lines) and writes depth when its
+    `depthBuffer` does.
+
+    It is also the canvas of the elements below it (the maps of its materials): size not set,
+    resolution `defaultMapResolution` (1024 × 1024 unless changed). Their second canvas is asked of the
+    provider above it. Abstract. Rendering thread.
+*/
+class GeometryRenderer : public DefaultCanvasProvider<GeometryLayerUser>,
+                         public Canvas
+{
+public:
+    GeometryRenderer();
+    ~GeometryRenderer() override;
+
+    BlendingMode blendingMode;
+    RendererDepthSettings depthBuffer;
+    zek::Percentage autoIlluminate;
+    ImageResolution defaultMapResolution;
+
+    //==============================================================================
+    /** The `write` flag of `depthBuffer`. */
+    bool writesDepth() override;
+    /** Whether the class attribute "geometryRequirement" names geometryType (a graphics::GeometryType
+        value): for lines, "lines" or "linesAdjacency"; else that type's element name. False
+        without the attribute. */
+    bool acceptsGeometryType (juce::int64 geometryType) override;
+
+    //==============================================================================
+    // Canvas.
+    /** Not set. */
+    glm::vec2 getSize() const override                      { return {}; }
+    /** The width and height of `defaultMapResolution`. */
+    glm::vec2 getResolution() const override;
+    zek::Object& asObject() override                        { return *this; }
+
+    /** The renderer itself. */
+    Canvas* getCanvasOfChild (zek::Object& child) override;
+
+    static zek::Class* getStaticClass() noexcept;
+
+protected:
+    /** The common road: prepareShader at opacityFactor times `opacity` (nothing is drawn when it gives
+        none), then the blending mode, the depth settings and the lights, drawGeometry, and
+        everything restored. */
+    void renderGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
+                         double opacityFactor) override;
+
+    /** The fragment colour shader of this draw at opacity, or null to draw nothing. */
+    virtual FragmentColorShader* prepareShader (GraphicsRenderer& graphicsRenderer, Geometry& geometry, double opacity) = 0;
+    /** Issues the draw of geometry with shader (usually through the interpreter's renderGeometry). */
+    virtual void drawGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
+                               FragmentColorShader& shader) = 0;
+};
+
+/** The meta-class "GeometryRenderer": abstract, base "GeometryLayerUser", friendlyName "3D Renderer",
+    secondValue "blendingMode"; blendingMode (BlendingMode, "normal"), depthBuffer
+    (RendererDepthSettings, advanced), autoIlluminate (Percentage), defaultMapResolution
+    (ImageResolution, custom 1024 × 1024, advanced). */
+class GeometryRendererClass : public zek::CppClassOf<GeometryRenderer, GeometryRendererClass>
+{ public: GeometryRendererClass(); };
+
+} // namespace palvo

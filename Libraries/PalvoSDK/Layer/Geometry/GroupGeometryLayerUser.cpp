@@ -1,0 +1,68 @@
+#include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
+
+#include "PalvoSDK/Layer/LayerWalkDepth.h"
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+GroupGeometryLayerUser::GroupGeometryLayerUser()
+{
+    renderers.setParent (this);
+}
+
+GroupGeometryLayerUser::~GroupGeometryLayerUser() = default;
+
+GeometryLayerUser* GroupGeometryLayerUser::getActiveUser (int index)
+{
+    auto* user = renderers.getTypedElement (index);
+    return user != nullptr && user->activation.getValue() == zek::ActivationState::active ? user : nullptr;
+}
+
+bool GroupGeometryLayerUser::writesDepth()
+{
+    const LayerWalkDepth depth;
+
+    if (depth.isRefused())
+        return false;
+
+    for (int i = 0; i < renderers.getNumElements(); ++i)
+        if (auto* user = getActiveUser (i); user != nullptr && user->writesDepth())
+            return true;
+
+    return false;
+}
+
+bool GroupGeometryLayerUser::acceptsGeometryType (juce::int64 geometryType)
+{
+    const LayerWalkDepth depth;
+
+    if (depth.isRefused())
+        return false;
+
+    for (int i = 0; i < renderers.getNumElements(); ++i)
+        if (auto* user = getActiveUser (i); user != nullptr && user->acceptsGeometryType (geometryType))
+            return true;
+
+    return false;
+}
+
+void GroupGeometryLayerUser::renderGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
+                                             double opacityFactor)
+{
+    const auto groupOpacity = opacityFactor * opacity.getValue();
+
+    for (int i = 0; i < renderers.getNumElements(); ++i)
+        if (auto* user = getActiveUser (i))
+            user->render (graphicsRenderer, interpreter, geometry, groupOpacity);
+}
+
+PALVO_DEFINE_STATIC_CLASS (GroupGeometryLayerUser)
+
+GroupGeometryLayerUserClass::GroupGeometryLayerUserClass()
+    : CppClassOf ({ "GeometryLayerUser", false, {},
+                    { ZEK_VARIABLE (GroupGeometryLayerUser, renderers, "OwnedVector(GeometryLayerUser)", false) } })
+{
+}
+
+} // namespace palvo
