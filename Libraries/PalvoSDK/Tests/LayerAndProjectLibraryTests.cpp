@@ -158,6 +158,8 @@
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
+#include <algorithm>
+
 namespace palvo
 {
 namespace
@@ -923,6 +925,24 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachLayerClassIsVisitedAsItsKindThro
     auto* generator = dynamic_cast<TextureGenerator*> (made ("ImageFileTextureGenerator"));
     textureLayer->generator.set (generator, true);
     EXPECT_EQ (visit (*textureLayer), (std::vector<Element*> { textureLayer.get(), generator, textureLayer->getRenderer() }));
+
+    // A geometry layer its generator, then its renderer (a group of users with the users it holds).
+    std::unique_ptr<GeometryLayer> geometryLayer (dynamic_cast<GeometryLayer*> (made ("GeometryLayer")));
+    auto* plane = dynamic_cast<GeometryGenerator*> (made ("PlaneGeometryGenerator"));
+    auto* users = dynamic_cast<GroupGeometryLayerUser*> (made ("GroupGeometryLayerUser"));
+    auto* user = dynamic_cast<GroupGeometryLayerUser*> (made ("GroupGeometryLayerUser"));
+    ASSERT_NE (plane, nullptr);
+    ASSERT_NE (users, nullptr);
+    users->renderers.append (user, true);
+    geometryLayer->generator.set (plane, true);
+    geometryLayer->renderer.set (users, true);
+    const auto walked = visit (*geometryLayer);
+    ASSERT_GE (walked.size(), 4u);
+    EXPECT_EQ (walked.front(), geometryLayer.get());
+    const auto at = [&walked] (Element* element) { return std::find (walked.begin(), walked.end(), element) - walked.begin(); };
+    EXPECT_LT (at (plane), at (users));
+    EXPECT_LT (at (users), at (user));
+    EXPECT_LT (at (user), (std::ptrdiff_t) walked.size());
 
     // A shape layer is a plain layer: its generator and renderer with what each holds.
     std::unique_ptr<ShapeLayer> shapes (dynamic_cast<ShapeLayer*> (made ("ShapeLayer")));

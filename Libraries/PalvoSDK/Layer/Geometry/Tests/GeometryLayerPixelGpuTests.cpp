@@ -1,16 +1,21 @@
 // Geometry layers drawn in a composition on llvmpipe and read back: a 1 m plane stood up in front of
 // the default camera covers what glm's perspective predicts, and mirrored by a size of -1 on x it
 // covers the mirrored place, drawn with the winding flipped for its draw (the test renderer draws
-// front faces only, so a mirrored plane without the flip would not show).
+// front faces only, so a mirrored plane without the flip would not show). A shape layer after it in
+// the same composition draws its circle over the plane.
 
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Shape/ShapeLayer.h"
+#include "PalvoSDK/Layer/Shape/Tests/ShapeGeneratorTestClasses.h"
 #include "PalvoSDK/Layer/Tests/CompoGpuTestSupport.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 
 namespace palvo
 {
@@ -65,6 +70,8 @@ protected:
     }
 
     const enginetest::ScopedTestClasses rendererClasses { "GeometryLayerPixelGpuTests", { test::testGeometryRendererRegistration() } };
+    // Before the context of the test loads its shader sources.
+    const enginetest::ScopedTestClasses shapeClasses { "GeometryLayerPixelShapeClasses", test::shapeGeneratorTestRegistrations() };
     test::TestGeometryRenderer* renderer = nullptr;
     const Pixel blue { 0, 0, 255, 255 };
     const Pixel red { 255, 0, 0, 255 };
@@ -99,6 +106,65 @@ TEST_F (PalvoSDKGeometryLayerPixelGpuTest, APlaneLandsWhereGlmPutsItAndMirroredO
         EXPECT_EQ (compo.getFrameBufferRenderer().getGraphicsRenderer()->isFrontFaceClockwise(), frontFaceWhenNotMirrored)
             << "and restored after it";
     }
+}
+
+TEST_F (PalvoSDKGeometryLayerPixelGpuTest, AShapeLayerAfterTheGeometryLayerDrawsItsCircleOverThePlane)
+{
+    // The plane alone first, then the same plane with a green circle of 4 pixels at its middle.
+    auto& alone = makePlaneCompo (1.0f);
+    const auto plane = render (alone);
+    const auto corners = projectThroughDefaultCamera (alone, planeCorners (1.0f), width, height);
+    glm::vec2 centre (0.0f);
+
+    for (const auto& corner : corners)
+        centre += corner / (float) corners.size();
+
+    auto& both = makePlaneCompo (1.0f);
+    auto* layer = make<ShapeLayer> ("ShapeLayer");
+    auto* circle = make<ShaderBasedShapeGenerator> ("ShapeTestCircleGenerator");
+    auto* fill = make<ShaderBasedShapeRenderer> ("ShapeTestFillRenderer");
+    ASSERT_NE (layer, nullptr);
+    ASSERT_NE (circle, nullptr);
+    ASSERT_NE (fill, nullptr);
+    // A shape's canvas runs from the top; the rows as stored from the bottom.
+    test::setTestCircle (*circle, { centre.x / width, 1.0f - centre.y / height }, 4.0 / width, { 0.0f, 1.0f, 0.0f, 1.0f });
+    layer->setGenerator (circle);
+    layer->setRenderer (fill);
+    both.layers.append (layer, true);
+
+    const auto pixels = render (both);
+    ASSERT_EQ (pixels.size(), (size_t) (width * height));
+    const Pixel green { 0, 255, 0, 255 };
+    int inside = 0, ring = 0;
+
+    for (int row = 0; row < height; ++row)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto distance = std::hypot (x + 0.5 - centre.x, row + 0.5 - centre.y) - 4.0;
+            const auto index = (size_t) (row * width + x);
+
+            if (distance < -1.0)
+            {
+                EXPECT_TRUE (near (pixels[index], green)) << "inside the circle at " << x << ", " << row;
+                ++inside;
+            }
+            else if (distance > 1.0)
+            {
+                EXPECT_TRUE (near (pixels[index], plane[index])) << "outside the circle at " << x << ", " << row;
+
+                // Around the circle lies the plane: the circle is drawn over it, not beside it.
+                if (distance < 3.0)
+                {
+                    EXPECT_TRUE (near (plane[index], red)) << "the plane around the circle at " << x << ", " << row;
+                    ++ring;
+                }
+            }
+        }
+    }
+
+    EXPECT_GT (inside, 25);
+    EXPECT_GT (ring, 60);
 }
 
 } // namespace
