@@ -10,6 +10,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
+#include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Scene.h"
@@ -29,11 +30,14 @@
 namespace
 {
 
-/** A placement holding its matrix, which the placement hook's stand-in below answers. */
-class BenchPlacement : public zek::Object
+/** A 3D placement holding its matrix, which the placement hook's stand-in below answers. */
+class BenchPlacement : public palvo::Placement3d
 {
 public:
     glm::mat4 matrix { 1.0f };
+
+    void setFromMatrix (const glm::mat4& newMatrix) override    { matrix = newMatrix; }
+    glm::mat4 computeMatrix() override                          { return matrix; }
 
     static bool matrixOf (zek::Object& placement, glm::mat4& result)
     {
@@ -50,7 +54,7 @@ public:
 };
 
 class BenchPlacementClass : public zek::CppClassOf<BenchPlacement, BenchPlacementClass>
-{ public: BenchPlacementClass() : CppClassOf ({ "Object", false, {}, {} }) {} };
+{ public: BenchPlacementClass() : CppClassOf ({ "Placement3d", false, {}, {} }) {} };
 
 class BenchLibrary : public zek::Library
 {
