@@ -296,7 +296,55 @@ bool Pipeline::loadVariable (zek::ObjectImporter& importer, const juce::String& 
     if (name == "videoOutputDeviceWrappers")
         return true;
 
+    if (name == "outputs")
+    {
+        // Older documents kept a map of device selectors to sources: a list of records with a key.
+        const auto& stored = importer.getCurrentState();
+
+        if (stored != nullptr && stored->getType() == zek::State::Type::variables && stored->getNumVariables() > 0)
+            if (auto first = stored->getVariableValue (0); first != nullptr && first->getType() == zek::State::Type::variables
+                                                             && first->indexOfVariable ("key") >= 0)
+                return loadLegacyOutputsMap (importer);
+    }
+
     return AnnotatedElement::loadVariable (importer, name);
+}
+
+bool Pipeline::loadLegacyOutputsMap (zek::ObjectImporter& importer)
+{
+    const auto stored = importer.getCurrentState();
+    std::vector<std::unique_ptr<VideoOutput>> made;
+
+    for (int i = 0; i < stored->getNumVariables(); ++i)
+    {
+        const auto entry = stored->getVariableValue (i);
+        const auto keyIndex = entry != nullptr && entry->getType() == zek::State::Type::variables ? entry->indexOfVariable ("key") : -1;
+
+        if (keyIndex < 0)
+        {
+            importer.reportError ("Pipeline::load()", "Unexpected entry in the outputs map");
+            return false;
+        }
+
+        auto output = std::make_unique<VideoOutput>();
+        importer.pushState (entry->getVariableValue (keyIndex));
+        const auto loaded = importer.importObject (output->device);
+        importer.popState();
+
+        if (! loaded)
+            return false;
+
+        made.push_back (std::move (output));
+    }
+
+    // Only a map that loaded whole replaces the outputs, with one change.
+    outputs.clear (false);
+
+    for (auto& output : made)
+        outputs.append (output.release(), false);
+
+    outputs.changed();
+    return true;
 }
 
 zek::Object* Pipeline::findVariable (const juce::String& name) const

@@ -132,7 +132,9 @@ public:
     /** `manualVideoOutputsCreation` is left out under omitDefaultValues. */
     void exportVariable (zek::ObjectExporter& exporter, int index) const override;
     /** The names of older documents ("contentProcessors", "outputMaps", "mappers",
-        "videoOutputDeviceWrappers", the map form of "outputs"); the rest as an annotated element. */
+        "videoOutputDeviceWrappers") and the map form of "outputs" (device selectors to sources: one
+        output per entry, selecting the entry's device; nothing changes when the map does not load);
+        the rest as an annotated element. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     /** "compos" is `processors`. */
     zek::Object* findVariable (const juce::String& name) const override;

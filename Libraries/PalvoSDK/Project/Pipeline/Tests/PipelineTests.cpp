@@ -187,6 +187,33 @@ TEST_F (PalvoSDKPipelineTest, OlderDocumentsLoadIntoTheCurrentVariables)
     EXPECT_FALSE (reported.contains ("videoOutputDeviceWrappers")) << reported;
 }
 
+TEST_F (PalvoSDKPipelineTest, AnOlderOutputsMapGivesOneOutputPerEntryAndAFailedMapChangesNothing)
+{
+    auto pipeline = makePipeline();
+    PipelineTestChangeCounter changes;
+    changes.attach (pipeline->outputs);
+    juce::String reported;
+
+    EXPECT_TRUE (loadText (*pipeline,
+                           "{outputs = {{key = {deviceName = \"Main\"}, value = void}, {key = {deviceName = \"Side\"}, value = void}}}",
+                           reported)) << reported;
+
+    ASSERT_EQ (pipeline->outputs.getNumElements(), 2);
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->device.deviceName.get(), "Main");
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (1))->device.deviceName.get(), "Side");
+    EXPECT_EQ (changes.changes, 1) << "the whole map is one change";
+
+    // A key that is no selector: the load fails and the outputs stay.
+    EXPECT_FALSE (loadText (*pipeline, "{outputs = {{key = {deviceName = \"Other\"}}, {key = 5}}}", reported));
+    ASSERT_EQ (pipeline->outputs.getNumElements(), 2);
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->device.deviceName.get(), "Main");
+
+    // The current form loads as usual.
+    EXPECT_TRUE (loadText (*pipeline, "{outputs = {=> 'VideoOutput {label = \"New\"}}}", reported)) << reported;
+    ASSERT_EQ (pipeline->outputs.getNumElements(), 1);
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->label.get(), "New");
+}
+
 TEST_F (PalvoSDKPipelineTest, TheParametersStartAtTheirDeclaredDefaults)
 {
     PipelineParameters parameters;
