@@ -190,10 +190,12 @@ TEST_F (PalvoSDKPipelineTest, OlderDocumentsLoadIntoTheCurrentVariables)
 TEST_F (PalvoSDKPipelineTest, AnOlderOutputsMapGivesOneOutputPerEntryAndAFailedMapChangesNothing)
 {
     auto pipeline = makePipeline();
+    pipeline->outputs.append (new VideoOutput(), false);
     PipelineTestChangeCounter changes;
     changes.attach (pipeline->outputs);
     juce::String reported;
 
+    // The map replaces what the outputs held.
     EXPECT_TRUE (loadText (*pipeline,
                            "{outputs = {{key = {deviceName = \"Main\"}, value = void}, {key = {deviceName = \"Side\"}, value = void}}}",
                            reported)) << reported;
