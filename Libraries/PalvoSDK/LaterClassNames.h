@@ -11,11 +11,6 @@ namespace palvo
     PluginClassNames.h's. */
 namespace laterClassNames
 {
-    /** Two of the elements that scope the lookups of the elements inside them (with mappings, content
-        maps and processor compositions): the pipeline's channels and the stage's root element. */
-    constexpr const char* channel = "Channel";
-    constexpr const char* rootStageElement = "RootStageElement";
-
     /** The channel layer that renders 3D content of a channel: a texture modifier directly inside one
         inherits its render resolution. */
     constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";

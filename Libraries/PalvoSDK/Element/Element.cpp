@@ -8,10 +8,11 @@
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Element/LocalElementObjectSpace.h"
 #include "PalvoSDK/Element/ElementProfileRecord.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "PalvoSDK/Tool/Parameter.h"
@@ -125,8 +126,8 @@ namespace
 
         if (cache.attributesGeneration != attributesGeneration || cache.registryGeneration != registryGeneration)
         {
-            cache.classes = { Mapping::getStaticClass(), zek::findClass (laterClassNames::channel), ContentMap::getStaticClass(),
-                              zek::findClass (laterClassNames::rootStageElement), ProcessorCompo::getStaticClass() };
+            cache.classes = { Mapping::getStaticClass(), Channel::getStaticClass(), ContentMap::getStaticClass(),
+                              RootStageElement::getStaticClass(), ProcessorCompo::getStaticClass() };
 
             cache.registryGeneration = registryGeneration;
             cache.attributesGeneration = attributesGeneration;

@@ -14,7 +14,7 @@
 #include "PalvoSDK/Project/VideoOutput.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Canvas.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/MessageOrigin.h"
@@ -315,8 +315,9 @@ void Session::variableChanged (zek::Object& variable, zek::Object& changedObject
     {
         // The video outputs follow the servers.
         if (auto* document = dynamic_cast<Document*> (projectFile.file.get()))
-            if (auto* project = dynamic_cast<ProjectMarker*> (document->getContent()))
-                project->getProjectPipeline().pipelineDirty.trig();
+            if (auto* content = document->getContent())
+                if (auto* pipeline = findPipeline (*content))
+                    pipeline->pipelineDirty.trig();
     }
 
     if (&variable == &saveTrigger)

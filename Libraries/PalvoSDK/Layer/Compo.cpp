@@ -16,7 +16,7 @@
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/SharedElement.h"
 #include "PalvoSDK/Type/Document.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ObjectImporter.h"

@@ -7,7 +7,7 @@
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectCast.h"
@@ -32,7 +32,7 @@ double getTargetsRenderingGamma (const std::set<SceneTarget*>& targets, const ze
         return first;
 
     // Without a pipeline to settle it, the gamma a generator renders with by itself: linear.
-    auto* pipeline = Pipeline::getPipelineOf (fallbackOwner);
+    auto* pipeline = findPipeline (fallbackOwner);
     return pipeline != nullptr ? pipeline->getGammaValue() : 1.0;
 }
 

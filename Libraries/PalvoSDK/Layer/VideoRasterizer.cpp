@@ -9,7 +9,7 @@
 #include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -238,7 +238,7 @@ zek::Object* CompoVideoRasterizer::getRenderingParameters()
             return &source->rasterizer.quality;
     }
 
-    if (auto* pipeline = Pipeline::getPipelineOf (*this))
+    if (auto* pipeline = findPipeline (*this))
     {
         if (dynamic_cast<ProcessorCompo*> (getParent()) != nullptr)
             return &pipeline->parameters.defaultProcessorQuality;

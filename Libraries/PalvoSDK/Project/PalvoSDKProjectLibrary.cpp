@@ -2,15 +2,18 @@
 
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Scene.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
@@ -35,7 +38,11 @@ namespace
         zek::registerClass<ContentMapClass>                   ("ContentMap"),
         zek::registerClass<MappingClass>                      ("Mapping"),
         zek::registerClass<ProcessorCompoClass>               ("ProcessorCompo"),
+        zek::registerClass<PipelineNodeTypeClass>             ("PipelineNodeType"),
+        zek::registerClass<ChannelClass>                      ("Channel"),
+        zek::registerClass<Channel3dClass>                    ("Channel3d"),
         zek::registerClass<StageElementClass>                 ("StageElement"),
+        zek::registerClass<RootStageElementClass>             ("RootStageElement"),
         zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
         zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
         zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),

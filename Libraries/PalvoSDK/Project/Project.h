@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace palvo
@@ -25,7 +25,7 @@ public:
     Pipeline pipeline;
     zek::ObjectOwnedPointer masterScene;
 
-    Pipeline& getProjectPipeline() override         { return pipeline; }
+    PipelineMarker& getProjectPipeline() override   { return pipeline; }
     zek::Object* getMasterSceneVariable() override  { return &masterScene; }
 
     /** The pre-pass over the master scene (when it holds a layer), then the element's rule. */

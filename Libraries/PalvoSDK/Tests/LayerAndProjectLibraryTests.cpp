@@ -99,6 +99,7 @@
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Layer/Texture/BorderParameters.h"
@@ -144,7 +145,9 @@
 #include "PalvoSDK/Layer/Texture/ModifiedTexture.h"
 #include "PalvoSDK/Layer/Texture/ModifyColorTexture.h"
 #include "PalvoSDK/Layer/Texture/SimpleModifiedTexture.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
@@ -218,13 +221,16 @@ const LayerAndProjectRow layerLibraryRows[] =
 
 const LayerAndProjectRow projectLibraryRows[] =
 {
-    { "PipelineParameters", "Object", false, nullptr,
-      { { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" },
-        { "timeBase", "VideoTimeBase" } },
-      [] () -> zek::Class* { return PipelineParameters::getStaticClass(); } },
-    { "Pipeline", "Object", false, nullptr,
-      { { "parameters", "PipelineParameters" }, { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" } },
-      [] () -> zek::Class* { return Pipeline::getStaticClass(); } },
+    { "PipelineParameters", "Element", false, nullptr,
+      { { "defaultTarget", "SceneTargetWeakPointer" }, { "default3dChannel", "WeakPointer(Channel3d)" },
+        { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" },
+        { "timeBase", "VideoTimeBase" }, { "disableAutomaticVideoOutput", "Boolean" } },
+      [] { return PipelineParameters::getStaticClass(); } },
+    { "Pipeline", "AnnotatedElement", false, nullptr,
+      { { "parameters", "PipelineParameters" }, { "channels", "OwnedVector(Channel)" }, { "virtualScreens", "OwnedVector(Mapping)" },
+        { "contentMaps", "OwnedVector(ContentMap)" }, { "processors", "OwnedVector(ProcessorCompo)" }, { "stage", "RootStageElement" },
+        { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" }, { "manualVideoOutputsCreation", "Trigger" } },
+      [] { return Pipeline::getStaticClass(); } },
     { "VideoOutput", "Element", false, nullptr, { { "device", "DeviceSelector" } }, [] { return VideoOutput::getStaticClass(); } },
     { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
       [] { return Project::getStaticClass(); } },
@@ -240,7 +246,12 @@ const LayerAndProjectRow projectLibraryRows[] =
       { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
         { "isRequiredLocally", "Boolean" } },
       [] { return ProcessorCompo::getStaticClass(); } },
+    { "PipelineNodeType", "Enumeration", false, nullptr, {}, [] { return PipelineNodeType::getStaticClass(); } },
+    { "Channel", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" }, { "isRequiredLocally", "Boolean" } },
+      [] { return Channel::getStaticClass(); } },
+    { "Channel3d", "Channel", false, nullptr, {}, [] { return Channel3d::getStaticClass(); } },
     { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
+    { "RootStageElement", "StageElement", false, nullptr, {}, [] { return RootStageElement::getStaticClass(); } },
     { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
       [] { return MappingStageElement::getStaticClass(); } },
     { "VideoProjector", "StageElement", false, nullptr, { { "optics", "FieldOfViewPerspectiveFrustum" } },

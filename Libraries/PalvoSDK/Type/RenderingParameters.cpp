@@ -70,12 +70,12 @@ const RenderingParameters* RenderingParameters::findAutomaticReference (Canvas& 
         return own;
 
     for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
-        if (auto* pipeline = dynamic_cast<Pipeline*> (ancestor))
-            return &pipeline->parameters.defaultProcessorQuality;
+        if (auto* pipeline = dynamic_cast<PipelineMarker*> (ancestor))
+            return &pipeline->getDefaultProcessorQuality();
 
     for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
         if (auto* project = dynamic_cast<ProjectMarker*> (ancestor))
-            return &project->getProjectPipeline().parameters.defaultContentQuality;
+            return &project->getProjectPipeline().getDefaultContentQuality();
 
     return nullptr;
 }

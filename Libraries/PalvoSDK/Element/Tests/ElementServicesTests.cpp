@@ -2,6 +2,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Tool/Parameter.h"
@@ -52,8 +53,20 @@ class MappingNodeClass : public zek::CppClassOf<MappingNode, MappingNodeClass>
 public:
     MappingNodeClass() : CppClassOf ({ "Mapping", false, {}, { ZEK_VARIABLE (MappingNode, children, "OwnedVector(Element)", false) } }) {}
 };
-class ChannelNodeClass : public zek::CppClassOf<ScopeNode, ChannelNodeClass>
-{ public: ChannelNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
+/** A channel holding elements (the pipeline's channels are abstract). */
+class ChannelNode : public Channel
+{
+public:
+    ChannelNode()   { children.setParent (this); }
+
+    zek::OwnedVector<Element> children;
+};
+
+class ChannelNodeClass : public zek::CppClassOf<ChannelNode, ChannelNodeClass>
+{
+public:
+    ChannelNodeClass() : CppClassOf ({ "Channel", false, {}, { ZEK_VARIABLE (ChannelNode, children, "OwnedVector(Element)", false) } }) {}
+};
 
 /** A project that also holds elements outside its master scene. */
 class ElementServicesTestProject : public Project
@@ -76,7 +89,7 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
     const enginetest::ScopedTestClasses scopeClasses ("ElementScopes",
         { zek::registerClass<ScopeNodeClass> ("ElementTestScopeNode"),
           zek::registerClass<MappingNodeClass> ("ElementTestMapping"),
-          zek::registerClass<ChannelNodeClass> ("Channel"),
+          zek::registerClass<ChannelNodeClass> ("ElementTestChannel"),
           zek::registerClass<ElementServicesTestProjectClass> ("ElementServicesTestProject") });
 
     auto* document = dynamic_cast<Document*> (zek::findClass ("Document(Element)")->createObject());
@@ -90,7 +103,7 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
     project->masterScene.set (scene, true);
     auto* sceneLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "InScene");
     scene->children.append (sceneLeaf, true);
-    auto* sceneChannel = make<ScopeNode> ("Channel", "SceneChannel");
+    auto* sceneChannel = make<ChannelNode> ("ElementTestChannel", "SceneChannel");
     scene->children.append (sceneChannel, true);
     auto* channelLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "InChannel");
     sceneChannel->children.append (channelLeaf, true);
@@ -99,7 +112,7 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
     project->children.append (group, true);
     auto* mapping = make<MappingNode> ("ElementTestMapping", "Mapping");
     group->children.append (mapping, true);
-    auto* innerChannel = make<ScopeNode> ("Channel", "InnerChannel");
+    auto* innerChannel = make<ChannelNode> ("ElementTestChannel", "InnerChannel");
     mapping->children.append (innerChannel, true);
     auto* deepLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "Deep");
     innerChannel->children.append (deepLeaf, true);

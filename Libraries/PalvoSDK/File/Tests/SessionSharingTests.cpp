@@ -15,7 +15,7 @@
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
 #include "PalvoSDK/Type/Canvas.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/View.h"
 #include "Zek/Network/ClearObjectSpaceMessage.h"

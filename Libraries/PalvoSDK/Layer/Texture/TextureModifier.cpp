@@ -15,7 +15,7 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 
 namespace palvo
 {
@@ -76,7 +76,7 @@ double TextureModifier::getRenderingGamma() const
             return map->getRenderingGamma();
     }
 
-    if (auto* pipeline = Pipeline::getPipelineOf (*this))
+    if (auto* pipeline = findPipeline (*this))
         return pipeline->getGammaValue();
 
     return graphics::GammaValue::defaultGamma;

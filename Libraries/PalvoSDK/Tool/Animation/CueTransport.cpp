@@ -7,7 +7,7 @@
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -359,7 +359,7 @@ void CueTransport::updateTimeBase()
     }
 
     if (found == nullptr)
-        if (auto* pipeline = Pipeline::getPipelineOf (*this))
+        if (auto* pipeline = findPipeline (*this))
             found = &pipeline->parameters.timeBase;
 
     const auto p = found != nullptr ? found->p.getValue() : 50;

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/GroupLayer.h"
 #include "PalvoSDK/Layer/Scene.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tool/ParameterBank.h"
@@ -38,9 +39,21 @@ public:
         : CppClassOf ({ "AnnotatedElement", false, {}, { ZEK_VARIABLE (ToolLookupNode, children, "OwnedVector(Element)", false) } }) {}
 };
 
-/** The node registered as a channel: an element that bounds the lookups of the elements inside it. */
-class ToolLookupChannelClass : public zek::CppClassOf<ToolLookupNode, ToolLookupChannelClass>
-{ public: ToolLookupChannelClass() : CppClassOf ({ "ToolLookupNode", false, {}, {} }) {} };
+/** A channel holding elements: an element that bounds the lookups of the elements inside it. */
+class ToolLookupChannel : public Channel
+{
+public:
+    ToolLookupChannel()                             { children.setParent (this); }
+
+    zek::OwnedVector<Element> children;
+};
+
+class ToolLookupChannelClass : public zek::CppClassOf<ToolLookupChannel, ToolLookupChannelClass>
+{
+public:
+    ToolLookupChannelClass()
+        : CppClassOf ({ "Channel", false, {}, { ZEK_VARIABLE (ToolLookupChannel, children, "OwnedVector(Element)", false) } }) {}
+};
 
 /** A layer holding layers: a plain one under a name of its own, and registered as the group layer. */
 class ToolLookupLayer : public Layer
@@ -104,7 +117,7 @@ protected:
 
     const enginetest::ScopedTestClasses lookupClasses { "ToolLookupTests",
         { zek::registerClass<ToolLookupNodeClass> ("ToolLookupNode"),
-          zek::registerClass<ToolLookupChannelClass> ("Channel"),
+          zek::registerClass<ToolLookupChannelClass> ("ToolLookupChannel"),
           zek::registerClass<ToolLookupLayerClass> ("ToolLookupLayer"),
           zek::registerClass<ToolLookupSceneClass> ("ToolLookupScene") } };
 };
@@ -114,7 +127,7 @@ TEST_F (PalvoSDKToolLookupTest, FindToolClimbsToTheEnclosingScenesBankButNeverPa
     // Document -> Top (bank) -> Channel (the lookup root) -> Scene (bank) -> Layer -> Leaf
     auto* top = make<ToolLookupNode> ("ToolLookupNode", "Top");
     makeDocument (top);
-    auto* channel = make<ToolLookupNode> ("Channel", "Channel");
+    auto* channel = make<ToolLookupChannel> ("ToolLookupChannel", "Channel");
     top->children.append (channel, true);
     auto* scene = make<ToolLookupScene> ("ToolLookupScene", "Scene");
     channel->children.append (scene, true);

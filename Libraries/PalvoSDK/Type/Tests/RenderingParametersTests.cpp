@@ -34,14 +34,36 @@ public:
 
 class TestDocument : public zek::Object, public DocumentMarker {};
 
+/** A pipeline as the rendering parameters see it: an object that marks itself a pipeline and holds
+    the two qualities, declared as a pipeline's parameters declare them (never automatic). */
+class RenderingTestPipeline : public zek::Object, public PipelineMarker
+{
+public:
+    RenderingTestPipeline()                     { contentQuality.setParent (this); processorQuality.setParent (this); }
+    RenderingParameters& getDefaultContentQuality() override    { return contentQuality; }
+    RenderingParameters& getDefaultProcessorQuality() override  { return processorQuality; }
+    RenderingParameters contentQuality, processorQuality;
+};
+
+class RenderingTestPipelineClass : public zek::CppClassOf<RenderingTestPipeline, RenderingTestPipelineClass>
+{
+public:
+    RenderingTestPipelineClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (RenderingTestPipeline, contentQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }),
+                          ZEK_VARIABLE (RenderingTestPipeline, processorQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }) } })
+    {
+    }
+};
+
 /** A project as the rendering parameters see it: an object that marks itself a project and holds a
     pipeline. */
 class RenderingTestProject : public zek::Object, public ProjectMarker
 {
 public:
-    RenderingTestProject()                      { pipeline.setParent (this); }
-    Pipeline& getProjectPipeline() override     { return pipeline; }
-    Pipeline pipeline;
+    RenderingTestProject()                              { pipeline.setParent (this); }
+    PipelineMarker& getProjectPipeline() override       { return pipeline; }
+    RenderingTestPipeline pipeline;
 };
 
 /** A canvas that brings its own rendering parameters. */
@@ -58,9 +80,7 @@ class RenderingTestLibrary : public zek::Library
 public:
     RenderingTestLibrary()
     {
-        // Registered by the pipeline's own module in the program.
-        addClass<PipelineParametersClass> ("PipelineParameters");
-        addClass<PipelineClass> ("Pipeline");
+        addClass<RenderingTestPipelineClass> ("RenderingTestPipeline");
         addClass<QualityHolderClass> ("QualityHolder");
         addClass<QualityCompoClass> ("QualityCompo");
     }
@@ -153,8 +173,8 @@ TEST_F (MediaRenderingParametersTest, AutomaticModeIsOfferedOnlyWhereTheDeclarat
     EXPECT_TRUE (editable (q, q.gammaValue));
 
     // The pipeline's defaults cannot be automatic: no switch, nothing locked although automatic is true.
-    PipelineParameters defaults;
-    auto& content = defaults.defaultContentQuality;
+    RenderingTestPipeline defaults;
+    auto& content = defaults.contentQuality;
     ASSERT_TRUE (content.automatic.getValue());
     EXPECT_FALSE (content.isAutomaticAvailable());
     EXPECT_FALSE (visible (content, content.automatic));
@@ -215,8 +235,8 @@ TEST_F (MediaRenderingParametersTest, ACompositionDirectlyInADocumentIsNeverAuto
 TEST_F (MediaRenderingParametersTest, AutomaticQualityComesFromTheCanvasThenThePipelineThenTheProject)
 {
     RenderingTestProject project;
-    setDistinct (project.pipeline.parameters.defaultContentQuality, 8, graphics::PixelType::hdr32Bits, 1.8);
-    setDistinct (project.pipeline.parameters.defaultProcessorQuality, 4, graphics::PixelType::hdr16Bits, 2.2);
+    setDistinct (project.pipeline.contentQuality, 8, graphics::PixelType::hdr32Bits, 1.8);
+    setDistinct (project.pipeline.processorQuality, 4, graphics::PixelType::hdr16Bits, 2.2);
 
     // In a scene of the project (no canvas parameters): the content quality.
     zek::Object scene;

@@ -9,7 +9,7 @@
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/Tool/Animation/TimelineActions.h"
-#include "PalvoSDK/Type/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/Service.h"
@@ -74,7 +74,7 @@ public:
     CueTransportTestProject()   { pipeline.setParent (this); cue.setParent (this); }
     Pipeline pipeline;
     CueTransportTestCue cue;
-    Pipeline& getProjectPipeline() override         { return pipeline; }
+    PipelineMarker& getProjectPipeline() override   { return pipeline; }
 };
 
 /** A look-ahead with a set answer. */
