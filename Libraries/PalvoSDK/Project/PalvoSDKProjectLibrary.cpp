@@ -3,6 +3,7 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Project/Pipeline/Channel.h"
+#include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"

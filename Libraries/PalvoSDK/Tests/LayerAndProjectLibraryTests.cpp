@@ -146,6 +146,7 @@
 #include "PalvoSDK/Layer/Texture/ModifyColorTexture.h"
 #include "PalvoSDK/Layer/Texture/SimpleModifiedTexture.h"
 #include "PalvoSDK/Project/Pipeline/Channel.h"
+#include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"

@@ -22,22 +22,9 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A channel of 3D content. */
-class Channel3d : public Channel
-{
-public:
-    Channel3d();
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
 /** The meta-class "Channel": abstract, base "AnnotatedElement"; isDefaultTarget and isRequiredLocally
     (Boolean, read-only, advanced). */
 class ChannelClass : public zek::CppClassOf<Channel, ChannelClass>
 { public: ChannelClass(); };
-
-/** The meta-class "Channel3d": base "Channel", friendlyName "3D Channel". */
-class Channel3dClass : public zek::CppClassOf<Channel3d, Channel3dClass>
-{ public: Channel3dClass(); };
 
 } // namespace palvo

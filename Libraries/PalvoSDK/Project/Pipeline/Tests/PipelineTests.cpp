@@ -10,6 +10,7 @@
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Project/Pipeline/Channel.h"
+#include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
