@@ -292,9 +292,17 @@ void DueAnnouncement (benchmark::State& state)
     server.broadcasterA.periodInSeconds.setValue (0.0);
     server.broadcasterB.periodInSeconds.setValue (0.0);
     server.announce();
-    juce::Thread::sleep (20);
 
-    if (setup.sinkA.drain() == 0 || setup.sinkA.last.isEmpty())
+    // The first datagram may take a while on a loaded machine: wait for it, within two seconds.
+    int received = 0;
+
+    for (int waited = 0; received == 0 && waited < 2000; waited += 10)
+    {
+        if (setup.sinkA.socket.waitUntilReady (true, 10) == 1)
+            received = setup.sinkA.drain();
+    }
+
+    if (received == 0 || setup.sinkA.last.isEmpty())
     {
         state.SkipWithError ("no announcement arrived");
         return;
