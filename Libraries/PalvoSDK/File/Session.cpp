@@ -11,7 +11,7 @@
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
@@ -545,7 +545,7 @@ void Session::createVideoOutputs (Pipeline& pipeline, bool localOnly)
                 machine.setMachine (server->hostName, server->address.port);
 
             auto* output = new VideoOutput();
-            output->device.setMachineAndDeviceName (machine, device->name.get());
+            output->outputDevice.setMachineAndDeviceName (machine, device->name.get());
             pipeline.outputs.append (output, false);
             appended = true;
         }

@@ -5,7 +5,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/BlockingRemoteCall.h"
@@ -261,8 +261,8 @@ zek::Object* JoinSessionRemoteCall::perform (zek::ExecutionContext& context, zek
             auto& outputs = project->pipeline.outputs;
 
             for (int i = 0; i < outputs.getNumElements(); ++i)
-                if (auto* output = dynamic_cast<VideoOutput*> (outputs.getElement (i)); output != nullptr && output->device.machine.isLocalMachine())
-                    output->device.machine.setMachine (server->hostName, server->address.port);
+                if (auto* output = dynamic_cast<VideoOutput*> (outputs.getElement (i)); output != nullptr && output->outputDevice.machine.isLocalMachine())
+                    output->outputDevice.machine.setMachine (server->hostName, server->address.port);
 
             joined->sendMirroring (outputs, false);
         }

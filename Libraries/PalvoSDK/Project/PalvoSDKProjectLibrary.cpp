@@ -1,15 +1,10 @@
 #include "PalvoSDK/Project/PalvoSDKProjectLibrary.h"
 
+#include "PalvoSDK/GeneratedLibraryUnit.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Scene.h"
-#include "PalvoSDK/Project/Pipeline/Channel.h"
-#include "PalvoSDK/Project/Pipeline/Channel3d.h"
-#include "PalvoSDK/Project/Pipeline/ContentArea.h"
-#include "PalvoSDK/Project/Pipeline/ContentMap.h"
-#include "PalvoSDK/Project/Pipeline/Mapping.h"
-#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/PalvoSDKProjectPipelineLibrary.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
-#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
@@ -18,30 +13,24 @@
 #include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
-#include "PalvoSDK/Project/VideoOutput.h"
 
 namespace palvo
 {
 
 namespace
 {
-    /** In registration order; removal walks it backwards. The pipeline's content maps, areas,
-        mappings and processor compositions follow the project's own classes. */
+    /** The sub-libraries, in adding order, before the classes below; removal walks it backwards,
+        after them. */
+    const SubLibraryRegistration projectSubLibraries[] =
+    {
+        { "Pipeline", &createPalvoSDKProjectPipelineLibrary },
+    };
+
+    /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration projectRegistrations[] =
     {
-        zek::registerClass<PipelineParametersClass>           ("PipelineParameters"),
-        zek::registerClass<PipelineClass>                     ("Pipeline"),
-        zek::registerClass<VideoOutputClass>                  ("VideoOutput"),
         zek::registerClass<ProjectClass>                      ("Project"),
         zek::registerClass<ProjectDocumentClass>              ("ProjectDocument"),
-        zek::registerClass<ContentAreaClass>                  ("ContentArea"),
-        zek::registerClass<ContentMapVideoRasterizerClass>    ("ContentMapVideoRasterizer"),
-        zek::registerClass<ContentMapClass>                   ("ContentMap"),
-        zek::registerClass<MappingClass>                      ("Mapping"),
-        zek::registerClass<ProcessorCompoClass>               ("ProcessorCompo"),
-        zek::registerClass<PipelineNodeTypeClass>             ("PipelineNodeType"),
-        zek::registerClass<ChannelClass>                      ("Channel"),
-        zek::registerClass<Channel3dClass>                    ("Channel3d"),
         zek::registerClass<StageElementClass>                 ("StageElement"),
         zek::registerClass<RootStageElementClass>             ("RootStageElement"),
         zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
@@ -90,6 +79,7 @@ namespace
 
 PalvoSDKProjectLibrary::PalvoSDKProjectLibrary()
 {
+    addSubLibraries (*this, projectSubLibraries);
     addRegistrations (projectRegistrations);
     projectservices::createPipelineRenderer.install (&createPipelineRenderer);
     projectservices::getPipelineRenderer.install (&getPipelineRenderer);
@@ -102,6 +92,7 @@ PalvoSDKProjectLibrary::~PalvoSDKProjectLibrary()
     projectservices::getPipelineRenderer.remove (&getPipelineRenderer);
     projectservices::createPipelineRenderer.remove (&createPipelineRenderer);
     removeRegistrations (projectRegistrations);
+    removeSubLibraries (*this, projectSubLibraries);
 }
 
 } // namespace palvo

@@ -6,10 +6,9 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Project": the project pipeline and the stage, as far as they are
-    built: PipelineParameters, Pipeline, VideoOutput, Project and ProjectDocument, then the content
-    areas, maps, mappings and processor compos of the pipeline, its node types and channels, and the
-    stage's elements, in that order. Its destructor removes them in the reverse order. */
+/** The SDK's module library "Project": first its sub-library "Pipeline" (the pipeline's classes),
+    then Project and ProjectDocument and the stage's elements, in that order. Its destructor removes
+    its own classes in the reverse order, then the sub-library. */
 class PalvoSDKProjectLibrary : public zek::Library
 {
 public:

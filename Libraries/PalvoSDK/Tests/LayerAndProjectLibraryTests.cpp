@@ -147,14 +147,22 @@
 #include "PalvoSDK/Layer/Texture/SimpleModifiedTexture.h"
 #include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
+#include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
+#include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/ModifierStackChannel.h"
+#include "PalvoSDK/Project/Pipeline/MouseCrossVideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/RenderedVideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/VideoOutput.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
@@ -220,37 +228,61 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return ReferenceScene::getStaticClass(); } },
 };
 
-const LayerAndProjectRow projectLibraryRows[] =
+/** The pipeline library's classes, in its order. */
+const LayerAndProjectRow pipelineLibraryRows[] =
 {
-    { "PipelineParameters", "Element", false, nullptr,
-      { { "defaultTarget", "SceneTargetWeakPointer" }, { "default3dChannel", "WeakPointer(Channel3d)" },
-        { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" },
-        { "timeBase", "VideoTimeBase" }, { "disableAutomaticVideoOutput", "Boolean" } },
-      [] { return PipelineParameters::getStaticClass(); } },
-    { "Pipeline", "AnnotatedElement", false, nullptr,
-      { { "parameters", "PipelineParameters" }, { "channels", "OwnedVector(Channel)" }, { "virtualScreens", "OwnedVector(Mapping)" },
-        { "contentMaps", "OwnedVector(ContentMap)" }, { "processors", "OwnedVector(ProcessorCompo)" }, { "stage", "RootStageElement" },
-        { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" }, { "manualVideoOutputsCreation", "Trigger" } },
-      [] { return Pipeline::getStaticClass(); } },
-    { "VideoOutput", "Element", false, nullptr, { { "device", "DeviceSelector" } }, [] { return VideoOutput::getStaticClass(); } },
-    { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
-      [] { return Project::getStaticClass(); } },
-    { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
+    { "VideoRasterizerInfo", "Object", false, nullptr, {}, [] { return VideoRasterizerInfo::getStaticClass(); } },
+    { "VideoPostProcessor", "Element", true, nullptr, {}, [] { return VideoPostProcessor::getStaticClass(); } },
+    { "RenderedVideoPostProcessor", "VideoPostProcessor", true, nullptr, {}, [] { return RenderedVideoPostProcessor::getStaticClass(); } },
+    { "MouseCrossVideoPostProcessor", "RenderedVideoPostProcessor", false, nullptr, {},
+      [] { return MouseCrossVideoPostProcessor::getStaticClass(); } },
+    { "Mapping", "AnnotatedElement", true, nullptr, {}, [] { return Mapping::getStaticClass(); } },
+    // ContentAreaTargetFragmentModifier
     { "ContentArea", "Element", false, nullptr, { { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
     { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, {},
       [] { return ContentMapVideoRasterizer::getStaticClass(); } },
     { "ContentMap", "AnnotatedElement", false, nullptr,
       { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "isRequiredLocally", "Boolean" } },
       [] { return ContentMap::getStaticClass(); } },
-    { "Mapping", "AnnotatedElement", true, nullptr, {}, [] { return Mapping::getStaticClass(); } },
     { "ProcessorCompo", "Compo", false, "compo",
       { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
         { "isRequiredLocally", "Boolean" } },
       [] { return ProcessorCompo::getStaticClass(); } },
-    { "PipelineNodeType", "Enumeration", false, nullptr, {}, [] { return PipelineNodeType::getStaticClass(); } },
-    { "Channel", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" }, { "isRequiredLocally", "Boolean" } },
+    { "PixelizedTexture", "DecoratorTexture", false, nullptr, { { "resolution", "PixelSize" }, { "displayPixelEdges", "Boolean" } },
+      [] { return PixelizedTexture::getStaticClass(); } },
+    // PipelineSourceWeakPointer
+    { "VideoOutput", "Element", false, nullptr, { { "source", "WeakPointer(Element)" }, { "outputDevice", "VideoOutputDeviceSelector" } },
+      [] { return VideoOutput::getStaticClass(); } },
+    { "PipelineParameters", "Element", false, nullptr,
+      { { "defaultTarget", "SceneTargetWeakPointer" }, { "default3dChannel", "WeakPointer(Channel3d)" },
+        { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" },
+        { "timeBase", "VideoTimeBase" }, { "disableAutomaticVideoOutput", "Boolean" } },
+      [] { return PipelineParameters::getStaticClass(); } },
+    { "Channel", "AnnotatedElement", true, nullptr,
+      { { "opacity", "Percentage" }, { "signalMode", "VideoSignalMode" }, { "isDefaultTarget", "Boolean" }, { "isRequiredLocally", "Boolean" } },
       [] { return Channel::getStaticClass(); } },
-    { "Channel3d", "Channel", false, nullptr, {}, [] { return Channel3d::getStaticClass(); } },
+    { "Channel3d", "Channel", false, nullptr,
+      { { "currentCamera", "WeakPointer(Camera)" }, { "additionalOversize", "Option(Percentage)" }, { "discardCameraDataDelay", "Boolean" },
+        { "deprojectionDistance", "PositiveMeters" }, { "channels", "OwnedVector(Channel3d)" } },
+      [] { return Channel3d::getStaticClass(); } },
+    { "ModifierStackChannel", "Channel", false, nullptr, { { "resolution", "ImageResolution" } },
+      [] { return ModifierStackChannel::getStaticClass(); } },
+    { "ChannelData", "Object", true, nullptr, { { "channel", "WeakPointer(Channel)" } }, [] { return ChannelData::getStaticClass(); } },
+    { "Pipeline", "AnnotatedElement", false, nullptr,
+      { { "parameters", "PipelineParameters" }, { "channels", "OwnedVector(Channel)" }, { "virtualScreens", "OwnedVector(Mapping)" },
+        { "contentMaps", "OwnedVector(ContentMap)" }, { "processors", "OwnedVector(ProcessorCompo)" }, { "stage", "RootStageElement" },
+        { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" }, { "manualVideoOutputsCreation", "Trigger" } },
+      [] { return Pipeline::getStaticClass(); } },
+    { "PipelineNodeType", "Enumeration", false, nullptr, {}, [] { return PipelineNodeType::getStaticClass(); } },
+    // ContentAreaSelection
+    { "Channel3dSelection", "HierarchicalSelection(Channel3d)", false, nullptr, {}, [] { return Channel3dSelection::getStaticClass(); } },
+};
+
+const LayerAndProjectRow projectLibraryRows[] =
+{
+    { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
+      [] { return Project::getStaticClass(); } },
+    { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
     { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
     { "RootStageElement", "StageElement", false, nullptr, {}, [] { return RootStageElement::getStaticClass(); } },
     { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
@@ -666,6 +698,7 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVari
     expectLibrary ("PalvoSDK/Layer/Texture", layerTextureLibraryRows, std::size (layerTextureLibraryRows));
     expectLibrary ("PalvoSDK/Layer/Shape", layerShapeLibraryRows, std::size (layerShapeLibraryRows));
     expectLibrary ("PalvoSDK/Layer/Geometry", layerGeometryLibraryRows, std::size (layerGeometryLibraryRows));
+    expectLibrary ("PalvoSDK/Project/Pipeline", pipelineLibraryRows, std::size (pipelineLibraryRows));
     expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
 }
 
@@ -851,6 +884,51 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, RemovalTakesGeometryShapeAndTextureT
     EXPECT_EQ (zek::findClass ("ShaderBasedShapeGenerator(EmptyShape)"), nullptr);
     EXPECT_EQ (zek::findClass ("SurfaceComponent(SurfaceComponentShader)"), nullptr);
     EXPECT_EQ (zek::findClass ("SurfaceComponent"), nullptr);
+}
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, TheProjectLibraryAddsThePipelineFirstAndRemovesItAfterItsOwnClasses)
+{
+    auto* topLevel = zek::TopLevelLibrary::getInstance();
+    auto* project = topLevel->findLibraryByPath ("PalvoSDK/Project");
+    ASSERT_NE (project, nullptr);
+    ASSERT_GE (project->getNumSubLibraries(), 1);
+    EXPECT_EQ (project->getSubLibrary (0)->getLibraryName(), "Pipeline");
+    EXPECT_EQ (project->getSubLibrary (0), topLevel->findLibraryByPath ("PalvoSDK/Project/Pipeline"));
+
+    // The abstract classes of the pipeline make nothing by name.
+    for (const auto* name : { "Channel", "ChannelData", "VideoPostProcessor", "RenderedVideoPostProcessor", "Mapping" })
+    {
+        ASSERT_NE (zek::findClass (name), nullptr) << name;
+        EXPECT_EQ (create (name), nullptr) << name;
+    }
+
+    // A probe in the pipeline library goes after the pipeline's classes; by then the project's own
+    // classes are gone too.
+    std::vector<size_t> whenPipelineWent;
+    struct Probe : public zek::Library
+    {
+        explicit Probe (std::vector<size_t>& s) : stillRegistered (s) {}
+        ~Probe() override
+        {
+            const auto count = [] (const auto& rows)
+            {
+                return (size_t) std::count_if (std::begin (rows), std::end (rows), [] (auto& row) { return row.staticClass() != nullptr; });
+            };
+            stillRegistered = { count (pipelineLibraryRows), count (projectLibraryRows) };
+        }
+        juce::String getLibraryName() const override    { return "Probe"; }
+        std::vector<size_t>& stillRegistered;
+    };
+    project->getSubLibrary (0)->addLibrary (std::make_unique<Probe> (whenPipelineWent));
+
+    topLevel->removeLibrary ("PalvoSDK");
+    EXPECT_EQ (whenPipelineWent, (std::vector<size_t> { 0, 0 }));
+
+    for (const auto& row : pipelineLibraryRows)
+    {
+        EXPECT_EQ (zek::findClass (row.name), nullptr) << row.name;
+        EXPECT_EQ (row.staticClass(), nullptr) << row.name;
+    }
 }
 
 /** An element that is a scene target, as a content area of a project will be. */
@@ -1057,7 +1135,7 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, ATimelineCueCarriesItsDurationAndTim
     ASSERT_NE (output, nullptr);
     project->pipeline.outputs.append (output, true);
     EXPECT_EQ (project->pipeline.outputs.getNumElements(), 1);
-    EXPECT_TRUE (output->device.machine.isLocalMachine());
+    EXPECT_TRUE (output->outputDevice.machine.isLocalMachine());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/FramedSocketConnection.h"
@@ -434,7 +434,7 @@ protected:
     static juce::String firstOutputMachine (Project& project)
     {
         auto* output = dynamic_cast<VideoOutput*> (project.pipeline.outputs.getElement (0));
-        return output != nullptr ? output->device.machine.hostName.get() + ":" + juce::String (output->device.machine.port.getValue())
+        return output != nullptr ? output->outputDevice.machine.hostName.get() + ":" + juce::String (output->outputDevice.machine.port.getValue())
                                  : juce::String ("<none>");
     }
 
@@ -699,7 +699,7 @@ TEST_F (SessionCallsTest, JoiningASessionOfOneServerMakesItsOutputsNameThatServe
     // With two servers already, the outputs stay as they are.
     auto* output = dynamic_cast<VideoOutput*> (project.pipeline.outputs.getElement (0));
     ASSERT_NE (output, nullptr);
-    output->device.machine.setLocalMachine();
+    output->outputDevice.machine.setLocalMachine();
     status = perform (call);
     ASSERT_NE (status, nullptr);
     EXPECT_EQ (firstOutputMachine (project), ":1");

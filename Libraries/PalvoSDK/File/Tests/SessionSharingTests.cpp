@@ -10,7 +10,7 @@
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
@@ -410,7 +410,7 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
 
         for (int i = 0; i < pipeline.outputs.getNumElements(); ++i)
             if (auto* output = dynamic_cast<VideoOutput*> (pipeline.outputs.getElement (i)))
-                outputs.add (output->device.machine.toString() + " " + output->device.deviceName.get());
+                outputs.add (output->outputDevice.machine.toString() + " " + output->outputDevice.deviceName.get());
 
         return outputs;
     };

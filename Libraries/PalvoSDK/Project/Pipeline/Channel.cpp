@@ -7,8 +7,10 @@ namespace palvo
 
 Channel::Channel()
 {
-    isDefaultTarget.setParent (this);
-    isRequiredLocally.setParent (this);
+    opacity.setValue (1.0, zek::Notify::no);
+
+    for (auto* variable : std::initializer_list<zek::Object*> { &opacity, &signalMode, &isDefaultTarget, &isRequiredLocally })
+        variable->setParent (this);
 }
 
 Channel::~Channel() = default;
@@ -17,7 +19,11 @@ PALVO_DEFINE_STATIC_CLASS (Channel)
 
 ChannelClass::ChannelClass()
     : CppClassOf ({ "AnnotatedElement", true, {},
-                    { ZEK_VARIABLE (Channel, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }),
+                    { ZEK_VARIABLE (Channel, opacity, "Percentage", false,
+                                    { { "default", "1.0" }, { "advanced", "true" }, { "oftenAnimated", "true" },
+                                      { "displayInRedIfDifferentFromDefaultValue", "true" } }),
+                      ZEK_VARIABLE (Channel, signalMode, "VideoSignalMode", false),
+                      ZEK_VARIABLE (Channel, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }),
                       ZEK_VARIABLE (Channel, isRequiredLocally, "Boolean", true, { { "advanced", "true" } }) } })
 {
 }

@@ -1,29 +1,35 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
 #include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/Percentage.h"
 
 namespace palvo
 {
 
 //==============================================================================
-/** A channel of a pipeline: an element that scopes the elements inside it. Its two flags belong to
-    the pipeline, never to the user: `isDefaultTarget` is true exactly for the channel that the
-    pipeline parameters' `default3dChannel` designates, `isRequiredLocally` for the channels this
-    machine must render. Abstract. Rendering thread. */
+/** A channel of a pipeline: a named destination that content is pushed into during a frame, and an
+    element that scopes the elements inside it. `opacity` and `signalMode` say how it is shown. Its
+    two flags belong to the pipeline, never to the user: `isDefaultTarget` is true exactly for the
+    channel that the pipeline parameters' `default3dChannel` designates, `isRequiredLocally` for the
+    channels this machine must render. Abstract. Rendering thread. */
 class Channel : public AnnotatedElement
 {
 public:
     Channel();
     ~Channel() override;
 
+    zek::Percentage opacity;
+    VideoSignalMode signalMode;
     zek::Boolean isDefaultTarget, isRequiredLocally;
 
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "Channel": abstract, base "AnnotatedElement"; isDefaultTarget and isRequiredLocally
-    (Boolean, read-only, advanced). */
+/** The meta-class "Channel": abstract, base "AnnotatedElement"; opacity (Percentage, 1.0, advanced,
+    often animated, shown in red when changed), signalMode (VideoSignalMode), isDefaultTarget and
+    isRequiredLocally (Boolean, read-only, advanced). */
 class ChannelClass : public zek::CppClassOf<Channel, ChannelClass>
 { public: ChannelClass(); };
 

@@ -8,7 +8,7 @@
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
-#include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Document.h"
 #include "Zek/Core/Accessor.h"
@@ -194,7 +194,7 @@ VideoOutput* Pipeline::findVideoOutput (const RemoteMachineSelector& machine, co
 {
     for (auto* each : outputs.getElements())
         if (auto* output = dynamic_cast<VideoOutput*> (each))
-            if (output->device.machine.equals (machine) && output->device.deviceName.get() == outputName)
+            if (output->outputDevice.machine.equals (machine) && output->outputDevice.deviceName.get() == outputName)
                 return output;
 
     return nullptr;
@@ -203,14 +203,14 @@ VideoOutput* Pipeline::findVideoOutput (const RemoteMachineSelector& machine, co
 VideoOutput* Pipeline::createVideoOutput (const RemoteMachineSelector& machine, const juce::String& outputName)
 {
     auto* output = new VideoOutput();
-    output->device.setMachineAndDeviceName (machine, outputName);
+    output->outputDevice.setMachineAndDeviceName (machine, outputName);
 
-    const auto text = output->device.toString();
+    const auto text = output->outputDevice.toString();
     auto index = outputs.getNumElements();
 
     for (int i = 0; i < outputs.getNumElements(); ++i)
     {
-        if (auto* existing = dynamic_cast<VideoOutput*> (outputs.getElement (i)); existing != nullptr && existing->device.toString() > text)
+        if (auto* existing = dynamic_cast<VideoOutput*> (outputs.getElement (i)); existing != nullptr && existing->outputDevice.toString() > text)
         {
             index = i;
             break;
@@ -329,7 +329,7 @@ bool Pipeline::loadLegacyOutputsMap (zek::ObjectImporter& importer)
 
         auto output = std::make_unique<VideoOutput>();
         importer.pushState (entry->getVariableValue (keyIndex));
-        const auto loaded = importer.importObject (output->device);
+        const auto loaded = importer.importObject (output->outputDevice);
         importer.popState();
 
         if (! loaded)

@@ -15,7 +15,7 @@
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -202,14 +202,14 @@ TEST_F (PalvoSDKPipelineTest, AnOlderOutputsMapGivesOneOutputPerEntryAndAFailedM
                            reported)) << reported;
 
     ASSERT_EQ (pipeline->outputs.getNumElements(), 2);
-    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->device.deviceName.get(), "Main");
-    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (1))->device.deviceName.get(), "Side");
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->outputDevice.deviceName.get(), "Main");
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (1))->outputDevice.deviceName.get(), "Side");
     EXPECT_EQ (changes.changes, 1) << "the whole map is one change";
 
     // A key that is no selector: the load fails and the outputs stay.
     EXPECT_FALSE (loadText (*pipeline, "{outputs = {{key = {deviceName = \"Other\"}}, {key = 5}}}", reported));
     ASSERT_EQ (pipeline->outputs.getNumElements(), 2);
-    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->device.deviceName.get(), "Main");
+    EXPECT_EQ (dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0))->outputDevice.deviceName.get(), "Main");
 
     // The current form loads as usual.
     EXPECT_TRUE (loadText (*pipeline, "{outputs = {=> 'VideoOutput {label = \"New\"}}}", reported)) << reported;
@@ -275,7 +275,7 @@ TEST_F (PalvoSDKPipelineTest, OnlyTheSessionsMasterMakesTheOutputsByHandAndOnlyW
 
         for (auto* each : pipeline->outputs.getElements())
             if (auto* output = dynamic_cast<VideoOutput*> (each))
-                outputs.add (output->device.toString());
+                outputs.add (output->outputDevice.toString());
 
         return outputs;
     };

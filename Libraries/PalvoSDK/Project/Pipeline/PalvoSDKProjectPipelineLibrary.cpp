@@ -1,0 +1,69 @@
+#include "PalvoSDK/Project/Pipeline/PalvoSDKProjectPipelineLibrary.h"
+
+#include "PalvoSDK/Project/Pipeline/Channel.h"
+#include "PalvoSDK/Project/Pipeline/Channel3d.h"
+#include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
+#include "PalvoSDK/Project/Pipeline/ChannelData.h"
+#include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/ModifierStackChannel.h"
+#include "PalvoSDK/Project/Pipeline/MouseCrossVideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
+#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/RenderedVideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In registration order, each base of the module before the classes that derive from it;
+        removal walks it backwards. */
+    const zek::LibraryRegistration pipelineRegistrations[] =
+    {
+        zek::registerClass<VideoRasterizerInfoClass>              ("VideoRasterizerInfo"),
+        zek::registerClass<VideoPostProcessorClass>               ("VideoPostProcessor"),
+        zek::registerClass<RenderedVideoPostProcessorClass>       ("RenderedVideoPostProcessor"),
+        zek::registerClass<MouseCrossVideoPostProcessorClass>     ("MouseCrossVideoPostProcessor"),
+        zek::registerClass<MappingClass>                          ("Mapping"),
+        // zek::registerClass<ContentAreaTargetFragmentModifierClass> ("ContentAreaTargetFragmentModifier"),
+        zek::registerClass<ContentAreaClass>                      ("ContentArea"),
+        zek::registerClass<ContentMapVideoRasterizerClass>        ("ContentMapVideoRasterizer"),
+        zek::registerClass<ContentMapClass>                       ("ContentMap"),
+        zek::registerClass<ProcessorCompoClass>                   ("ProcessorCompo"),
+        zek::registerClass<PixelizedTextureClass>                 ("PixelizedTexture"),
+        // zek::registerClass<PipelineSourceWeakPointerClass>     ("PipelineSourceWeakPointer"),
+        zek::registerClass<VideoOutputClass>                      ("VideoOutput"),
+        zek::registerClass<PipelineParametersClass>               ("PipelineParameters"),
+        zek::registerClass<ChannelClass>                          ("Channel"),
+        zek::registerClass<Channel3dClass>                        ("Channel3d"),
+        zek::registerClass<ModifierStackChannelClass>             ("ModifierStackChannel"),
+        zek::registerClass<ChannelDataClass>                      ("ChannelData"),
+        zek::registerClass<PipelineClass>                         ("Pipeline"),
+        zek::registerClass<PipelineNodeTypeClass>                 ("PipelineNodeType"),
+        // zek::registerClass<ContentAreaSelectionClass>          ("ContentAreaSelection"),
+        zek::registerClass<Channel3dSelectionClass>               ("Channel3dSelection"),
+    };
+}
+
+PalvoSDKProjectPipelineLibrary::PalvoSDKProjectPipelineLibrary()
+{
+    addRegistrations (pipelineRegistrations);
+}
+
+PalvoSDKProjectPipelineLibrary::~PalvoSDKProjectPipelineLibrary()
+{
+    removeRegistrations (pipelineRegistrations);
+}
+
+std::unique_ptr<zek::Library> createPalvoSDKProjectPipelineLibrary()
+{
+    return std::make_unique<PalvoSDKProjectPipelineLibrary>();
+}
+
+} // namespace palvo
