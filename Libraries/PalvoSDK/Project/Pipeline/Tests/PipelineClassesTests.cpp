@@ -8,6 +8,7 @@
 #include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
@@ -92,6 +93,34 @@ TEST_F (PalvoSDKPipelineClassesTest, NewInstancesHoldTheDeclaredDefaults)
     auto* outputClass = VideoOutput::getStaticClass();
     EXPECT_EQ (outputClass->getStringAttribute ("mainValue", {}), "source");
     EXPECT_FALSE (outputClass->getBooleanAttribute (nullptr, "canHavePresets", true));
+}
+
+/** Checks that every variable object's class declares is a child of object. */
+void expectVariablesParented (zek::Object& object)
+{
+    auto* cls = object.getClass();
+    ASSERT_NE (cls, nullptr);
+
+    for (int i = 0; i < cls->getNumVariables(); ++i)
+        EXPECT_EQ (cls->getVariable (object, i)->getParent(), &object) << cls->getVariableDeclarationAt (i)->getName();
+}
+
+TEST_F (PalvoSDKPipelineClassesTest, PlainlyConstructedObjectsOwnTheirVariables)
+{
+    // The pipeline renderer keeps its rasterizer records, pixelized textures included, as members:
+    // made without their class, they still hold their variables.
+    VideoRasterizerInfo info;
+    EXPECT_EQ (info.cachedTextureVersion, -1);
+    EXPECT_FALSE (info.inRender);
+    EXPECT_EQ (info.pixelizedTexture.getParent(), &info);
+    EXPECT_TRUE (info.pixelizedTexture.displayPixelEdges.getValue());
+    expectVariablesParented (info.pixelizedTexture);
+
+    Channel3d channel;
+    ModifierStackChannel stack;
+    VideoOutput output;
+    for (auto* object : std::initializer_list<zek::Object*> { &channel, &stack, &output })
+        expectVariablesParented (*object);
 }
 
 TEST_F (PalvoSDKPipelineClassesTest, AStoredStateSetsTheVariablesAndSavesBackUnchanged)
