@@ -2,9 +2,12 @@
 // that saving and loading again gives the same object; the canvas of a modifier-stack channel and
 // the tree of the 3D-channel selection.
 
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/ModifierStackChannel.h"
+#include "PalvoSDK/Project/Pipeline/MouseCrossVideoPostProcessor.h"
 #include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
@@ -193,6 +196,21 @@ TEST_F (PalvoSDKPipelineClassesTest, AnOutputTakesItsDeviceFromTheCurrentAndTheO
         EXPECT_EQ (output.outputDevice.getParent(), &output);
         EXPECT_EQ (output.outputDevice.getClass(), zek::findClass ("VideoOutputDeviceSelector"));
         EXPECT_EQ (output.source.get(), nullptr);
+    }
+}
+
+TEST_F (PalvoSDKPipelineClassesTest, ARenderedPostProcessorWithoutGraphicsContextPassesItsInputOn)
+{
+    auto made = create ("MouseCrossVideoPostProcessor");
+    auto& processor = dynamic_cast<MouseCrossVideoPostProcessor&> (*made);
+    ContentMapVideoRasterizer rasterizer;
+    UniformTexture input;
+
+    // No rendering service gives a context: no pass, the picture goes on as it came, every time.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ (processor.process (rasterizer, &input, nullptr), &input);
+        EXPECT_FALSE (processor.beginPass (rasterizer));
     }
 }
 
