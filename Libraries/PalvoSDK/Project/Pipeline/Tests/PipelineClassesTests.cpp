@@ -2,12 +2,16 @@
 // that saving and loading again gives the same object; the canvas of a modifier-stack channel and
 // the tree of the 3D-channel selection.
 
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/ModifierStackChannel.h"
+#include "PalvoSDK/Project/Pipeline/MouseCrossVideoPostProcessor.h"
 #include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
+#include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
@@ -94,6 +98,34 @@ TEST_F (PalvoSDKPipelineClassesTest, NewInstancesHoldTheDeclaredDefaults)
     EXPECT_FALSE (outputClass->getBooleanAttribute (nullptr, "canHavePresets", true));
 }
 
+/** Checks that every variable object's class declares is a child of object. */
+void expectVariablesParented (zek::Object& object)
+{
+    auto* cls = object.getClass();
+    ASSERT_NE (cls, nullptr);
+
+    for (int i = 0; i < cls->getNumVariables(); ++i)
+        EXPECT_EQ (cls->getVariable (object, i)->getParent(), &object) << cls->getVariableDeclarationAt (i)->getName();
+}
+
+TEST_F (PalvoSDKPipelineClassesTest, PlainlyConstructedObjectsOwnTheirVariables)
+{
+    // The pipeline renderer keeps its rasterizer records, pixelized textures included, as members:
+    // made without their class, they still hold their variables.
+    VideoRasterizerInfo info;
+    EXPECT_EQ (info.cachedTextureVersion, -1);
+    EXPECT_FALSE (info.inRender);
+    EXPECT_EQ (info.pixelizedTexture.getParent(), &info);
+    EXPECT_TRUE (info.pixelizedTexture.displayPixelEdges.getValue());
+    expectVariablesParented (info.pixelizedTexture);
+
+    Channel3d channel;
+    ModifierStackChannel stack;
+    VideoOutput output;
+    for (auto* object : std::initializer_list<zek::Object*> { &channel, &stack, &output })
+        expectVariablesParented (*object);
+}
+
 TEST_F (PalvoSDKPipelineClassesTest, AStoredStateSetsTheVariablesAndSavesBackUnchanged)
 {
     struct Case { const char* className; const char* stateText; std::vector<std::pair<const char*, const char*>> expected; };
@@ -164,6 +196,21 @@ TEST_F (PalvoSDKPipelineClassesTest, AnOutputTakesItsDeviceFromTheCurrentAndTheO
         EXPECT_EQ (output.outputDevice.getParent(), &output);
         EXPECT_EQ (output.outputDevice.getClass(), zek::findClass ("VideoOutputDeviceSelector"));
         EXPECT_EQ (output.source.get(), nullptr);
+    }
+}
+
+TEST_F (PalvoSDKPipelineClassesTest, ARenderedPostProcessorWithoutGraphicsContextPassesItsInputOn)
+{
+    auto made = create ("MouseCrossVideoPostProcessor");
+    auto& processor = dynamic_cast<MouseCrossVideoPostProcessor&> (*made);
+    ContentMapVideoRasterizer rasterizer;
+    UniformTexture input;
+
+    // No rendering service gives a context: no pass, the picture goes on as it came, every time.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ (processor.process (rasterizer, &input, nullptr), &input);
+        EXPECT_FALSE (processor.beginPass (rasterizer));
     }
 }
 
