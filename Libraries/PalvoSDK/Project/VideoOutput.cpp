@@ -7,13 +7,15 @@ namespace palvo
 
 VideoOutput::VideoOutput()
 {
+    source.setParent (this);
     device.setParent (this);
 }
 
 PALVO_DEFINE_STATIC_CLASS (VideoOutput)
 
 VideoOutputClass::VideoOutputClass()
-    : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (VideoOutput, device, "DeviceSelector", false) } })
+    : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (VideoOutput, source, "WeakPointer(Element)", false),
+                                              ZEK_VARIABLE (VideoOutput, device, "DeviceSelector", false) } })
 {
 }
 
