@@ -53,6 +53,14 @@ protected:
         return pipeline;
     }
 
+    /** A data root made the root of the data space, where a pipeline finds its session. */
+    DataRootDirectory* installDataRoot()
+    {
+        auto* root = new DataRootDirectory();
+        service.dataSpace.setRootObject (root, true);
+        return root;
+    }
+
     /** Loads text into object and answers whether the load succeeded; what it reported goes to reported. */
     static bool loadText (zek::Object& object, const juce::String& text, juce::String& reported)
     {
@@ -286,8 +294,7 @@ TEST_F (PalvoSDKPipelineTest, AnExportWithoutDefaultsLeavesTheManualTriggerOut)
 
 TEST_F (PalvoSDKPipelineTest, OnlyTheSessionsMasterMakesTheOutputsByHandAndOnlyWithoutAutomaticOutputs)
 {
-    auto* root = new DataRootDirectory();
-    service.dataSpace.setRootObject (root, true);
+    auto* root = installDataRoot();
     auto* session = new Session();
     root->session.set (session, false);
     auto* master = test::appendSessionServer (*session, "stage", "10.0.0.2", 5190);
@@ -543,10 +550,8 @@ TEST_F (PalvoSDKPipelineTest, AnAddedContentMapHasThePixelSizeAndTheCanvasesCome
 
 TEST_F (PalvoSDKPipelineTest, AnAddedContentMapIsAttachedToThePipelinesSpace)
 {
-    auto* root = new DataRootDirectory();
-    service.dataSpace.setRootObject (root, true);
+    auto* root = installDataRoot();
     auto* pipeline = make<Pipeline> ("Pipeline");
-    root->session.set (nullptr, false);
     pipeline->setParent (root);
     pipeline->attach (&service.dataSpace, Pipeline::getStaticClass(), root);
 
@@ -561,8 +566,7 @@ TEST_F (PalvoSDKPipelineTest, AnAddedContentMapIsAttachedToThePipelinesSpace)
 
 TEST_F (PalvoSDKPipelineTest, TheLocalSessionServerIsTheOneThisMachineStandsForAlongItsSpares)
 {
-    auto* root = new DataRootDirectory();
-    service.dataSpace.setRootObject (root, true);
+    auto* root = installDataRoot();
     auto* session = new Session();
     root->session.set (session, false);
     auto* pipeline = make<Pipeline> ("Pipeline");
@@ -617,8 +621,7 @@ TEST_F (PalvoSDKPipelineTest, AnEngineDeviceFindsTheOutputSelectingItOrTheOutput
     configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Pipeline Test", "screen"), false);
     engine->configuration.additionalVideoOutputs.append (configuration, true);
 
-    auto* root = new DataRootDirectory();
-    service.dataSpace.setRootObject (root, true);
+    auto* root = installDataRoot();
     auto* session = new Session();
     root->session.set (session, false);
     auto* local = test::appendSessionServer (*session, "here", "", 1);
