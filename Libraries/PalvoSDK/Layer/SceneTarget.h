@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Type/Canvas.h"
+#include "Zek/Atomic/Boolean.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <set>
@@ -24,6 +25,11 @@ class TextureRenderer;
 class SceneTarget : public Canvas
 {
 public:
+    /** Whether the target is the one that takes what names no target: set by the pipeline (from
+        its parameters' `defaultTarget`), never by the user. The element that is the target
+        parents and declares it. */
+    zek::Boolean isDefaultTarget;
+
     /** The text that names the target for users. */
     virtual juce::String getFullName() const = 0;
     /** The gamma the target's picture is rendered with. */

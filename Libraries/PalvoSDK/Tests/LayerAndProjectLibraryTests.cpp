@@ -236,9 +236,9 @@ const LayerAndProjectRow pipelineLibraryRows[] =
     { "RenderedVideoPostProcessor", "VideoPostProcessor", true, nullptr, {}, [] { return RenderedVideoPostProcessor::getStaticClass(); } },
     { "MouseCrossVideoPostProcessor", "RenderedVideoPostProcessor", false, nullptr, {},
       [] { return MouseCrossVideoPostProcessor::getStaticClass(); } },
-    { "Mapping", "AnnotatedElement", true, nullptr, {}, [] { return Mapping::getStaticClass(); } },
+    { "Mapping", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" } }, [] { return Mapping::getStaticClass(); } },
     // ContentAreaTargetFragmentModifier
-    { "ContentArea", "Element", false, nullptr, { { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
+    { "ContentArea", "Element", false, nullptr, { { "isDefaultTarget", "Boolean" }, { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
     { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, {},
       [] { return ContentMapVideoRasterizer::getStaticClass(); } },
     { "ContentMap", "AnnotatedElement", false, nullptr,

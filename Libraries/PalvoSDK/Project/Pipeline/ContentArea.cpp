@@ -11,6 +11,7 @@ namespace palvo
 
 ContentArea::ContentArea()
 {
+    isDefaultTarget.setParent (this);
     areas.setParent (this);
 }
 
@@ -72,7 +73,9 @@ glm::vec2 ContentArea::getResolution() const
 PALVO_DEFINE_STATIC_CLASS (ContentArea)
 
 ContentAreaClass::ContentAreaClass()
-    : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (ContentArea, areas, "OwnedVector(ContentArea)", false) } })
+    : CppClassOf ({ "Element", false, {},
+                    { ZEK_VARIABLE (ContentArea, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }),
+                      ZEK_VARIABLE (ContentArea, areas, "OwnedVector(ContentArea)", false) } })
 {
 }
 

@@ -50,7 +50,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "ContentArea": base "Element"; areas (OwnedVector(ContentArea)). */
+/** The meta-class "ContentArea": base "Element"; isDefaultTarget (Boolean, read-only, advanced),
+    areas (OwnedVector(ContentArea)). */
 class ContentAreaClass : public zek::CppClassOf<ContentArea, ContentAreaClass>
 { public: ContentAreaClass(); };
 

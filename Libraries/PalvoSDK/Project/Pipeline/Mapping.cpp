@@ -5,10 +5,19 @@
 namespace palvo
 {
 
-Mapping::Mapping() = default;
+Mapping::Mapping()
+{
+    isDefaultTarget.setParent (this);
+}
+
+Mapping::~Mapping() = default;
 
 PALVO_DEFINE_STATIC_CLASS (Mapping)
 
-MappingClass::MappingClass() : CppClassOf ({ "AnnotatedElement", true, { { "friendlyName", "\"Content Mapping\"" } }, {} }) {}
+MappingClass::MappingClass()
+    : CppClassOf ({ "AnnotatedElement", true, { { "friendlyName", "\"Content Mapping\"" } },
+                    { ZEK_VARIABLE (Mapping, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }) } })
+{
+}
 
 } // namespace palvo

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Document.h"
@@ -20,30 +21,22 @@ namespace palvo
 
 namespace
 {
-    const juce::String preferencesHint = "\nPlease configure engine in the preferences(F11)";
-
-    bool sameTimeBase (const VideoTimeBase& a, const VideoTimeBase& b)
-    {
-        return a.p.getValue() == b.p.getValue() && a.q.getValue() == b.q.getValue();
-    }
-
-    /** Sets the flag `isDefaultTarget` of element, when it has one, notifying only a change. */
-    void setDefaultTargetFlag (zek::Object* element, bool isDefault)
-    {
-        if (element == nullptr)
-            return;
-
-        if (auto* flag = dynamic_cast<zek::Boolean*> (element->findVariable ("isDefaultTarget")))
-            flag->setValue (isDefault);
-    }
-
     void updateAreaFlags (ContentArea& area, const zek::Object* target)
     {
-        setDefaultTargetFlag (&area, &area == target);
+        area.isDefaultTarget.setValue (&area == target);
 
         for (int i = 0; i < area.areas.getNumElements(); ++i)
             if (auto* sub = area.areas.getTypedElement (i))
                 updateAreaFlags (*sub, target);
+    }
+
+    void collectAreaCanvases (ContentArea& area, std::vector<Canvas*>& canvases)
+    {
+        canvases.push_back (&area);
+
+        for (int i = 0; i < area.areas.getNumElements(); ++i)
+            if (auto* sub = area.areas.getTypedElement (i))
+                collectAreaCanvases (*sub, canvases);
     }
 
     /** The project an object belongs to: the nearest project at or above it, else the content of
@@ -69,82 +62,6 @@ namespace
         auto* dataRoot = getDataRootDirectory (&object);
         return dataRoot != nullptr ? dataRoot->getSession() : nullptr;
     }
-}
-
-//==============================================================================
-PipelineParameters::PipelineParameters()
-    : timeBase (50, 1)
-{
-    defaultContentQuality.gammaValue.setValue (1.0);
-    defaultContentQuality.pixelType.setValue (graphics::PixelType::hdr16Bits);
-    defaultProcessorQuality.gammaValue.setValue (2.2);
-    defaultProcessorQuality.pixelType.setValue (graphics::PixelType::clamped8Bits);
-
-    for (auto* variable : std::initializer_list<zek::Object*> { &defaultTarget, &default3dChannel, &defaultContentQuality,
-                                                                &defaultProcessorQuality, &timeBase, &disableAutomaticVideoOutput })
-        variable->setParent (this);
-}
-
-PipelineParameters::~PipelineParameters() = default;
-
-bool PipelineParameters::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
-{
-    if (name == "defaultTargetForCompos" || name == "defaultTextureResolution" || name == "defaultOutputResolution"
-         || name == "defaultVideoProjectorResolution" || name == "defaultLedScreenResolution")
-        return true;
-
-    if (name == "defaultTargetInScenes")
-        return importer.importObject (defaultTarget);
-
-    return Element::loadVariable (importer, name);
-}
-
-bool PipelineParameters::checkStatus (zek::SuccessStatus& result)
-{
-    if (! Element::checkStatus (result))
-        return false;
-
-    auto* configuration = getEngineConfiguration (*this);
-
-    if (configuration == nullptr)
-        return true;
-
-    const auto& requested = configuration->general.requestedFrameRate;
-
-    if (! sameTimeBase (timeBase, requested))
-    {
-        result.setWarning ("Project Timebase " + timeBase.toString() + " does not match requested frame rate "
-                            + requested.toString() + preferencesHint);
-        return false;
-    }
-
-    const auto& external = configuration->general.renderingClockAdvancedParameters.externalClockTimeBase;
-
-    if (external.p.getValue() == 0)
-        return true;
-
-    if (! sameTimeBase (external, requested))
-    {
-        result.setWarning ("External Clock Timebase " + external.toString() + " does not match requested frame rate "
-                            + requested.toString() + preferencesHint);
-        return false;
-    }
-
-    return true;
-}
-
-PALVO_DEFINE_STATIC_CLASS (PipelineParameters)
-
-//==============================================================================
-PipelineNodeType::PipelineNodeType (juce::int64 initialValue) : Enumeration (PipelineNodeTypeClass::getInstance(), initialValue) {}
-
-PALVO_DEFINE_STATIC_CLASS (PipelineNodeType)
-
-//==============================================================================
-void PipelineInvalidator::objectChanged (zek::Object& object, zek::Object& changedObject)
-{
-    if (&object == &changedObject && pipeline != nullptr)
-        pipeline->pipelineDirty.trig();
 }
 
 //==============================================================================
@@ -182,8 +99,9 @@ void Pipeline::updateDefaultTargetFlags()
         if (auto* map = dynamic_cast<ContentMap*> (contentMaps.getElement (i)))
             updateAreaFlags (map->rootArea, target);
 
-    for (auto* screen : virtualScreens.getElements())
-        setDefaultTargetFlag (screen, screen != nullptr && screen == target);
+    for (auto* each : virtualScreens.getElements())
+        if (auto* screen = dynamic_cast<Mapping*> (each))
+            screen->isDefaultTarget.setValue (screen == target);
 
     for (auto* each : channels.getElements())
         if (auto* c = dynamic_cast<Channel*> (each))
@@ -221,6 +139,88 @@ VideoOutput* Pipeline::createVideoOutput (const RemoteMachineSelector& machine, 
     return output;
 }
 
+VideoOutput* Pipeline::findVideoOutputForDevice (Device& device)
+{
+    for (auto* each : outputs.getElements())
+        if (auto* output = dynamic_cast<VideoOutput*> (each); output != nullptr && output->outputDevice.getDevice() == &device)
+            return output;
+
+    auto* server = findLocalSessionServer();
+    auto* engine = findEngine (*this);
+
+    if (server == nullptr || engine == nullptr)
+        return nullptr;
+
+    // A spare drives the outputs configured for the server it stands in for.
+    const auto deviceName = engine->configuration.getDeviceConfigurationName (device);
+
+    for (auto* each : outputs.getElements())
+        if (auto* output = dynamic_cast<VideoOutput*> (each);
+            output != nullptr && output->outputDevice.machine.hostName.get() == server->hostName.get()
+                && output->outputDevice.machine.port.getValue() == server->address.port.getValue()
+                && output->outputDevice.deviceName.get() == deviceName)
+            return output;
+
+    return nullptr;
+}
+
+SessionServer* Pipeline::findLocalSessionServer() const
+{
+    auto* engine = findEngine (*this);
+    auto* session = findSessionOf (*this);
+
+    if (engine == nullptr || ! engine->configuration.network.runServer.getValue() || session == nullptr)
+        return nullptr;
+
+    auto* server = session->findLocalServer();
+
+    // A loaded session is not checked for cycles of spares: the walk is bounded and gives up on one.
+    for (int steps = 0; server != nullptr; ++steps)
+    {
+        auto* primary = server->spareOf.get();
+
+        if (primary == nullptr)
+            return server;
+
+        if (steps >= SessionServer::maxNamedSpares)
+            return nullptr;
+
+        server = primary;
+    }
+
+    return nullptr;
+}
+
+ContentArea* Pipeline::addContentMap (int width, int height)
+{
+    auto* cls = ContentMap::getStaticClass();
+    auto* map = cls != nullptr ? dynamic_cast<ContentMap*> (cls->createObject()) : nullptr;
+
+    if (map == nullptr)
+        return nullptr;
+
+    map->rasterizer.resolution.setPixelSize (width, height);
+    contentMaps.append (map, true);
+    map->rootArea.attach (getSpace(), ContentArea::getStaticClass(), map);
+    return &map->rootArea;
+}
+
+void Pipeline::collectCanvases (std::vector<Canvas*>& canvases) const
+{
+    for (auto* each : contentMaps.getElements())
+        if (auto* map = dynamic_cast<ContentMap*> (each))
+            collectAreaCanvases (map->rootArea, canvases);
+
+    for (auto* screen : virtualScreens.getElements())
+        if (auto* canvas = dynamic_cast<Canvas*> (screen))
+            canvases.push_back (canvas);
+}
+
+void Pipeline::rebuild()
+{
+    invalidator.clearDependencies();
+}
+
 void Pipeline::createVideoOutputsManually()
 {
     auto* session = findSessionOf (*this);
@@ -242,8 +242,7 @@ void Pipeline::createVideoOutputsManually()
     for (auto& device : devices)
         createVideoOutput (device.machine, device.deviceName);
 
-    // The build that follows reads the new outputs.
-    pipelineDirty.trig();
+    rebuild();
 }
 
 bool Pipeline::load (zek::ObjectImporter& importer)
@@ -328,12 +327,23 @@ bool Pipeline::loadLegacyOutputsMap (zek::ObjectImporter& importer)
         }
 
         auto output = std::make_unique<VideoOutput>();
-        importer.pushState (entry->getVariableValue (keyIndex));
-        const auto loaded = importer.importObject (output->outputDevice);
-        importer.popState();
 
-        if (! loaded)
-            return false;
+        // The source keeps the address the map stored; it resolves once the pipeline is in place.
+        const auto valueIndex = entry->indexOfVariable ("value");
+
+        for (auto [index, target] : { std::pair<int, zek::Object*> { keyIndex, &output->outputDevice },
+                                      std::pair<int, zek::Object*> { valueIndex, &output->source } })
+        {
+            if (index < 0)
+                continue;
+
+            importer.pushState (entry->getVariableValue (index));
+            const auto loaded = importer.importObject (*target);
+            importer.popState();
+
+            if (! loaded)
+                return false;
+        }
 
         made.push_back (std::move (output));
     }
@@ -405,42 +415,6 @@ Pipeline* findPipeline (const zek::Object& object, bool fromSession)
 }
 
 //==============================================================================
-PipelineParametersClass::PipelineParametersClass()
-    : CppClassOf ({ "Element", false, { { "canHavePresets", "false" } },
-                    { ZEK_VARIABLE (PipelineParameters, defaultTarget, "SceneTargetWeakPointer", false),
-                      ZEK_VARIABLE (PipelineParameters, default3dChannel, "WeakPointer(Channel3d)", false),
-                      ZEK_VARIABLE (PipelineParameters, defaultContentQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }),
-                      ZEK_VARIABLE (PipelineParameters, defaultProcessorQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }),
-                      ZEK_VARIABLE (PipelineParameters, timeBase, "VideoTimeBase", false),
-                      ZEK_VARIABLE (PipelineParameters, disableAutomaticVideoOutput, "Boolean", false) } })
-{
-}
-
-void PipelineParametersClass::declareVariables (zek::ExecutionContext& context)
-{
-    CppClassOf::declareVariables (context);
-
-    const struct { const char* variable; const char* text; } defaults[] =
-    {
-        { "defaultContentQuality",   "{pixelType = \"hdr16Bits\", gammaValue = 1.0}" },
-        { "defaultProcessorQuality", "{pixelType = \"clamped8Bits\", gammaValue = 2.2}" },
-        { "timeBase",                "{p=50,q=1}" },
-    };
-
-    for (auto& d : defaults)
-        setVariableAttribute (d.variable, "default",
-                              zek::State::readFromText (context, d.text,
-                                                        juce::String ("Declaration of PipelineParameters::") + d.variable + "::default"));
-}
-
-PipelineNodeTypeClass::PipelineNodeTypeClass()
-{
-    int value = 0;
-
-    for (auto* name : { "mapping", "channel", "contentMap", "stageProcessor", "pipelineProcessor", "output" })
-        addElement (name, {}, value++);
-}
-
 PipelineClass::PipelineClass()
     : CppClassOf ({ "AnnotatedElement", false, { { "enableCopyPaste", "false" }, { "canHavePresets", "false" } },
                     { ZEK_VARIABLE (Pipeline, parameters, "PipelineParameters", false, { { "displayInElementTree", "true" } }),

@@ -1,86 +1,26 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Project/Pipeline/PipelineInvalidator.h"
+#include "PalvoSDK/Project/Pipeline/PipelineNodeType.h"
+#include "PalvoSDK/Project/Pipeline/PipelineParameters.h"
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/Type/Pipeline.h"
-#include "PalvoSDK/Type/RenderingParameters.h"
-#include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/AsyncTrigger.h"
-#include "Zek/Atomic/Boolean.h"
-#include "Zek/Atomic/Enumeration.h"
-#include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
-#include "Zek/Core/View.h"
-#include "Zek/Pointer/ObjectWeakPointer.h"
+
+#include <vector>
 
 namespace palvo
 {
 
-class Channel3d;
+class Canvas;
 class ContentArea;
-class Pipeline;
+class Device;
 class RemoteMachineSelector;
+class SessionServer;
 class VideoOutput;
-
-//==============================================================================
-/**
-    The parameters every part of a pipeline shares: the scene target and the 3D channel that take
-    what names no target (`defaultTarget`, `default3dChannel`), the quality of the contents and of
-    the processors (neither of which can be automatic), the project's `timeBase` (50/1) and whether
-    the pipeline makes its video outputs by itself. The status warns while the time base differs
-    from the frame rate the engine requests, or from its external clock. Complete without its class:
-    the constructor sets the declared defaults.
-*/
-class PipelineParameters : public Element
-{
-public:
-    PipelineParameters();
-    ~PipelineParameters() override;
-
-    SceneTargetWeakPointer defaultTarget;
-    zek::WeakPointer<Channel3d> default3dChannel;
-    RenderingParameters defaultContentQuality, defaultProcessorQuality;
-    VideoTimeBase timeBase;
-    zek::Boolean disableAutomaticVideoOutput;
-
-    /** The resolutions of older documents are accepted and dropped; "defaultTargetInScenes" loads
-        as `defaultTarget`. */
-    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
-    /** The element's check, then the time base against the engine's requested frame rate and
-        external clock: a mismatch is a warning, and the check fails. */
-    bool checkStatus (zek::SuccessStatus& status) override;
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-//==============================================================================
-/** The kinds of the nodes of a pipeline: "mapping" 0, "channel" 1, "contentMap" 2, "stageProcessor"
-    3 (a processor compo of the stage), "pipelineProcessor" 4 (one of the pipeline's `processors`),
-    "output" 5. */
-class PipelineNodeType : public zek::Enumeration
-{
-public:
-    enum : int { mapping = 0, channel, contentMap, stageProcessor, pipelineProcessor, output };
-
-    explicit PipelineNodeType (juce::int64 initialValue = mapping);
-    static zek::Class* getStaticClass() noexcept;
-};
-
-//==============================================================================
-/** Observes what the last build of a pipeline read (each declared variable) and, once the pipeline
-    is preloaded, fires its `pipelineDirty` on a change of one of them. */
-class PipelineInvalidator : public zek::ViewVariableDependenciesDeclarator
-{
-public:
-    PipelineInvalidator() = default;
-
-    /** The pipeline fired; null until its preload. */
-    Pipeline* pipeline = nullptr;
-
-    void objectChanged (zek::Object& object, zek::Object& changedObject) override;
-};
 
 //==============================================================================
 /**
@@ -89,8 +29,9 @@ public:
     `outputs`. `pipelineDirty` is fired when the pipeline must be rebuilt (by the invalidator, once
     preloaded, when something the last build read changes); `manualVideoOutputsCreation` makes the
     outputs again from the servers of the session, on its master only and only while automatic
-    outputs are disabled. Structure changes (default-target flags, outputs) happen on the rendering
-    service's thread only; made elsewhere, they wait for the triggers to reach it.
+    outputs are disabled. Structure changes (default-target flags, outputs, the rebuild) happen on
+    the rendering service's thread only: a change made elsewhere (in the user interface's mirror)
+    does nothing there and reaches the rendering service as a mirrored change, which acts there.
 */
 class Pipeline : public AnnotatedElement,
                  public PipelineMarker
@@ -126,10 +67,31 @@ public:
         the first output whose device text is greater, so that outputs made this way stay sorted. */
     VideoOutput* createVideoOutput (const RemoteMachineSelector& machine, const juce::String& outputName);
 
+    /** The output a device of the engine shows: the first whose device selector resolves to it; else,
+        when this machine has a session server, the first bound to that server's host name and port
+        (that of the server it stands in for, when it is a spare) under the name the engine's
+        configuration made the device with. Null when none. */
+    VideoOutput* findVideoOutputForDevice (Device& device);
+    /** The session's server for this machine while the engine runs its server: the one standing for
+        this machine, or, when that one is a spare, the server it backs up (followed along `spareOf`
+        to a server that is no spare, at most Session's maxNamedSpares steps and never round a
+        cycle). Null without engine server, session or local server. */
+    SessionServer* findLocalSessionServer() const;
+
+    /** A new content map whose rasterizer has that pixel size, appended to `contentMaps` (notifying);
+        its root area is attached to the pipeline's space under the map. Answers that root area. */
+    ContentArea* addContentMap (int width, int height);
+    /** Appends the canvas of every content area (each map's root area, then its sub-areas depth
+        first) and then of every virtual screen, in their vectors' order. */
+    void collectCanvases (std::vector<Canvas*>& canvases) const;
+
+    /** Forgets what the invalidator observed: the build that follows declares what it reads anew. */
+    void rebuild();
+
     //==============================================================================
     /** Every stored variable but `stage` in stored order, then `stage`; the logical and of all. */
     bool load (zek::ObjectImporter& importer) override;
-    /** `manualVideoOutputsCreation` is left out under omitDefaultValues. */
+    /** `manualVideoOutputsCreation` is left out under omitDefaultValues (the exporter option 2). */
     void exportVariable (zek::ObjectExporter& exporter, int index) const override;
     /** The names of older documents ("contentProcessors", "outputMaps", "mappers",
         "videoOutputDeviceWrappers") and the map form of "outputs" (device selectors to sources: one
@@ -160,21 +122,6 @@ private:
 Pipeline* findPipeline (const zek::Object& object, bool fromSession = false);
 
 //==============================================================================
-/** The meta-class "PipelineParameters": base "Element", no presets; defaultTarget
-    (SceneTargetWeakPointer), default3dChannel (WeakPointer(Channel3d)), defaultContentQuality and
-    defaultProcessorQuality (RenderingParameters, canBeAutomatic false), timeBase (VideoTimeBase,
-    "{p=50,q=1}"), disableAutomaticVideoOutput (Boolean). */
-class PipelineParametersClass : public zek::CppClassOf<PipelineParameters, PipelineParametersClass>
-{
-public:
-    PipelineParametersClass();
-    void declareVariables (zek::ExecutionContext& context) override;
-};
-
-/** The meta-class "PipelineNodeType": its six elements, no labels. */
-class PipelineNodeTypeClass : public zek::EnumerationClassOf<PipelineNodeType, PipelineNodeTypeClass>
-{ public: PipelineNodeTypeClass(); };
-
 /** The meta-class "Pipeline": base "AnnotatedElement", no copy and paste, no presets; parameters,
     channels, virtualScreens, contentMaps, processors, stage, outputs, pipelineDirty (not in the
     parameters), manualVideoOutputsCreation. */
