@@ -5,11 +5,15 @@
 #include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaSelection.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaTargetFragmentModifier.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
@@ -34,14 +38,18 @@ namespace
         zek::registerClass<VideoOutputClass>                  ("VideoOutput"),
         zek::registerClass<ProjectClass>                      ("Project"),
         zek::registerClass<ProjectDocumentClass>              ("ProjectDocument"),
+        zek::registerClass<VideoPostProcessorClass>           ("VideoPostProcessor"),
+        zek::registerClass<ContentAreaTargetFragmentModifierClass> ("ContentAreaTargetFragmentModifier"),
         zek::registerClass<ContentAreaClass>                  ("ContentArea"),
         zek::registerClass<ContentMapVideoRasterizerClass>    ("ContentMapVideoRasterizer"),
         zek::registerClass<ContentMapClass>                   ("ContentMap"),
         zek::registerClass<MappingClass>                      ("Mapping"),
         zek::registerClass<ProcessorCompoClass>               ("ProcessorCompo"),
+        zek::registerClass<PipelineSourceWeakPointerClass>    ("PipelineSourceWeakPointer"),
         zek::registerClass<PipelineNodeTypeClass>             ("PipelineNodeType"),
         zek::registerClass<ChannelClass>                      ("Channel"),
         zek::registerClass<Channel3dClass>                    ("Channel3d"),
+        zek::registerClass<ContentAreaSelectionClass>         ("ContentAreaSelection"),
         zek::registerClass<StageElementClass>                 ("StageElement"),
         zek::registerClass<RootStageElementClass>             ("RootStageElement"),
         zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),

@@ -148,10 +148,14 @@
 #include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaSelection.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaTargetFragmentModifier.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
@@ -236,21 +240,37 @@ const LayerAndProjectRow projectLibraryRows[] =
     { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
       [] { return Project::getStaticClass(); } },
     { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
-    { "ContentArea", "Element", false, nullptr, { { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
+    { "VideoPostProcessor", "Element", true, nullptr, {}, [] { return VideoPostProcessor::getStaticClass(); } },
+    { "ContentAreaTargetFragmentModifier", "FragmentModifier", false, nullptr,
+      { { "inverseWindowMatrix", "Matrix4d" }, { "maskTexture", "WeakPointer(Texture)" } },
+      [] { return ContentAreaTargetFragmentModifier::getStaticClass(); } },
+    { "ContentArea", "Element", false, nullptr,
+      { { "isDefaultTarget", "Boolean" }, { "resolution", "InheritableImageResolution" }, { "displayHelperWireframe", "Boolean" },
+        { "placement", "OwnedPointer(Placement2d)" }, { "placementTransform", "Homogeneous2dTransform" },
+        { "masks", "OwnedVector(TextureMask)" }, { "areas", "OwnedVector(ContentArea)" } },
+      [] { return ContentArea::getStaticClass(); } },
     { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, {},
       [] { return ContentMapVideoRasterizer::getStaticClass(); } },
     { "ContentMap", "AnnotatedElement", false, nullptr,
-      { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "isRequiredLocally", "Boolean" } },
+      { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "modifiers", "OwnedVector(TextureModifier)" },
+        { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
+        { "isRequiredLocally", "Boolean" }, { "currentCamera", "WeakPointer(Camera)" }, { "additionalOversize", "Option(Percentage)" },
+        { "discardCameraDataDelay", "Boolean" } },
       [] { return ContentMap::getStaticClass(); } },
-    { "Mapping", "AnnotatedElement", true, nullptr, {}, [] { return Mapping::getStaticClass(); } },
+    { "Mapping", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" }, { "resolution", "ImageResolution" } },
+      [] { return Mapping::getStaticClass(); } },
     { "ProcessorCompo", "Compo", false, "compo",
-      { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
-        { "isRequiredLocally", "Boolean" } },
+      { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "customPostProcessor", "OwnedPointer(VideoPostProcessor)" },
+        { "mousePosition", "Vector2d" }, { "prepassRendering", "Boolean" }, { "isRequiredLocally", "Boolean" } },
       [] { return ProcessorCompo::getStaticClass(); } },
+    { "PipelineSourceWeakPointer", "WeakPointer(Element)", false, nullptr, {},
+      [] { return PipelineSourceWeakPointer::getStaticClass(); } },
     { "PipelineNodeType", "Enumeration", false, nullptr, {}, [] { return PipelineNodeType::getStaticClass(); } },
     { "Channel", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" }, { "isRequiredLocally", "Boolean" } },
       [] { return Channel::getStaticClass(); } },
     { "Channel3d", "Channel", false, nullptr, {}, [] { return Channel3d::getStaticClass(); } },
+    { "ContentAreaSelection", "HierarchicalSelection(ContentArea)", false, nullptr, {},
+      [] { return ContentAreaSelection::getStaticClass(); } },
     { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
     { "RootStageElement", "StageElement", false, nullptr, {}, [] { return RootStageElement::getStaticClass(); } },
     { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },

@@ -1,0 +1,122 @@
+// The fragment modifier a content area pushes while a layer draws into it, pixel for pixel on
+// llvmpipe: an opaque white quad over an 8 × 8 target (8 bits, gamma 1) drawn under the modifier,
+// whose matrix takes the window onto the area's unit square and whose mask scales or discards.
+
+#include "PalvoSDK/Graphics/Tests/ColorShaderProbeFixture.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaTargetFragmentModifier.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace palvo
+{
+namespace
+{
+
+constexpr int side = 8;
+using Pixel = std::array<juce::uint8, 4>;
+
+class PalvoSDKContentAreaTargetFragmentModifierGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerGpuTest::SetUp();
+        makeRenderingServiceCurrent();
+        makeTarget (side);
+        colour.reset (make<test::UniformColourTestShader> ("UniformColourTestShader"));
+        modifier.reset (make<ContentAreaTargetFragmentModifier> ("ContentAreaTargetFragmentModifier"));
+        ASSERT_NE (colour, nullptr);
+        ASSERT_NE (modifier, nullptr);
+        colour->set (glm::vec4 (1.0f));
+        modifier->maskTexture.set (&mask, false);
+    }
+
+    void TearDown() override
+    {
+        modifier.reset();
+        colour.reset();
+        LayerGpuTest::TearDown();
+    }
+
+    /** The alpha of each pixel of the quad drawn under the modifier, rows bottom first. */
+    std::vector<int> drawAlphas()
+    {
+        std::vector<int> alphas;
+
+        if (! beginPass (glm::vec4 (0.0f)))
+            return alphas;
+
+        auto& renderer = *target->getGraphicsRenderer();
+        renderer.pushFragmentModifier (*modifier);
+
+        if (renderer.beginDraw (colour.get(), nullptr))
+        {
+            renderer.drawQuad();
+            renderer.endDraw();
+        }
+
+        renderer.popFragmentModifier();
+        target->endRendering (1);
+
+        for (const auto& pixel : readPixels())
+            alphas.push_back (pixel[3]);
+
+        return alphas;
+    }
+
+    /** Whether every pixel of the upper-right quarter has alpha inside and every other one outside. */
+    static void expectQuarters (const std::vector<int>& alphas, int inside, int outside)
+    {
+        ASSERT_EQ (alphas.size(), (size_t) (side * side));
+
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column)
+            {
+                const auto expected = row >= side / 2 && column >= side / 2 ? inside : outside;
+                EXPECT_LE (std::abs (alphas[(size_t) (row * side + column)] - expected), 1) << "row " << row << " column " << column;
+            }
+    }
+
+    const enginetest::ScopedTestClasses modifierClasses { "ContentAreaTargetFragmentModifierGpuTests",
+        { zek::registerClass<test::UniformColourTestShaderClass> ("UniformColourTestShader") } };
+
+    UniformTexture mask { 1.0, 1.0, 1.0, 1.0 };
+    std::unique_ptr<test::UniformColourTestShader> colour;
+    std::unique_ptr<ContentAreaTargetFragmentModifier> modifier;
+};
+
+TEST_F (PalvoSDKContentAreaTargetFragmentModifierGpuTest, OnlyFragmentsInsideTheAreaAndUnderItsMaskAreKept)
+{
+    // The identity takes the window's upper-right quarter onto the unit square.
+    struct Case { const char* name; double maskRed; int inside; };
+    const Case cases[] =
+    {
+        { "a full mask keeps the area as drawn", 1.0, 255 },
+        { "a mask of one half halves the alpha", 0.5, 128 },
+        { "a zero mask discards everything", 0.0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        mask.color.setRGBA (c.maskRed, 0.0, 0.0, 1.0);
+        expectQuarters (drawAlphas(), c.inside, 0);
+    }
+}
+
+TEST_F (PalvoSDKContentAreaTargetFragmentModifierGpuTest, TheMatrixPlacesTheAreaInTheWindow)
+{
+    // Normalised device coordinates onto the unit square: the whole window is inside.
+    const auto whole = glm::scale (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.5f, 0.5f, 0.0f)), glm::vec3 (0.5f, 0.5f, 1.0f));
+    modifier->inverseWindowMatrix.setMatrix (whole);
+    expectQuarters (drawAlphas(), 255, 255);
+
+    // Shifted by one unit to the right of the window: nothing is inside.
+    modifier->inverseWindowMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (-2.0f, 0.0f, 0.0f)));
+    expectQuarters (drawAlphas(), 0, 0);
+}
+
+} // namespace
+} // namespace palvo
