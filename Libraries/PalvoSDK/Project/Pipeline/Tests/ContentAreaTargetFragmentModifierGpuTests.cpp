@@ -66,17 +66,25 @@ protected:
         return alphas;
     }
 
-    /** Whether every pixel of the upper-right quarter has alpha inside and every other one outside. */
+    /** Expects every pixel of the upper-right quarter to have alpha inside and every other one
+        outside (within 1); tells the first pixel that does not and how many do not. */
     static void expectQuarters (const std::vector<int>& alphas, int inside, int outside)
     {
         ASSERT_EQ (alphas.size(), (size_t) (side * side));
+        int wrong = 0;
+        juce::String first;
 
         for (int row = 0; row < side; ++row)
             for (int column = 0; column < side; ++column)
             {
                 const auto expected = row >= side / 2 && column >= side / 2 ? inside : outside;
-                EXPECT_LE (std::abs (alphas[(size_t) (row * side + column)] - expected), 1) << "row " << row << " column " << column;
+                const auto actual = alphas[(size_t) (row * side + column)];
+
+                if (std::abs (actual - expected) > 1 && wrong++ == 0)
+                    first << "row " << row << " column " << column << ": alpha " << actual << " instead of " << expected;
             }
+
+        EXPECT_EQ (wrong, 0) << first;
     }
 
     const enginetest::ScopedTestClasses modifierClasses { "ContentAreaTargetFragmentModifierGpuTests",
