@@ -45,22 +45,8 @@ protected:
     {
         std::vector<int> alphas;
 
-        if (! beginPass (glm::vec4 (0.0f)))
-            return alphas;
-
-        auto& renderer = *target->getGraphicsRenderer();
-        renderer.pushFragmentModifier (*modifier);
-
-        if (renderer.beginDraw (colour.get(), nullptr))
-        {
-            renderer.drawQuad();
-            renderer.endDraw();
-        }
-
-        renderer.popFragmentModifier();
-        target->endRendering (1);
-
-        for (const auto& pixel : readPixels())
+        for (const auto& pixel : drawQuad (*colour, [this] (GraphicsRenderer& r) { r.pushFragmentModifier (*modifier); },
+                                           [] (GraphicsRenderer& r) { r.popFragmentModifier(); }))
             alphas.push_back (pixel[3]);
 
         return alphas;
