@@ -14,8 +14,7 @@ namespace palvo
 namespace
 {
 
-constexpr int side = 8;
-using Pixel = std::array<juce::uint8, 4>;
+constexpr int areaTargetSide = 8;
 
 class PalvoSDKContentAreaTargetFragmentModifierGpuTest : public layertest::LayerGpuTest
 {
@@ -24,7 +23,7 @@ protected:
     {
         LayerGpuTest::SetUp();
         makeRenderingServiceCurrent();
-        makeTarget (side);
+        makeTarget (areaTargetSide);
         colour.reset (make<test::UniformColourTestShader> ("UniformColourTestShader"));
         modifier.reset (make<ContentAreaTargetFragmentModifier> ("ContentAreaTargetFragmentModifier"));
         ASSERT_NE (colour, nullptr);
@@ -56,15 +55,15 @@ protected:
         outside (within 1); tells the first pixel that does not and how many do not. */
     static void expectQuarters (const std::vector<int>& alphas, int inside, int outside)
     {
-        ASSERT_EQ (alphas.size(), (size_t) (side * side));
+        ASSERT_EQ (alphas.size(), (size_t) (areaTargetSide * areaTargetSide));
         int wrong = 0;
         juce::String first;
 
-        for (int row = 0; row < side; ++row)
-            for (int column = 0; column < side; ++column)
+        for (int row = 0; row < areaTargetSide; ++row)
+            for (int column = 0; column < areaTargetSide; ++column)
             {
-                const auto expected = row >= side / 2 && column >= side / 2 ? inside : outside;
-                const auto actual = alphas[(size_t) (row * side + column)];
+                const auto expected = row >= areaTargetSide / 2 && column >= areaTargetSide / 2 ? inside : outside;
+                const auto actual = alphas[(size_t) (row * areaTargetSide + column)];
 
                 if (std::abs (actual - expected) > 1 && wrong++ == 0)
                     first << "row " << row << " column " << column << ": alpha " << actual << " instead of " << expected;
@@ -107,7 +106,7 @@ TEST_F (PalvoSDKContentAreaTargetFragmentModifierGpuTest, TheMatrixPlacesTheArea
     modifier->inverseWindowMatrix.setMatrix (whole);
     expectQuarters (drawAlphas(), 255, 255);
 
-    // Shifted by one unit to the right of the window: nothing is inside.
+    // The unit square moved past the right edge of the window: nothing is inside.
     modifier->inverseWindowMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (-2.0f, 0.0f, 0.0f)));
     expectQuarters (drawAlphas(), 0, 0);
 }
