@@ -20,8 +20,8 @@ class ContentMap;
     A part of a content map's picture and a scene target: the texture renderers of a scene name
     areas as their targets, and the map's pass draws into an area the textures aimed at it. Areas nest
     (`areas`); a map's root area is the map's own. A sub-area is placed in its parent by its 2D
-    `placement` (the whole parent by default) and may fix its own `resolution`; a root area shows
-    neither, and its resolution is not editable. `placementTransform` (read-only) takes the area's
+    `placement` (the whole parent by default) and may fix its own `resolution`; a root area hides
+    its placement and cannot edit its resolution. `placementTransform` (read-only) takes the area's
     unit square into the map's picture, `masks` cut it, `displayHelperWireframe` shows where the
     stage takes its content from, and the pipeline alone sets `isDefaultTarget` (read-only). As far
     as it is built here an area covers its whole map: its canvas is the map's rasterizer's, and a
