@@ -186,7 +186,7 @@ TEST_F (PalvoSDKPipelineNodeStateTest, EachNodeSavesAndLoadsBackTheSameState)
     }
 }
 
-TEST_F (PalvoSDKPipelineNodeStateTest, ASourcePointerSavesItsTargetAndEmptiesWithIt)
+TEST_F (PalvoSDKPipelineNodeStateTest, ASourcePointerIsOfItsOwnClassAndEmptiesWithItsTarget)
 {
     auto map = makeOwned<ContentMap> ("ContentMap");
     ASSERT_NE (map, nullptr);
