@@ -150,11 +150,14 @@
 #include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
 #include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaSelection.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaTargetFragmentModifier.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/ModifierStackChannel.h"
 #include "PalvoSDK/Project/Pipeline/MouseCrossVideoPostProcessor.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 #include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Pipeline/RenderedVideoPostProcessor.h"
@@ -236,22 +239,33 @@ const LayerAndProjectRow pipelineLibraryRows[] =
     { "RenderedVideoPostProcessor", "VideoPostProcessor", true, nullptr, {}, [] { return RenderedVideoPostProcessor::getStaticClass(); } },
     { "MouseCrossVideoPostProcessor", "RenderedVideoPostProcessor", false, nullptr, {},
       [] { return MouseCrossVideoPostProcessor::getStaticClass(); } },
-    { "Mapping", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" } }, [] { return Mapping::getStaticClass(); } },
-    // ContentAreaTargetFragmentModifier
-    { "ContentArea", "Element", false, nullptr, { { "isDefaultTarget", "Boolean" }, { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
+    { "Mapping", "AnnotatedElement", true, nullptr, { { "isDefaultTarget", "Boolean" }, { "resolution", "ImageResolution" } },
+      [] { return Mapping::getStaticClass(); } },
+    { "ContentAreaTargetFragmentModifier", "FragmentModifier", false, nullptr,
+      { { "inverseWindowMatrix", "Matrix4d" }, { "maskTexture", "WeakPointer(Texture)" } },
+      [] { return ContentAreaTargetFragmentModifier::getStaticClass(); } },
+    { "ContentArea", "Element", false, nullptr,
+      { { "isDefaultTarget", "Boolean" }, { "resolution", "InheritableImageResolution" }, { "displayHelperWireframe", "Boolean" },
+        { "placement", "OwnedPointer(Placement2d)" }, { "placementTransform", "Homogeneous2dTransform" },
+        { "masks", "OwnedVector(TextureMask)" }, { "areas", "OwnedVector(ContentArea)" } },
+      [] { return ContentArea::getStaticClass(); } },
     { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, {},
       [] { return ContentMapVideoRasterizer::getStaticClass(); } },
     { "ContentMap", "AnnotatedElement", false, nullptr,
-      { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "isRequiredLocally", "Boolean" } },
+      { { "rasterizer", "ContentMapVideoRasterizer" }, { "rootArea", "ContentArea" }, { "modifiers", "OwnedVector(TextureModifier)" },
+        { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
+        { "isRequiredLocally", "Boolean" }, { "currentCamera", "WeakPointer(Camera)" }, { "additionalOversize", "Option(Percentage)" },
+        { "discardCameraDataDelay", "Boolean" } },
       [] { return ContentMap::getStaticClass(); } },
     { "ProcessorCompo", "Compo", false, "compo",
-      { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "prepassRendering", "Boolean" },
-        { "isRequiredLocally", "Boolean" } },
+      { { "opacity", "Percentage" }, { "signalMonitor", "VideoSignalMonitor" }, { "customPostProcessor", "OwnedPointer(VideoPostProcessor)" },
+        { "mousePosition", "Vector2d" }, { "prepassRendering", "Boolean" }, { "isRequiredLocally", "Boolean" } },
       [] { return ProcessorCompo::getStaticClass(); } },
     { "PixelizedTexture", "DecoratorTexture", false, nullptr, { { "resolution", "PixelSize" }, { "displayPixelEdges", "Boolean" } },
       [] { return PixelizedTexture::getStaticClass(); } },
-    // PipelineSourceWeakPointer
-    { "VideoOutput", "Element", false, nullptr, { { "source", "WeakPointer(Element)" }, { "outputDevice", "VideoOutputDeviceSelector" } },
+    { "PipelineSourceWeakPointer", "WeakPointer(Element)", false, nullptr, {},
+      [] { return PipelineSourceWeakPointer::getStaticClass(); } },
+    { "VideoOutput", "Element", false, nullptr, { { "source", "PipelineSourceWeakPointer" }, { "outputDevice", "VideoOutputDeviceSelector" } },
       [] { return VideoOutput::getStaticClass(); } },
     { "PipelineParameters", "Element", false, nullptr,
       { { "defaultTarget", "SceneTargetWeakPointer" }, { "default3dChannel", "WeakPointer(Channel3d)" },
@@ -274,7 +288,8 @@ const LayerAndProjectRow pipelineLibraryRows[] =
         { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" }, { "manualVideoOutputsCreation", "Trigger" } },
       [] { return Pipeline::getStaticClass(); } },
     { "PipelineNodeType", "Enumeration", false, nullptr, {}, [] { return PipelineNodeType::getStaticClass(); } },
-    // ContentAreaSelection
+    { "ContentAreaSelection", "HierarchicalSelection(ContentArea)", false, nullptr, {},
+      [] { return ContentAreaSelection::getStaticClass(); } },
     { "Channel3dSelection", "HierarchicalSelection(Channel3d)", false, nullptr, {}, [] { return Channel3dSelection::getStaticClass(); } },
 };
 

@@ -25,6 +25,16 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "ProcessorCompo", "", "differs from the default instance" },
         { "ProcessorCompo", "signalMonitor", "round trip changed it" },
         { "ProcessorCompo", "signalMonitor", "round trip (read-only variables included) changed it" },
+        // A content area owns its 2D placement (below), and a content map its root area and its video
+        // signal monitor (above).
+        { "ContentArea", "", "differs from the default instance" },
+        { "ContentArea", "placement", "round trip changed it" },
+        { "ContentArea", "placement", "round trip (read-only variables included) changed it" },
+        { "ContentMap", "", "differs from the default instance" },
+        { "ContentMap", "rootArea", "round trip changed it" },
+        { "ContentMap", "rootArea", "round trip (read-only variables included) changed it" },
+        { "ContentMap", "signalMonitor", "round trip changed it" },
+        { "ContentMap", "signalMonitor", "round trip (read-only variables included) changed it" },
         // A texture layer made through its class owns a single texture renderer: no two texture layers
         // are equal, whatever they hold.
         { "TextureLayer", "", "differs from the default instance" },

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,33 @@ protected:
 
         target->bindAndClear ({ clear.r, clear.g, clear.b, clear.a }, false);
         return true;
+    }
+
+    /** A quad over the target, cleared to transparent black, drawn with shader between push and pop
+        (which get the target's renderer: fragment modifiers, states); the target's pixels, rows as
+        stored, or none when the pass cannot begin. */
+    std::vector<std::array<juce::uint8, 4>> drawQuad (FragmentColorShader& shader, const std::function<void (GraphicsRenderer&)>& push = {},
+                                                      const std::function<void (GraphicsRenderer&)>& pop = {})
+    {
+        if (! beginPass (glm::vec4 (0.0f)))
+            return {};
+
+        auto& renderer = *target->getGraphicsRenderer();
+
+        if (push)
+            push (renderer);
+
+        if (renderer.beginDraw (&shader, nullptr))
+        {
+            renderer.drawQuad();
+            renderer.endDraw();
+        }
+
+        if (pop)
+            pop (renderer);
+
+        target->endRendering (1);
+        return readPixels();
     }
 
     /** The target's pixels as bytes (red, green, blue, alpha), rows as stored. */

@@ -11,8 +11,9 @@ namespace palvo
 
 ContentArea::ContentArea()
 {
-    isDefaultTarget.setParent (this);
-    areas.setParent (this);
+    for (auto* variable : std::initializer_list<zek::Object*> { &isDefaultTarget, &resolution, &displayHelperWireframe, &placement,
+                                                                &placementTransform, &masks, &areas })
+        variable->setParent (this);
 }
 
 ContentArea::~ContentArea() = default;
@@ -20,6 +21,37 @@ ContentArea::~ContentArea() = default;
 ContentMap* ContentArea::getContentMap() const
 {
     return zek::findAncestorOfType<ContentMap> (*this, -1);
+}
+
+ContentArea* ContentArea::getParentArea() const
+{
+    // A sub-area's owner is its parent's `areas` vector.
+    auto* owner = getParent();
+    return owner != nullptr ? dynamic_cast<ContentArea*> (owner->getParent()) : nullptr;
+}
+
+bool ContentArea::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "enable3d")
+        return true;
+
+    return Element::loadVariable (importer, name);
+}
+
+bool ContentArea::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &resolution && getParentArea() == nullptr)
+        return false;
+
+    return Element::isVariableEditable (variable, declarator);
+}
+
+bool ContentArea::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &placement && getParentArea() == nullptr)
+        return false;
+
+    return Element::isVariableVisible (variable, declarator);
 }
 
 juce::String ContentArea::getFullName() const
@@ -75,6 +107,12 @@ PALVO_DEFINE_STATIC_CLASS (ContentArea)
 ContentAreaClass::ContentAreaClass()
     : CppClassOf ({ "Element", false, {},
                     { ZEK_VARIABLE (ContentArea, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }),
+                      ZEK_VARIABLE (ContentArea, resolution, "InheritableImageResolution", false),
+                      ZEK_VARIABLE (ContentArea, displayHelperWireframe, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (ContentArea, placement, "OwnedPointer(Placement2d)", false,
+                                    { { "default", "=> 'Parametric2dPlacement {scale = => 'SizePlacement2dScale {size={width=1.0,height=1.0}}}" } }),
+                      ZEK_VARIABLE (ContentArea, placementTransform, "Homogeneous2dTransform", true, { { "internal", "true" } }),
+                      ZEK_VARIABLE (ContentArea, masks, "OwnedVector(TextureMask)", false),
                       ZEK_VARIABLE (ContentArea, areas, "OwnedVector(ContentArea)", false) } })
 {
 }

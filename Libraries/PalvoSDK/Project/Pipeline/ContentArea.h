@@ -1,8 +1,14 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Graphics/Transform2d.h"
+#include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/Texture/TextureMask.h"
+#include "PalvoSDK/Type/ImageResolution.h"
+#include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace palvo
 {
@@ -13,9 +19,13 @@ class ContentMap;
 /**
     A part of a content map's picture and a scene target: the texture renderers of a scene name
     areas as their targets, and the map's pass draws into an area the textures aimed at it. Areas nest
-    (`areas`); a map's root area is the map's own. As far as it is built here an area covers its
-    whole map: its canvas is the map's rasterizer's, and a texture aimed at it is drawn over the
-    whole picture. Rendering thread.
+    (`areas`); a map's root area is the map's own. A sub-area is placed in its parent by its 2D
+    `placement` (the whole parent by default) and may fix its own `resolution`; a root area hides
+    its placement and cannot edit its resolution. `placementTransform` (read-only) takes the area's
+    unit square into the map's picture, `masks` cut it, `displayHelperWireframe` shows where the
+    stage takes its content from, and the pipeline alone sets `isDefaultTarget` (read-only). As far
+    as it is built here an area covers its whole map: its canvas is the map's rasterizer's, and a
+    texture aimed at it is drawn over the whole picture. Rendering thread.
 */
 class ContentArea : public Element,
                     public SceneTarget
@@ -24,10 +34,25 @@ public:
     ContentArea();
     ~ContentArea() override;
 
+    // isDefaultTarget is the scene target's; the area parents and declares it first.
+    InheritableImageResolution resolution;
+    zek::Boolean displayHelperWireframe;
+    zek::OwnedPointer<Placement2d> placement;
+    Homogeneous2dTransform placementTransform;
+    zek::OwnedVector<TextureMask> masks;
     zek::OwnedVector<ContentArea> areas;
 
     /** The content map the area belongs to, or null. */
     ContentMap* getContentMap() const;
+    /** The area whose `areas` hold this one, or null for a root area. */
+    ContentArea* getParentArea() const;
+
+    /** Older States: "enable3d" is gone. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+    /** `resolution` is editable only in a sub-area. */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+    /** `placement` is shown only in a sub-area. */
+    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
     /** The parent area's full name and this one's, joined by " -> "; the map's name for a root area. */
     juce::String getFullName() const override;
@@ -50,8 +75,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "ContentArea": base "Element"; isDefaultTarget (Boolean, read-only, advanced),
-    areas (OwnedVector(ContentArea)). */
+/** The meta-class "ContentArea": base "Element"; isDefaultTarget (Boolean, read-only), resolution
+    (InheritableImageResolution), displayHelperWireframe (Boolean, true), placement
+    (OwnedPointer(Placement2d), the whole parent), placementTransform (Homogeneous2dTransform, internal,
+    read-only), masks (OwnedVector(TextureMask)), areas (OwnedVector(ContentArea)). */
 class ContentAreaClass : public zek::CppClassOf<ContentArea, ContentAreaClass>
 { public: ContentAreaClass(); };
 

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
+#include "PalvoSDK/Layer/Texture/TextureModifier.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/Percentage.h"
+#include "Zek/Container/ObjectOption.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo
 {
@@ -30,9 +37,13 @@ public:
 /**
     Where the content of a project is rasterized before the stage shares it out: its `rasterizer`
     renders the pipeline renderer's root layer (the scene) into one picture, and its `rootArea` (a
-    scene target) is the part the scene's renderers draw into. `isRequiredLocally` (read-only) says
-    whether this machine must render it. Every part of the map is placed in the rasterizer's canvas.
-    The map owns its rasterizer and its root area. Rendering thread.
+    scene target) is the part the scene's renderers draw into. The picture then passes the texture
+    `modifiers`, the `opacity` and the video `signalMonitor`. With `prepassRendering` the pipeline
+    renders it every frame instead of on demand; `isRequiredLocally` (read-only) says whether this
+    machine must render it. `currentCamera` is the camera whose matrices the frames carry,
+    `additionalOversize` widens its field, and `discardCameraDataDelay` (true when made through the
+    class) takes a tracked camera's view from its tracker. Every part of the map is placed in the
+    rasterizer's canvas. The map owns its rasterizer and its root area. Rendering thread.
 */
 class ContentMap : public AnnotatedElement,
                    public CanvasProvider
@@ -43,7 +54,14 @@ public:
 
     ContentMapVideoRasterizer rasterizer;
     ContentArea rootArea;
+    zek::OwnedVector<TextureModifier> modifiers;
+    zek::Percentage opacity;
+    VideoSignalMonitor signalMonitor;
+    zek::Boolean prepassRendering;
     zek::Boolean isRequiredLocally;
+    zek::WeakPointer<Camera> currentCamera;
+    zek::Option<zek::Percentage> additionalOversize;
+    zek::Boolean discardCameraDataDelay;
 
     /** The gamma of the rasterizer's quality. */
     double getRenderingGamma() const;
@@ -54,6 +72,14 @@ public:
 
     bool isRenderable() const override                              { return true; }
 
+    /** Older States: the root area of the last "ContentAreaProcessorItem" of a "mapper"; "resolution",
+        "quality" and "alphaLayer" belong to the rasterizer; a "processor" is the rasterizer, whose
+        inherited resolution then becomes the fixed size it had; "customPostProcessor" and
+        "mousePosition" are gone. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+    /** "processor" is `rasterizer`. */
+    zek::Object* findVariable (const juce::String& name) const override;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -62,7 +88,10 @@ public:
 class ContentMapVideoRasterizerClass : public zek::CppClassOf<ContentMapVideoRasterizer, ContentMapVideoRasterizerClass>
 { public: ContentMapVideoRasterizerClass(); };
 /** The meta-class "ContentMap": base "AnnotatedElement", no presets; rasterizer
-    (ContentMapVideoRasterizer), rootArea (ContentArea), isRequiredLocally (Boolean, read-only, advanced). */
+    (ContentMapVideoRasterizer), rootArea (ContentArea), modifiers (OwnedVector(TextureModifier)),
+    opacity (Percentage, 1.0), signalMonitor (VideoSignalMonitor), prepassRendering (Boolean),
+    isRequiredLocally (Boolean, read-only, advanced), currentCamera (WeakPointer(Camera)),
+    additionalOversize (Option(Percentage), disabled), discardCameraDataDelay (Boolean, true). */
 class ContentMapClass : public zek::CppClassOf<ContentMap, ContentMapClass>
 { public: ContentMapClass(); };
 

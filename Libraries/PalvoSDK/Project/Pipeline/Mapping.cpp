@@ -8,6 +8,7 @@ namespace palvo
 Mapping::Mapping()
 {
     isDefaultTarget.setParent (this);
+    resolution.setParent (this);
 }
 
 Mapping::~Mapping() = default;
@@ -16,7 +17,8 @@ PALVO_DEFINE_STATIC_CLASS (Mapping)
 
 MappingClass::MappingClass()
     : CppClassOf ({ "AnnotatedElement", true, { { "friendlyName", "\"Content Mapping\"" } },
-                    { ZEK_VARIABLE (Mapping, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }) } })
+                    { ZEK_VARIABLE (Mapping, isDefaultTarget, "Boolean", true, { { "advanced", "true" } }),
+                      ZEK_VARIABLE (Mapping, resolution, "ImageResolution", false, { { "default", "{width=1024,height=1024}" } }) } })
 {
 }
 

@@ -5,11 +5,14 @@
 #include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
 #include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaSelection.h"
+#include "PalvoSDK/Project/Pipeline/ContentAreaTargetFragmentModifier.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/ModifierStackChannel.h"
 #include "PalvoSDK/Project/Pipeline/MouseCrossVideoPostProcessor.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 #include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Pipeline/RenderedVideoPostProcessor.h"
@@ -31,13 +34,13 @@ namespace
         zek::registerClass<RenderedVideoPostProcessorClass>       ("RenderedVideoPostProcessor"),
         zek::registerClass<MouseCrossVideoPostProcessorClass>     ("MouseCrossVideoPostProcessor"),
         zek::registerClass<MappingClass>                          ("Mapping"),
-        // zek::registerClass<ContentAreaTargetFragmentModifierClass> ("ContentAreaTargetFragmentModifier"),
+        zek::registerClass<ContentAreaTargetFragmentModifierClass> ("ContentAreaTargetFragmentModifier"),
         zek::registerClass<ContentAreaClass>                      ("ContentArea"),
         zek::registerClass<ContentMapVideoRasterizerClass>        ("ContentMapVideoRasterizer"),
         zek::registerClass<ContentMapClass>                       ("ContentMap"),
         zek::registerClass<ProcessorCompoClass>                   ("ProcessorCompo"),
         zek::registerClass<PixelizedTextureClass>                 ("PixelizedTexture"),
-        // zek::registerClass<PipelineSourceWeakPointerClass>     ("PipelineSourceWeakPointer"),
+        zek::registerClass<PipelineSourceWeakPointerClass>        ("PipelineSourceWeakPointer"),
         zek::registerClass<VideoOutputClass>                      ("VideoOutput"),
         zek::registerClass<PipelineParametersClass>               ("PipelineParameters"),
         zek::registerClass<ChannelClass>                          ("Channel"),
@@ -46,7 +49,7 @@ namespace
         zek::registerClass<ChannelDataClass>                      ("ChannelData"),
         zek::registerClass<PipelineClass>                         ("Pipeline"),
         zek::registerClass<PipelineNodeTypeClass>                 ("PipelineNodeType"),
-        // zek::registerClass<ContentAreaSelectionClass>          ("ContentAreaSelection"),
+        zek::registerClass<ContentAreaSelectionClass>             ("ContentAreaSelection"),
         zek::registerClass<Channel3dSelectionClass>               ("Channel3dSelection"),
     };
 }

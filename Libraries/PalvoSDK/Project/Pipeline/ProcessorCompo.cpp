@@ -1,28 +1,59 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectImporter.h"
 
 namespace palvo
 {
 
 ProcessorCompo::ProcessorCompo() : opacity (1.0)
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &opacity, &signalMonitor, &prepassRendering, &isRequiredLocally })
+    for (auto* variable : std::initializer_list<zek::Object*> { &opacity, &signalMonitor, &customPostProcessor, &mousePosition,
+                                                                &prepassRendering, &isRequiredLocally })
         variable->setParent (this);
+
+    // A processor's picture goes to outputs: 8 bits, display gamma, no alpha (the declared default).
+    rasterizer.alphaLayer.setValue (false);
+    rasterizer.quality.gammaValue.setValue (2.2);
+    rasterizer.quality.pixelType.setValue (graphics::PixelType::clamped8Bits);
 }
 
 ProcessorCompo::~ProcessorCompo() = default;
+
+bool ProcessorCompo::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "resolution" || name == "quality" || name == "alphaLayer")
+        return rasterizer.loadVariable (importer, name);
+
+    if (name == "renderedToTexture" || name == "rasterized" || name == "perspectiveQuad")
+        return true;
+
+    return Compo::loadVariable (importer, name);
+}
 
 PALVO_DEFINE_STATIC_CLASS (ProcessorCompo)
 
 ProcessorCompoClass::ProcessorCompoClass()
     : CppClassOf ({ "Compo", false, { { "mainValue", "\"opacity\"" }, { "secondValue", "\"signalMonitor\"" } },
                     { ZEK_VARIABLE (ProcessorCompo, opacity, "Percentage", false,
-                                    { { "default", "1.0" }, { "advanced", "true" }, { "oftenAnimated", "true" } }),
+                                    { { "default", "1.0" }, { "advanced", "true" }, { "oftenAnimated", "true" },
+                                      { "displayInRedIfDifferentFromDefaultValue", "true" } }),
                       ZEK_VARIABLE (ProcessorCompo, signalMonitor, "VideoSignalMonitor", false),
+                      ZEK_VARIABLE (ProcessorCompo, customPostProcessor, "OwnedPointer(VideoPostProcessor)", false,
+                                    { { "displayInElementTree", "true" } }),
+                      ZEK_VARIABLE (ProcessorCompo, mousePosition, "Vector2d", true, { { "advanced", "true" }, { "internal", "true" } }),
                       ZEK_VARIABLE (ProcessorCompo, prepassRendering, "Boolean", false, { { "advanced", "true" } }),
                       ZEK_VARIABLE (ProcessorCompo, isRequiredLocally, "Boolean", true, { { "advanced", "true" } }) } })
 {
+}
+
+void ProcessorCompoClass::declareVariables (zek::ExecutionContext& context)
+{
+    CppClassOf::declareVariables (context);
+
+    setVariableAttribute ("rasterizer", "default",
+                          zek::State::readFromText (context, "{alphaLayer=false, quality = {pixelType = \"clamped8Bits\", gammaValue = 2.2}}",
+                                                    "Declaration of ProcessorCompo::rasterizer::default"));
 }
 
 } // namespace palvo

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Graphics/Type/Vector2d.h"
 #include "PalvoSDK/Engine/Device/Video/VideoSignalMonitor.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Percentage.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace palvo
 {
@@ -11,11 +14,14 @@ namespace palvo
 //==============================================================================
 /**
     A composition placed in the pipeline between the content and a consumer (a video output, a stage
-    display): the pipeline renders its rasterizer, whose picture passes its `opacity` and its video
-    `signalMonitor` (content, a test pattern, black, white or a frozen frame) on its way out. With
-    `prepassRendering` the pipeline renders it every frame instead of on demand; `isRequiredLocally`
-    (read-only) says whether this machine must render it. It scopes the elements inside it. As far as
-    it is built here it holds these and adds nothing to a composition's drawing.
+    display): the pipeline renders its rasterizer, whose picture passes its `customPostProcessor`
+    (owned, may be empty), its `opacity` and its video `signalMonitor` (content, a test pattern,
+    black, white or a frozen frame) on its way out. `mousePosition` (read-only) is the pointer over
+    the picture in unit coordinates, (0, 0) and (1, 1) at opposite corners. With `prepassRendering`
+    the pipeline renders it every frame instead of on demand; `isRequiredLocally` (read-only) says
+    whether this machine must render it. Its rasterizer renders 8-bit pictures with gamma 2.2 and no
+    alpha unless told otherwise. It scopes the elements inside it. As far as it is built here it holds
+    these and adds nothing to a composition's drawing.
 */
 class ProcessorCompo : public Compo
 {
@@ -25,16 +31,28 @@ public:
 
     zek::Percentage opacity;
     VideoSignalMonitor signalMonitor;
+    zek::OwnedPointer<VideoPostProcessor> customPostProcessor;
+    graphics::Vector2d mousePosition;
     zek::Boolean prepassRendering;
     zek::Boolean isRequiredLocally;
+
+    /** Older States: "resolution", "quality" and "alphaLayer" belong to the rasterizer;
+        "renderedToTexture", "rasterized" and "perspectiveQuad" are gone. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** The meta-class "ProcessorCompo": base "Compo", mainValue "opacity", secondValue "signalMonitor";
-    opacity (Percentage, 1.0), signalMonitor (VideoSignalMonitor), prepassRendering (Boolean),
-    isRequiredLocally (Boolean, read-only). */
+    opacity (Percentage, 1.0), signalMonitor (VideoSignalMonitor), customPostProcessor
+    (OwnedPointer(VideoPostProcessor)), mousePosition (Vector2d, internal, read-only), prepassRendering
+    (Boolean), isRequiredLocally (Boolean, read-only); the inherited rasterizer defaults to no alpha,
+    8 bits and gamma 2.2. */
 class ProcessorCompoClass : public zek::CppClassOf<ProcessorCompo, ProcessorCompoClass>
-{ public: ProcessorCompoClass(); };
+{
+public:
+    ProcessorCompoClass();
+    void declareVariables (zek::ExecutionContext& context) override;
+};
 
 } // namespace palvo

@@ -26,7 +26,7 @@ PALVO_DEFINE_STATIC_CLASS (VideoOutput)
 
 VideoOutputClass::VideoOutputClass()
     : CppClassOf ({ "Element", false, { { "mainValue", "\"source\"" }, { "canHavePresets", "false" } },
-                    { ZEK_VARIABLE (VideoOutput, source, "WeakPointer(Element)", false),
+                    { ZEK_VARIABLE (VideoOutput, source, "PipelineSourceWeakPointer", false),
                       ZEK_VARIABLE (VideoOutput, outputDevice, "VideoOutputDeviceSelector", false) } })
 {
 }

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDeviceSelector.h"
-#include "Zek/Pointer/ObjectWeakPointer.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 
 namespace palvo
 {
@@ -18,7 +18,7 @@ public:
     VideoOutput();
     ~VideoOutput() override;
 
-    zek::WeakPointer<Element> source;
+    PipelineSourceWeakPointer source;
     VideoOutputDeviceSelector outputDevice;
 
     /** The selector of older documents, "device", is `outputDevice`. */
@@ -28,7 +28,7 @@ public:
 };
 
 /** The meta-class "VideoOutput": base "Element", main value `source`, no presets; source (the
-    pipeline node shown, WeakPointer(Element)), outputDevice (VideoOutputDeviceSelector). */
+    pipeline node shown, PipelineSourceWeakPointer), outputDevice (VideoOutputDeviceSelector). */
 class VideoOutputClass : public zek::CppClassOf<VideoOutput, VideoOutputClass>
 { public: VideoOutputClass(); };
 

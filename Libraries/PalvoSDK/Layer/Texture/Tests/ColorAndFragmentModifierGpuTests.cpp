@@ -108,32 +108,6 @@ protected:
         LayerGpuTest::TearDown();
     }
 
-    /** A quad over the target, cleared to transparent black, drawn with shader between push and pop
-        (which get the renderer); its pixels, rows bottom first. */
-    std::vector<Pixel> drawQuad (FragmentColorShader& shader, const std::function<void (GraphicsRenderer&)>& push = {},
-                                 const std::function<void (GraphicsRenderer&)>& pop = {})
-    {
-        if (! beginPass (glm::vec4 (0.0f)))
-            return {};
-
-        auto& renderer = *target->getGraphicsRenderer();
-
-        if (push)
-            push (renderer);
-
-        if (renderer.beginDraw (&shader, nullptr))
-        {
-            renderer.drawQuad();
-            renderer.endDraw();
-        }
-
-        if (pop)
-            pop (renderer);
-
-        target->endRendering (1);
-        return readPixels();
-    }
-
     /** The pixels of texture drawn over the target. */
     std::vector<Pixel> drawTexture (Texture& texture)
     {
