@@ -12,11 +12,8 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/Stage/MappingStageElement.h"
+#include "PalvoSDK/Project/Stage/PalvoSDKProjectStageLibrary.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
-#include "PalvoSDK/Project/Stage/RootStageElement.h"
-#include "PalvoSDK/Project/Stage/StageElement.h"
-#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Project/VideoOutput.h"
 
@@ -42,11 +39,6 @@ namespace
         zek::registerClass<PipelineNodeTypeClass>             ("PipelineNodeType"),
         zek::registerClass<ChannelClass>                      ("Channel"),
         zek::registerClass<Channel3dClass>                    ("Channel3d"),
-        zek::registerClass<StageElementClass>                 ("StageElement"),
-        zek::registerClass<RootStageElementClass>             ("RootStageElement"),
-        zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
-        zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
-        zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
     };
 
     //==============================================================================
@@ -90,6 +82,7 @@ namespace
 
 PalvoSDKProjectLibrary::PalvoSDKProjectLibrary()
 {
+    addLibrary (std::unique_ptr<zek::Library> (createPalvoSDKProjectStageLibrary()));
     addRegistrations (projectRegistrations);
     projectservices::createPipelineRenderer.install (&createPipelineRenderer);
     projectservices::getPipelineRenderer.install (&getPipelineRenderer);
