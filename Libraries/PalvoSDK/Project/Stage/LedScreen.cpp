@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Stage/LedScreen.h"
 
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -12,6 +13,27 @@ LedScreen::LedScreen()
 }
 
 LedScreen::~LedScreen() = default;
+
+Geometry* LedScreen::getGeometry()
+{
+    auto* generator = geometryGenerator.get();
+    return generator != nullptr ? generator->getGeometry() : nullptr;
+}
+
+int LedScreen::getSide()
+{
+    return SurfaceSide::both;
+}
+
+juce::int64 LedScreen::getGeometryVersion()
+{
+    auto version = geometryGenerator.getNumChanges();
+
+    if (auto* generator = geometryGenerator.get())
+        version += generator->getChangeCount() + 166451;
+
+    return version;
+}
 
 void LedScreen::setGeometryGenerator (GeometryGenerator* generator)
 {

@@ -25,6 +25,14 @@ public:
 
     zek::OwnedPointer<GeometryGenerator> geometryGenerator;
 
+    /** The geometry of `geometryGenerator` for users outside a layer; null without a generator. */
+    Geometry* getGeometry() override;
+    /** Both sides. */
+    int getSide() override;
+    /** The changes of the `geometryGenerator` pointer, plus the generator's change count and
+        166451 when there is one. */
+    juce::int64 getGeometryVersion() override;
+
     /** Sets `geometryGenerator`, with a change. */
     void setGeometryGenerator (GeometryGenerator* generator);
 

@@ -12,6 +12,8 @@
 namespace palvo
 {
 
+class Geometry;
+
 //==============================================================================
 /**
     The base of the stage elements that show content of the pipeline on a piece of the stage
@@ -19,7 +21,8 @@ namespace palvo
     compo (shown only while the source is that compo), the `locators` placed on it (with
     `displayLocators`, shown only once there are locators) and the flags of its `connectedSides`.
     Its `alphaTest` (threshold 0.01, not saved) cuts the quad a display without triangles draws.
-    Abstract. Rendering thread, except editing.
+    Each kind says what geometry it shows and on which side. Abstract. Rendering thread, except
+    editing.
 */
 class StageDisplay : public DefaultCanvasProvider<StageElement>
 {
@@ -34,6 +37,13 @@ public:
     QuadrilateralSides connectedSides;
 
     AlphaTestFragmentModifier alphaTest;
+
+    /** The geometry the display shows, or null. */
+    virtual Geometry* getGeometry() = 0;
+    /** The SurfaceSide value to draw: 0 front, 1 back, 2 both. */
+    virtual int getSide() = 0;
+    /** A number that changes whenever the displayed geometry changes. */
+    virtual juce::int64 getGeometryVersion() = 0;
 
     /** The processor only while the source is this display's own; the locators' display switch
         only while there are locators; the rest as the class declares. */

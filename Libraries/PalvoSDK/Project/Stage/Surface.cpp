@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Stage/Surface.h"
 
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -16,6 +17,36 @@ Surface::Surface()
 }
 
 Surface::~Surface() = default;
+
+Geometry* Surface::getGeometry()
+{
+    auto* generator = geometry.get();
+    return generator != nullptr ? generator->getGeometry() : nullptr;
+}
+
+int Surface::getSide()
+{
+    auto* user = renderer.get();
+
+    if (user == nullptr)
+        return SurfaceSide::front;
+
+    for (int i = 0; i < user->getNumVariables(); ++i)
+        if (auto* side = dynamic_cast<SurfaceSide*> (user->getVariable (i)))
+            return (int) side->getValue();
+
+    return SurfaceSide::front;
+}
+
+juce::int64 Surface::getGeometryVersion()
+{
+    auto version = geometry.getNumChanges();
+
+    if (auto* generator = geometry.get())
+        version += generator->getChangeCount() + 166451;
+
+    return version;
+}
 
 bool Surface::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {

@@ -31,6 +31,15 @@ public:
     Surface3dMappingFragmentColorShader shader;
     UVMapping uvMapping;
 
+    /** The geometry of `geometry` for users outside a layer; null without a generator. */
+    Geometry* getGeometry() override;
+    /** The side of the renderer: its first SurfaceSide variable, front without renderer or side
+        (and, until references are followed, for a renderer that references another). */
+    int getSide() override;
+    /** The changes of the `geometry` pointer, plus the generator's change count and 166451 when
+        there is one. */
+    juce::int64 getGeometryVersion() override;
+
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     /** Also answers the older name of `locators`. */
     zek::Object* findVariable (const juce::String& name) const override;

@@ -3,6 +3,8 @@
 // display variables shown by their content) hold.
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
+#include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Project/Stage/FixtureStageElement.h"
 #include "PalvoSDK/Project/Stage/FixtureType.h"
 #include "PalvoSDK/Project/Stage/GroupStageElement.h"
@@ -40,6 +42,15 @@ public:
 };
 
 class StageTestFixture : public FixtureStageElement {};
+
+/** A geometry user that draws nothing, on the side it declares. */
+class StageTestSidedUser : public GeometryLayerUser
+{
+public:
+    StageTestSidedUser()                                        { side.setParent (this); }
+    bool acceptsGeometryType (juce::int64) override             { return true; }
+    SurfaceSide side;
+};
 class StageTestLedScreen : public LedScreen {};
 
 class StageTestFixtureTypeClass : public zek::CppClassOf<StageTestFixtureType, StageTestFixtureTypeClass>
@@ -47,6 +58,13 @@ class StageTestFixtureTypeClass : public zek::CppClassOf<StageTestFixtureType, S
 
 class StageTestFixtureClass : public zek::CppClassOf<StageTestFixture, StageTestFixtureClass>
 { public: StageTestFixtureClass() : CppClassOf ({ "FixtureStageElement", false, {}, {} }) {} };
+
+class StageTestSidedUserClass : public zek::CppClassOf<StageTestSidedUser, StageTestSidedUserClass>
+{
+public:
+    StageTestSidedUserClass()
+        : CppClassOf ({ "GeometryLayerUser", false, {}, { ZEK_VARIABLE (StageTestSidedUser, side, "SurfaceSide", false) } }) {}
+};
 
 class StageTestLedScreenClass : public zek::CppClassOf<StageTestLedScreen, StageTestLedScreenClass>
 { public: StageTestLedScreenClass() : CppClassOf ({ "LedScreen", false, {}, {} }) {} };
@@ -79,7 +97,8 @@ protected:
     const enginetest::ScopedTestClasses stageClasses { "StageDeclarationsTests",
         { zek::registerClass<StageTestFixtureTypeClass> ("StageTestFixtureType"),
           zek::registerClass<StageTestFixtureClass> ("StageTestFixture"),
-          zek::registerClass<StageTestLedScreenClass> ("StageTestLedScreen") } };
+          zek::registerClass<StageTestLedScreenClass> ("StageTestLedScreen"),
+          zek::registerClass<StageTestSidedUserClass> ("StageTestSidedUser") } };
 };
 
 template <class T>
@@ -320,6 +339,42 @@ TEST_F (PalvoSDKStageDeclarationsTest, ADisplayShowsItsProcessorOnlyAsItsSourceA
     EXPECT_EQ (s.shader.getParent(), &s);
     EXPECT_EQ (s.getClass()->getStringAttribute ("secondValue", {}), "geometry");
     EXPECT_EQ (zek::findClass ("StageDisplay")->getStringAttribute ("mainValue", {}), "source");
+}
+
+TEST_F (PalvoSDKStageDeclarationsTest, ASurfaceShowsItsGeneratorOnItsRenderersSideAndAScreenBothSides)
+{
+    auto surface = create ("Surface");
+    ASSERT_NE (surface, nullptr);
+    auto& s = as<Surface> (*surface);
+
+    // Without a generator there is nothing to show, and the version is the pointer's alone.
+    EXPECT_EQ (s.getGeometry(), nullptr);
+    EXPECT_EQ (s.getGeometryVersion(), s.geometry.getNumChanges());
+
+    auto* generator = dynamic_cast<GeometryGenerator*> (zek::findClass ("PlaneGeometryGenerator")->createObject());
+    ASSERT_NE (generator, nullptr);
+    s.geometry.set (generator, true);
+    const auto withGenerator = s.getGeometryVersion();
+    EXPECT_EQ (withGenerator, s.geometry.getNumChanges() + generator->getChangeCount() + 166451);
+
+    // The side is the renderer's, front without one.
+    s.renderer.set (nullptr, true);
+    EXPECT_EQ (s.getSide(), SurfaceSide::front);
+    auto* renderer = dynamic_cast<StageTestSidedUser*> (zek::findClass ("StageTestSidedUser")->createObject());
+    ASSERT_NE (renderer, nullptr);
+    renderer->side.setValue (SurfaceSide::back);
+    s.renderer.set (renderer, true);
+    EXPECT_EQ (s.getSide(), SurfaceSide::back);
+
+    auto screen = create ("StageTestLedScreen");
+    ASSERT_NE (screen, nullptr);
+    auto& l = as<LedScreen> (*screen);
+    EXPECT_EQ (l.getSide(), SurfaceSide::both);
+    EXPECT_EQ (l.getGeometry(), nullptr);
+    const auto before = l.getGeometryVersion();
+    l.setGeometryGenerator (dynamic_cast<GeometryGenerator*> (zek::findClass ("PlaneGeometryGenerator")->createObject()));
+    EXPECT_GE (l.getGeometryVersion(), before + 166452) << "a new generator is a new geometry";
+    EXPECT_EQ (l.getClass()->getStringAttribute ("nameForFriendlyNames", {}), "Led");
 }
 
 TEST_F (PalvoSDKStageDeclarationsTest, FixturesAndTheirTypesComeFromExtensionsWithReadOnlyFootprints)
