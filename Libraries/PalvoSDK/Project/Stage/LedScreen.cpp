@@ -16,8 +16,7 @@ LedScreen::~LedScreen() = default;
 
 Geometry* LedScreen::getGeometry()
 {
-    auto* generator = geometryGenerator.get();
-    return generator != nullptr ? generator->getGeometry() : nullptr;
+    return getGeometryOf (geometryGenerator);
 }
 
 int LedScreen::getSide()
@@ -27,12 +26,7 @@ int LedScreen::getSide()
 
 juce::int64 LedScreen::getGeometryVersion()
 {
-    auto version = geometryGenerator.getNumChanges();
-
-    if (auto* generator = geometryGenerator.get())
-        version += generator->getChangeCount() + 166451;
-
-    return version;
+    return getGeometryVersionOf (geometryGenerator);
 }
 
 void LedScreen::setGeometryGenerator (GeometryGenerator* generator)

@@ -36,6 +36,22 @@ bool StageDisplay::isVariableVisible (const zek::Object& variable, zek::Variable
     return visible;
 }
 
+Geometry* StageDisplay::getGeometryOf (zek::OwnedPointer<GeometryGenerator>& generator)
+{
+    auto* held = generator.get();
+    return held != nullptr ? held->getGeometry() : nullptr;
+}
+
+juce::int64 StageDisplay::getGeometryVersionOf (zek::OwnedPointer<GeometryGenerator>& generator)
+{
+    auto version = generator.getNumChanges();
+
+    if (auto* held = generator.get())
+        version += held->getChangeCount() + 166451;
+
+    return version;
+}
+
 PALVO_DEFINE_STATIC_CLASS (StageDisplay)
 
 StageDisplayClass::StageDisplayClass()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Texture/AlphaTestFragmentModifier.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
@@ -7,12 +8,11 @@
 #include "PalvoSDK/Type/Quadrilateral.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo
 {
-
-class Geometry;
 
 //==============================================================================
 /**
@@ -50,6 +50,13 @@ public:
     bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    /** The geometry of the generator for users outside a layer; null without a generator. */
+    static Geometry* getGeometryOf (zek::OwnedPointer<GeometryGenerator>& generator);
+    /** The changes of the generator pointer, plus the generator's change count and 166451 when it
+        holds one. */
+    static juce::int64 getGeometryVersionOf (zek::OwnedPointer<GeometryGenerator>& generator);
 };
 
 /** The meta-class "StageDisplay": abstract, base "StageElement", mainValue "source"; source

@@ -20,8 +20,7 @@ Surface::~Surface() = default;
 
 Geometry* Surface::getGeometry()
 {
-    auto* generator = geometry.get();
-    return generator != nullptr ? generator->getGeometry() : nullptr;
+    return getGeometryOf (geometry);
 }
 
 int Surface::getSide()
@@ -40,12 +39,7 @@ int Surface::getSide()
 
 juce::int64 Surface::getGeometryVersion()
 {
-    auto version = geometry.getNumChanges();
-
-    if (auto* generator = geometry.get())
-        version += generator->getChangeCount() + 166451;
-
-    return version;
+    return getGeometryVersionOf (geometry);
 }
 
 bool Surface::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
