@@ -80,6 +80,9 @@ namespace pluginClassNames
     /** The shape renderer a new shape layer makes by default: without it a shape layer starts with
         no renderer. */
     constexpr const char* defaultShapeRenderer = "DefaultShapeRenderer";
+    /** The geometry renderer a new stage surface makes by default: without it a surface starts with
+        no renderer and is not drawn lit. */
+    constexpr const char* pbrSurfaceGeometryRenderer = "PBRSurfaceGeometryRenderer";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -90,7 +93,8 @@ namespace pluginClassNames
                                     maskTextureModifier,
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
-                                    uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer };
+                                    uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
+                                    pbrSurfaceGeometryRenderer };
 }
 
 } // namespace palvo

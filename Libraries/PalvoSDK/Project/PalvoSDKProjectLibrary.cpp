@@ -7,11 +7,8 @@
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
-#include "PalvoSDK/Project/Stage/MappingStageElement.h"
+#include "PalvoSDK/Project/Stage/PalvoSDKProjectStageLibrary.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
-#include "PalvoSDK/Project/Stage/RootStageElement.h"
-#include "PalvoSDK/Project/Stage/StageElement.h"
-#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
 
 namespace palvo
@@ -24,6 +21,7 @@ namespace
     const SubLibraryRegistration projectSubLibraries[] =
     {
         { "Pipeline", &createPalvoSDKProjectPipelineLibrary },
+        { "Stage", &createPalvoSDKProjectStageLibrary },
     };
 
     /** In registration order; removal walks it backwards. */
@@ -31,11 +29,6 @@ namespace
     {
         zek::registerClass<ProjectClass>                      ("Project"),
         zek::registerClass<ProjectDocumentClass>              ("ProjectDocument"),
-        zek::registerClass<StageElementClass>                 ("StageElement"),
-        zek::registerClass<RootStageElementClass>             ("RootStageElement"),
-        zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
-        zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
-        zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
     };
 
     //==============================================================================

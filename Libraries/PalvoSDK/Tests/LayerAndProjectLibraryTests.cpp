@@ -97,9 +97,20 @@
 #include "PalvoSDK/Layer/Texture/ScaleFactorPlacement2dScale.h"
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
+#include "PalvoSDK/Project/Stage/FixtureStageElement.h"
+#include "PalvoSDK/Project/Stage/FixtureType.h"
+#include "PalvoSDK/Project/Stage/GroupStageElement.h"
+#include "PalvoSDK/Project/Stage/LedScreen.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
+#include "PalvoSDK/Project/Stage/StageDisplay.h"
+#include "PalvoSDK/Project/Stage/StageDisplayColorizer.h"
+#include "PalvoSDK/Project/Stage/StageRenderingMode.h"
+#include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
+#include "PalvoSDK/Project/Stage/Surface.h"
+#include "PalvoSDK/Project/Stage/Surface3dMappingFragmentColorShader.h"
+#include "PalvoSDK/Project/Stage/SurfaceLightShader.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Layer/Texture/BorderParameters.h"
@@ -298,14 +309,53 @@ const LayerAndProjectRow projectLibraryRows[] =
     { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
       [] { return Project::getStaticClass(); } },
     { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
+};
+
+const LayerAndProjectRow projectStageLibraryRows[] =
+{
+    { "StageRenderingMode", "Enumeration", false, nullptr, {}, [] { return StageRenderingMode::getStaticClass(); } },
+    { "StageRenderingOptions", "Object", false, nullptr,
+      { { "renderingMode", "StageRenderingMode" }, { "videoProjectorLights", "Boolean" }, { "ledLights", "Boolean" },
+        { "displayedChannels", "Channel3dSelection" }, { "maxIllumination", "Illuminance" }, { "maxBrightness", "Brightness" },
+        { "defaultGammaValue", "GammaValue" } },
+      [] { return StageRenderingOptions::getStaticClass(); } },
     { "StageElement", "Placed3dElement", true, nullptr, { { "worldMatrix", "Matrix4d" } }, [] { return StageElement::getStaticClass(); } },
-    { "RootStageElement", "StageElement", false, nullptr, {}, [] { return RootStageElement::getStaticClass(); } },
-    { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
-      [] { return MappingStageElement::getStaticClass(); } },
-    { "VideoProjector", "StageElement", false, nullptr, { { "optics", "FieldOfViewPerspectiveFrustum" } },
-      [] { return VideoProjector::getStaticClass(); } },
     { "Placement3dInvalidator", "Object", false, nullptr, { { "dirtyStageElements", "Selection(StageElement)" } },
       [] { return Placement3dInvalidator::getStaticClass(); } },
+    { "StageDisplay", "StageElement", true, nullptr,
+      { { "source", "PipelineSourceWeakPointer" }, { "processor", "ProcessorCompo" }, { "displayLocators", "Boolean" },
+        { "locators", "OwnedVector(Locator)" }, { "connectedSides", "QuadrilateralSides" } },
+      [] { return StageDisplay::getStaticClass(); } },
+    { "StageDisplayColorizer", "FragmentColorShader", true, nullptr,
+      { { "displayMatrix", "Matrix4d" }, { "pixelLocator", "WeakPointer(PixelLocator)" } },
+      [] { return StageDisplayColorizer::getStaticClass(); } },
+    { "SurfaceLightShader", "LightShader", false, nullptr, { { "texture", "WeakPointer(Texture)" } },
+      [] { return SurfaceLightShader::getStaticClass(); } },
+    { "FixtureType", "Element", true, nullptr, { { "dmxFootprint", "PositiveInteger" } }, [] { return FixtureType::getStaticClass(); } },
+    { "FixtureStageElement", "StageElement", true, nullptr,
+      { { "type", "WeakPointer(FixtureType)" }, { "dmxAddress", "Option(UniverseComponentSelector)" }, { "dmxFootprint", "PositiveInteger" } },
+      [] { return FixtureStageElement::getStaticClass(); } },
+    { "GroupStageElement", "StageElement", false, "stage",
+      { { "defaultCameraResolution", "ImageResolution" }, { "cameras", "OwnedVector(Camera)" }, { "elements", "OwnedVector(StageElement)" },
+        { "dontUpdateSubTree", "Boolean" }, { "dontRenderSubTree", "Boolean" }, { "dontComputeLayerVersion", "Boolean" } },
+      [] { return GroupStageElement::getStaticClass(); } },
+    { "RootStageElement", "GroupStageElement", false, nullptr, {}, [] { return RootStageElement::getStaticClass(); } },
+    // PixelLocator, ColorStoredPixelLocator
+    { "LedScreen", "StageDisplay", true, nullptr, { { "resolution", "InheritableImageResolution" } },
+      [] { return LedScreen::getStaticClass(); } },
+    { "Surface", "StageDisplay", false, nullptr,
+      { { "geometry", "OwnedPointer(GeometryGenerator)" }, { "renderer", "OwnedPointer(GeometryLayerUser)" } },
+      [] { return Surface::getStaticClass(); } },
+    { "Surface3dMappingFragmentColorShader", "FragmentColorShader", false, nullptr,
+      { { "mapping", "WeakPointer(Mapping3d)" }, { "texture", "WeakPointer(Texture)" }, { "mappingInverseModelMatrix", "Matrix4d" } },
+      [] { return Surface3dMappingFragmentColorShader::getStaticClass(); } },
+    { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
+      [] { return MappingStageElement::getStaticClass(); } },
+    // VideoProjectorFrustum, VideoProjectorLuminance
+    { "VideoProjector", "StageElement", false, nullptr, { { "optics", "FieldOfViewPerspectiveFrustum" } },
+      [] { return VideoProjector::getStaticClass(); } },
+    // LocatorIdentifier, Locator, PointLocator, LocatorDetection, MapperPoint, TrackerIdentifier, TrackerData,
+    // TrackerDataHistory, Tracker, TrackingSystem, StageDisplaySelection, FixtureTypeSelection
 };
 
 const LayerAndProjectRow layerTextureLibraryRows[] =
@@ -715,6 +765,7 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVari
     expectLibrary ("PalvoSDK/Layer/Geometry", layerGeometryLibraryRows, std::size (layerGeometryLibraryRows));
     expectLibrary ("PalvoSDK/Project/Pipeline", pipelineLibraryRows, std::size (pipelineLibraryRows));
     expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
+    expectLibrary ("PalvoSDK/Project/Stage", projectStageLibraryRows, std::size (projectStageLibraryRows));
 }
 
 /** The generators of each library of the layer module, in its order. */

@@ -84,6 +84,16 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoProjector", "", "differs from the default instance" },
         { "VideoProjector", "placement", "round trip changed it" },
         { "VideoProjector", "placement", "round trip (read-only variables included) changed it" },
+        // Stage groups own their placements; a surface its placement and its processor composition
+        // (above).
+        { "GroupStageElement", "", "differs from the default instance" },
+        { "GroupStageElement", "placement", "round trip changed it" },
+        { "GroupStageElement", "placement", "round trip (read-only variables included) changed it" },
+        { "Surface", "", "differs from the default instance" },
+        { "Surface", "placement", "round trip changed it" },
+        { "Surface", "placement", "round trip (read-only variables included) changed it" },
+        { "Surface", "processor", "round trip changed it" },
+        { "Surface", "processor", "round trip (read-only variables included) changed it" },
         // A group layer owns a parametric 2D placement (above), and a null layer its 3D placement.
         { "GroupLayer", "", "differs from the default instance" },
         { "GroupLayer", "placement", "round trip changed it" },

@@ -1,17 +1,30 @@
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/State.h"
 
 namespace palvo
 {
 
-RootStageElement::RootStageElement() = default;
+RootStageElement::RootStageElement()
+{
+    invalidator.setParent (this);
+}
+
 RootStageElement::~RootStageElement() = default;
+
+bool RootStageElement::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &placement)
+        return false;
+
+    return GroupStageElement::isVariableVisible (variable, declarator);
+}
 
 PALVO_DEFINE_STATIC_CLASS (RootStageElement)
 
 RootStageElementClass::RootStageElementClass()
-    : CppClassOf ({ "StageElement", false, { { "creatableInteractively", "false" }, { "friendlyName", "\"Stage\"" } }, {} })
+    : CppClassOf ({ "GroupStageElement", false, { { "creatableInteractively", "false" }, { "friendlyName", "\"Stage\"" } }, {} })
 {
 }
 

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Stage/StageElement.h"
 
+#include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo

@@ -3,8 +3,12 @@
 #include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 
+#include <memory>
+
 namespace palvo
 {
+
+class DefaultLightShader;
 
 //==============================================================================
 /**
@@ -22,6 +26,10 @@ public:
     ~StageElement() override;
 
     graphics::Matrix4d worldMatrix;
+
+    /** The light a drawing of the stage from this element uses when the stage gives none: made on
+        first need, kept for the later drawings, released with the element. Not saved. */
+    std::unique_ptr<DefaultLightShader> cachedDefaultLight;
 
     bool isRenderable() const override              { return true; }
     /** The world matrix's change count plus the element's. */
