@@ -12,10 +12,21 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
+#include "PalvoSDK/Project/Stage/ColorStoredPixelLocator.h"
+#include "PalvoSDK/Project/Stage/FixtureType.h"
+#include "PalvoSDK/Project/Stage/FixtureTypeSelection.h"
+#include "PalvoSDK/Project/Stage/LocatorDetection.h"
+#include "PalvoSDK/Project/Stage/LocatorIdentifier.h"
+#include "PalvoSDK/Project/Stage/MapperPoint.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/PointLocator.h"
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
+#include "PalvoSDK/Project/Stage/StageDisplay.h"
+#include "PalvoSDK/Project/Stage/StageDisplaySelection.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
+#include "PalvoSDK/Project/Stage/TrackerIdentifier.h"
+#include "PalvoSDK/Project/Stage/TrackingSystem.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Project/VideoOutput.h"
@@ -43,10 +54,28 @@ namespace
         zek::registerClass<ChannelClass>                      ("Channel"),
         zek::registerClass<Channel3dClass>                    ("Channel3d"),
         zek::registerClass<StageElementClass>                 ("StageElement"),
+        zek::registerClass<StageDisplayClass>                 ("StageDisplay"),
+        zek::registerClass<FixtureTypeClass>                  ("FixtureType"),
         zek::registerClass<RootStageElementClass>             ("RootStageElement"),
+        zek::registerClass<PixelLocatorClass>                 ("PixelLocator"),
+        zek::registerClass<ColorStoredPixelLocatorClass>      ("ColorStoredPixelLocator"),
         zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
+        zek::registerClass<VideoProjectorFrustumClass>        ("VideoProjectorFrustum"),
+        zek::registerClass<VideoProjectorLuminanceClass>      ("VideoProjectorLuminance"),
         zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
         zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
+        zek::registerClass<LocatorIdentifierClass>            ("LocatorIdentifier"),
+        zek::registerClass<LocatorClass>                      ("Locator"),
+        zek::registerClass<PointLocatorClass>                 ("PointLocator"),
+        zek::registerClass<LocatorDetectionClass>             ("LocatorDetection"),
+        zek::registerClass<MapperPointClass>                  ("MapperPoint"),
+        zek::registerClass<TrackerIdentifierClass>            ("TrackerIdentifier"),
+        zek::registerClass<TrackerDataClass>                  ("TrackerData"),
+        zek::registerClass<TrackerDataHistoryClass>           ("TrackerDataHistory"),
+        zek::registerClass<TrackerClass>                      ("Tracker"),
+        zek::registerClass<TrackingSystemClass>               ("TrackingSystem"),
+        zek::registerClass<StageDisplaySelectionClass>        ("StageDisplaySelection"),
+        zek::registerClass<FixtureTypeSelectionClass>         ("FixtureTypeSelection"),
     };
 
     //==============================================================================
