@@ -220,6 +220,7 @@ TEST_F (PalvoSDKStageDeclarationsTest, AMappingElementShowsNoGeometryOfItsOwnAnd
     EXPECT_EQ (element->getSide(), 2);
     EXPECT_EQ (element->getGeometryVersion(), 0);
     EXPECT_TRUE (element->getClass()->getBooleanAttribute (element->exclude.getDeclaration(), "advanced", false));
+    EXPECT_TRUE (element->getClass()->getBooleanAttribute (element->exclude.getDeclaration(), "default", false));
     EXPECT_EQ (element->getClass()->getStringAttribute ("secondValue", {}), "mapping");
 }
 
