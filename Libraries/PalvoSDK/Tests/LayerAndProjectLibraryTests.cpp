@@ -97,20 +97,29 @@
 #include "PalvoSDK/Layer/Texture/ScaleFactorPlacement2dScale.h"
 #include "PalvoSDK/Layer/Texture/Single3dTextureRenderer.h"
 #include "PalvoSDK/Layer/Texture/SizePlacement2dScale.h"
+#include "PalvoSDK/Project/Stage/ColorStoredPixelLocator.h"
 #include "PalvoSDK/Project/Stage/FixtureStageElement.h"
 #include "PalvoSDK/Project/Stage/FixtureType.h"
+#include "PalvoSDK/Project/Stage/FixtureTypeSelection.h"
 #include "PalvoSDK/Project/Stage/GroupStageElement.h"
 #include "PalvoSDK/Project/Stage/LedScreen.h"
+#include "PalvoSDK/Project/Stage/LocatorDetection.h"
+#include "PalvoSDK/Project/Stage/LocatorIdentifier.h"
+#include "PalvoSDK/Project/Stage/MapperPoint.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/PointLocator.h"
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/Project/Stage/StageDisplay.h"
 #include "PalvoSDK/Project/Stage/StageDisplayColorizer.h"
+#include "PalvoSDK/Project/Stage/StageDisplaySelection.h"
 #include "PalvoSDK/Project/Stage/StageRenderingMode.h"
 #include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Surface.h"
 #include "PalvoSDK/Project/Stage/Surface3dMappingFragmentColorShader.h"
 #include "PalvoSDK/Project/Stage/SurfaceLightShader.h"
+#include "PalvoSDK/Project/Stage/TrackerIdentifier.h"
+#include "PalvoSDK/Project/Stage/TrackingSystem.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Layer/Texture/BorderParameters.h"
@@ -340,7 +349,8 @@ const LayerAndProjectRow projectStageLibraryRows[] =
         { "dontUpdateSubTree", "Boolean" }, { "dontRenderSubTree", "Boolean" }, { "dontComputeLayerVersion", "Boolean" } },
       [] { return GroupStageElement::getStaticClass(); } },
     { "RootStageElement", "GroupStageElement", false, nullptr, {}, [] { return RootStageElement::getStaticClass(); } },
-    // PixelLocator, ColorStoredPixelLocator
+    { "PixelLocator", "Object", false, nullptr, {}, [] { return PixelLocator::getStaticClass(); } },
+    { "ColorStoredPixelLocator", "PixelLocator", false, nullptr, {}, [] { return ColorStoredPixelLocator::getStaticClass(); } },
     { "LedScreen", "StageDisplay", true, nullptr, { { "resolution", "InheritableImageResolution" } },
       [] { return LedScreen::getStaticClass(); } },
     { "Surface", "StageDisplay", false, nullptr,
@@ -349,13 +359,49 @@ const LayerAndProjectRow projectStageLibraryRows[] =
     { "Surface3dMappingFragmentColorShader", "FragmentColorShader", false, nullptr,
       { { "mapping", "WeakPointer(Mapping3d)" }, { "texture", "WeakPointer(Texture)" }, { "mappingInverseModelMatrix", "Matrix4d" } },
       [] { return Surface3dMappingFragmentColorShader::getStaticClass(); } },
-    { "MappingStageElement", "StageElement", false, nullptr, { { "mapping", "OwnedPointer(Mapping3d)" } },
+    { "MappingStageElement", "StageDisplay", false, nullptr,
+      { { "mapping", "OwnedPointer(Mapping3d)" }, { "elements", "Selection(StageElement)" }, { "exclude", "Boolean" } },
       [] { return MappingStageElement::getStaticClass(); } },
-    // VideoProjectorFrustum, VideoProjectorLuminance
-    { "VideoProjector", "StageElement", false, nullptr, { { "optics", "FieldOfViewPerspectiveFrustum" } },
+    { "VideoProjectorFrustum", "PerspectiveFrustum", false, nullptr,
+      { { "throwRatio", "PositiveMeters" }, { "focalDistance", "PositiveMeters" }, { "autoFocalDistance", "Boolean" } },
+      [] { return VideoProjectorFrustum::getStaticClass(); } },
+    { "VideoProjectorLuminance", "Object", false, nullptr,
+      { { "intensity", "LuminousPower" }, { "intensityMultiplier", "PositiveReal" }, { "contrast", "Rational" } },
+      [] { return VideoProjectorLuminance::getStaticClass(); } },
+    { "VideoProjector", "StageElement", false, nullptr,
+      { { "optics", "VideoProjectorFrustum" }, { "luminance", "VideoProjectorLuminance" }, { "processor", "ProcessorCompo" },
+        { "mirror", "Option(PositionOrientation3dPlacement)" } },
       [] { return VideoProjector::getStaticClass(); } },
-    // LocatorIdentifier, Locator, PointLocator, LocatorDetection, MapperPoint, TrackerIdentifier, TrackerData,
-    // TrackerDataHistory, Tracker, TrackingSystem, StageDisplaySelection, FixtureTypeSelection
+    { "LocatorIdentifier", "Object", true, nullptr, {}, [] { return LocatorIdentifier::getStaticClass(); } },
+    { "Locator", "Placed3dElement", true, nullptr, {}, [] { return Locator::getStaticClass(); } },
+    { "PointLocator", "Locator", false, nullptr, {}, [] { return PointLocator::getStaticClass(); } },
+    { "LocatorDetection", "Element", true, nullptr, { { "locator", "WeakPointer(Locator)" }, { "error", "PositivePixels" } },
+      [] { return LocatorDetection::getStaticClass(); } },
+    { "MapperPoint", "Object", false, nullptr,
+      { { "locator", "WeakPointer(PointLocator)" }, { "input", "Canvas2dPosition" }, { "output", "Canvas2dPosition" } },
+      [] { return MapperPoint::getStaticClass(); } },
+    { "TrackerIdentifier", "ControllerIdentifier", true, nullptr, { { "name", "String" } },
+      [] { return TrackerIdentifier::getStaticClass(); } },
+    { "TrackerData", "Object", false, nullptr,
+      { { "frameNumber", "PositiveInteger" }, { "frameTime", "Seconds" }, { "position", "Position3d" }, { "orientation", "EulerAngles" },
+        { "data", "ObjectOwnedPointer" } },
+      [] { return TrackerData::getStaticClass(); } },
+    { "TrackerDataHistory", "Object", false, nullptr,
+      { { "historySize", "StrictlyPositiveInteger" }, { "lastFrameTime", "Seconds" }, { "history", "OwnedVector(TrackerData)" },
+        { "historyPosition", "PositiveInteger" } },
+      [] { return TrackerDataHistory::getStaticClass(); } },
+    { "Tracker", "Placed3dElement", false, nullptr,
+      { { "identifier", "String" }, { "data", "ObjectOwnedPointer" }, { "correctionPosition", "Position3d" },
+        { "correctionOrientation", "EulerAngles" }, { "noTranslationThreshold", "Option(PositiveMeters)" },
+        { "noRotationThreshold", "Option(PositiveAngle)" } },
+      [] { return Tracker::getStaticClass(); } },
+    { "TrackingSystem", "StageElement", false, nullptr,
+      { { "device", "ControlDeviceSelector" }, { "trackers", "OwnedVector(Tracker)" }, { "autoRemoveTimeout", "Option(Seconds)" } },
+      [] { return TrackingSystem::getStaticClass(); } },
+    { "StageDisplaySelection", "HierarchicalSelection(StageDisplay)", false, nullptr, {},
+      [] { return StageDisplaySelection::getStaticClass(); } },
+    { "FixtureTypeSelection", "HierarchicalSelection(FixtureType)", false, nullptr, {},
+      [] { return FixtureTypeSelection::getStaticClass(); } },
 };
 
 const LayerAndProjectRow layerTextureLibraryRows[] =

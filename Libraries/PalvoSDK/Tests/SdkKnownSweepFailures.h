@@ -94,6 +94,19 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "Surface", "placement", "round trip (read-only variables included) changed it" },
         { "Surface", "processor", "round trip changed it" },
         { "Surface", "processor", "round trip (read-only variables included) changed it" },
+        // A projector's processor is a composition, which holds a default camera (above).
+        { "VideoProjector", "processor", "round trip changed it" },
+        { "VideoProjector", "processor", "round trip (read-only variables included) changed it" },
+        // Locators, trackers and tracking systems own their placements too.
+        { "PointLocator", "", "differs from the default instance" },
+        { "PointLocator", "placement", "round trip changed it" },
+        { "PointLocator", "placement", "round trip (read-only variables included) changed it" },
+        { "Tracker", "", "differs from the default instance" },
+        { "Tracker", "placement", "round trip changed it" },
+        { "Tracker", "placement", "round trip (read-only variables included) changed it" },
+        { "TrackingSystem", "", "differs from the default instance" },
+        { "TrackingSystem", "placement", "round trip changed it" },
+        { "TrackingSystem", "placement", "round trip (read-only variables included) changed it" },
         // A group layer owns a parametric 2D placement (above), and a null layer its 3D placement.
         { "GroupLayer", "", "differs from the default instance" },
         { "GroupLayer", "placement", "round trip changed it" },

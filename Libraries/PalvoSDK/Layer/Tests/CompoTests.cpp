@@ -167,7 +167,7 @@ TEST_F (PalvoSDKCompoTest, ACompoLooksThroughAVideoProjectorWithItsWorldMatrixAn
     EXPECT_EQ (placement->matrix.getMatrix(), world);
     EXPECT_EQ (camera.getWorldMatrix(), world);
 
-    auto* copy = dynamic_cast<FieldOfViewPerspectiveFrustum*> (compo->getMappingCamera().frustum.get());
+    auto* copy = dynamic_cast<VideoProjectorFrustum*> (compo->getMappingCamera().frustum.get());
     ASSERT_NE (copy, nullptr);
     EXPECT_NE (copy, &projector->optics);
     EXPECT_DOUBLE_EQ (copy->vertical.getValue(), 0.25);

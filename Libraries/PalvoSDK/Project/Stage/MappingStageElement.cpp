@@ -10,6 +10,9 @@ MappingStageElement::MappingStageElement()
 {
     mapping.setParent (this);
     mapping.setFlag (zek::Object::propagateChildrenChanges, true);
+    elements.setParent (this);
+    exclude.setParent (this);
+    exclude.setValue (true, zek::Notify::no);
 }
 
 MappingStageElement::~MappingStageElement() = default;
@@ -23,9 +26,11 @@ Frustum* MappingStageElement::getMapping (glm::mat4& matrix)
 PALVO_DEFINE_STATIC_CLASS (MappingStageElement)
 
 MappingStageElementClass::MappingStageElementClass()
-    : CppClassOf ({ "StageElement", false, { { "secondValue", "\"mapping\"" } },
+    : CppClassOf ({ "StageDisplay", false, { { "secondValue", "\"mapping\"" } },
                     { ZEK_VARIABLE (MappingStageElement, mapping, "OwnedPointer(Mapping3d)", false,
-                                    { { "default", "=> 'FieldOfViewPerspectiveFrustum void" } }) } })
+                                    { { "default", "=> 'FieldOfViewPerspectiveFrustum void" } }),
+                      ZEK_VARIABLE (MappingStageElement, elements, "Selection(StageElement)", false, { { "advanced", "true" } }),
+                      ZEK_VARIABLE (MappingStageElement, exclude, "Boolean", false, { { "default", "true" }, { "advanced", "true" } }) } })
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Texture/AlphaTestFragmentModifier.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/Tool/Animation/DefaultCanvasProvider.h"
@@ -30,7 +31,7 @@ public:
     StageDisplay();
     ~StageDisplay() override;
 
-    zek::ObjectWeakPointer source;
+    PipelineSourceWeakPointer source;
     ProcessorCompo processor;
     zek::Boolean displayLocators;
     zek::ObjectOwnedVector locators;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Graphics/Type/GammaValue.h"
-#include "PalvoSDK/Project/Pipeline/Channel3d.h"
+#include "PalvoSDK/Project/Pipeline/Channel3dSelection.h"
 #include "PalvoSDK/Project/Stage/StageRenderingMode.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Real.h"
@@ -28,14 +28,8 @@ public:
     StageRenderingMode renderingMode;
     zek::Boolean videoProjectorLights;
     zek::Boolean ledLights;
-    /** The 3D channels of the pipeline chosen for preview, until the pipeline's own selection of
-        3D channels stands here. */
-    struct ChannelSelection : public zek::TypedHierarchicalSelection<Channel3d>
-    {
-        zek::Object* getRoot() override     { return nullptr; }
-    };
-
-    ChannelSelection displayedChannels;
+    /** The 3D channels of the pipeline chosen for preview. */
+    Channel3dSelection displayedChannels;
     zek::Illuminance maxIllumination;
     zek::Brightness maxBrightness;
     graphics::GammaValue defaultGammaValue;

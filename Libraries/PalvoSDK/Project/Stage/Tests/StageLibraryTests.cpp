@@ -1,22 +1,38 @@
 // The stage library registers its classes by name in a fixed order, under the project library,
 // reports their versions, and leaves none of them behind when it goes.
 
+#include "PalvoSDK/Project/Stage/ColorStoredPixelLocator.h"
 #include "PalvoSDK/Project/Stage/FixtureStageElement.h"
 #include "PalvoSDK/Project/Stage/FixtureType.h"
+#include "PalvoSDK/Project/Stage/FixtureTypeSelection.h"
 #include "PalvoSDK/Project/Stage/GroupStageElement.h"
 #include "PalvoSDK/Project/Stage/LedScreen.h"
+#include "PalvoSDK/Project/Stage/Locator.h"
+#include "PalvoSDK/Project/Stage/LocatorDetection.h"
+#include "PalvoSDK/Project/Stage/LocatorIdentifier.h"
+#include "PalvoSDK/Project/Stage/MapperPoint.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
+#include "PalvoSDK/Project/Stage/PixelLocator.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/PointLocator.h"
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/Project/Stage/StageDisplay.h"
 #include "PalvoSDK/Project/Stage/StageDisplayColorizer.h"
+#include "PalvoSDK/Project/Stage/StageDisplaySelection.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/Project/Stage/StageRenderingMode.h"
 #include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Surface.h"
 #include "PalvoSDK/Project/Stage/Surface3dMappingFragmentColorShader.h"
 #include "PalvoSDK/Project/Stage/SurfaceLightShader.h"
+#include "PalvoSDK/Project/Stage/Tracker.h"
+#include "PalvoSDK/Project/Stage/TrackerData.h"
+#include "PalvoSDK/Project/Stage/TrackerDataHistory.h"
+#include "PalvoSDK/Project/Stage/TrackerIdentifier.h"
+#include "PalvoSDK/Project/Stage/TrackingSystem.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
+#include "PalvoSDK/Project/Stage/VideoProjectorFrustum.h"
+#include "PalvoSDK/Project/Stage/VideoProjectorLuminance.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Atomic/EnumerationClass.h"
 
@@ -49,33 +65,33 @@ const StageClassRow stageClassRows[] =
     { "FixtureStageElement", true, 0, [] { return FixtureStageElement::getStaticClass(); } },
     { "GroupStageElement", false, 1, [] { return GroupStageElement::getStaticClass(); } },
     { "RootStageElement", false, 1, [] { return RootStageElement::getStaticClass(); } },
-    // { "PixelLocator", false, 0, [] { return PixelLocator::getStaticClass(); } },
-    // { "ColorStoredPixelLocator", false, 0, [] { return ColorStoredPixelLocator::getStaticClass(); } },
+    { "PixelLocator", false, 0, [] { return PixelLocator::getStaticClass(); } },
+    { "ColorStoredPixelLocator", false, 0, [] { return ColorStoredPixelLocator::getStaticClass(); } },
     { "LedScreen", true, 0, [] { return LedScreen::getStaticClass(); } },
     { "Surface", false, 0, [] { return Surface::getStaticClass(); } },
     { "Surface3dMappingFragmentColorShader", false, 0, [] { return Surface3dMappingFragmentColorShader::getStaticClass(); } },
     { "MappingStageElement", false, 0, [] { return MappingStageElement::getStaticClass(); } },
-    // { "VideoProjectorFrustum", ... its own version },
-    // { "VideoProjectorLuminance", false, 0, [] { return VideoProjectorLuminance::getStaticClass(); } },
+    { "VideoProjectorFrustum", false, 2, [] { return VideoProjectorFrustum::getStaticClass(); } },
+    { "VideoProjectorLuminance", false, 0, [] { return VideoProjectorLuminance::getStaticClass(); } },
     { "VideoProjector", false, 0, [] { return VideoProjector::getStaticClass(); } },
-    // { "LocatorIdentifier", true, 0, [] { return LocatorIdentifier::getStaticClass(); } },
-    // { "Locator", true, 0, [] { return Locator::getStaticClass(); } },
-    // { "PointLocator", false, 0, [] { return PointLocator::getStaticClass(); } },
-    // { "LocatorDetection", true, 0, [] { return LocatorDetection::getStaticClass(); } },
-    // { "MapperPoint", false, 0, [] { return MapperPoint::getStaticClass(); } },
-    // { "TrackerIdentifier", true, 0, [] { return TrackerIdentifier::getStaticClass(); } },
-    // { "TrackerData", false, 0, [] { return TrackerData::getStaticClass(); } },
-    // { "TrackerDataHistory", false, 0, [] { return TrackerDataHistory::getStaticClass(); } },
-    // { "Tracker", false, 0, [] { return Tracker::getStaticClass(); } },
-    // { "TrackingSystem", false, 0, [] { return TrackingSystem::getStaticClass(); } },
-    // { "StageDisplaySelection", false, 0, [] { return StageDisplaySelection::getStaticClass(); } },
-    // { "FixtureTypeSelection", false, 0, [] { return FixtureTypeSelection::getStaticClass(); } },
+    { "LocatorIdentifier", true, 0, [] { return LocatorIdentifier::getStaticClass(); } },
+    { "Locator", true, 0, [] { return Locator::getStaticClass(); } },
+    { "PointLocator", false, 0, [] { return PointLocator::getStaticClass(); } },
+    { "LocatorDetection", true, 0, [] { return LocatorDetection::getStaticClass(); } },
+    { "MapperPoint", false, 0, [] { return MapperPoint::getStaticClass(); } },
+    { "TrackerIdentifier", true, 0, [] { return TrackerIdentifier::getStaticClass(); } },
+    { "TrackerData", false, 0, [] { return TrackerData::getStaticClass(); } },
+    { "TrackerDataHistory", false, 0, [] { return TrackerDataHistory::getStaticClass(); } },
+    { "Tracker", false, 0, [] { return Tracker::getStaticClass(); } },
+    { "TrackingSystem", false, 0, [] { return TrackingSystem::getStaticClass(); } },
+    { "StageDisplaySelection", false, 0, [] { return StageDisplaySelection::getStaticClass(); } },
+    { "FixtureTypeSelection", false, 0, [] { return FixtureTypeSelection::getStaticClass(); } },
 };
 
 /** The sub-libraries of the project library, in adding order. */
 const char* const projectSubLibraries[] =
 {
-    // "Pipeline",
+    "Pipeline",
     "Stage",
 };
 

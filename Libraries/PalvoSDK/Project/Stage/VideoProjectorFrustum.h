@@ -1,0 +1,53 @@
+#pragma once
+
+#include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/Real.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    The optics of a video projector: a perspective frustum described by its `throwRatio` (2 by
+    default: 0.489957 by 0.279418 radians at 16:9), its lens shift (within ±2) and its
+    `focalDistance` (10 m), which the projector may find by itself (`autoFocalDistance`; the
+    distance is then not edited by hand). Clipping from 0.1 to 100 metres. Class version 2; its
+    changes are atomic. Older States' "window" is dropped.
+*/
+class VideoProjectorFrustum : public PerspectiveFrustum
+{
+public:
+    VideoProjectorFrustum();
+    ~VideoProjectorFrustum() override;
+
+    zek::PositiveMeters throwRatio;
+    zek::PositiveMeters focalDistance;
+    zek::Boolean autoFocalDistance;
+
+    /** Set when the projector moved: the automatic focal distance is due again. */
+    bool focalUpdatePending = true;
+
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+    /** `focalDistance` only while `autoFocalDistance` is off. */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+    bool areChangesAtomic() const override                  { return true; }
+    /** Adds `throwRatio` to the perspective frustum's. */
+    bool isProjectionVariable (const zek::Object& child) const override;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "VideoProjectorFrustum": version 2, base "PerspectiveFrustum",
+    creatableInteractively false; horizontal and vertical default to the fields of a throw ratio of 2
+    at 16:9, shift lies within [-2, 2]; throwRatio (PositiveMeters, 2, calibrable, at most 20),
+    focalDistance (PositiveMeters, 10), autoFocalDistance (Boolean, advanced). */
+class VideoProjectorFrustumClass : public zek::CppClassOf<VideoProjectorFrustum, VideoProjectorFrustumClass>
+{
+public:
+    VideoProjectorFrustumClass();
+    int getVersion() const override     { return 2; }
+    void declareVariables (zek::ExecutionContext& context) override;
+};
+
+} // namespace palvo
