@@ -94,6 +94,9 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "Surface", "placement", "round trip (read-only variables included) changed it" },
         { "Surface", "processor", "round trip changed it" },
         { "Surface", "processor", "round trip (read-only variables included) changed it" },
+        // A mapping element is a stage display: it holds a processor composition too.
+        { "MappingStageElement", "processor", "round trip changed it" },
+        { "MappingStageElement", "processor", "round trip (read-only variables included) changed it" },
         // A projector's processor is a composition, which holds a default camera (above).
         { "VideoProjector", "processor", "round trip changed it" },
         { "VideoProjector", "processor", "round trip (read-only variables included) changed it" },

@@ -22,7 +22,7 @@ bool StageDisplay::isVariableVisible (const zek::Object& variable, zek::Variable
 
     if (&variable == &processor)
     {
-        auto& pointer = const_cast<zek::ObjectWeakPointer&> (source);
+        auto& pointer = const_cast<PipelineSourceWeakPointer&> (source);
         declarator.declareDependency (pointer);
         return visible && pointer.get() == &processor;
     }
