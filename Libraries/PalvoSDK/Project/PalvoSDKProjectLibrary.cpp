@@ -11,6 +11,7 @@
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectCreationWizard.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/Stage/MappingStageElement.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
@@ -26,14 +27,12 @@ namespace palvo
 namespace
 {
     /** In registration order; removal walks it backwards. The pipeline's content maps, areas,
-        mappings and processor compositions follow the project's own classes. */
+        mappings and processor compositions come before the project's own three classes. */
     const zek::LibraryRegistration projectRegistrations[] =
     {
         zek::registerClass<PipelineParametersClass>           ("PipelineParameters"),
         zek::registerClass<PipelineClass>                     ("Pipeline"),
         zek::registerClass<VideoOutputClass>                  ("VideoOutput"),
-        zek::registerClass<ProjectClass>                      ("Project"),
-        zek::registerClass<ProjectDocumentClass>              ("ProjectDocument"),
         zek::registerClass<ContentAreaClass>                  ("ContentArea"),
         zek::registerClass<ContentMapVideoRasterizerClass>    ("ContentMapVideoRasterizer"),
         zek::registerClass<ContentMapClass>                   ("ContentMap"),
@@ -47,16 +46,21 @@ namespace
         zek::registerClass<MappingStageElementClass>          ("MappingStageElement"),
         zek::registerClass<VideoProjectorClass>               ("VideoProjector"),
         zek::registerClass<Placement3dInvalidatorClass>       ("Placement3dInvalidator"),
+
+        // The project's own classes come last.
+        zek::registerClass<ProjectClass>                      ("Project"),
+        zek::registerClass<ProjectDocumentClass>              ("ProjectDocument"),
+        zek::registerClass<ProjectCreationWizardClass>        ("ProjectCreationWizard"),
     };
 
     //==============================================================================
     // The pipeline renderers the engine asks for.
 
-    /** The master scene of project, when it is a project holding a scene. */
+    /** The master scene of project, when it is a project. */
     Scene* getMasterScene (zek::Object& project)
     {
-        auto* withScene = dynamic_cast<Project*> (&project);
-        return withScene != nullptr ? dynamic_cast<Scene*> (withScene->masterScene.get()) : nullptr;
+        auto* asProject = dynamic_cast<Project*> (&project);
+        return asProject != nullptr ? &asProject->masterScene : nullptr;
     }
 
     std::unique_ptr<projectservices::PipelineRendering> createPipelineRenderer (graphics::GraphicsContext& context, zek::Object&,

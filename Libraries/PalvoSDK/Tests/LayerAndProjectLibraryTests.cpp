@@ -153,6 +153,7 @@
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectCreationWizard.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
@@ -233,9 +234,6 @@ const LayerAndProjectRow projectLibraryRows[] =
         { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" }, { "manualVideoOutputsCreation", "Trigger" } },
       [] { return Pipeline::getStaticClass(); } },
     { "VideoOutput", "Element", false, nullptr, { { "device", "DeviceSelector" } }, [] { return VideoOutput::getStaticClass(); } },
-    { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
-      [] { return Project::getStaticClass(); } },
-    { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
     { "ContentArea", "Element", false, nullptr, { { "areas", "OwnedVector(ContentArea)" } }, [] { return ContentArea::getStaticClass(); } },
     { "ContentMapVideoRasterizer", "VideoRasterizer", false, nullptr, {},
       [] { return ContentMapVideoRasterizer::getStaticClass(); } },
@@ -259,6 +257,11 @@ const LayerAndProjectRow projectLibraryRows[] =
       [] { return VideoProjector::getStaticClass(); } },
     { "Placement3dInvalidator", "Object", false, nullptr, { { "dirtyStageElements", "Selection(StageElement)" } },
       [] { return Placement3dInvalidator::getStaticClass(); } },
+    { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "Scene" } },
+      [] { return Project::getStaticClass(); } },
+    { "ProjectDocument", "Document(Project)", false, nullptr, { { "editedFiles", "OwnedVector(FileReference)" } },
+      [] { return ProjectDocument::getStaticClass(); } },
+    { "ProjectCreationWizard", "Object", true, nullptr, {}, [] { return ProjectCreationWizard::getStaticClass(); } },
 };
 
 const LayerAndProjectRow layerTextureLibraryRows[] =

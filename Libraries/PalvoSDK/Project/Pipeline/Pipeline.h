@@ -146,6 +146,10 @@ public:
     /** From now on a change the invalidator observes fires `pipelineDirty`. */
     bool preload() override;
 
+    /** Builds the pipeline again from what it holds. As far as it is built here, it only forgets
+        what the last build declared to the invalidator. */
+    void rebuild();
+
     static zek::Class* getStaticClass() noexcept;
 
 private:
