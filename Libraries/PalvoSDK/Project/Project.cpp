@@ -20,16 +20,22 @@ namespace palvo
 
 namespace
 {
-    /** Gives every element below element, at any depth, element's engine and contexts, and has
-        each take the loading state its parent allows: what a rebuild made is attached at once. */
+    /** Gives every element below element, at any depth, element's engine and contexts, has each
+        take the loading state its parent allows, and preloads those that should be loaded below a
+        loaded parent: what a rebuild made is attached at once. */
     void propagateEngineToSubElements (Element& element)
     {
         auto* engine = element.getEngine();
+        const auto parentLoaded = element.isLoaded();
 
-        element.forEachSubElement ([engine] (Element& sub)
+        element.forEachSubElement ([engine, parentLoaded] (Element& sub)
         {
             sub.cacheEngineContexts (engine);
             sub.refreshLoadingState();
+
+            if (parentLoaded && sub.loading.getValue() == zek::ActivationState::active && ! sub.isLoaded())
+                sub.performPreload();
+
             propagateEngineToSubElements (sub);
         });
     }

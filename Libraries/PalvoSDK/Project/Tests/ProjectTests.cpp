@@ -276,13 +276,14 @@ TEST_F (PalvoSDKProjectTest, PreloadAndEachDeliveredDirtySignalRebuildThePipelin
     auto& dirty = project->pipeline.pipelineDirty;
     zek::Boolean watched;
     const auto declareWatched = [&] { project->pipeline.invalidator.declare (watched); };
-    /** Whether a change of the watched variable fires the pipeline's signal; delivers what it fired. */
+    // Whether a change of the watched variable fires the pipeline's signal; delivers what it fired
+    // (as the rendering service does at its next update).
     const auto changeFires = [&]
     {
-        service.flushAsyncTriggers();
+        dirty.perform (zek::Notify::yes);
         watched.setValue (! watched.getValue());
         const auto fired = dirty.isPending();
-        service.flushAsyncTriggers();
+        dirty.perform (zek::Notify::yes);
         return fired;
     };
 
@@ -295,7 +296,7 @@ TEST_F (PalvoSDKProjectTest, PreloadAndEachDeliveredDirtySignalRebuildThePipelin
     // Running, each delivery rebuilds: the invalidator forgets what the last build read.
     install (project);
     runFrame();
-    service.flushAsyncTriggers();
+    dirty.perform (zek::Notify::yes);
     EXPECT_FALSE (changeFires());
 
     declareWatched();
@@ -310,9 +311,10 @@ TEST_F (PalvoSDKProjectTest, PreloadAndEachDeliveredDirtySignalRebuildThePipelin
     // What a rebuild adds is attached to the engine at once.
     auto* map = make<ContentMap> ("ContentMap", "Added");
     project->pipeline.contentMaps.append (map, false);
-    ASSERT_EQ (map->getEngine(), nullptr);
+    ASSERT_FALSE (map->isLoaded());
     dirty.trig();
-    service.flushAsyncTriggers();
+    dirty.perform (zek::Notify::yes);
+    EXPECT_TRUE (map->isLoaded());
     EXPECT_EQ (map->getEngine(), engine);
 
     // Off the rendering service's thread, a delivery rebuilds nothing.
