@@ -18,6 +18,7 @@
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include <cstdio>
@@ -69,6 +70,8 @@ namespace
         return world;
     }
 
+    /** Loads what project writes into a new project, in a space of its own (uids and the weak
+        pointers that use them are kept there), and compares what that one writes. */
     void checkRoundTrip (palvo::Project& project)
     {
         const auto written = zek::Object::exportState (project, true, true);
@@ -78,10 +81,22 @@ namespace
             check (written->indexOfVariable (legacyName) < 0, "a project writes an entry of an older form");
 
         zek::ToStringExecutionContext context;
-        palvo::Project copy;
-        zek::loadObjectFromState (copy, context, written, false);
-        const auto again = zek::Object::exportState (copy, true, true);
-        check (again != nullptr && again->equals (*written), "what a project writes does not load back the same");
+        zek::ObjectSpace copySpace { "copy" };
+        auto* holder = new zek::ObjectOwnedPointer();
+        copySpace.setRootObject (holder, true);
+        auto pointer = zek::makeState();
+        pointer->setOwnedState (written);
+        zek::loadObjectFromState (*holder, context, pointer, false);
+        auto* copy = dynamic_cast<palvo::Project*> (holder->get());
+        check (copy != nullptr, "what a project writes loads no project");
+        const auto again = zek::Object::exportState (*copy, true, true);
+        copySpace.clear();
+        if (again == nullptr || ! again->equals (*written))
+        {
+            std::fprintf (stderr, "written:\n%s\nloaded back:\n%s\n%s\n", written->toText().toRawUTF8(),
+                          again != nullptr ? again->toText().toRawUTF8() : "none", context.getText().toRawUTF8());
+            check (false, "what a project writes does not load back the same");
+        }
     }
 }
 
