@@ -5,8 +5,11 @@
 // same file into an untyped object: zek::State::readFromFile followed by zek::loadObjectFromState of
 // its "content" entry into a zek::StateObject (which keeps the value tree as it is, with no class of
 // its own behind it). Each iteration times both, in turn first, and drops both results untimed.
-// "ratio" is the median of the first over the median of the second (target: at most 2). The program
-// fails when the project does not come back whole.
+// "ratio" is the median of the first over the median of the second (target: at most 2). Beside them,
+// untimed in the iteration's figure, the same file read and its content loaded by zek's generic typed
+// import into an owned pointer of the same data space ("ratio_to_typed_import": what the project
+// document adds to building the same objects). The program fails when the project does not come back
+// whole.
 
 #include "BenchmarkDataWorld.h"
 #include "BenchmarkStatistics.h"
@@ -17,6 +20,7 @@
 #include "PalvoSDK/Project/VideoOutput.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/StateObject.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +86,9 @@ void loadAgainstPlainImport (benchmark::State& state)
 {
     ProjectWorld world;
     auto& context = world.rendering->getExecutionContext();
-    std::vector<double> oursSeconds, referenceSeconds;
+    std::vector<double> oursSeconds, referenceSeconds, typedSeconds;
+    zek::ObjectOwnedPointer typedHolder;
+    typedHolder.setParent (world.root);
     zek::benchmarks::AlternatingOrder turns;
 
     if (world.document == nullptr || ! world.file.existsAsFile())
@@ -123,20 +129,33 @@ void loadAgainstPlainImport (benchmark::State& state)
 
         turns.run (runOurs, runReference);
 
-        if (ours < 0.0 || reference < 0.0)
+        const auto typed = zek::benchmarks::secondsOrFailure ([&]
+        {
+            auto read = zek::State::readFromFile (context, world.file);
+            auto entry = read != nullptr ? read->findVariableValue ("content") : zek::StatePtr();
+            return entry != nullptr && zek::loadObjectFromState (typedHolder, context, entry, false)
+                     && ProjectWorld::isWhole (typedHolder.get());
+        });
+        typedHolder.set (nullptr, true);
+
+        if (ours < 0.0 || reference < 0.0 || typed < 0.0)
         {
             projectLost = true;
-            state.SkipWithError (ours < 0.0 ? "the project did not load whole" : "the reference did not import the file");
+            state.SkipWithError (ours < 0.0 ? "the project did not load whole" : "a reference did not import the file");
             return;
         }
 
         oursSeconds.push_back (ours);
         referenceSeconds.push_back (reference);
+        typedSeconds.push_back (typed);
         state.SetIterationTime (ours);
     }
 
     zek::benchmarks::reportMedianRatio (state, "project_load", oursSeconds, "plain_state_import", referenceSeconds,
                                         zek::benchmarks::milliseconds);
+    const auto typedMedian = zek::benchmarks::median (typedSeconds);
+    state.counters["typed_import_median_ms"] = 1000.0 * typedMedian;
+    state.counters["ratio_to_typed_import"] = typedMedian > 0.0 ? zek::benchmarks::median (oursSeconds) / typedMedian : 0.0;
     state.counters["file_kb"] = (double) world.file.getSize() / 1024.0;
 }
 
