@@ -6,6 +6,7 @@
 #include "PalvoSDK/Project/Pipeline/PalvoSDKProjectPipelineLibrary.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectCreationWizard.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/Stage/PalvoSDKProjectStageLibrary.h"
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
@@ -29,16 +30,17 @@ namespace
     {
         zek::registerClass<ProjectClass>                      ("Project"),
         zek::registerClass<ProjectDocumentClass>              ("ProjectDocument"),
+        zek::registerClass<ProjectCreationWizardClass>        ("ProjectCreationWizard"),
     };
 
     //==============================================================================
     // The pipeline renderers the engine asks for.
 
-    /** The master scene of project, when it is a project holding a scene. */
+    /** The master scene of project, when it is a project. */
     Scene* getMasterScene (zek::Object& project)
     {
-        auto* withScene = dynamic_cast<Project*> (&project);
-        return withScene != nullptr ? dynamic_cast<Scene*> (withScene->masterScene.get()) : nullptr;
+        auto* asProject = dynamic_cast<Project*> (&project);
+        return asProject != nullptr ? &asProject->masterScene : nullptr;
     }
 
     std::unique_ptr<projectservices::PipelineRendering> createPipelineRenderer (graphics::GraphicsContext& context, zek::Object&,

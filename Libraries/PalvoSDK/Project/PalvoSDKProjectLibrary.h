@@ -6,9 +6,10 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Project": first its sub-library "Pipeline" (the pipeline's classes),
-    then Project and ProjectDocument and the stage's elements, in that order. Its destructor removes
-    its own classes in the reverse order, then the sub-library. */
+/** The SDK's module library "Project": first its sub-libraries "Pipeline" (the pipeline's classes)
+    and "Stage" (the stage's), then Project, ProjectDocument and ProjectCreationWizard, in that order.
+    Its destructor removes its own classes in the reverse order, then the sub-libraries, "Stage"
+    first. */
 class PalvoSDKProjectLibrary : public zek::Library
 {
 public:

@@ -185,6 +185,7 @@
 #include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
 #include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectCreationWizard.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/File/Document.h"
@@ -315,9 +316,11 @@ const LayerAndProjectRow pipelineLibraryRows[] =
 
 const LayerAndProjectRow projectLibraryRows[] =
 {
-    { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "OwnedPointer(Scene)" } },
+    { "Project", "AnnotatedElement", false, "project", { { "pipeline", "Pipeline" }, { "masterScene", "Scene" } },
       [] { return Project::getStaticClass(); } },
-    { "ProjectDocument", "Document(Project)", false, nullptr, {}, [] { return ProjectDocument::getStaticClass(); } },
+    { "ProjectDocument", "Document(Project)", false, nullptr, { { "editedFiles", "OwnedVector(FileReference)" } },
+      [] { return ProjectDocument::getStaticClass(); } },
+    { "ProjectCreationWizard", "Object", true, nullptr, {}, [] { return ProjectCreationWizard::getStaticClass(); } },
 };
 
 const LayerAndProjectRow projectStageLibraryRows[] =

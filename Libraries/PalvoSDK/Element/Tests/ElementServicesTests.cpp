@@ -2,6 +2,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Project/Pipeline/Channel.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Project.h"
@@ -84,13 +85,31 @@ public:
         : CppClassOf ({ "Project", false, {}, { ZEK_VARIABLE (ElementServicesTestProject, children, "OwnedVector(Element)", false) } }) {}
 };
 
+/** A layer holding elements: what a master scene holds below its layers. */
+class SceneHolderLayer : public Layer
+{
+public:
+    SceneHolderLayer()  { children.setParent (this); }
+
+    zek::OwnedVector<Element> children;
+
+    void collectContentKinds (bool&, bool&) override {}
+};
+
+class SceneHolderLayerClass : public zek::CppClassOf<SceneHolderLayer, SceneHolderLayerClass>
+{
+public:
+    SceneHolderLayerClass() : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (SceneHolderLayer, children, "OwnedVector(Element)", false) } }) {}
+};
+
 TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMasterSceneThenTheAnnotatedRoot)
 {
     const enginetest::ScopedTestClasses scopeClasses ("ElementScopes",
         { zek::registerClass<ScopeNodeClass> ("ElementTestScopeNode"),
           zek::registerClass<MappingNodeClass> ("ElementTestMapping"),
           zek::registerClass<ChannelNodeClass> ("ElementTestChannel"),
-          zek::registerClass<ElementServicesTestProjectClass> ("ElementServicesTestProject") });
+          zek::registerClass<ElementServicesTestProjectClass> ("ElementServicesTestProject"),
+          zek::registerClass<SceneHolderLayerClass> ("ElementTestSceneHolderLayer") });
 
     auto* document = dynamic_cast<Document*> (zek::findClass ("Document(Element)")->createObject());
     ASSERT_NE (document, nullptr);
@@ -99,12 +118,13 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
     // Project -> { master scene -> channel -> leaf; group -> mapping -> channel -> leaf; plain leaf }
     auto* project = make<ElementServicesTestProject> ("ElementServicesTestProject", "Project");
     document->content.set (project, true);
-    auto* scene = make<ScopeNode> ("ElementTestScopeNode", "Scene");
-    project->masterScene.set (scene, true);
+    auto* scene = &project->masterScene;
+    auto* sceneLayer = make<SceneHolderLayer> ("ElementTestSceneHolderLayer", "SceneLayer");
+    scene->layers.append (sceneLayer, true);
     auto* sceneLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "InScene");
-    scene->children.append (sceneLeaf, true);
+    sceneLayer->children.append (sceneLeaf, true);
     auto* sceneChannel = make<ChannelNode> ("ElementTestChannel", "SceneChannel");
-    scene->children.append (sceneChannel, true);
+    sceneLayer->children.append (sceneChannel, true);
     auto* channelLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "InChannel");
     sceneChannel->children.append (channelLeaf, true);
 
@@ -127,6 +147,7 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
         { mapping,      mapping },         // a scope element is its own scope
         { channelLeaf,  sceneChannel },
         { sceneLeaf,    scene },           // inside the project's master scene
+        { sceneLayer,   scene },
         { plainLeaf,    project },         // elsewhere: the annotated root
         { project,      project },
     };

@@ -182,6 +182,7 @@ public:
     void visitElement (Element& element) override   { visited.add ("element:" + element.label.getValue()); visitSubElements (element); }
     void visitTool (Element& element) override      { visited.add ("tool:" + element.label.getValue()); }
     void visitProject (Element& element) override   { visited.add ("project:" + element.label.getValue()); DefaultElementVisitor::visitProject (element); }
+    void visitScene (Element& element) override     { visited.add ("scene:" + element.label.getValue()); }
 
     juce::StringArray visited;
 };
@@ -197,11 +198,12 @@ TEST_F (PalvoSDKElementVisitorTest, AProjectVisitsItsToolsThenItsMasterSceneWhat
     ASSERT_NE (tool, nullptr);
     tool->label.setValue ("tool");
     project->tools.append (tool, false);
-    project->masterScene.set (makeNode ("VisitNode", "scene", zek::ActivationState::activationRequested), false);
+    project->masterScene.label.setValue ("show");
+    project->masterScene.activation.setValue (zek::ActivationState::activationRequested);
 
     KindRecorder visitor;
     acceptElement (*project, visitor);
-    EXPECT_EQ (visitor.visited.joinIntoString (" "), "project:project tool:tool element:scene");
+    EXPECT_EQ (visitor.visited.joinIntoString (" "), "project:project tool:tool scene:show");
 
     project.reset();
 }

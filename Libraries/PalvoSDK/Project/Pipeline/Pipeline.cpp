@@ -216,11 +216,6 @@ void Pipeline::collectCanvases (std::vector<Canvas*>& canvases) const
             canvases.push_back (canvas);
 }
 
-void Pipeline::rebuild()
-{
-    invalidator.clearDependencies();
-}
-
 void Pipeline::createVideoOutputsManually()
 {
     auto* session = findSessionOf (*this);
@@ -389,6 +384,11 @@ bool Pipeline::preload()
 {
     invalidator.pipeline = this;
     return true;
+}
+
+void Pipeline::rebuild()
+{
+    invalidator.clearDependencies();
 }
 
 PALVO_DEFINE_STATIC_CLASS (Pipeline)

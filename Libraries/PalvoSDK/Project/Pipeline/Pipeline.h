@@ -85,9 +85,6 @@ public:
         first) and then of every virtual screen, in their vectors' order. */
     void collectCanvases (std::vector<Canvas*>& canvases) const;
 
-    /** Forgets what the invalidator observed: the build that follows declares what it reads anew. */
-    void rebuild();
-
     //==============================================================================
     /** Every stored variable but `stage` in stored order, then `stage`; the logical and of all. */
     bool load (zek::ObjectImporter& importer) override;
@@ -107,6 +104,10 @@ public:
     void attachVariables() override;
     /** From now on a change the invalidator observes fires `pipelineDirty`. */
     bool preload() override;
+
+    /** Builds the pipeline again from what it holds. As far as it is built here, it only forgets
+        what the last build declared to the invalidator. */
+    void rebuild();
 
     static zek::Class* getStaticClass() noexcept;
 

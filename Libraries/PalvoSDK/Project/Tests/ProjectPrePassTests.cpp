@@ -22,11 +22,10 @@ protected:
 TEST_F (PalvoSDKProjectPrePassTest, EachFrameTheMasterScenesLightsAreCollectedAgain)
 {
     auto* project = make<Project> ("Project");
-    auto* scene = make<Scene> ("Scene");
     auto* light = make<layertest::TestLight> ("LayerTestLight");
-    ASSERT_TRUE (project != nullptr && scene != nullptr && light != nullptr);
+    ASSERT_TRUE (project != nullptr && light != nullptr);
+    auto* scene = &project->masterScene;
     scene->layers.append (light, true);
-    project->masterScene.set (scene, true);
     install (project);
 
     runFrame();

@@ -210,10 +210,8 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AProcessorAskingForPrePassRenderingIsRe
 TEST_F (PalvoSDKPipelineRendererGpuTest, TheProjectHookMakesARendererOfTheMasterScene)
 {
     std::unique_ptr<Project> project (make<Project> ("Project"));
-    auto* master = make<Scene> ("Scene");
     auto* inMaster = make<PipelineTestLayer> ("PipelineTestLayer");
-    master->layers.append (inMaster, true);
-    project->masterScene.set (master, true);
+    project->masterScene.layers.append (inMaster, true);
 
     auto* create = projectservices::createPipelineRenderer.get();
     ASSERT_NE (create, nullptr);
