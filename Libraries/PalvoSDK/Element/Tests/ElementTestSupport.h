@@ -11,6 +11,8 @@
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/Seed.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace palvo::elementtest
@@ -275,5 +277,15 @@ protected:
     Engine* engine = new Engine();
     juce::StringArray reports;
 };
+
+/** object as a T; a failed expectation when it is none (the test goes on with a null reference only
+    to fail at once). */
+template <class T>
+T& as (zek::Object& object)
+{
+    auto* typed = dynamic_cast<T*> (&object);
+    EXPECT_NE (typed, nullptr);
+    return *typed;
+}
 
 } // namespace palvo::elementtest

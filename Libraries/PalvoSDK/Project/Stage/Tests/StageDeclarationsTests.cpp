@@ -101,13 +101,7 @@ protected:
           zek::registerClass<StageTestSidedUserClass> ("StageTestSidedUser") } };
 };
 
-template <class T>
-T& as (zek::Object& object)
-{
-    auto* typed = dynamic_cast<T*> (&object);
-    EXPECT_NE (typed, nullptr);
-    return *typed;
-}
+using elementtest::as;
 
 TEST_F (PalvoSDKStageDeclarationsTest, EachStageClassKeepsWhatItWasGivenThroughASavedState)
 {

@@ -282,13 +282,7 @@ struct RoundTripCase
     std::function<void (zek::Object&)> check;
 };
 
-template <class T>
-T& as (zek::Object& object)
-{
-    auto* typed = dynamic_cast<T*> (&object);
-    EXPECT_NE (typed, nullptr);
-    return *typed;
-}
+using elementtest::as;
 
 const RoundTripCase roundTripCases[] =
 {
