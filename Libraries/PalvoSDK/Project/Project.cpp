@@ -130,7 +130,34 @@ bool Project::loadVariable (zek::ObjectImporter& importer, const juce::String& n
     if (name == "currentSetup" || name == "setupContent")
         return true;
 
+    if (name == "masterScene")
+        return loadMasterScene (importer);
+
     return AnnotatedElement::loadVariable (importer, name);
+}
+
+bool Project::loadMasterScene (zek::ObjectImporter& importer)
+{
+    // Earlier versions of this program stored the show as an owned scene: its State is read as
+    // the show's own, when it describes a scene.
+    const auto stored = importer.getCurrentState();
+    auto* owned = stored != nullptr ? stored->getOwnedStatePointer() : nullptr;
+
+    if (owned == nullptr)
+        return AnnotatedElement::loadVariable (importer, "masterScene");
+
+    auto* storedClass = owned->getClassWithLegacyNames();
+
+    if (storedClass == nullptr || ! storedClass->inheritsFrom (Scene::getStaticClass()))
+    {
+        importer.reportError ("Project::masterScene", "The show is no scene");
+        return false;
+    }
+
+    importer.pushState (stored->getOwnedState());
+    const auto loaded = importer.importObject (masterScene);
+    importer.popState();
+    return loaded;
 }
 
 bool Project::loadLegacyAnimation (zek::ObjectImporter& importer)

@@ -60,6 +60,7 @@ public:
 private:
     bool loadLegacyAnimation (zek::ObjectImporter& importer);
     bool loadLegacyRenderingStack (zek::ObjectImporter& importer);
+    bool loadMasterScene (zek::ObjectImporter& importer);
 };
 
 /** The meta-class "Project": base "AnnotatedElement", "documentExtension" "project", no presets;

@@ -240,6 +240,25 @@ TEST_F (PalvoSDKProjectTest, AnOlderRenderingStackOfAnUnexpectedShapeIsSkippedWi
     }
 }
 
+TEST_F (PalvoSDKProjectTest, AShowStoredAsAnOwnedSceneLoadsIntoTheShowAndAnythingElseIsRefused)
+{
+    // Earlier versions of the program wrote the show as an owned scene.
+    auto project = loadProject ("{masterScene = => 'Scene {layers = {=> 'GroupLayer {label = \"Front\"}}}}");
+    EXPECT_TRUE (loadResult) << loadLog;
+    ASSERT_EQ (project->masterScene.layers.getNumElements(), 1);
+    EXPECT_EQ (project->masterScene.layers.getTypedElement (0)->getParent(), &project->masterScene.layers);
+
+    // The current form.
+    project = loadProject ("{masterScene = {layers = {=> 'GroupLayer {}, => 'GroupLayer {}}}}");
+    EXPECT_TRUE (loadResult) << loadLog;
+    EXPECT_EQ (project->masterScene.layers.getNumElements(), 2);
+
+    // An owned object that is no scene.
+    project = loadProject ("{masterScene = => 'GroupLayer {}}");
+    EXPECT_FALSE (loadResult) << loadLog;
+    EXPECT_EQ (project->masterScene.layers.getNumElements(), 0);
+}
+
 TEST_F (PalvoSDKProjectTest, WhatAProjectWritesLoadsBackToTheSameState)
 {
     std::unique_ptr<Project> project (make<Project> ("Project"));
