@@ -425,6 +425,7 @@ TEST (PalvoProgram, AProjectOfEveryKindOfLayerLoadsWithEachClassKnownAndTheEngin
     EngineRun run;
     const auto project = run.getDataFolder().getSiblingFile ("Show.project");
     ASSERT_TRUE (project.getParentDirectory().createDirectory().wasOk());
+    // The show in the owned form earlier versions wrote; the status names it by its label, "Show".
     ASSERT_TRUE (project.replaceWithText (R"({content = => 'Project {masterScene = => 'Scene {layers = {
   shapes = => 'ShapeLayer {generator = => 'GroupShapeGenerator {}, renderer = => 'GroupShapeRenderer {}},
   group = => 'GroupLayer {layers = {vector = => 'LayerVectorScene {}, reference = => 'ReferenceLayer {}}},
@@ -445,7 +446,7 @@ TEST (PalvoProgram, AProjectOfEveryKindOfLayerLoadsWithEachClassKnownAndTheEngin
 
     expectCleanStop (run);
     const auto everything = run.getOutput() + run.getLogs();
-    EXPECT_TRUE (everything.contains ("Show.project -> Scene -> 2D Layer No generator")) << everything;
+    EXPECT_TRUE (everything.contains ("Show.project -> Show -> 2D Layer No generator")) << everything;
     EXPECT_FALSE (everything.contains ("Could not find class")) << everything;
 }
 
