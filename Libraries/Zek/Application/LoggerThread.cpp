@@ -12,7 +12,7 @@ LoggerThread::LoggerThread()
 
 LoggerThread::~LoggerThread()
 {
-    stopThread (1000);
+    stopThread (stopTimeoutMs);
 }
 
 void LoggerThread::write (const juce::File& file, const juce::String& text)    { add ({ file, Kind::write, text }); }

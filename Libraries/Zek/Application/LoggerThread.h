@@ -36,7 +36,12 @@ class LoggerThread : public juce::Thread
 {
 public:
     LoggerThread();
-    /** Stops the thread (waiting up to a second) when it still runs. */
+    /** How long a stop waits for the thread, which writes what is queued before it ends. On a
+        loaded machine that can take more than a second; a thread still running when the wait ends
+        is killed, and a killed logger takes the process with it. */
+    static constexpr int stopTimeoutMs = 30000;
+
+    /** Stops the thread (waiting up to stopTimeoutMs) when it still runs. */
     ~LoggerThread() override;
 
     /** Queues the text (written as UTF-8, unchanged) for the end of file. Any thread; never waits

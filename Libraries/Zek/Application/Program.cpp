@@ -41,7 +41,7 @@ Program::~Program()
 
     if (loggerThread != nullptr)
     {
-        loggerThread->stopThread (1000);
+        loggerThread->stopThread (LoggerThread::stopTimeoutMs);
         loggerThread.reset();
     }
 
@@ -134,7 +134,7 @@ int Program::shutDown()
 
     if (loggerThread != nullptr)
     {
-        loggerThread->stopThread (2000);
+        loggerThread->stopThread (LoggerThread::stopTimeoutMs);
         loggerThread.reset();
     }
 
