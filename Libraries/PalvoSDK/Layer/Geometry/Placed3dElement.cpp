@@ -23,6 +23,15 @@ Frustum* Placed3dElement::getMapping (glm::mat4&)
     return nullptr;
 }
 
+Placed3dElement* findPlaced3dElement (zek::Object& object)
+{
+    for (auto* o = &object; o != nullptr; o = o->getParent())
+        if (auto* placed = dynamic_cast<Placed3dElement*> (o))
+            return placed;
+
+    return nullptr;
+}
+
 Frustum* getElementMapping (Element& element, glm::mat4& matrix)
 {
     auto* placed = dynamic_cast<Placed3dElement*> (&element);

@@ -33,6 +33,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** object itself when it is a placed 3D element, else its nearest ancestor that is one; null when
+    there is none. */
+Placed3dElement* findPlaced3dElement (zek::Object& object);
+
 /** The mapping of element (Placed3dElement::getMapping); null, matrix untouched, for an element that
     is not placed in 3D. */
 Frustum* getElementMapping (Element& element, glm::mat4& matrix);

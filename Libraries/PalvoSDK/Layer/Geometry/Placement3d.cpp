@@ -8,6 +8,7 @@
 #include "Zek/Core/AttributesHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -91,6 +92,16 @@ glm::mat4 Placement3d::makeRotation (const EulerAngles& angles)
     return angles.toMatrix();
 }
 
+bool Placement3d::isFiniteMatrix (const glm::mat4& matrix) noexcept
+{
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            if (! std::isfinite (matrix[column][row]))
+                return false;
+
+    return true;
+}
+
 //==============================================================================
 bool Placement3d::isConvertibleTo (zek::Object& target)
 {
@@ -107,14 +118,17 @@ void Placement3d::variableChanged (zek::Object& variable, zek::Object& changedOb
     auto* declaration = variable.getDeclaration();
 
     if (declaration != nullptr && ! declaration->isReadOnly() && ! hasFlag (zek::Object::defaultInstance))
-    {
-        invalidateMatrix();
-
-        if (isLoaded())
-            projectservices::placementMoved.callOr (false, *this);
-    }
+        markMoved();
 
     Element::variableChanged (variable, changedObject);
+}
+
+void Placement3d::markMoved()
+{
+    invalidateMatrix();
+
+    if (isLoaded())
+        projectservices::placementMoved.callOr (false, *this);
 }
 
 //==============================================================================

@@ -52,7 +52,8 @@ public:
 
     //==============================================================================
     /** Sets the placement's parameters so that its matrix becomes matrix (within what the kind can
-        express). */
+        express), each changed component notified. The four kinds of this module leave a matrix with
+        a NaN or infinite entry unapplied. */
     virtual void setFromMatrix (const glm::mat4& matrix) = 0;
     /** Moves the placement so that its origin stands at point. Nothing here. */
     virtual void setPosition (const glm::vec3& point);
@@ -70,6 +71,9 @@ public:
     static glm::mat4 makeScale (const Size3d& size);
     /** The rotation of angles in their order. */
     static glm::mat4 makeRotation (const EulerAngles& angles);
+    /** Whether every entry of matrix is a finite number: the kinds' setFromMatrix ignore any other
+        matrix, which would spread NaN into every parameter. */
+    static bool isFiniteMatrix (const glm::mat4& matrix) noexcept;
 
     //==============================================================================
     // Object.
@@ -83,6 +87,11 @@ public:
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    /** The matrix is stale; a loaded placement tells its stage that it moved. What a change of a
+        writable variable does, for a kind that changes its variables silently. */
+    void markMoved();
 
 private:
     glm::mat4 cachedMatrix { 1.0f };

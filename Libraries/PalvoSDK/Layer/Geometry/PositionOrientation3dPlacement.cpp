@@ -1,6 +1,8 @@
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 
+#include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
@@ -40,14 +42,13 @@ void PositionOrientation3dPlacement::splitMatrix (const glm::mat4& matrix, glm::
 
 void PositionOrientation3dPlacement::setFromMatrix (const glm::mat4& matrix)
 {
-    glm::vec3 translation, scale;
-    glm::mat4 rotation;
-    splitMatrix (matrix, translation, rotation, scale);
+    if (! isFiniteMatrix (matrix))
+        return;
 
-    // The anchor's image is where the matrix moves it: the position adds it back.
-    const auto anchored = glm::vec3 (rotation * glm::vec4 (anchor.getVector(), 0.0f));
-    orientation.setFromMatrix (rotation);
-    position.setVector (translation + anchored);
+    // Taking the anchor back out: the position is where the matrix puts the anchor.
+    const auto anchored = matrix * makeTranslation (anchor);
+    orientation.setFromMatrix (anchored);
+    position.setVector (glm::vec3 (anchored[3]));
 }
 
 void PositionOrientation3dPlacement::setPosition (const glm::vec3& point)
@@ -55,61 +56,37 @@ void PositionOrientation3dPlacement::setPosition (const glm::vec3& point)
     position.setVector (point);
 }
 
-//==============================================================================
-glm::vec3 PositionOrientation3dPlacement::worldToParent (const glm::vec3& point)
+void PositionOrientation3dPlacement::setOrientationMatrix (const glm::mat4& rotation)
 {
-    auto* owner = dynamic_cast<Layer*> (getParentElement());
-
-    if (owner == nullptr)
-        return point;
-
-    // The owner's world matrix is its parent's times this placement.
-    const auto parentWorld = owner->worldMatrix.getMatrix() * glm::inverse (getMatrix());
-    return glm::vec3 (glm::inverse (parentWorld) * glm::vec4 (point, 1.0f));
+    orientation.setFromMatrix (rotation);
 }
 
-void PositionOrientation3dPlacement::turnAxisToward (juce::int64 axis, const glm::vec3& point, const glm::vec3& up)
+//==============================================================================
+glm::mat4 PositionOrientation3dPlacement::findParentWorldMatrix() const
 {
-    const auto offset = point - position.getVector();
+    auto* matrixClass = graphics::Matrix4dClass::getInstance();
+    auto* own = findVariableInAncestors ("worldMatrix", matrixClass);
+    auto* owner = own != nullptr ? own->getParent() : nullptr;
+    auto* above = owner != nullptr && owner->getParent() != nullptr
+                    ? owner->getParent()->findVariableInAncestors ("worldMatrix", matrixClass) : nullptr;
 
-    if (glm::length (offset) == 0.0f)
-        return;
+    if (auto* parentWorld = dynamic_cast<graphics::Matrix4d*> (above))
+        return parentWorld->getMatrix();
 
-    const auto direction = glm::normalize (offset);
-    auto upSide = glm::length (glm::cross (up, direction)) > 1.0e-6f ? up : glm::vec3 (0.0f, 0.0f, 1.0f);
-
-    if (glm::length (glm::cross (upSide, direction)) <= 1.0e-6f)
-        upSide = { 1.0f, 0.0f, 0.0f };
-
-    glm::vec3 x, y, z;
-
-    if (axis == Placement3dTargetAxis::xPos || axis == Placement3dTargetAxis::xNeg)
-    {
-        x = axis == Placement3dTargetAxis::xPos ? direction : -direction;
-        z = glm::normalize (glm::cross (x, upSide));
-        y = glm::cross (z, x);
-    }
-    else
-    {
-        z = axis == Placement3dTargetAxis::zNeg ? -direction : direction;
-        x = glm::normalize (glm::cross (upSide, z));
-        y = glm::cross (z, x);
-    }
-
-    orientation.setFromMatrix (glm::mat4 (glm::vec4 (x, 0.0f), glm::vec4 (y, 0.0f), glm::vec4 (z, 0.0f), glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f)));
+    return glm::mat4 (1.0f);
 }
 
 bool PositionOrientation3dPlacement::preUpdate (FrameInformation& frame)
 {
-    if (auto* looked = target.targetObject.get())
+    if (target.hasTarget())
     {
-        const auto point = worldToParent (glm::vec3 (looked->worldMatrix.getMatrix()[3]));
-        auto up = glm::vec3 (0.0f, 1.0f, 0.0f);
+        const auto rotation = target.computeTargetRotation (findParentWorldMatrix() * makeTranslation (position));
 
-        if (auto* upLayer = target.upVector.get())
-            up = worldToParent (glm::vec3 (upLayer->worldMatrix.getMatrix()[3])) - position.getVector();
-
-        turnAxisToward (target.axis.getValue(), point, up);
+        if (rotation != glm::mat4 (0.0f))
+        {
+            const zek::VolatileTransactionScope derived (target);
+            setOrientationMatrix (rotation);
+        }
     }
 
     return Placement3d::preUpdate (frame);

@@ -10,9 +10,9 @@ namespace palvo
 //==============================================================================
 /**
     The 3D placement by a `position` (metres) and an `orientation` (Euler angles): the matrix is
-    T(position) · R(orientation) · T(-anchor). When its `target` names a layer, every update turns
-    the orientation so that the target's local axis points at that layer (its up side toward
-    `upVector`'s layer, or the parent's y axis). Rendering thread.
+    T(position) · R(orientation) · T(-anchor). When its `target` names a layer, every pre-update
+    turns the orientation toward it (Placement3dTarget::computeTargetRotation), as a derived change
+    that is no undoable edit. Rendering thread.
 */
 class PositionOrientation3dPlacement : public Placement3d
 {
@@ -26,17 +26,20 @@ public:
 
     /** T(position) · R(orientation) · T(-anchor). */
     glm::mat4 computeMatrix() override;
-    /** Position and orientation from matrix; its scale is dropped. */
+    /** With m' = matrix · T(anchor): the orientation of m' in the current order, the position its
+        translation; a scale is dropped. */
     void setFromMatrix (const glm::mat4& matrix) override;
     /** `position` := point. */
     void setPosition (const glm::vec3& point) override;
-    /** Turns toward the target (when it names a layer), then the element's. */
+    /** `orientation` := the angles of rotation in the current order. */
+    virtual void setOrientationMatrix (const glm::mat4& rotation);
+    /** Turns toward the target (when one is named), then the element's. */
     bool preUpdate (FrameInformation& frame) override;
 
-    /** Turns `orientation` so that the local axis of axis points from `position` at point, the
-        object's y axis toward up (both in the parent's coordinates); nothing when point is the
-        position. */
-    void turnAxisToward (juce::int64 axis, const glm::vec3& point, const glm::vec3& up);
+    /** The world matrix of the placed object's parent: the second `worldMatrix` (Matrix4d) found
+        walking up from the placement, the first being normally the placed object's own; the
+        identity when either is missing. */
+    glm::mat4 findParentWorldMatrix() const;
 
     /** The translation, the rotation (the columns of matrix normalised; the third negated when the
         matrix mirrors) and the per-axis scale (the column lengths, the z one negative for a
@@ -44,11 +47,6 @@ public:
     static void splitMatrix (const glm::mat4& matrix, glm::vec3& translation, glm::mat4& rotation, glm::vec3& scale);
 
     static zek::Class* getStaticClass() noexcept;
-
-protected:
-    /** The parent's coordinates of a point given in world coordinates (the owning layer's world
-        matrix without this placement's; the world itself without a layer). */
-    glm::vec3 worldToParent (const glm::vec3& point);
 };
 
 /** The meta-class "PositionOrientation3dPlacement": base "Placement3d"; position (Position3d),

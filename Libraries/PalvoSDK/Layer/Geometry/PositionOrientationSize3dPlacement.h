@@ -9,8 +9,8 @@ namespace palvo
 //==============================================================================
 /**
     The 3D placement by position, orientation and a `size` (a scale per axis, linked 1 × 1 × 1): the
-    matrix is T(position) · R(orientation) · S(size) · T(-anchor). Set from a mirroring matrix, its z
-    size is negative. The default placement of placed 3D elements.
+    matrix is T(position) · R(orientation) · S(size) · T(-anchor). Set from a mirroring matrix, its
+    sizes are negative. The default placement of placed 3D elements.
 */
 class PositionOrientationSize3dPlacement : public PositionOrientation3dPlacement
 {
@@ -22,8 +22,14 @@ public:
 
     /** T(position) · R(orientation) · S(size) · T(-anchor). */
     glm::mat4 computeMatrix() override;
-    /** Position, orientation and size from matrix (splitMatrix). */
+    /** Position, orientation and size from m' = matrix · T(anchor), decomposed; a size within 0.001
+        of 1 × 1 × 1 (squared distance 1e-6) is stored as exactly 1 × 1 × 1. */
     void setFromMatrix (const glm::mat4& matrix) override;
+
+    /** Whether a placement of this kind can stand for matrix: it decomposes without skew or
+        perspective (1e-6), and the placement made of its translation, rotation and scale
+        computes each column of matrix within 0.001. */
+    static bool isPositionOrientationSizeMatrix (const glm::mat4& matrix);
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/PositionTargetRoll3dPlacement.h"
 
-#include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/EulerAngles.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,54 +19,60 @@ PositionTargetRoll3dPlacement::PositionTargetRoll3dPlacement()
 
 PositionTargetRoll3dPlacement::~PositionTargetRoll3dPlacement() = default;
 
-glm::mat4 PositionTargetRoll3dPlacement::makeLookAtRotation (const glm::vec3& from, const glm::vec3& to)
+glm::mat4 PositionTargetRoll3dPlacement::makeLookRotation (const glm::vec3& direction)
 {
-    const auto offset = to - from;
+    const auto length = glm::length (direction);
+    const auto d = direction / length;
+    const auto level = std::sqrt (d.x * d.x + d.z * d.z);
 
-    if (glm::length (offset) == 0.0f)
+    // Looking nowhere, or straight up or down, gives no yaw to measure.
+    if (! std::isfinite (length) || length == 0.0f || ! (level > 0.0f))
         return glm::mat4 (1.0f);
 
-    const auto forward = glm::normalize (offset);
-    const auto up = std::abs (forward.y) > 0.999999f ? glm::vec3 (0.0f, 0.0f, 1.0f) : glm::vec3 (0.0f, 1.0f, 0.0f);
-    const auto x = glm::normalize (glm::cross (forward, up));
-    const auto y = glm::cross (x, forward);
-    return glm::mat4 (glm::vec4 (x, 0.0f), glm::vec4 (y, 0.0f), glm::vec4 (-forward, 0.0f), glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
+    const auto yaw = (d.x <= 0.0f ? 1.0f : -1.0f) * std::acos (glm::clamp (-d.z / level, -1.0f, 1.0f));
+    const auto yawRotation = glm::rotate (glm::mat4 (1.0f), yaw, glm::vec3 (0.0f, 1.0f, 0.0f));
+
+    // What is left once the yaw is undone lies in the yz plane.
+    const auto v = glm::vec3 (glm::rotate (glm::mat4 (1.0f), -yaw, glm::vec3 (0.0f, 1.0f, 0.0f)) * glm::vec4 (d, 0.0f));
+    const auto vLength = glm::length (v);
+    const auto pitch = (v.y / vLength >= 0.0f ? 1.0f : -1.0f) * std::acos (glm::clamp (-v.z / vLength, -1.0f, 1.0f));
+
+    return yawRotation * glm::rotate (glm::mat4 (1.0f), pitch, glm::vec3 (1.0f, 0.0f, 0.0f));
+}
+
+namespace
+{
+    /** Rz (angle), built in double precision. */
+    glm::mat4 makeRoll (double angle)
+    {
+        return glm::mat4 (glm::rotate (glm::dmat4 (1.0), angle, glm::dvec3 (0.0, 0.0, 1.0)));
+    }
 }
 
 glm::mat4 PositionTargetRoll3dPlacement::computeMatrix()
 {
-    const auto from = position.getVector();
-    return makeTranslation (position) * makeLookAtRotation (from, target.getVector())
-            * glm::rotate (glm::mat4 (1.0f), (float) roll.getValue(), glm::vec3 (0.0f, 0.0f, 1.0f))
-            * makeInverseTranslation (anchor);
+    return makeTranslation (position) * makeLookRotation (target.getVector() - position.getVector())
+            * makeRoll (roll.getValue()) * makeInverseTranslation (anchor);
 }
 
 void PositionTargetRoll3dPlacement::setFromMatrix (const glm::mat4& matrix)
 {
-    glm::vec3 translation, scale;
-    glm::mat4 rotation;
-    PositionOrientation3dPlacement::splitMatrix (matrix, translation, rotation, scale);
+    if (! isFiniteMatrix (matrix))
+        return;
 
-    const auto from = translation + glm::vec3 (rotation * glm::vec4 (anchor.getVector(), 0.0f));
-    auto distance = glm::length (target.getVector() - position.getVector());
-
-    if (distance == 0.0f)
-        distance = 1.0f;
-
-    const auto to = from - glm::vec3 (rotation[2]) * distance;
-
-    // What the look-at does not explain of the rotation is the roll about z.
-    const auto rolled = glm::transpose (makeLookAtRotation (from, to)) * rotation;
-    roll.setValue ((double) std::atan2 (rolled[0][1], rolled[0][0]));
+    const auto from = glm::vec3 (matrix * glm::vec4 (anchor.getVector(), 1.0f));
+    const auto forward = glm::vec3 (matrix * glm::vec4 (0.0f, 0.0f, -1.0f, 0.0f));
+    const auto ahead = glm::length (forward) > 0.0f ? glm::normalize (forward) : glm::vec3 (0.0f, 0.0f, -1.0f);
     position.setVector (from);
-    target.setVector (to);
-}
+    target.setVector (from + ahead);
 
-void PositionTargetRoll3dPlacement::setPosition (const glm::vec3& point)
-{
-    const auto offset = point - position.getVector();
-    target.setVector (target.getVector() + offset);
-    position.setVector (point);
+    // The roll is what the look at the target leaves of the matrix's rotation, measured against
+    // the look alone, not against the roll held so far.
+    const auto looking = makeTranslation (position) * makeLookRotation (target.getVector() - position.getVector())
+                          * makeInverseTranslation (anchor);
+    EulerAngles rest;
+    rest.setFromMatrix (glm::inverse (looking) * matrix, eulerAnglesOrders::xyz);
+    roll.setValue (juce::jlimit (-juce::MathConstants<double>::pi, juce::MathConstants<double>::pi, rest.z.getValue()));
 }
 
 PALVO_DEFINE_STATIC_CLASS (PositionTargetRoll3dPlacement)

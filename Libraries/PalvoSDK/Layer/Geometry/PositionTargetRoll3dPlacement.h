@@ -9,9 +9,10 @@ namespace palvo
 //==============================================================================
 /**
     The 3D placement that stands at `position` and looks at the point `target`, turned by `roll`
-    about the line of sight: the object's -z axis points at the target, its y axis up (toward the
-    parent's y axis, or its z axis when looking along y) before the roll. The matrix is
-    L(position, target) · Rz(roll) · T(-anchor).
+    about the line of sight: the object's -z axis points at the target, turned by a yaw about y then
+    a pitch about x, so that its x axis stays level. The matrix is
+    T(position) · Ry(yaw) · Rx(pitch) · Rz(roll) · T(-anchor). A target at the position or straight
+    above or below it has no yaw: the rotation is then the roll alone.
 */
 class PositionTargetRoll3dPlacement : public Placement3d
 {
@@ -24,15 +25,13 @@ public:
     zek::SignedAngle roll;
 
     glm::mat4 computeMatrix() override;
-    /** Position, target (along the matrix's -z axis, at the current distance, 1 when that is 0) and
-        roll from matrix; its scale is dropped. */
+    /** The position where matrix puts the anchor, the target one metre along its -z axis, and the
+        roll that the look at the target leaves of its rotation; the scale is dropped. */
     void setFromMatrix (const glm::mat4& matrix) override;
-    /** Moves position and target together so that the position is point. */
-    void setPosition (const glm::vec3& point) override;
 
-    /** The rotation that makes -z point from `from` to `to` with y up as the class says; the
-        identity when both are the same point. */
-    static glm::mat4 makeLookAtRotation (const glm::vec3& from, const glm::vec3& to);
+    /** Ry(yaw) · Rx(pitch), which turns -z toward direction with the x axis level; the identity
+        when direction is 0, not finite, or vertical. */
+    static glm::mat4 makeLookRotation (const glm::vec3& direction);
 
     static zek::Class* getStaticClass() noexcept;
 };

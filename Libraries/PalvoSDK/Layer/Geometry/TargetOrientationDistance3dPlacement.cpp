@@ -1,7 +1,8 @@
 #include "PalvoSDK/Layer/Geometry/TargetOrientationDistance3dPlacement.h"
 
-#include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/StaticClass.h"
+
+#include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,28 +27,52 @@ TargetOrientationDistance3dPlacement::TargetOrientationDistance3dPlacement (cons
 
 TargetOrientationDistance3dPlacement::~TargetOrientationDistance3dPlacement() = default;
 
+namespace
+{
+    /** R · (0, 0, -1): the way the object looks. */
+    glm::vec3 getForward (const EulerAngles& orientation)
+    {
+        return glm::vec3 (orientation.toMatrix() * glm::vec4 (0.0f, 0.0f, -1.0f, 0.0f));
+    }
+}
+
+glm::vec3 TargetOrientationDistance3dPlacement::getEyePosition() const
+{
+    return target.getVector() - (float) distance.getValue() * getForward (orientation);
+}
+
 glm::mat4 TargetOrientationDistance3dPlacement::computeMatrix()
 {
-    return makeTranslation (target) * makeRotation (orientation)
-            * glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.0f, (float) distance.getValue()))
-            * makeInverseTranslation (anchor);
+    return glm::translate (glm::mat4 (1.0f), getEyePosition()) * makeRotation (orientation) * makeInverseTranslation (anchor);
 }
 
 void TargetOrientationDistance3dPlacement::setFromMatrix (const glm::mat4& matrix)
 {
-    glm::vec3 translation, scale;
-    glm::mat4 rotation;
-    PositionOrientation3dPlacement::splitMatrix (matrix, translation, rotation, scale);
+    if (! isFiniteMatrix (matrix))
+        return;
 
-    const auto at = translation + glm::vec3 (rotation * glm::vec4 (anchor.getVector(), 0.0f));
-    orientation.setFromMatrix (rotation);
-    target.setVector (at - glm::vec3 (rotation[2]) * (float) distance.getValue());
+    orientation.setFromMatrix (matrix);
+
+    if (distance.getValue() == 0.0)
+        distance.setValue (1.0);
+
+    // The eye is where the matrix puts the anchor.
+    const auto eye = glm::vec3 (matrix * glm::vec4 (anchor.getVector(), 1.0f));
+    target.setVector (eye + (float) distance.getValue() * getForward (orientation));
 }
 
 void TargetOrientationDistance3dPlacement::setPosition (const glm::vec3& point)
 {
-    const auto origin = glm::vec3 (computeMatrix() * glm::vec4 (anchor.getVector(), 1.0f));
-    target.setVector (target.getVector() + (point - origin));
+    target.setVector (target.getVector() + (point - getEyePosition()));
+}
+
+void TargetOrientationDistance3dPlacement::setDistanceKeepingEye (double newDistance)
+{
+    const auto eye = getEyePosition();
+    distance.setValue (std::max (newDistance, 0.0), zek::Notify::no);
+    target.setVector (eye + (float) distance.getValue() * getForward (orientation), zek::Notify::no);
+    markMoved();
+    changed();
 }
 
 PALVO_DEFINE_STATIC_CLASS (TargetOrientationDistance3dPlacement)
@@ -57,7 +82,7 @@ TargetOrientationDistance3dPlacementClass::TargetOrientationDistance3dPlacementC
                     { ZEK_VARIABLE (TargetOrientationDistance3dPlacement, target, "Position3d", false, { { "oftenAnimated", "true" } }),
                       ZEK_VARIABLE (TargetOrientationDistance3dPlacement, orientation, "EulerAngles", false, { { "oftenAnimated", "true" } }),
                       ZEK_VARIABLE (TargetOrientationDistance3dPlacement, distance, "PositiveReal", false,
-                                    { { "default", "1.0" }, { "oftenAnimated", "true" } }) } })
+                                    { { "default", "1.0" } }) } })
 {
 }
 
