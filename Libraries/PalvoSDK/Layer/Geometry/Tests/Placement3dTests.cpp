@@ -242,6 +242,15 @@ TEST_F (PalvoSDKPlacement3dTest, SetFromMatrixThenComputeGivesTheMatrixBackWithA
             sized->anchor.setVector (anchor);
             sized->setFromMatrix (scaled);
             expectMatrixNear (sized->getMatrix(), scaled);
+
+            // So do the looking and orbiting kinds, taking the anchor out as well.
+            for (const auto* kind : { "PositionTargetRoll3dPlacement", "TargetOrientationDistance3dPlacement" })
+            {
+                auto other = make<Placement3d> (kind);
+                other->anchor.setVector (anchor);
+                other->setFromMatrix (matrix * translation (-anchor));
+                expectMatrixNear (other->getMatrix(), matrix * translation (-anchor));
+            }
         }
     }
 }
@@ -383,6 +392,12 @@ TEST_F (PalvoSDKPlacement3dTest, OnlyAMatrixWithoutSkewOrPerspectiveIsAPositionO
     auto perspective = glm::mat4 (1.0f);
     perspective[2][3] = -1.0f;
 
+    // Too little to move a column by 0.001, yet no kind of placement.
+    auto slightShear = glm::mat4 (1.0f);
+    slightShear[1][0] = 1.0e-4f;
+    auto slightPerspective = glm::mat4 (1.0f);
+    slightPerspective[2][3] = 1.0e-4f;
+
     struct Case { const char* name; glm::mat4 matrix; bool accepted; };
     const Case cases[] = {
         { "identity", glm::mat4 (1.0f), true },
@@ -391,6 +406,8 @@ TEST_F (PalvoSDKPlacement3dTest, OnlyAMatrixWithoutSkewOrPerspectiveIsAPositionO
         { "mirrored", glm::scale (glm::mat4 (1.0f), glm::vec3 (-1.0f, 1.0f, 1.0f)), true },
         { "sheared", shear, false },
         { "projecting", perspective, false },
+        { "slightly sheared", slightShear, false },
+        { "slightly projecting", slightPerspective, false },
         { "flat", glm::scale (glm::mat4 (1.0f), glm::vec3 (1.0f, 0.0f, 1.0f)), false },
     };
 
