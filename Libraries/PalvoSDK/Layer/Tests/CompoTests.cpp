@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Project/Stage/VideoProjector.h"
+#include "PalvoSDK/Tests/UndoHistoryService.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/History.h"
@@ -199,15 +200,6 @@ TEST_F (PalvoSDKCompoTest, TheCompoCountsItselfOnTheCameraItUses)
     EXPECT_EQ (second->numComposReferencingThisAsCurrentCamera.getValue(), 0);
 }
 
-/** A service that keeps the undo history of the spaces it owns. */
-class CompoUndoService : public zek::Service
-{
-public:
-    CompoUndoService() : zek::Service ("compo undo") {}
-    zek::History* getHistory() override             { return &history; }
-    zek::History history;
-};
-
 /** What the mirroring messages a receiver got carry ("address value"); the receiver forgets them. */
 juce::StringArray takeMirrored (zek::StoreMessageProcessor& receiver)
 {
@@ -235,7 +227,7 @@ TEST_F (PalvoSDKCompoTest, CountingOnCamerasAndAdoptingAResolutionLeaveNoUndoSte
 {
     // Two documents whose changes are recorded in one undo history; the camera of the second one
     // can be the first one's current camera.
-    CompoUndoService owner;
+    test::UndoHistoryService owner { "compo undo" };
     zek::StoreMessageProcessor receiver, otherReceiver;
     zek::ObjectSpace space { "recorded" }, otherSpace { "other" };
     space.setOwnerService (&owner);

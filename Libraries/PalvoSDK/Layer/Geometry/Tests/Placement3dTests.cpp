@@ -16,15 +16,13 @@
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/UndoHistoryService.h"
 #include "Zek/Core/Accessor.h"
-#include "Zek/Network/History.h"
-#include "Zek/Network/Service.h"
 #include "Zek/Network/StoreMessageProcessor.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -147,16 +145,6 @@ constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
 glm::mat4 rotationAbout (float angle, const glm::vec3& axis)     { return glm::rotate (glm::mat4 (1.0f), angle, axis); }
 glm::mat4 translation (const glm::vec3& offset)                  { return glm::translate (glm::mat4 (1.0f), offset); }
 
-bool isFinite (const glm::mat4& matrix)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (! std::isfinite (matrix[i][j]))
-                return false;
-
-    return true;
-}
-
 TEST_F (PalvoSDKPlacement3dTest, ANewPlacementIsTheIdentityAndTheAnchorIsThePointItPlaces)
 {
     auto placement = make<PositionOrientationSize3dPlacement> ("PositionOrientationSize3dPlacement");
@@ -212,9 +200,7 @@ TEST_F (PalvoSDKPlacement3dTest, ATargetAtThePositionOrStraightAboveOrBelowGives
         EXPECT_EQ (placement->getMatrix(), glm::mat4 (1.0f)) << target.y;
 
         placement->roll.setValue (-0.7);
-        const auto matrix = placement->getMatrix();
-        EXPECT_TRUE (isFinite (matrix)) << target.y;
-        expectMatrixNear (matrix, rotationAbout (-0.7f, { 0.0f, 0.0f, 1.0f }));
+        expectMatrixNear (placement->getMatrix(), rotationAbout (-0.7f, { 0.0f, 0.0f, 1.0f }));
     }
 }
 
@@ -511,18 +497,9 @@ TEST_F (PalvoSDKPlacement3dTargetTest, AnUpLayerAloneOrATargetAtThePositionPutsZ
     EXPECT_NEAR (placement->orientation.x.getValue(), 0.2, 1.0e-6);
 }
 
-/** A service that keeps the undo history of the spaces it owns. */
-class Placement3dTestUndoService : public zek::Service
-{
-public:
-    Placement3dTestUndoService() : zek::Service ("placement undo") {}
-    zek::History* getHistory() override             { return &history; }
-    zek::History history;
-};
-
 TEST_F (PalvoSDKPlacement3dTargetTest, TurningTowardATargetIsNoEditAndNoTargetChangesNothing)
 {
-    Placement3dTestUndoService owner;
+    test::UndoHistoryService owner { "placement undo" };
     zek::StoreMessageProcessor receiver;
     zek::ObjectSpace space { "recorded" };
     space.setOwnerService (&owner);

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/PluginClassNames.h"
+#include "PalvoSDK/Tests/UndoHistoryService.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Network/CompositeTransaction.h"
 #include "Zek/Network/History.h"
@@ -227,18 +228,9 @@ TEST_F (PalvoSDKAnimationLaunchModeTest, PlaybackAndEditsOfDerivedSettingsAskFor
     EXPECT_EQ (clip.computeChangeCount(), 0);
 }
 
-/** A service that keeps the undo history of the space it owns. */
-class AnimationUndoService : public zek::Service
-{
-public:
-    AnimationUndoService() : zek::Service ("animation undo") {}
-    zek::History* getHistory() override             { return &history; }
-    zek::History history;
-};
-
 TEST_F (PalvoSDKAnimationLaunchModeTest, WhatTheAnimationDoesToItsTransportIsNoPartOfTheUsersUndoStep)
 {
-    AnimationUndoService owner;
+    test::UndoHistoryService owner { "animation undo" };
     zek::StoreMessageProcessor receiver;
     zek::ObjectSpace space { "recorded" };
     space.setOwnerService (&owner);
