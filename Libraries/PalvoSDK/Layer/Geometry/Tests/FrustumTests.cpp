@@ -204,6 +204,13 @@ TEST_F (PalvoSDKFrustumTest, TheAspectRatioIsTheInheritedOneElseThatOfTheAnglesO
     frustum->inheritedAspectRatio.enabled.setValue (false);
     EXPECT_TRUE (frustum->customAspectRatio.isEnabled());
 
+    // The inherited ratio is never shown, the custom one only while inheriting.
+    zek::IgnoreVariableDependenciesDeclarator declarator;
+    EXPECT_FALSE (frustum->isVariableVisible (frustum->inheritedAspectRatio, declarator));
+    EXPECT_FALSE (frustum->isVariableVisible (frustum->customAspectRatio, declarator));
+    frustum->inheritedAspectRatio.enabled.setValue (true);
+    EXPECT_TRUE (frustum->isVariableVisible (frustum->customAspectRatio, declarator));
+
     auto orthographic = make<OrthographicFrustum> ("OrthographicFrustum");
     ASSERT_NE (orthographic, nullptr);
     orthographic->size.setSize (4.0, 2.0, zek::Notify::no);
@@ -709,6 +716,20 @@ TEST_F (PalvoSDKFrustumTest, OlderStatesAreConverted)
     EXPECT_NEAR (none->vertical.getValue(), 60.0 * degrees, 1.0e-9);
     EXPECT_NEAR (none->horizontal.getValue(), 60.0 * degrees, 1.0e-9);
     EXPECT_TRUE (none->customAspectRatio.isEnabled());
+
+    // The clipping distances of version 0 are read; the older "ratio" and "linked" are dropped. A
+    // horizontal angle alone is read as such.
+    auto clipped = load<FieldOfViewPerspectiveFrustum> ("'FieldOfViewPerspectiveFrustum #0 {vertical = 0.5, ratio = 2.0, linked = true,"
+                                                        " clippingDistances = {begin = 1.0, end = 10.0}}");
+    ASSERT_NE (clipped, nullptr);
+    EXPECT_DOUBLE_EQ (clipped->clippingDistances.getBeginValue(), 1.0);
+    EXPECT_DOUBLE_EQ (clipped->clippingDistances.getEndValue(), 10.0);
+    EXPECT_DOUBLE_EQ (clipped->vertical.getValue(), 0.5);
+
+    auto horizontalOnly = load<FieldOfViewPerspectiveFrustum> ("'FieldOfViewPerspectiveFrustum #0 {horizontal = 0.8}");
+    ASSERT_NE (horizontalOnly, nullptr);
+    EXPECT_DOUBLE_EQ (horizontalOnly->horizontal.getValue(), 0.8);
+    EXPECT_NEAR (horizontalOnly->vertical.getValue(), 60.0 * degrees, 1.0e-9);
 
     // Versions below 2 held the lens shift upside down; "near" and "far" are the clipping distances.
     auto shifted = load<FieldOfViewPerspectiveFrustum> ("'FieldOfViewPerspectiveFrustum #1 {shift = {x = 0.25, y = 0.125}, near = 0.5, far = 50.0}");
