@@ -107,13 +107,8 @@ void Frustum::updateAspectRatioFromCanvas()
     auto ratioChanges = false;
 
     // Nothing is opened while the canvas stays as it was: this runs every frame.
-    if (auto* custom = customAspectRatio.getTypedValue(); custom != nullptr && ! customAspectRatio.isEnabled())
-    {
-        juce::int32 p = 0, q = 1, heldP = 0, heldQ = 1;
-        getCanvasRatio (canvas, p, q);
-        custom->getReduced (heldP, heldQ);
-        ratioChanges = p != heldP || q != heldQ;
-    }
+    if (juce::int32 p = 0, q = 1; ! customAspectRatio.isEnabled())
+        ratioChanges = differsFromCanvasRatio (canvas, p, q);
 
     if (! inheritedChanges && ! ratioChanges)
         return;
@@ -128,20 +123,27 @@ void Frustum::updateAspectRatioFromCanvas()
         adaptToCanvas (canvas);
 }
 
-bool Frustum::takeCanvasRatio (const Canvas& canvas)
+bool Frustum::differsFromCanvasRatio (const Canvas& canvas, juce::int32& p, juce::int32& q) const
 {
-    auto* custom = customAspectRatio.getTypedValue();
+    const auto* custom = customAspectRatio.getTypedValue();
 
     if (custom == nullptr)
         return false;
 
-    juce::int32 p = 0, q = 1, heldP = 0, heldQ = 1;
+    juce::int32 heldP = 0, heldQ = 1;
     getCanvasRatio (canvas, p, q);
     custom->getReduced (heldP, heldQ);
+    return p != heldP || q != heldQ;
+}
 
-    if (p == heldP && q == heldQ)
+bool Frustum::takeCanvasRatio (const Canvas& canvas)
+{
+    juce::int32 p = 0, q = 1;
+
+    if (! differsFromCanvasRatio (canvas, p, q))
         return false;
 
+    auto* custom = customAspectRatio.getTypedValue();
     custom->p.setValue (p);
     custom->q.setValue (q);
     return true;

@@ -108,6 +108,8 @@ private:
     bool projectionStale = true;
     double projectedAspectRatio = -1.0;
 
+    /** Whether the custom value differs from the canvas resolution's reduced ratio, given in p / q. */
+    bool differsFromCanvasRatio (const Canvas& canvas, juce::int32& p, juce::int32& q) const;
     /** The distance the perspective outline reaches. */
     double getHelperDistance() const;
 };
