@@ -11,6 +11,7 @@
 #include "PalvoSDK/Layer/Geometry/FocusParameters.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -657,6 +658,15 @@ TEST_F (PalvoSDKFrustumTest, HelpersOutlineThePerspectiveVolumeToTheCameraFocus)
     // The far distance is back, and nobody was told.
     EXPECT_DOUBLE_EQ (frustum->clippingDistances.getEndValue(), 100.0);
     EXPECT_EQ (frustum->getNumChanges(), changes);
+
+    // A projector's optics reach its focal distance.
+    auto projector = make<VideoProjector> ("VideoProjector");
+    ASSERT_NE (projector, nullptr);
+    projector->optics.focalDistance.setValue (4.5, zek::Notify::no);
+    HelperRecorder projectorRecorder;
+    projector->optics.drawHelpers (projectorRecorder);
+    ASSERT_EQ (projectorRecorder.draws.size(), 3u);
+    EXPECT_EQ (projectorRecorder.draws[2].lines[0].second, glm::vec3 (0.0f, 0.0f, -4.5f));
 
     // Outside a camera the outline reaches the far plane.
     auto loose = make<FieldOfViewPerspectiveFrustum> ("FieldOfViewPerspectiveFrustum");
