@@ -195,6 +195,49 @@ void GraphicsRenderer::drawArrow (const glm::vec3& from, const glm::vec3& to, co
     drawTriangle (to, -headLength * (direction + side), -headLength * (direction - side));
 }
 
+void GraphicsRenderer::drawFrustumBox (const glm::mat4& inverseProjection, float eyePointSize, bool linesToEye)
+{
+    const auto corner = [&inverseProjection] (float u, float v, float z)
+    {
+        const auto p = inverseProjection * glm::vec4 (u, v, z, 1.0f);
+        return glm::vec3 (p) / p.w;
+    };
+
+    // Corners in the order (0, 0), (1, 0), (1, 1), (0, 1) around each rectangle.
+    const glm::vec3 near[4] = { corner (0, 0, -1), corner (1, 0, -1), corner (1, 1, -1), corner (0, 1, -1) };
+    const glm::vec3 far[4] = { corner (0, 0, 1), corner (1, 0, 1), corner (1, 1, 1), corner (0, 1, 1) };
+    const glm::vec3 eye (0.0f);
+
+    if (beginDrawWithColor ({ 1.0f, 1.0f, 1.0f, 1.0f }))
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            drawLine (near[i], near[(i + 1) % 4]);
+            drawLine (far[i], far[(i + 1) % 4]);
+            drawLine (near[i], far[i]);
+        }
+
+        drawPoint (eye, eyePointSize);
+        endDraw();
+    }
+
+    if (beginDrawWithColor ({ 0.7f, 0.7f, 0.7f, 0.7f }))
+    {
+        if (linesToEye)
+            for (const auto& c : near)
+                drawLine (c, eye);
+
+        for (const auto* rectangle : { near, far })
+        {
+            const auto middle = [rectangle] (int i) { return (rectangle[i] + rectangle[(i + 1) % 4]) * 0.5f; };
+            drawLine (middle (0), middle (2));
+            drawLine (middle (1), middle (3));
+        }
+
+        endDraw();
+    }
+}
+
 void GraphicsRenderer::drawDashedLine (const glm::vec3& from, const glm::vec3& to, float dash, float gap)
 {
     if (! (dash > 0.0f))

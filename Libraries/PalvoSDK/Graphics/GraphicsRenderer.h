@@ -233,6 +233,13 @@ public:
     void drawDashedLine (const glm::vec3& from, const glm::vec3& to, float dash, float gap);
     /** A dashed line holding more dash-and-gap periods than this is drawn as one solid line. */
     static constexpr int maxDashPeriods = 10000;
+    /** The outline of a projection volume, given the inverse of its projection to texture space:
+        the corners (u, v, z), u and v in {0, 1}, z -1 (near) and 1 (far), taken back through
+        inverseProjection. In white the near and far rectangles, the four edges joining them and a
+        point of eyePointSize at the eye (0, 0, 0); in grey (0.7) the lines from the near corners to
+        the eye when linesToEye is set, and on each rectangle the lines joining the midpoints of
+        opposite edges. Each colour is drawn only when its draw is accepted. */
+    void drawFrustumBox (const glm::mat4& inverseProjection, float eyePointSize = 2.0f, bool linesToEye = true);
 
     //==============================================================================
     /** Opens a helper's draw in a flat colour: pushBlendingMode (normal), then beginDrawWithColor

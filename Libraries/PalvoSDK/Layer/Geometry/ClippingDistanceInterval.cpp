@@ -1,5 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
 
+#include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Real.h"
 
@@ -16,6 +18,30 @@ ClippingDistanceInterval::ClippingDistanceInterval (double near, double far)
 }
 
 ClippingDistanceInterval::~ClippingDistanceInterval() = default;
+
+void ClippingDistanceInterval::updateFromFocusDistance (const FocusParameters& focus)
+{
+    auto* frustum = dynamic_cast<Frustum*> (getParent());
+
+    if (! automatic.getValue() || frustum == nullptr || ! frustum->isPerspective())
+        return;
+
+    const auto distance = focus.distance.getValue();
+    setBeginEnd (juce::jlimit (1.0e-6, 1.0e6, distance / 100.0), juce::jlimit (0.01, 1.0e8, distance * 100.0));
+}
+
+bool ClippingDistanceInterval::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == getBegin() || &variable == getEnd())
+    {
+        declarator.declareDependency (const_cast<zek::Boolean&> (automatic));
+
+        if (automatic.getValue())
+            return false;
+    }
+
+    return Interval::isVariableEditable (variable, declarator);
+}
 
 PALVO_DEFINE_STATIC_CLASS (ClippingDistanceInterval)
 

@@ -18,6 +18,14 @@ namespace
     double clampAngle (double radians)              { return juce::jlimit (0.0, pi, radians); }
     double toRadians (double degrees)               { return degrees * pi / 180.0; }
 
+    // The range an edited angle is kept in.
+    const double smallestAngle = toRadians (1.0);
+    const double largestAngle = pi - toRadians (1.0);
+
+    /** The angle whose half has the tangent t, within [0, π]. */
+    double angleOfHalfTangent (double t)            { return clampAngle (2.0 * std::atan (t)); }
+    double halfTangent (const zek::Real& angle)     { return std::tan (angle.getValue() * 0.5); }
+
     /** The real stored under name, when the State holds one. */
     bool readStoredReal (zek::ObjectImporter& importer, const char* name, double& value)
     {
@@ -33,6 +41,73 @@ FieldOfViewPerspectiveFrustum::FieldOfViewPerspectiveFrustum()
 }
 
 FieldOfViewPerspectiveFrustum::~FieldOfViewPerspectiveFrustum() = default;
+
+void FieldOfViewPerspectiveFrustum::fitAnglesToAspectRatio()
+{
+    auto* custom = customAspectRatio.getTypedValue();
+
+    if (custom == nullptr)
+        return;
+
+    if (custom->p.getValue() == 0)
+        custom->p.setValue (1);
+
+    if (custom->q.getValue() == 0)
+        custom->q.setValue (1);
+
+    // The image at distance 1 keeps its area: (2 tan (v / 2)) (2 tan (h / 2)) = A = d² a.
+    const auto a = custom->toDouble();
+    const auto area = 2.0 * halfTangent (vertical) * 2.0 * halfTangent (horizontal);
+    const auto d = std::sqrt (area / a);
+    horizontal.setValue (angleOfHalfTangent (d * a * 0.5));
+    vertical.setValue (angleOfHalfTangent (d * 0.5));
+}
+
+void FieldOfViewPerspectiveFrustum::adaptToCanvas (const Canvas& canvas)
+{
+    if (takeCanvasRatio (canvas))
+        vertical.setValue (angleOfHalfTangent (halfTangent (horizontal) / getInheritedValue()));
+}
+
+void FieldOfViewPerspectiveFrustum::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (! isInSilentUpdate())
+    {
+        const zek::ScopedLoadingState loading (*this);
+        auto* custom = customAspectRatio.getTypedValue();
+        const auto customOn = customAspectRatio.isEnabled() && custom != nullptr;
+
+        if (customOn && (&changedObject == &custom->p || &changedObject == &custom->q))
+            fitAnglesToAspectRatio();
+        else if (&variable == &horizontal || &variable == &vertical)
+        {
+            auto& edited = &variable == &horizontal ? horizontal : vertical;
+            edited.setValue (juce::jlimit (smallestAngle, largestAngle, edited.getValue()));
+
+            if (customOn)
+                custom->setFromDouble (halfTangent (horizontal) / halfTangent (vertical));
+            else if (&edited == &horizontal)
+                vertical.setValue (angleOfHalfTangent (halfTangent (horizontal) / getInheritedValue()));
+            else
+                horizontal.setValue (angleOfHalfTangent (halfTangent (vertical) * getInheritedValue()));
+        }
+    }
+
+    PerspectiveFrustum::variableChanged (variable, changedObject);
+}
+
+bool FieldOfViewPerspectiveFrustum::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &vertical)
+    {
+        declarator.declareDependency (const_cast<zek::Boolean&> (customAspectRatio.enabled));
+
+        if (! customAspectRatio.isEnabled())
+            return false;
+    }
+
+    return PerspectiveFrustum::isVariableEditable (variable, declarator);
+}
 
 bool FieldOfViewPerspectiveFrustum::load (zek::ObjectImporter& importer)
 {

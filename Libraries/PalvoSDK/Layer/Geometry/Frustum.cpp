@@ -1,9 +1,12 @@
 #include "PalvoSDK/Layer/Geometry/Frustum.h"
 
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/Class.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,6 +41,20 @@ Frustum::Frustum (double near, double far)
 
 Frustum::~Frustum() = default;
 
+namespace
+{
+    /** The canvas resolution as a reduced ratio of whole pixels; 0/1 for a height of 0. */
+    void getCanvasRatio (const Canvas& canvas, juce::int32& p, juce::int32& q)
+    {
+        const auto resolution = canvas.getResolution();
+        const auto toPixels = [] (float v) { return v > 0.0f ? (juce::uint32) juce::jmin (v, 2147483647.0f) : 0u; };
+        const auto width = toPixels (resolution.x);
+        const auto height = toPixels (resolution.y);
+        const zek::Rational ratio (height == 0 ? 0 : (juce::int32) width, height == 0 ? 1 : (juce::int32) height);
+        ratio.getReduced (p, q);
+    }
+}
+
 bool Frustum::isProjectionVariable (const zek::Object& child) const
 {
     return &child == &clippingDistances;
@@ -52,12 +69,15 @@ double Frustum::getAspectRatio()
     }
 
     if (inheritedAspectRatio.isEnabled())
-    {
-        const auto* ratio = inheritedAspectRatio.getTypedValue();
-        return ratio != nullptr ? ratio->getValue() : 0.0;
-    }
+        return getInheritedValue();
 
     return getElementCanvas (*this).getAspectRatio();
+}
+
+double Frustum::getInheritedValue() const
+{
+    const auto* ratio = inheritedAspectRatio.getTypedValue();
+    return ratio != nullptr ? ratio->getValue() : 0.0;
 }
 
 glm::mat4 Frustum::getProjectionMatrix()
@@ -66,9 +86,7 @@ glm::mat4 Frustum::getProjectionMatrix()
 
     if (projectionStale || aspect != projectedAspectRatio)
     {
-        // A degenerate ratio projects nothing: all zeros, which no draw accepts.
-        const auto usable = std::isfinite (aspect) && aspect > 0.0;
-        projectionMatrix.setMatrix (usable ? computeProjectionMatrix (aspect) : glm::mat4 (0.0f));
+        projectionMatrix.setMatrix (computeProjectionMatrix (aspect));
         projectedAspectRatio = aspect;
         projectionStale = false;
     }
@@ -83,24 +101,16 @@ void Frustum::updateAspectRatioFromCanvas()
 
     auto& canvas = getElementCanvas (*this);
     auto* inherited = inheritedAspectRatio.getTypedValue();
-    auto* custom = customAspectRatio.getTypedValue();
     const auto aspect = canvas.getAspectRatio();
-    const auto wanted = std::isfinite (aspect) && aspect > 0.0 ? aspect : 0.0;
-
-    // The disabled custom ratio keeps the canvas's exact ratio, ready to be turned on.
-    const auto resolution = canvas.getResolution();
-    const auto height = (juce::uint32) juce::jmax (0.0f, resolution.y);
-    zek::Rational canvasRatio (height == 0 ? 0 : (juce::int32) (juce::uint32) juce::jmax (0.0f, resolution.x), height == 0 ? 1 : (juce::int32) height);
-    juce::int32 p = 0, q = 1, heldP = 0, heldQ = 1;
-    canvasRatio.getReduced (p, q);
-
-    if (custom != nullptr)
-        custom->getReduced (heldP, heldQ);
-
+    const auto wanted = aspect > 0.0 ? aspect : 0.0;
     const auto inheritedChanges = inherited != nullptr && inherited->getValue() != wanted;
-    const auto customChanges = custom != nullptr && ! customAspectRatio.isEnabled() && (p != heldP || q != heldQ);
+    auto ratioChanges = false;
 
-    if (! inheritedChanges && ! customChanges)
+    // Nothing is opened while the canvas stays as it was: this runs every frame.
+    if (juce::int32 p = 0, q = 1; ! customAspectRatio.isEnabled())
+        ratioChanges = differsFromCanvasRatio (canvas, p, q);
+
+    if (! inheritedChanges && ! ratioChanges)
         return;
 
     const zek::ScopedLoadingState loading (*this);
@@ -109,11 +119,44 @@ void Frustum::updateAspectRatioFromCanvas()
     if (inheritedChanges)
         inherited->setValue (wanted);
 
-    if (customChanges)
-    {
-        custom->p.setValue (p);
-        custom->q.setValue (q);
-    }
+    if (! customAspectRatio.isEnabled())
+        adaptToCanvas (canvas);
+}
+
+bool Frustum::differsFromCanvasRatio (const Canvas& canvas, juce::int32& p, juce::int32& q) const
+{
+    const auto* custom = customAspectRatio.getTypedValue();
+
+    if (custom == nullptr)
+        return false;
+
+    juce::int32 heldP = 0, heldQ = 1;
+    getCanvasRatio (canvas, p, q);
+    custom->getReduced (heldP, heldQ);
+    return p != heldP || q != heldQ;
+}
+
+bool Frustum::takeCanvasRatio (const Canvas& canvas)
+{
+    juce::int32 p = 0, q = 1;
+
+    if (! differsFromCanvasRatio (canvas, p, q))
+        return false;
+
+    auto* custom = customAspectRatio.getTypedValue();
+    custom->p.setValue (p);
+    custom->q.setValue (q);
+    return true;
+}
+
+glm::vec2 Frustum::getCanvasResolution() const
+{
+    return getElementCanvas (*this).getResolution();
+}
+
+double Frustum::getUsableAspectRatio (double aspectRatio) noexcept
+{
+    return std::isfinite (aspectRatio) && aspectRatio > 0.0 ? aspectRatio : 1.0;
 }
 
 bool Frustum::isUsableProjection (const glm::mat4& matrix)
@@ -127,9 +170,33 @@ bool Frustum::isUsableProjection (const glm::mat4& matrix)
     return std::isfinite (determinant) && determinant != 0.0f;
 }
 
-glm::mat4 Frustum::getClipToTextureMatrix()
+const glm::mat4& Frustum::getClipToTextureMatrix()
 {
-    return glm::scale (glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f }), { 0.5f, -0.5f, 1.0f });
+    static const glm::mat4 k (glm::vec4 (0.5f, 0.0f, 0.0f, 0.0f), glm::vec4 (0.0f, -0.5f, 0.0f, 0.0f),
+                              glm::vec4 (0.0f, 0.0f, 1.0f, 0.0f), glm::vec4 (0.5f, 0.5f, 0.0f, 1.0f));
+    return k;
+}
+
+const glm::mat4& Frustum::getTextureToClipMatrix()
+{
+    static const glm::mat4 a (glm::vec4 (2.0f, 0.0f, 0.0f, 0.0f), glm::vec4 (0.0f, -2.0f, 0.0f, 0.0f),
+                              glm::vec4 (0.0f, 0.0f, 1.0f, 0.0f), glm::vec4 (-1.0f, 1.0f, 0.0f, 1.0f));
+    return a;
+}
+
+float Frustum::computeHelperSize (const glm::mat4& viewProjection)
+{
+    const auto origin = viewProjection * glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f);
+    const auto z = origin.z / origin.w;
+    const auto inverse = glm::inverse (viewProjection);
+    const auto back = [&inverse] (float u, float v, float depth)
+    {
+        const auto p = inverse * glm::vec4 (u, v, depth, 1.0f);
+        return glm::vec3 (p) / p.w;
+    };
+
+    const auto first = back (0.0f, 0.0f, z);
+    return 0.8f * juce::jmin (glm::distance (first, back (1.0f, 0.0f, z)), glm::distance (first, back (0.0f, 1.0f, z)));
 }
 
 //==============================================================================
@@ -180,6 +247,9 @@ void Frustum::postUpdate (FrameInformation& frame)
 
 bool Frustum::checkStatus (zek::SuccessStatus& status)
 {
+    if (! Mapping3d::checkStatus (status))
+        return false;
+
     const auto near = clippingDistances.getBeginValue();
     const auto far = clippingDistances.getEndValue();
 
@@ -204,7 +274,72 @@ bool Frustum::checkStatus (zek::SuccessStatus& status)
         }
     }
 
-    return Mapping3d::checkStatus (status);
+    // The projection still works (with a ratio of 1), but not as the ratio asks.
+    if (const auto aspect = getAspectRatio(); getUsableAspectRatio (aspect) != aspect)
+    {
+        status.setWarning ("Aspect ratio is not valid: a ratio of 1 is used");
+        return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+double Frustum::getHelperDistance() const
+{
+    // The owning projector's optics focus where its image is sharp; a camera where it focuses.
+    if (auto* projectorClass = zek::findClass ("VideoProjector"))
+        for (auto* above = getParent(); above != nullptr; above = above->getParent())
+            if (above->getClass() != nullptr && above->getClass()->inheritsFrom (projectorClass))
+                if (auto* optics = above->findVariable ("optics"))
+                    if (auto* focal = dynamic_cast<zek::Real*> (optics->findVariable ("focalDistance")))
+                        return focal->getValue();
+
+    for (auto* above = getParent(); above != nullptr; above = above->getParent())
+        if (auto* camera = dynamic_cast<Camera*> (above))
+            return camera->focusParameters.distance.getValue();
+
+    return clippingDistances.getEndValue();
+}
+
+void Frustum::drawHelpers (GraphicsRenderer& renderer)
+{
+    if (! isPerspective())
+    {
+        const auto inverse = glm::inverse (getProjectionMatrix());
+        renderer.drawFrustumBox (inverse, 5.0f, false);
+
+        if (renderer.beginDrawWithColor ({ 1.0f, 0.0f, 0.0f, 1.0f }))
+        {
+            const auto farCentre = inverse * glm::vec4 (0.5f, 0.5f, 1.0f, 1.0f);
+            renderer.drawLine ({}, glm::vec3 (farCentre) / farCentre.w);
+            renderer.endDraw();
+        }
+
+        return;
+    }
+
+    // The outline reaches as far as the image is meant to be seen: the far plane moves there for
+    // the time of the computation, unnoticed.
+    const auto distance = getHelperDistance();
+    auto* end = dynamic_cast<zek::Real*> (clippingDistances.getEnd());
+    glm::mat4 inverse (1.0f);
+
+    if (end != nullptr)
+    {
+        const auto far = end->getValue();
+        end->setValue (distance, zek::Notify::no);
+        inverse = glm::inverse (computeProjectionMatrix (getAspectRatio()));
+        end->setValue (far, zek::Notify::no);
+    }
+
+    renderer.drawFrustumBox (inverse);
+
+    if (renderer.beginDrawWithColor ({ 1.0f, 0.0f, 0.0f, 1.0f }))
+    {
+        renderer.drawLine ({}, { 0.0f, 0.0f, (float) -distance });
+        renderer.endDraw();
+    }
 }
 
 PALVO_DEFINE_STATIC_CLASS (Frustum)

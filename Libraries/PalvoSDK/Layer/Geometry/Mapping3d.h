@@ -22,10 +22,10 @@ public:
     Mapping3d();
     ~Mapping3d() override;
 
-    /** The mapping's 2D extent (width, height): (0, 0) here. */
-    virtual glm::vec2 getExtent()                           { return {}; }
-    /** Draws the mapping's outline for display: nothing here. */
-    virtual void drawOutline (GraphicsRenderer& /*renderer*/) {}
+    /** The size of the mapped image in metres (width, height): (0, 0) here. */
+    virtual glm::vec2 getImageSize()                        { return {}; }
+    /** Draws the mapping's viewport helpers: nothing here. */
+    virtual void drawHelpers (GraphicsRenderer& /*renderer*/) {}
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -33,6 +33,7 @@ glm::mat4 PerspectiveFrustum::computeProjectionMatrix (double aspectRatio)
     }
 
     // The OpenGL perspective, written out: depth in [-1, 1], looking down -z.
+    aspectRatio = getUsableAspectRatio (aspectRatio);
     const auto t = std::tan (vertical.getValue() * 0.5);
     glm::mat4 perspective (0.0f);
     perspective[0][0] = (float) (1.0 / (aspectRatio * t));
@@ -41,13 +42,37 @@ glm::mat4 PerspectiveFrustum::computeProjectionMatrix (double aspectRatio)
     perspective[2][3] = -1.0f;
     perspective[3][2] = (float) (-2.0 * far * near / (far - near));
 
-    const auto centre = glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f });
+    // The image centre in texture space, and its inverse.
+    static const auto centre = glm::translate (glm::mat4 (1.0f), { 0.5f, 0.5f, 0.0f });
+    static const auto centreInverse = glm::inverse (centre);
     const auto angle = (float) rotation.getValue();
     const auto turn = glm::mat4_cast (glm::quat (std::cos (angle * 0.5f), 0.0f, 0.0f, std::sin (angle * 0.5f)));
     const auto lens = shift.toVec2();
     const auto shifted = glm::translate (glm::mat4 (1.0f), { -lens.x, lens.y, 0.0f });
 
-    return centre * turn * glm::inverse (centre) * shifted * getClipToTextureMatrix() * perspective;
+    return centre * turn * centreInverse * shifted * getClipToTextureMatrix() * perspective;
+}
+
+double PerspectiveFrustum::getAspectRatio()
+{
+    if (inheritedAspectRatio.isEnabled() && ! customAspectRatio.isEnabled())
+        return getInheritedValue();
+
+    return std::tan (horizontal.getValue() * 0.5) / std::tan (vertical.getValue() * 0.5);
+}
+
+void PerspectiveFrustum::setFromProjectionMatrix (const glm::mat4& matrix)
+{
+    constexpr double pi = 3.14159265358979323846;
+    const auto h = 2.0 * std::atan (0.5 / (double) matrix[0][0]);
+    const auto v = 2.0 * std::atan (-0.5 / (double) matrix[1][1]);
+
+    // A matrix holding NaN tells no angle.
+    if (! std::isnan (h))
+        horizontal.setValue (juce::jlimit (0.0, pi, h));
+
+    if (! std::isnan (v))
+        vertical.setValue (juce::jlimit (0.0, pi, v));
 }
 
 bool PerspectiveFrustum::isProjectionVariable (const zek::Object& child) const

@@ -27,7 +27,13 @@ public:
     zek::PositiveAngle vertical;
 
     glm::mat4 computeProjectionMatrix (double aspectRatio) override;
+    /** The inherited value while `inheritedAspectRatio` is on and `customAspectRatio` off; otherwise
+        the ratio of the angles, tan (horizontal / 2) / tan (vertical / 2). */
+    double getAspectRatio() override;
     bool isPerspective() const override                     { return true; }
+    /** The angles of a projection in the texture-space form of computeProjectionMatrix:
+        horizontal = 2 atan (0.5 / m00), vertical = 2 atan (-0.5 / m11), each within [0, π]. */
+    void setFromProjectionMatrix (const glm::mat4& matrix) override;
     /** Adds `shift`, `rotation`, `horizontal` and `vertical`. */
     bool isProjectionVariable (const zek::Object& child) const override;
     /** A negative near distance becomes 1e-6. */

@@ -288,9 +288,10 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACompositionsFramesAreReadBackOneCallLateOrAt
     downloader.release();
 }
 
-TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionShowsTheBackgroundOnly)
+TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoFiniteProjectionShowsTheBackgroundOnlyAndARatioOfZeroProjectsAsOne)
 {
-    // A custom ratio of 0, and a vertical angle of 0 (whose projection is not finite).
+    // A custom ratio of 0 projects as 1:1, so the layers are drawn; a vertical angle of 0 (as a
+    // document may hold it: an edit keeps it at 1° at least) makes a projection that is not finite.
     for (const bool zeroRatio : { true, false })
     {
         SCOPED_TRACE (zeroRatio ? "ratio 0" : "angle 0");
@@ -307,11 +308,18 @@ TEST_F (PalvoSDKCompoPixelGpuTest, ACameraOfNoAspectRatioOrNoFiniteProjectionSho
         }
         else
         {
-            frustum.vertical.setValue (0.0);
+            frustum.vertical.setValue (0.0, zek::Notify::no);
         }
 
         const auto pixels = render (compo);
         ASSERT_EQ (pixels.size(), (size_t) (16 * 16));
+
+        if (zeroRatio)
+        {
+            EXPECT_TRUE (Frustum::isUsableProjection (compo.defaultCamera.getProjectionMatrix()));
+            EXPECT_GT (counted->draws, 0);
+            continue;
+        }
 
         for (const auto& pixel : pixels)
             ASSERT_TRUE (near (pixel, blue)) << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];

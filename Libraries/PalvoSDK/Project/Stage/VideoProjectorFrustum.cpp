@@ -3,6 +3,8 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/State.h"
 
+#include <cmath>
+
 namespace palvo
 {
 
@@ -46,6 +48,14 @@ bool VideoProjectorFrustum::isVariableEditable (const zek::Object& variable, zek
     }
 
     return editable;
+}
+
+void VideoProjectorFrustum::adaptToCanvas (const Canvas& canvas)
+{
+    constexpr double pi = 3.14159265358979323846;
+
+    if (takeCanvasRatio (canvas))
+        vertical.setValue (juce::jlimit (0.0, pi, 2.0 * std::atan (0.5 / getAspectRatio() / throwRatio.getValue())));
 }
 
 bool VideoProjectorFrustum::isProjectionVariable (const zek::Object& child) const

@@ -32,6 +32,9 @@ public:
     /** `focalDistance` only while `autoFocalDistance` is off. */
     bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
     bool areChangesAtomic() const override                  { return true; }
+    /** A canvas of another ratio: the custom value takes it, and the vertical angle follows from the
+        throw ratio at the new aspect ratio. */
+    void adaptToCanvas (const Canvas& canvas) override;
     /** Adds `throwRatio` to the perspective frustum's. */
     bool isProjectionVariable (const zek::Object& child) const override;
 

@@ -1,9 +1,10 @@
 // 3D mappings as fragment programs on llvmpipe: a frustum gives the projected coordinates of a point
-// inside its volume and discards one outside it in u, v or depth; the UV mapping keeps the surface's
-// own coordinates and never discards.
+// inside its volume and discards one outside it in u, v or depth, as its projection computes them on
+// the processor; the UV mapping keeps the surface's own coordinates and never discards.
 
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
+#include "PalvoSDK/Layer/Geometry/FieldOfViewPerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/OrthographicFrustum.h"
 #include "PalvoSDK/Layer/Geometry/UVMapping.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
@@ -135,6 +136,30 @@ TEST_F (PalvoSDKMappingGpuTest, AFrustumDiscardsWhatLiesOutsideItsVolumeAndTheUV
 
     for (const auto& c : cases)
         expectDrawn (*uv, c.position, { 0.25f, 0.75f, 1.0f, 1.0f });
+}
+
+TEST_F (PalvoSDKMappingGpuTest, APerspectiveFrustumMapsAsItsProjectionDoesWithShiftAndRotation)
+{
+    auto frustum = test::makeTestObject<FieldOfViewPerspectiveFrustum> ("FieldOfViewPerspectiveFrustum");
+    ASSERT_NE (frustum, nullptr);
+    frustum->inheritedAspectRatio.getTypedValue()->setValue (16.0 / 9.0);
+    frustum->shift.setVec2 ({ 0.125f, -0.0625f });
+    frustum->rotation.setValue (0.3);
+    const auto projection = frustum->getProjectionMatrix();
+
+    const glm::vec3 inside[] = { { 0.0f, 0.0f, -1.0f }, { 0.4f, -0.2f, -2.0f }, { -3.0f, 1.0f, -20.0f } };
+
+    for (const auto& position : inside)
+    {
+        const auto p = projection * glm::vec4 (position, 1.0f);
+        expectDrawn (*frustum, position, { p.x / p.w, p.y / p.w, 1.0f, 1.0f });
+    }
+
+    // Behind the eye, beyond the far plane and out of the side of the picture: discarded.
+    const glm::vec3 outside[] = { { 0.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, -150.0f }, { 10.0f, 0.0f, -1.0f } };
+
+    for (const auto& position : outside)
+        expectDrawn (*frustum, position, glm::vec4 (0.0f));
 }
 
 } // namespace
