@@ -136,6 +136,11 @@ TEST_F (PalvoSDKStageWorldMatrixTest, AMoveInsideOneSubtreeRecomputesThatSubtree
         return counts;
     };
 
+    // A matrix written by hand in the other subtree lasts until a run reaches it: none should.
+    auto& untouched = *groups[1]->elements.getTypedElement (3);
+    const glm::mat4 written (2.0f);
+    untouched.worldMatrix.setMatrix (written);
+
     const auto before = countsOf (*groups[1]);
     const auto movedBefore = countsOf (*groups[0]);
 
@@ -148,6 +153,7 @@ TEST_F (PalvoSDKStageWorldMatrixTest, AMoveInsideOneSubtreeRecomputesThatSubtree
 
     runFrame();
     EXPECT_EQ (countsOf (*groups[1]), before) << "the other subtree is not rewritten";
+    EXPECT_TRUE (near (worldOf (untouched), written)) << "nor walked";
 
     const auto movedAfter = countsOf (*groups[0]);
 
