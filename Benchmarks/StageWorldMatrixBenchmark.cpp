@@ -3,7 +3,8 @@
 // recomputes the marked subtree, against recomputing every world matrix of the same stage by plain
 // glm products over compact nodes that hold their placement matrices by value. Each iteration times
 // one edit and root update, then one full recomputation; "ratio" is the median of the first over the
-// median of the second, measured in the same run. Stages of 10,000 elements under a loaded pipeline,
+// median of the second, measured in the same run ("edit_median_us": the edit alone, which is the
+// object model telling the placement's owners of the change). Stages of 10,000 elements under a loaded pipeline,
 // in three shapes: deep (500 chains of 20 nested groups), wide (100 groups side by side of 99 leaves
 // each: lists longer than that make the engine's loading itself quadratic in the siblings, which is
 // no part of what is measured) and mixed (10 groups of 10 groups of 99 leaves: 10,010 elements).

@@ -283,14 +283,11 @@ Box3d GroupStageElement::getBoundingBox()
     Box3d result;
     const auto matrix = getPlacementMatrix();
 
-    for (int i = 0; i < elements.getNumElements(); ++i)
+    forEachActiveHitTestable ([&] (HitTestable& child)
     {
-        auto* element = elements.getTypedElement (i);
-        auto* hitTestable = dynamic_cast<HitTestable*> (element);
-
-        if (hitTestable != nullptr && isActiveChild (*element) && hitTestable->hasBoundingBox())
-            result.addTransformedBox (matrix, hitTestable->getBoundingBox());
-    }
+        if (child.hasBoundingBox())
+            result.addTransformedBox (matrix, child.getBoundingBox());
+    });
 
     return result;
 }
@@ -300,20 +297,26 @@ BoundingSphere GroupStageElement::getBoundingSphere()
     BoundingSphere result;
     const auto matrix = getPlacementMatrix();
 
-    for (int i = 0; i < elements.getNumElements(); ++i)
+    forEachActiveHitTestable ([&] (HitTestable& child)
     {
-        auto* element = elements.getTypedElement (i);
-        auto* hitTestable = dynamic_cast<HitTestable*> (element);
-
-        if (hitTestable != nullptr && isActiveChild (*element) && hitTestable->hasBoundingSphere())
+        if (child.hasBoundingSphere())
         {
-            auto sphere = hitTestable->getBoundingSphere();
+            auto sphere = child.getBoundingSphere();
             sphere.transform (matrix);
             result.merge (sphere);
         }
-    }
+    });
 
     return result;
+}
+
+template <typename Function>
+void GroupStageElement::forEachActiveHitTestable (Function&& function)
+{
+    for (int i = 0; i < elements.getNumElements(); ++i)
+        if (auto* element = elements.getTypedElement (i); element != nullptr && isActiveChild (*element))
+            if (auto* hitTestable = dynamic_cast<HitTestable*> (element))
+                function (*hitTestable);
 }
 
 PALVO_DEFINE_STATIC_CLASS (GroupStageElement)

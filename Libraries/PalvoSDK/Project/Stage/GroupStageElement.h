@@ -86,6 +86,11 @@ public:
     BoundingSphere getBoundingSphere() override;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** Calls function with each active element of `elements` that can be hit, in order. */
+    template <typename Function>
+    void forEachActiveHitTestable (Function&& function);
 };
 
 /** The meta-class "GroupStageElement", version 1: base "StageElement", documentExtension "stage",
