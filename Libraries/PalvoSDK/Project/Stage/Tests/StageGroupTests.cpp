@@ -56,8 +56,8 @@ TEST_F (PalvoSDKStageGroupTest, AnOlderGroupMergesItsStageElementsAndNodesAndMov
           "'GroupStageElement {stageElements = {=> 'StagePiece {label = \"A\"}, => 'StagePiece {label = \"B\"}},"
           " nodes = {=> 'StageNode {label = \"N\"}}}",
           true, "A:StagePiece, B:StagePiece, N:GroupStageElement", "" },
-        { "nodes only",
-          "'GroupStageElement {nodes = {=> 'StageNode {label = \"N\"}}}",
+        { "nodes only, whatever class they were saved as",
+          "'GroupStageElement {nodes = {=> 'StagePiece {label = \"N\"}}}",
           true, "N:GroupStageElement", "" },
         { "cameras among the elements, in either class name, a stored cameras list dropped",
           "'GroupStageElement {elements = {=> 'StagePiece {label = \"A\"}, => 'Camera @5a {label = \"C1\"},"
