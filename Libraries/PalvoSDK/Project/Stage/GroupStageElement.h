@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PalvoSDK/Graphics/BoundingSphere.h"
+#include "PalvoSDK/Graphics/Box3d.h"
+#include "PalvoSDK/Graphics/HitTestable.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/Tool/Animation/DefaultCanvasProvider.h"
@@ -17,9 +20,14 @@ namespace palvo
     resolution those cameras see by default (`defaultCameraResolution`, HD 1080). The three
     advanced flags keep the per-frame update, the stage-view drawing and the change count from
     reaching its subtree. Saved as ".stage" documents; older documents' "dontComputeRenderableVersion"
-    answers to `dontComputeLayerVersion`. Rendering thread, except editing.
+    answers to `dontComputeLayerVersion`, and their layouts ("stageElements" and "nodes" beside each
+    other, cameras among the elements) are rebuilt while they load. The group is the canvas of its
+    cameras (no size, `defaultCameraResolution`); its bounds are those of its active children under
+    its placement. Rendering thread, except editing.
 */
-class GroupStageElement : public DefaultCanvasProvider<StageElement>
+class GroupStageElement : public DefaultCanvasProvider<StageElement>,
+                          public Canvas,
+                          public HitTestable
 {
 public:
     GroupStageElement();
@@ -34,8 +42,55 @@ public:
 
     /** Also answers the older name of `dontComputeLayerVersion`. */
     zek::Object* findVariable (const juce::String& name) const override;
+    /** A State of version 0 is converted first: "stageElements" then "nodes" (as groups) become
+        `elements` when it has none, and the cameras among the elements move to `cameras` with their
+        uids (a stored "cameras" is dropped). True when the load and every camera's load succeed. */
+    bool load (zek::ObjectImporter& importer) override;
+    /** A change of the `elements` list of a loaded group recomputes the group's world matrices. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** The frame number with `dontComputeLayerVersion` (a change every frame, the subtree not
+        summed); else as a stage element. */
+    juce::int64 computeChangeCount() override;
+    /** The element's pre-update, and false with `dontUpdateSubTree` so that the children are not
+        updated. */
+    bool preUpdate (FrameInformation& frame) override;
+
+    /** Its tools' helpers; with helpers shown, registers its cameras' and its active elements'
+        helpers under its world matrix; then, unless `dontRenderSubTree`, draws each active element
+        and answers how many elements it has. */
+    int renderOnStage (GraphicsRenderer& renderer, StageRenderingContext& context) override;
+    /** Passes it on to each active element, in order. */
+    void collectAreaHelpers (HelpersHost& host, ContentArea& area) override;
+    /** Highlighted, with elements all of one class: their helpers under the group's placement. */
+    void renderBuiltinHelpers (GraphicsRenderer& renderer, bool highlighted) override;
+
+    /** The group itself for its cameras (and what lies below them); for anything else the canvas
+        the nearest provider above gives the group. */
+    Canvas* getCanvasOfChild (zek::Object& child) override;
+
+    // The canvas of the cameras.
+    glm::vec2 getSize() const override                      { return {}; }
+    /** `defaultCameraResolution`'s width and height. */
+    glm::vec2 getResolution() const override;
+    zek::Object& asObject() override                        { return *this; }
+    /** The `defaultProcessorQuality` of the pipeline above, or null without one. */
+    zek::Object* getRenderingParameters() override;
+
+    // Bounds for the hit tests.
+    bool hasBoundingBox() const override                    { return true; }
+    /** The boxes of the active children that answer one, through the placement's matrix; the empty
+        box without any. */
+    Box3d getBoundingBox() override;
+    bool hasBoundingSphere() const override                 { return true; }
+    /** The same with spheres, from the zero sphere. */
+    BoundingSphere getBoundingSphere() override;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** Calls function with each active element of `elements` that can be hit, in order. */
+    template <typename Function>
+    void forEachActiveHitTestable (Function&& function);
 };
 
 /** The meta-class "GroupStageElement", version 1: base "StageElement", documentExtension "stage",

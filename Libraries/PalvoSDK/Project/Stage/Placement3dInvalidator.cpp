@@ -1,6 +1,8 @@
 #include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
 
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Stage/RootStageElement.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 
@@ -28,9 +30,36 @@ void Placement3dInvalidator::markDirty (Placement3d& placement)
     dirtyStageElements.add (owner, true, true);
 }
 
-Placement3dInvalidator* findStageInvalidator (zek::Object&)
+void Placement3dInvalidator::flush()
 {
-    return nullptr;
+    if (dirtyStageElements.isEmpty())
+        return;
+
+    // A recomputation may mark nothing new (world matrices are no placements), but the loop reads the
+    // set afresh each time so that whatever it does leaves nothing behind.
+    while (! dirtyStageElements.isEmpty())
+    {
+        const auto last = dirtyStageElements.getNumSelected() - 1;
+        auto* element = dynamic_cast<StageElement*> (dirtyStageElements.get (last));
+        dirtyStageElements.removeAt (last, false);
+
+        if (element != nullptr)
+            element->updateWorldMatrices();
+    }
+
+    dirtyStageElements.changed();
+}
+
+RootStageElement* findStage (const zek::Object& element)
+{
+    auto* pipeline = findPipeline (element);
+    return pipeline != nullptr ? &pipeline->stage : nullptr;
+}
+
+Placement3dInvalidator* findStageInvalidator (zek::Object& element)
+{
+    auto* stage = findStage (element);
+    return stage != nullptr && stage->isLoaded() ? &stage->invalidator : nullptr;
 }
 
 PALVO_DEFINE_STATIC_CLASS (Placement3dInvalidator)

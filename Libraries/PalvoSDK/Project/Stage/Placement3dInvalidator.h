@@ -7,6 +7,7 @@ namespace palvo
 {
 
 class Placement3d;
+class RootStageElement;
 
 //==============================================================================
 /**
@@ -28,12 +29,18 @@ public:
         nothing when there is none or when it or an element above it is marked already; the marked
         elements below it are dropped (one change). */
     void markDirty (Placement3d& placement);
+    /** Brings every marked subtree up to date (StageElement::updateWorldMatrices, the last marked
+        first; deleted ones are skipped) and empties the set, with one change when it held any. */
+    void flush();
 
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The invalidator of the loaded stage of element's pipeline, or null. No pipeline holds a stage yet:
-    always null so far, and a moved placement marks nothing. */
+/** The stage of element's pipeline (findPipeline: the element itself, the nearest pipeline above
+    it, else its project's), or null without a pipeline. */
+RootStageElement* findStage (const zek::Object& element);
+/** The invalidator of findStage (element) while that stage is loaded; null otherwise, and then a
+    moved placement marks nothing (the stage's next preload covers it). */
 Placement3dInvalidator* findStageInvalidator (zek::Object& element);
 
 /** The meta-class "Placement3dInvalidator": base "Object"; dirtyStageElements (Selection(StageElement)). */

@@ -21,6 +21,19 @@ bool RootStageElement::isVariableVisible (const zek::Object& variable, zek::Vari
     return GroupStageElement::isVariableVisible (variable, declarator);
 }
 
+bool RootStageElement::preUpdate (FrameInformation& frame)
+{
+    // Before any child is updated: they read world matrices that must include this frame's moves.
+    invalidator.flush();
+    return GroupStageElement::preUpdate (frame);
+}
+
+bool RootStageElement::preload()
+{
+    updateWorldMatrices();
+    return true;
+}
+
 PALVO_DEFINE_STATIC_CLASS (RootStageElement)
 
 RootStageElementClass::RootStageElementClass()

@@ -1,10 +1,63 @@
 #include "PalvoSDK/Project/Stage/StageElement.h"
 
+#include "PalvoSDK/Element/ElementVisitor.h"
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectCast.h"
 
 namespace palvo
 {
+
+namespace
+{
+    /**
+        Writes the world matrices of a stage subtree: each stage element visited pushes its
+        placement's matrix on the stack (top on the left), takes the new top as its world matrix,
+        runs its kind's traversal and pops. Elements that are not stage elements, tools, cameras,
+        layers or locators are not descended into. Built on the stack for one run.
+    */
+    class UpdateStageWorldMatricesElementVisitor : public PlacementAwareElementVisitor
+    {
+    public:
+        using PlacementAwareElementVisitor::PlacementAwareElementVisitor;
+
+        void visitElement (Element&) override                       {}
+        void visitStageElement (Element& e) override                { visitStage (ElementKind::StageElement, e); }
+        void visitGroupStageElement (Element& e) override           { visitStage (ElementKind::GroupStageElement, e); }
+        void visitTrackingSystem (Element& e) override              { visitStage (ElementKind::TrackingSystem, e); }
+        void visitMappingStageElement (Element& e) override         { visitStage (ElementKind::MappingStageElement, e); }
+        void visitFixtureStageElement (Element& e) override         { visitStage (ElementKind::FixtureStageElement, e); }
+        void visitVideoProjector (Element& e) override              { visitStage (ElementKind::VideoProjector, e); }
+        void visitSurface (Element& e) override                     { visitStage (ElementKind::Surface, e); }
+
+        void visitLedScreen (Element& e) override
+        {
+            visitStage (ElementKind::LedScreen, e);
+
+            // The screen's own items (an extension's tiles) stand under its placement too.
+            if (e.findVariable ("elements") != nullptr)
+            {
+                pushPlacementOf (e);
+                runSteps (e, { { Step::Mode::children, "elements" } });
+                popPlacement();
+            }
+        }
+
+    private:
+        void visitStage (ElementKind kind, Element& element)
+        {
+            pushPlacementOf (element);
+
+            if (auto* stageElement = dynamic_cast<StageElement*> (&element))
+                stageElement->worldMatrix.setMatrix (getTop());
+
+            traverse (kind, element);
+            popPlacement();
+        }
+    };
+}
 
 StageElement::StageElement()
 {
@@ -24,6 +77,33 @@ bool StageElement::loadVariable (zek::ObjectImporter& importer, const juce::Stri
         return true;
 
     return Placed3dElement::loadVariable (importer, name);
+}
+
+int StageElement::renderOnStage (GraphicsRenderer& renderer, StageRenderingContext&)
+{
+    if (renderer.areHelpersEnabled())
+        for (int i = 0; i < tools.getNumElements(); ++i)
+            if (auto* tool = dynamic_cast<Tool*> (tools.getElement (i)))
+                if (tool->activation.getValue() == zek::ActivationState::active)
+                    tool->renderToolHelpers (renderer);
+
+    return 0;
+}
+
+void StageElement::collectAreaHelpers (HelpersHost&, ContentArea&)
+{
+}
+
+StageElement* StageElement::findParentStageElement (const zek::Object& object)
+{
+    return zek::findAncestorOfType<StageElement> (object, -1);
+}
+
+void StageElement::updateWorldMatrices()
+{
+    auto* parent = findParentStageElement (*this);
+    UpdateStageWorldMatricesElementVisitor visitor (parent != nullptr ? parent->worldMatrix.getMatrix() : glm::mat4 (1.0f));
+    acceptElement (*this, visitor);
 }
 
 Frustum* StageElement::getMapping (glm::mat4& matrix)

@@ -8,7 +8,11 @@
 namespace palvo
 {
 
+class ContentArea;
 class DefaultLightShader;
+class GraphicsRenderer;
+class HelpersHost;
+class StageRenderingContext;
 
 //==============================================================================
 /**
@@ -38,6 +42,21 @@ public:
     Frustum* getMapping (glm::mat4& matrix) override;
     /** The older entries above are accepted and dropped; the rest as an annotated element. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+
+    /** Draws the element in the stage view: here, when the renderer shows helpers, the helpers of
+        its active tools. Kinds that show more extend it. Answers what was drawn (0 here). */
+    virtual int renderOnStage (GraphicsRenderer& renderer, StageRenderingContext& context);
+    /** Adds the stage's helpers for one content area to host: nothing here; groups pass it on. */
+    virtual void collectAreaHelpers (HelpersHost& host, ContentArea& area);
+
+    /** Recomputes `worldMatrix` of this element and of every active stage element below it, from
+        the world matrix of the nearest stage element above (the identity without one). A matrix
+        within the float epsilon of the stored one is not written, so unmoved elements keep their
+        change counts. */
+    void updateWorldMatrices();
+
+    /** The nearest stage element above object (its parent first), or null. */
+    static StageElement* findParentStageElement (const zek::Object& object);
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -128,7 +128,7 @@ TEST_F (PalvoSDKStageElementTest, ALoadedPlacementThatChangesTellsItsStage)
     placement->position.setComponents (2.0, 0.0, 0.0);
     EXPECT_GE (moved(), 1);
 
-    // No pipeline has a stage yet: the stage's own lookup finds no invalidator.
+    // Outside any pipeline there is no stage whose invalidator could be told.
     EXPECT_EQ (findStageInvalidator (*placement), nullptr);
 }
 
