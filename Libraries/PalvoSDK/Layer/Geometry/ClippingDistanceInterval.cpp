@@ -1,5 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/ClippingDistanceInterval.h"
 
+#include "PalvoSDK/Layer/Geometry/FocusParameters.h"
+#include "PalvoSDK/Layer/Geometry/Frustum.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Real.h"
 
@@ -16,6 +18,17 @@ ClippingDistanceInterval::ClippingDistanceInterval (double near, double far)
 }
 
 ClippingDistanceInterval::~ClippingDistanceInterval() = default;
+
+void ClippingDistanceInterval::updateFromFocusDistance (const FocusParameters& focus)
+{
+    auto* frustum = dynamic_cast<Frustum*> (getParent());
+
+    if (! automatic.getValue() || frustum == nullptr || ! frustum->isPerspective())
+        return;
+
+    const auto distance = focus.distance.getValue();
+    setBeginEnd (juce::jlimit (1.0e-6, 1.0e6, distance / 100.0), juce::jlimit (0.01, 1.0e8, distance * 100.0));
+}
 
 PALVO_DEFINE_STATIC_CLASS (ClippingDistanceInterval)
 

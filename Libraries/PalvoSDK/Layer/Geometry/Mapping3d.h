@@ -24,8 +24,8 @@ public:
 
     /** The mapping's 2D extent (width, height): (0, 0) here. */
     virtual glm::vec2 getExtent()                           { return {}; }
-    /** Draws the mapping's outline for display: nothing here. */
-    virtual void drawOutline (GraphicsRenderer& /*renderer*/) {}
+    /** Draws the mapping's viewport helpers: nothing here. */
+    virtual void drawHelpers (GraphicsRenderer& /*renderer*/) {}
 
     static zek::Class* getStaticClass() noexcept;
 };

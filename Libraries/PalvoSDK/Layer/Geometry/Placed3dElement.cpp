@@ -23,12 +23,6 @@ Frustum* Placed3dElement::getMapping (glm::mat4&)
     return nullptr;
 }
 
-Frustum* getElementMapping (Element& element, glm::mat4& matrix)
-{
-    auto* placed = dynamic_cast<Placed3dElement*> (&element);
-    return placed != nullptr ? placed->getMapping (matrix) : nullptr;
-}
-
 PALVO_DEFINE_STATIC_CLASS (Placed3dElement)
 
 Placed3dElementClass::Placed3dElementClass()
