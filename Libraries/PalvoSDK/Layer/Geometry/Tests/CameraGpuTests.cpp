@@ -1,7 +1,7 @@
 // A composition rendering through a camera of its own on llvmpipe, read back: a red 1 m quad standing
 // 3 m down -z fills the centre of the picture seen from the origin, and leaves it to the background
-// once the camera turns away or steps aside. The camera's matrices are the renderer's only while it
-// draws.
+// once the camera turns away or steps aside, and fills it again seen from the side by a camera
+// turned towards it. The camera's matrices are the renderer's only while it draws.
 
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
@@ -67,7 +67,7 @@ protected:
 };
 
 //==============================================================================
-TEST_F (PalvoSDKCameraGpuTest, AQuadThreeMetresAheadIsRedAtTheCentreUntilTheCameraTurnsOrStepsAside)
+TEST_F (PalvoSDKCameraGpuTest, AQuadThreeMetresAheadIsRedAtTheCentreUntilTheCameraTurnsOrStepsAsideAndAgainWhenTurnedToIt)
 {
     struct Row { const char* name; glm::vec3 position; double yaw; bool redAtCentre; };
     const Row rows[] = {
@@ -75,6 +75,7 @@ TEST_F (PalvoSDKCameraGpuTest, AQuadThreeMetresAheadIsRedAtTheCentreUntilTheCame
         { "a metre back", { 0.0f, 0.0f, 1.0f }, 0.0, true },
         { "turned round", { 0.0f, 0.0f, 0.0f }, juce::MathConstants<double>::pi, false },
         { "two metres aside", { 2.0f, 0.0f, 0.0f }, 0.0, false },
+        { "three metres right, turned to it", { 3.0f, 0.0f, 0.0f }, juce::MathConstants<double>::pi / 4.0, true },
     };
 
     for (const auto& row : rows)
