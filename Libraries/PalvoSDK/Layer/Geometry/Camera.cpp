@@ -143,7 +143,10 @@ bool Camera::copyTo (zek::Object& target) const
 void Camera::attachVariables()
 {
     Placed3dElement::attachVariables();
-    focusParameters.targetPlacement.set (&placement, true);
+
+    // A copy may already point at its own placement, unobserved until now.
+    focusParameters.targetPlacement.set (&placement, false);
+    focusParameters.followTargetPlacement();
 }
 
 void Camera::variableChanged (zek::Object& variable, zek::Object& changedObject)

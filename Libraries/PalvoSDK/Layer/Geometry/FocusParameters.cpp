@@ -92,8 +92,16 @@ void FocusParameters::takeDistance (double value)
     if (wanted == distance.getValue())
         return;
 
+    // A derived change: neither an edit of its own nor refused as one while the distance is not editable.
+    const zek::ScopedLoadingState loading (*this);
     const zek::VolatileTransactionScope scope (*this);
     distance.setValue (wanted);
+}
+
+void FocusParameters::followTargetPlacement()
+{
+    if (actsHere())
+        observeTarget();
 }
 
 void FocusParameters::observeTarget()
@@ -172,8 +180,7 @@ void FocusParameters::variableChanged (zek::Object& variable, zek::Object& chang
     }
     else if (&variable == &targetPlacement)
     {
-        if (actsHere())
-            observeTarget();
+        followTargetPlacement();
     }
     else if (&variable == &overridePlacementDistance && ! overridePlacementDistance.getValue())
     {

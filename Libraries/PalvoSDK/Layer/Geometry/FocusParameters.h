@@ -46,6 +46,9 @@ public:
     bool getPlacementDistance (double& result) const;
     /** The placement observed now, or null. */
     zek::Object* getObservedPlacement()                     { return observedPlacement.get(); }
+    /** Observes the placement `targetPlacement` names afresh, taking its distance at once (when
+        derived changes are made here). */
+    void followTargetPlacement();
     /** With `automatic` on: the focus values of the current camera of the nearest composition
         above (an ancestor holding a "currentCamera" that points at an element with focus
         parameters), copied outside the undo history. Nothing otherwise. */

@@ -324,6 +324,43 @@ TEST_F (PalvoSDKCameraTest, TheFocusFollowsTheOrbitDistanceAndDrivesTheAutomatic
     EXPECT_TRUE (isEditable (focus, focus.distance));
 }
 
+TEST_F (PalvoSDKCameraTest, ACompositionsDefaultCameraFocusesAtThreeAndAHalfMetresAndClipsFromIt)
+{
+    auto* compo = makeAttached<Compo> ("Compo");
+    ASSERT_NE (compo, nullptr);
+    auto& camera = compo->defaultCamera;
+    EXPECT_DOUBLE_EQ (camera.focusParameters.distance.getValue(), 3.5);
+    EXPECT_NEAR (camera.frustum.get()->clippingDistances.getBeginValue(), 0.035, 1.0e-12);
+    EXPECT_NEAR (camera.frustum.get()->clippingDistances.getEndValue(), 350.0, 1.0e-9);
+}
+
+TEST_F (PalvoSDKCameraTest, AutomaticFocusTakesTheValuesOfTheCompositionsCurrentCamera)
+{
+    auto* compo = makeAttached<Compo> ("Compo");
+    auto* current = make<AffineCamera> ("AffineCamera");
+    auto* follower = make<AffineCamera> ("AffineCamera");
+    compo->cameras.append (current, true);
+    compo->cameras.append (follower, true);
+    compo->currentCamera.set (current, true);
+    current->focusParameters.overridePlacementDistance.setValue (true);
+    current->focusParameters.distance.setValue (12.0);
+    current->focusParameters.focalRegion.setValue (2.0);
+    current->focusParameters.nearTransition.setValue (0.5);
+    current->focusParameters.farTransition.setValue (4.0);
+    follower->focusParameters.overridePlacementDistance.setValue (true);
+
+    // Not automatic: nothing is taken.
+    follower->focusParameters.followCurrentCamera();
+    EXPECT_DOUBLE_EQ (follower->focusParameters.distance.getValue(), 3.5);
+
+    follower->focusParameters.automatic.setValue (true);
+    follower->focusParameters.followCurrentCamera();
+    EXPECT_DOUBLE_EQ (follower->focusParameters.distance.getValue(), 12.0);
+    EXPECT_DOUBLE_EQ (follower->focusParameters.focalRegion.getValue(), 2.0);
+    EXPECT_DOUBLE_EQ (follower->focusParameters.nearTransition.getValue(), 0.5);
+    EXPECT_DOUBLE_EQ (follower->focusParameters.farTransition.getValue(), 4.0);
+}
+
 TEST_F (PalvoSDKCameraTest, WithManualClippingTheNextChangeOfNearOrFarClampsTheFocus)
 {
     auto* camera = makeAttached();
