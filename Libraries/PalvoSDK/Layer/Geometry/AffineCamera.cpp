@@ -123,6 +123,7 @@ void AffineCamera::variableChanged (zek::Object& variable, zek::Object& changedO
 
             if (near <= far && (focus < near || focus > far))
             {
+                const zek::ScopedLoadingState loading (focusParameters);
                 const zek::VolatileTransactionScope scope (*this);
                 focusParameters.distance.setValue (juce::jlimit (near, far, focus));
             }

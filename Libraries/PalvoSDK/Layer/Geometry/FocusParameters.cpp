@@ -163,6 +163,7 @@ void FocusParameters::followCurrentCamera()
         if (source == nullptr || source == this)
             return;
 
+        const zek::ScopedLoadingState loading (*this);
         const zek::VolatileTransactionScope scope (*this);
         distance.setValue (source->distance.getValue());
         focalRegion.setValue (source->focalRegion.getValue());

@@ -363,7 +363,10 @@ TEST_F (PalvoSDKCameraTest, AutomaticFocusTakesTheValuesOfTheCompositionsCurrent
 
 TEST_F (PalvoSDKCameraTest, WithManualClippingTheNextChangeOfNearOrFarClampsTheFocus)
 {
-    auto* camera = makeAttached();
+    // A camera of a composition, as in a document.
+    auto* compo = makeAttached<Compo> ("Compo");
+    auto* camera = make<AffineCamera> ("AffineCamera");
+    compo->cameras.append (camera, true);
     auto& focus = camera->focusParameters;
     auto& clipping = camera->frustum.get()->clippingDistances;
     focus.overridePlacementDistance.setValue (true);
