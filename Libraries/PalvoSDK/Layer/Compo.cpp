@@ -202,7 +202,7 @@ Camera& Compo::getCurrentCamera()
 Camera& Compo::lookThrough (Element& element)
 {
     glm::mat4 matrix (1.0f);
-    auto* frustum = getElementMapping (element, matrix);
+    auto* frustum = getCameraPose (element, matrix);
 
     if (dynamic_cast<Matrix3dPlacement*> (mappingCamera->placement.get()) == nullptr)
         if (auto* placementClass = Matrix3dPlacement::getStaticClass())
@@ -387,7 +387,7 @@ void Compo::renderFrame (Camera& camera)
             juce::int64 count;
         } passEnd { frameBufferRenderer, changeCount };
 
-        camera.renderScene (*contentLayer, *frameBufferRenderer.getGraphicsRenderer(), interpreter);
+        camera.renderThroughCamera (*contentLayer, *frameBufferRenderer.getGraphicsRenderer(), interpreter);
     }
 
     if (frameBufferRenderer.getDepthMap().getPixelBuffer() != nullptr)

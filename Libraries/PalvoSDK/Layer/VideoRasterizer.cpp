@@ -148,7 +148,7 @@ bool CompoVideoRasterizer::renderContent (PipelineRenderer* pipelineRenderer, Gr
         Element& element;
     } profiling { *compo };
 
-    camera.renderScene (compo->getContentLayer(), graphicsRenderer, interpreter);
+    camera.renderThroughCamera (compo->getContentLayer(), graphicsRenderer, interpreter);
     return true;
 }
 

@@ -32,12 +32,6 @@ Placed3dElement* findPlaced3dElement (zek::Object& object)
     return nullptr;
 }
 
-Frustum* getElementMapping (Element& element, glm::mat4& matrix)
-{
-    auto* placed = dynamic_cast<Placed3dElement*> (&element);
-    return placed != nullptr ? placed->getMapping (matrix) : nullptr;
-}
-
 PALVO_DEFINE_STATIC_CLASS (Placed3dElement)
 
 Placed3dElementClass::Placed3dElementClass()

@@ -37,10 +37,6 @@ public:
     there is none. */
 Placed3dElement* findPlaced3dElement (zek::Object& object);
 
-/** The mapping of element (Placed3dElement::getMapping); null, matrix untouched, for an element that
-    is not placed in 3D. */
-Frustum* getElementMapping (Element& element, glm::mat4& matrix);
-
 /** The meta-class "Placed3dElement": abstract, base "AnnotatedElement"; placement
     (OwnedPointer(Placement3d), "=> 'PositionOrientationSize3dPlacement void", parametersSection). */
 class Placed3dElementClass : public zek::CppClassOf<Placed3dElement, Placed3dElementClass>
