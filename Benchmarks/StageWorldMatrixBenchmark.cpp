@@ -1,10 +1,13 @@
 // The world matrices of a stage kept current while one leaf moves per frame: the leaf's placement is
 // edited (which marks its stage element in the stage's invalidator) and the stage root's pre-update
-// recomputes the marked subtree, against recomputing every world matrix of the same stage by plain
-// glm products over compact nodes that hold their placement matrices by value. Each iteration times
-// one edit and root update, then one full recomputation; "ratio" is the median of the first over the
-// median of the second, measured in the same run ("edit_median_us": the edit alone, which is the
-// object model telling the placement's owners of the change). Stages of 10,000 elements under a loaded pipeline,
+// recomputes the marked subtree. The reference, measured in the same run on the same stage, is what
+// keeping no dirty set would cost: every world matrix of the stage recomputed by plain glm products,
+// walking the stage's groups and reading each element's cached placement matrix, into plain matrices.
+// Each iteration times one edit and root update, then one full recomputation; "ratio" is the median of
+// the first over the median of the second. Also shown: "edit_median_us", the edit alone (the object
+// model telling the placement's owners of the change), and "compact_ratio", against recomputing the
+// same tree held as compact nodes with their placement matrices by value, which no stage has but
+// which bounds what any recomputation could cost. Stages of 10,000 elements under a loaded pipeline,
 // in three shapes: deep (500 chains of 20 nested groups), wide (100 groups side by side of 99 leaves
 // each: lists longer than that make the engine's loading itself quadratic in the siblings, which is
 // no part of what is measured) and mixed (10 groups of 10 groups of 99 leaves: 10,010 elements).
@@ -52,6 +55,27 @@ void recompute (Node& node, const glm::mat4& parent)
 
     for (auto& child : node.children)
         recompute (child, node.world);
+}
+
+/** Every world matrix below group (whose own is parent) recomputed from the elements' placement
+    matrices into worlds, in visit order, as a stage without a dirty set would each frame. */
+void recomputeStage (palvo::GroupStageElement& group, const glm::mat4& parent, std::vector<glm::mat4>& worlds)
+{
+    for (int i = 0, n = group.elements.getNumElements(); i < n; ++i)
+    {
+        auto* element = group.elements.getTypedElement (i);
+
+        if (element == nullptr)
+            continue;
+
+        worlds.push_back (parent * element->getPlacementMatrix());
+
+        if (auto* inner = dynamic_cast<palvo::GroupStageElement*> (element))
+        {
+            const auto world = worlds.back();
+            recomputeStage (*inner, world, worlds);
+        }
+    }
 }
 
 /** Places element somewhere of its own, from index. */
@@ -137,7 +161,9 @@ void StageWorldMatrix (benchmark::State& state, Shape shape)
 
     auto& frame = engine->renderingContext.frameInformation;
     const glm::mat4 identity (1.0f);
-    std::vector<double> updateSeconds, recomputeSeconds, editSeconds;
+    std::vector<double> updateSeconds, recomputeSeconds, compactSeconds, editSeconds;
+    std::vector<glm::mat4> worlds;
+    worlds.reserve ((size_t) made);
     size_t moved = 0;
 
     for (auto _ : state)
@@ -155,9 +181,15 @@ void StageWorldMatrix (benchmark::State& state, Shape shape)
         const auto updateTime = secondsSince (start);
 
         start = std::chrono::steady_clock::now();
+        worlds.clear();
+        recomputeStage (stage, identity, worlds);
+        benchmark::DoNotOptimize (worlds.data());
+        const auto recomputeTime = secondsSince (start);
+
+        start = std::chrono::steady_clock::now();
         recompute (reference, identity);
         benchmark::DoNotOptimize (reference);
-        const auto recomputeTime = secondsSince (start);
+        compactSeconds.push_back (secondsSince (start));
 
         state.SetIterationTime (updateTime);
         updateSeconds.push_back (updateTime);
@@ -178,10 +210,14 @@ void StageWorldMatrix (benchmark::State& state, Shape shape)
     if (distance > 1.0e-4f || ! stage.invalidator.dirtyStageElements.isEmpty())
         state.SkipWithError ("the moved leaf's world matrix is not current");
 
+    if (worlds.size() != (size_t) made)
+        state.SkipWithError ("the reference did not reach every element");
+
     zek::benchmarks::reportMedianRatio (state, "update", updateSeconds, "glm_recompute", recomputeSeconds,
                                         zek::benchmarks::microseconds);
 
     state.counters["edit_median_us"] = 1e6 * zek::benchmarks::median (editSeconds);
+    state.counters["compact_ratio"] = zek::benchmarks::median (updateSeconds) / zek::benchmarks::median (compactSeconds);
     pipeline->detachFromEngine();
     service.dataSpace.clear();
     service.engineSpace.clear();
