@@ -88,7 +88,7 @@ public:
     std::vector<Draw> draws;
 };
 
-void expectNear (const glm::vec3& actual, const glm::vec3& expected, float tolerance)
+void expectVectorNear (const glm::vec3& actual, const glm::vec3& expected, float tolerance)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR (actual[i], expected[i], tolerance) << "component " << i;
@@ -433,13 +433,13 @@ TEST_F (PalvoSDKFrustumTest, AnOrthographicProjectionIsOpenGLsInTextureSpace)
     const auto projection = frustum->getProjectionMatrix();
 
     // The corners of the box are the corners of the image, near at -1 and far at 1.
-    expectNear (project (projection, { 2.0f, 1.5f, -100.0f }), { 1.0f, 0.0f, 1.0f }, 1.0e-5f);
-    expectNear (project (projection, { -2.0f, -1.5f, 100.0f }), { 0.0f, 1.0f, -1.0f }, 1.0e-5f);
-    expectNear (project (projection, { 0.0f, 0.0f, 0.0f }), { 0.5f, 0.5f, 0.0f }, 1.0e-5f);
+    expectVectorNear (project (projection, { 2.0f, 1.5f, -100.0f }), { 1.0f, 0.0f, 1.0f }, 1.0e-5f);
+    expectVectorNear (project (projection, { -2.0f, -1.5f, 100.0f }), { 0.0f, 1.0f, -1.0f }, 1.0e-5f);
+    expectVectorNear (project (projection, { 0.0f, 0.0f, 0.0f }), { 0.5f, 0.5f, 0.0f }, 1.0e-5f);
 
     // K and its inverse, and a helper of 0.8 the smaller side that one texture unit spans.
     EXPECT_EQ (Frustum::getClipToTextureMatrix() * Frustum::getTextureToClipMatrix(), glm::mat4 (1.0f));
-    expectNear (project (Frustum::getClipToTextureMatrix(), { -1.0f, 1.0f, 0.25f }), { 0.0f, 0.0f, 0.25f }, 0.0f);
+    expectVectorNear (project (Frustum::getClipToTextureMatrix(), { -1.0f, 1.0f, 0.25f }), { 0.0f, 0.0f, 0.25f }, 0.0f);
     EXPECT_NEAR (Frustum::computeHelperSize (projection), 0.8f * 3.0f, 1.0e-4f);
 
     // Nothing is taken from a projection: an orthographic frustum has no angles.
@@ -467,7 +467,7 @@ TEST_F (PalvoSDKFrustumTest, TheProjectionIsCachedUntilAProjectionVariableOrTheA
     frustum->shift.setVec2 ({ 0.1f, 0.0f });
     EXPECT_NE (frustum->getProjectionMatrix(), second);
     frustum->clippingDistances.setBeginEnd (1.0, 10.0);
-    expectNear (project (frustum->getProjectionMatrix(), { 0.0f, 0.0f, -10.0f }), { 0.4f, 0.5f, 1.0f }, 1.0e-5f);
+    expectVectorNear (project (frustum->getProjectionMatrix(), { 0.0f, 0.0f, -10.0f }), { 0.4f, 0.5f, 1.0f }, 1.0e-5f);
 }
 
 TEST_F (PalvoSDKFrustumTest, APerspectiveFrustumTakesItsAnglesFromAProjection)
@@ -525,7 +525,7 @@ TEST_F (PalvoSDKFrustumTest, ADegenerateAspectRatioProjectsAsOneAndIsReported)
     inherited (*perspective).setValue (1.0);
     perspective->clippingDistances.setBeginEnd (1.0, 0.5);
     EXPECT_TRUE (Frustum::isUsableProjection (perspective->getProjectionMatrix()));
-    expectNear (project (perspective->getProjectionMatrix(), { 0.0f, 0.0f, -1000.0f }), { 0.5f, 0.5f, 1.0f }, 1.0e-4f);
+    expectVectorNear (project (perspective->getProjectionMatrix(), { 0.0f, 0.0f, -1000.0f }), { 0.5f, 0.5f, 1.0f }, 1.0e-4f);
 
     // An orthographic frustum with near = far has the identity.
     orthographic->clippingDistances.setBeginEnd (5.0, 5.0);
@@ -650,7 +650,7 @@ TEST_F (PalvoSDKFrustumTest, HelpersOutlineThePerspectiveVolumeToTheCameraFocus)
     ASSERT_EQ (grey.lines.size(), 8u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (grey.lines[(size_t) i].second, glm::vec3 (0.0f));
-    expectNear (grey.lines[6].first, { 0.0f, 7.0f, -7.0f }, 1.0e-3f);
+    expectVectorNear (grey.lines[6].first, { 0.0f, 7.0f, -7.0f }, 1.0e-3f);
     ASSERT_EQ (red.lines.size(), 1u);
     EXPECT_EQ (red.lines[0].first, glm::vec3 (0.0f));
     EXPECT_EQ (red.lines[0].second, glm::vec3 (0.0f, 0.0f, -7.0f));
@@ -703,7 +703,7 @@ TEST_F (PalvoSDKFrustumTest, HelpersOutlineTheOrthographicBox)
     // Only the two crosses in grey: no eye to join.
     EXPECT_EQ (recorder.draws[1].lines.size(), 4u);
     ASSERT_EQ (recorder.draws[2].lines.size(), 1u);
-    expectNear (recorder.draws[2].lines[0].second, { 0.0f, 0.0f, -100.0f }, 1.0e-3f);
+    expectVectorNear (recorder.draws[2].lines[0].second, { 0.0f, 0.0f, -100.0f }, 1.0e-3f);
 }
 
 TEST_F (PalvoSDKFrustumTest, OlderStatesAreConverted)

@@ -140,10 +140,10 @@ TEST_F (PalvoSDKPlacement3dTest, PositionOrientationSizeIsTranslationRotationSca
     EXPECT_TRUE (copy->isMirrored());
 }
 
-constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
+constexpr float degreesToRadians = juce::MathConstants<float>::pi / 180.0f;
 
 glm::mat4 rotationAbout (float angle, const glm::vec3& axis)     { return glm::rotate (glm::mat4 (1.0f), angle, axis); }
-glm::mat4 translation (const glm::vec3& offset)                  { return glm::translate (glm::mat4 (1.0f), offset); }
+glm::mat4 translationBy (const glm::vec3& offset)                  { return glm::translate (glm::mat4 (1.0f), offset); }
 
 TEST_F (PalvoSDKPlacement3dTest, ANewPlacementIsTheIdentityAndTheAnchorIsThePointItPlaces)
 {
@@ -152,7 +152,7 @@ TEST_F (PalvoSDKPlacement3dTest, ANewPlacementIsTheIdentityAndTheAnchorIsThePoin
 
     placement->anchor.setComponents (1.0, 0.0, 0.0);
     const auto matrix = placement->getMatrix();
-    expectMatrixNear (matrix, translation ({ -1.0f, 0.0f, 0.0f }));
+    expectMatrixNear (matrix, translationBy ({ -1.0f, 0.0f, 0.0f }));
 
     // Moved and turned, the anchor still lands on the position.
     placement->position.setComponents (2.0, 3.0, 4.0);
@@ -166,10 +166,10 @@ TEST_F (PalvoSDKPlacement3dTest, PositionTargetRollYawsThenPitchesTowardTheTarge
     struct Case { const char* name; glm::vec3 target; glm::mat4 rotation; };
     const Case cases[] = {
         { "ahead", { 0.0f, 0.0f, -1.0f }, glm::mat4 (1.0f) },
-        { "right", { 1.0f, 0.0f, 0.0f }, rotationAbout (-90.0f * degrees, { 0.0f, 1.0f, 0.0f }) },
-        { "left and up", { -2.0f, 2.0f, 0.0f }, rotationAbout (90.0f * degrees, { 0.0f, 1.0f, 0.0f }) * rotationAbout (45.0f * degrees, { 1.0f, 0.0f, 0.0f }) },
-        { "down ahead", { 0.0f, -1.0f, -1.0f }, rotationAbout (-45.0f * degrees, { 1.0f, 0.0f, 0.0f }) },
-        { "behind", { 0.0f, 0.0f, 3.0f }, rotationAbout (180.0f * degrees, { 0.0f, 1.0f, 0.0f }) },
+        { "right", { 1.0f, 0.0f, 0.0f }, rotationAbout (-90.0f * degreesToRadians, { 0.0f, 1.0f, 0.0f }) },
+        { "left and up", { -2.0f, 2.0f, 0.0f }, rotationAbout (90.0f * degreesToRadians, { 0.0f, 1.0f, 0.0f }) * rotationAbout (45.0f * degreesToRadians, { 1.0f, 0.0f, 0.0f }) },
+        { "down ahead", { 0.0f, -1.0f, -1.0f }, rotationAbout (-45.0f * degreesToRadians, { 1.0f, 0.0f, 0.0f }) },
+        { "behind", { 0.0f, 0.0f, 3.0f }, rotationAbout (180.0f * degreesToRadians, { 0.0f, 1.0f, 0.0f }) },
     };
 
     for (const auto& c : cases)
@@ -184,7 +184,7 @@ TEST_F (PalvoSDKPlacement3dTest, PositionTargetRollYawsThenPitchesTowardTheTarge
         placement->target.setVector (c.target + glm::vec3 (1.0f, 2.0f, 3.0f));
         placement->roll.setValue (0.3);
         expectMatrixNear (placement->getMatrix(),
-                          translation ({ 1.0f, 2.0f, 3.0f }) * c.rotation * rotationAbout (0.3f, { 0.0f, 0.0f, 1.0f }));
+                          translationBy ({ 1.0f, 2.0f, 3.0f }) * c.rotation * rotationAbout (0.3f, { 0.0f, 0.0f, 1.0f }));
     }
 }
 
@@ -208,8 +208,8 @@ TEST_F (PalvoSDKPlacement3dTest, SetFromMatrixThenComputeGivesTheMatrixBackWithA
 {
     const glm::mat4 matrices[] = {
         glm::mat4 (1.0f),
-        translation ({ 1.0f, -2.0f, 0.5f }) * rotationAbout (0.8f, glm::normalize (glm::vec3 (1.0f, 2.0f, -1.0f))),
-        translation ({ -3.0f, 0.0f, 7.0f }) * rotationAbout (-2.5f, { 0.0f, 1.0f, 0.0f }) * rotationAbout (0.4f, { 1.0f, 0.0f, 0.0f }),
+        translationBy ({ 1.0f, -2.0f, 0.5f }) * rotationAbout (0.8f, glm::normalize (glm::vec3 (1.0f, 2.0f, -1.0f))),
+        translationBy ({ -3.0f, 0.0f, 7.0f }) * rotationAbout (-2.5f, { 0.0f, 1.0f, 0.0f }) * rotationAbout (0.4f, { 1.0f, 0.0f, 0.0f }),
     };
     const glm::vec3 anchors[] = { { 0.0f, 0.0f, 0.0f }, { 0.5f, -1.0f, 2.0f } };
 
@@ -219,11 +219,11 @@ TEST_F (PalvoSDKPlacement3dTest, SetFromMatrixThenComputeGivesTheMatrixBackWithA
         {
             auto oriented = make<PositionOrientation3dPlacement> ("PositionOrientation3dPlacement");
             oriented->anchor.setVector (anchor);
-            oriented->setFromMatrix (matrix * translation (-anchor));
-            expectMatrixNear (oriented->getMatrix(), matrix * translation (-anchor));
+            oriented->setFromMatrix (matrix * translationBy (-anchor));
+            expectMatrixNear (oriented->getMatrix(), matrix * translationBy (-anchor));
 
             // The sized kind keeps a scale as well.
-            const auto scaled = matrix * glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 0.5f, 3.0f)) * translation (-anchor);
+            const auto scaled = matrix * glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 0.5f, 3.0f)) * translationBy (-anchor);
             auto sized = make<PositionOrientationSize3dPlacement> ("PositionOrientationSize3dPlacement");
             sized->anchor.setVector (anchor);
             sized->setFromMatrix (scaled);
@@ -234,8 +234,8 @@ TEST_F (PalvoSDKPlacement3dTest, SetFromMatrixThenComputeGivesTheMatrixBackWithA
             {
                 auto other = make<Placement3d> (kind);
                 other->anchor.setVector (anchor);
-                other->setFromMatrix (matrix * translation (-anchor));
-                expectMatrixNear (other->getMatrix(), matrix * translation (-anchor));
+                other->setFromMatrix (matrix * translationBy (-anchor));
+                expectMatrixNear (other->getMatrix(), matrix * translationBy (-anchor));
             }
         }
     }
@@ -262,7 +262,7 @@ TEST_F (PalvoSDKPlacement3dTest, AScaleWithinRoundingOfOneIsStoredAsExactlyOne)
 
     // A size of 0 on one axis, which the decomposition gives up on, is kept with the rest.
     auto flat = make<PositionOrientationSize3dPlacement> ("PositionOrientationSize3dPlacement");
-    const auto flattened = translation ({ 1.0f, 2.0f, 3.0f }) * rotationAbout (0.5f, { 0.0f, 1.0f, 0.0f })
+    const auto flattened = translationBy ({ 1.0f, 2.0f, 3.0f }) * rotationAbout (0.5f, { 0.0f, 1.0f, 0.0f })
                             * glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 0.0f, 1.0f));
     flat->setFromMatrix (flattened);
     expectMatrixNear (flat->getMatrix(), flattened);
@@ -287,7 +287,7 @@ TEST_F (PalvoSDKPlacement3dTest, AMatrixWithANaNOrAnInfinityChangesNoKind)
                 const auto before = placement->getMatrix();
                 const auto changes = placement->getNumChanges();
 
-                auto matrix = translation ({ 4.0f, 5.0f, 6.0f });
+                auto matrix = translationBy ({ 4.0f, 5.0f, 6.0f });
                 matrix[entry.x][entry.y] = bad;
                 placement->setFromMatrix (matrix);
 
@@ -307,7 +307,7 @@ TEST_F (PalvoSDKPlacement3dTest, TheOrbitStandsBehindItsTargetAndKeepsItsEyeWhen
 
     // Turned a quarter about y the view runs along -x, so the eye stands on +x of the target.
     EXPECT_NEAR (glm::distance (orbit->getEyePosition(), glm::vec3 (3.0f, 2.0f, 3.0f)), 0.0f, 1.0e-5f);
-    expectMatrixNear (orbit->getMatrix(), translation ({ 3.0f, 2.0f, 3.0f }) * orbit->orientation.toMatrix());
+    expectMatrixNear (orbit->getMatrix(), translationBy ({ 3.0f, 2.0f, 3.0f }) * orbit->orientation.toMatrix());
 
     // A new distance moves the target along the view; one notification for the move, matrix fresh.
     const auto changes = orbit->getNumChanges();
@@ -322,7 +322,7 @@ TEST_F (PalvoSDKPlacement3dTest, TheOrbitStandsBehindItsTargetAndKeepsItsEyeWhen
     EXPECT_NEAR (glm::distance (orbit->target.getVector(), glm::vec3 (3.0f, 2.0f, 3.0f)), 0.0f, 1.0e-5f);
 
     // Set from a matrix at distance 0, it takes 1 and places the target one metre ahead.
-    const auto matrix = translation ({ 0.0f, 1.0f, 0.0f }) * rotationAbout (0.6f, { 1.0f, 0.0f, 0.0f });
+    const auto matrix = translationBy ({ 0.0f, 1.0f, 0.0f }) * rotationAbout (0.6f, { 1.0f, 0.0f, 0.0f });
     orbit->setFromMatrix (matrix);
     EXPECT_EQ (orbit->distance.getValue(), 1.0);
     EXPECT_NEAR (glm::distance (orbit->target.getVector(), glm::vec3 (matrix * glm::vec4 (0.0f, 0.0f, -1.0f, 1.0f))), 0.0f, 1.0e-5f);
@@ -361,7 +361,7 @@ TEST_F (PalvoSDKPlacement3dTest, ARollingPlacementTakesTheRollOfAMatrixWhateverI
     auto looking = make<PositionTargetRoll3dPlacement> ("PositionTargetRoll3dPlacement");
     looking->roll.setValue (0.3);
     looking->target.setComponents (0.0, 0.0, 4.0);
-    const auto matrix = translation ({ 1.0f, 0.0f, 2.0f }) * rotationAbout (0.9f, { 0.0f, 1.0f, 0.0f })
+    const auto matrix = translationBy ({ 1.0f, 0.0f, 2.0f }) * rotationAbout (0.9f, { 0.0f, 1.0f, 0.0f })
                          * rotationAbout (0.5f, { 0.0f, 0.0f, 1.0f });
     looking->setFromMatrix (matrix);
 
@@ -387,7 +387,7 @@ TEST_F (PalvoSDKPlacement3dTest, OnlyAMatrixWithoutSkewOrPerspectiveIsAPositionO
     struct Case { const char* name; glm::mat4 matrix; bool accepted; };
     const Case cases[] = {
         { "identity", glm::mat4 (1.0f), true },
-        { "placed", translation ({ 1.0f, 2.0f, 3.0f }) * rotationAbout (0.7f, glm::normalize (glm::vec3 (1.0f, 1.0f, 0.0f)))
+        { "placed", translationBy ({ 1.0f, 2.0f, 3.0f }) * rotationAbout (0.7f, glm::normalize (glm::vec3 (1.0f, 1.0f, 0.0f)))
                      * glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 3.0f, 0.5f)), true },
         { "mirrored", glm::scale (glm::mat4 (1.0f), glm::vec3 (-1.0f, 1.0f, 1.0f)), true },
         { "sheared", shear, false },
@@ -413,7 +413,7 @@ protected:
         placement = make<Placement3dTestCounting> ("Placement3dTestCounting").release();
         layer->placement.set (placement, true);
         group->layers.append (layer, true);
-        group->worldMatrix.setMatrix (translation ({ 0.0f, 0.0f, 10.0f }));
+        group->worldMatrix.setMatrix (translationBy ({ 0.0f, 0.0f, 10.0f }));
         placement->position.setComponents (1.0, 0.0, 0.0);
         layer->worldMatrix.setMatrix (group->worldMatrix.getMatrix() * placement->getMatrix());
 
@@ -445,7 +445,7 @@ TEST_F (PalvoSDKPlacement3dTargetTest, TheChosenAxisTurnsTowardTheTargetLayerSee
     EXPECT_DOUBLE_EQ (placement->findParentWorldMatrix()[3].z, 10.0) << "the group's, not the null layer's";
 
     // From (1, 0, 10) in the world, the target at (4, 0, 6) lies along (0.6, 0, -0.8).
-    looked->worldMatrix.setMatrix (translation ({ 4.0f, 0.0f, 6.0f }));
+    looked->worldMatrix.setMatrix (translationBy ({ 4.0f, 0.0f, 6.0f }));
     placement->target.targetObject.set (looked.get(), true);
     const glm::vec3 toward (0.6f, 0.0f, -0.8f);
 
@@ -472,7 +472,7 @@ TEST_F (PalvoSDKPlacement3dTargetTest, TheChosenAxisTurnsTowardTheTargetLayerSee
 TEST_F (PalvoSDKPlacement3dTargetTest, AnUpLayerAloneOrATargetAtThePositionPutsZOnX)
 {
     // The up layer's y axis, turned onto world z, becomes the placement's y; z is (1, 0, 0).
-    up->worldMatrix.setMatrix (translation ({ 7.0f, 7.0f, 7.0f }) * rotationAbout (90.0f * degrees, { 1.0f, 0.0f, 0.0f }));
+    up->worldMatrix.setMatrix (translationBy ({ 7.0f, 7.0f, 7.0f }) * rotationAbout (90.0f * degreesToRadians, { 1.0f, 0.0f, 0.0f }));
     placement->target.upVector.set (up.get(), true);
     EXPECT_TRUE (placement->target.hasTarget());
     turn();
@@ -481,7 +481,7 @@ TEST_F (PalvoSDKPlacement3dTargetTest, AnUpLayerAloneOrATargetAtThePositionPutsZ
 
     // A target standing at the placement's position gives no direction: the up rule holds.
     up->worldMatrix.setMatrix (glm::mat4 (1.0f));
-    looked->worldMatrix.setMatrix (translation ({ 1.0f, 0.0f, 10.0f }));
+    looked->worldMatrix.setMatrix (translationBy ({ 1.0f, 0.0f, 10.0f }));
     placement->target.targetObject.set (looked.get(), true);
     placement->orientation.setAngles ({ 0.2f, 0.3f, 0.4f });
     turn();
@@ -519,7 +519,7 @@ TEST_F (PalvoSDKPlacement3dTargetTest, TurningTowardATargetIsNoEditAndNoTargetCh
     // A target: the turn is made in a volatile scope, and no undo step follows.
     // The target is a layer of the same document.
     auto* sibling = looked.release();
-    sibling->worldMatrix.setMatrix (translation ({ 1.0f, 0.0f, 0.0f }));
+    sibling->worldMatrix.setMatrix (translationBy ({ 1.0f, 0.0f, 0.0f }));
     {
         const zek::VolatileTransactionScope setUp (placement->target);
         root->layers.append (sibling, true);
