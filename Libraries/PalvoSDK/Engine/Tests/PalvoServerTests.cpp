@@ -176,20 +176,26 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
     engine->graphicsContextProperties.videoRamUsage.setValueAndBound ((juce::uint64) 3 << 30, (juce::uint64) 8 << 30);
 
     zek::ToStringExecutionContext context;
+    const auto beforeStart = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE (server().start (context)) << context.getText();
     EXPECT_TRUE (server().running.getValue());
     EXPECT_TRUE (acceptsConnections (serverPort));
 
-    // Nothing leaves while the first announcement is not due, however often the engine asks.
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
-
-    while (! server().broadcasterA.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+    // Nothing leaves in the first half of the first period, however often the engine asks. (Asking
+    // until the broadcaster says it is due would race: it may fall due between the question and the
+    // announce, which then rightly sends.)
+    while (juce::Time::getMillisecondCounterHiRes() < beforeStart + 500.0 * PalvoServer::announcementPeriod)
     {
         server().announce();
         EXPECT_FALSE (onServerPort.take().has_value());
         EXPECT_FALSE (onConsolePort.take().has_value());
         juce::Thread::sleep (5);
     }
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+    while (! server().broadcasterA.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (1);
 
     ASSERT_TRUE (server().broadcasterA.isDue());
 
