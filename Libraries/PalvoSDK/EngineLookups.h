@@ -18,6 +18,7 @@ namespace palvo
 class Engine;
 class EngineConfiguration;
 class GraphicsStandardResources;
+class RenderingService;
 class RenderingContext;
 
 /** The name of the engine's rendering service, the one service that owns the data tree and the engine. */
@@ -55,6 +56,9 @@ GraphicsStandardResources* getCurrentStandardResources();
 
 /** Whether the calling thread is the thread of the service of that name. */
 bool isRunningInService (const juce::String& serviceName);
+
+/** The rendering service running the calling thread, or null. */
+RenderingService* findCurrentRenderingService();
 
 /** Whether the calling thread is a rendering service's. */
 bool isRunningInRenderingService();
