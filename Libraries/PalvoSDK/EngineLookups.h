@@ -67,4 +67,8 @@ bool isRunningInRenderingService();
     other thread). */
 bool areHelpersRecordedOnThisThread();
 
+/** Sets the helpers switch of the rendering service of the calling thread (nothing on any other
+    thread) and answers the switch as it was (false on any other thread). */
+bool setHelpersRecordedOnThisThread (bool shouldRecord);
+
 } // namespace palvo

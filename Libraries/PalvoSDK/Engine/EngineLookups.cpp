@@ -129,4 +129,16 @@ bool areHelpersRecordedOnThisThread()
     return service != nullptr && service->areHelpersEnabled();
 }
 
+bool setHelpersRecordedOnThisThread (bool shouldRecord)
+{
+    auto* service = findCurrentRenderingService();
+
+    if (service == nullptr)
+        return false;
+
+    const auto previous = service->areHelpersEnabled();
+    service->setHelpersEnabled (shouldRecord);
+    return previous;
+}
+
 } // namespace palvo

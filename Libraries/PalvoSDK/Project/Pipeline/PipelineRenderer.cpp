@@ -1,7 +1,6 @@
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
-#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
@@ -42,24 +41,11 @@ namespace
     class HelpersSwitchScope
     {
     public:
-        explicit HelpersSwitchScope (bool drawHelpers) noexcept : service (findCurrentRenderingService())
-        {
-            if (service != nullptr)
-            {
-                previous = service->areHelpersEnabled();
-                service->setHelpersEnabled (drawHelpers);
-            }
-        }
-
-        ~HelpersSwitchScope()
-        {
-            if (service != nullptr)
-                service->setHelpersEnabled (previous);
-        }
+        explicit HelpersSwitchScope (bool drawHelpers) : previous (setHelpersRecordedOnThisThread (drawHelpers)) {}
+        ~HelpersSwitchScope()                           { setHelpersRecordedOnThisThread (previous); }
 
     private:
-        RenderingService* service;
-        bool previous = false;
+        bool previous;
         JUCE_DECLARE_NON_COPYABLE (HelpersSwitchScope)
     };
 
