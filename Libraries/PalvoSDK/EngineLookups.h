@@ -18,6 +18,7 @@ namespace palvo
 class Engine;
 class EngineConfiguration;
 class GraphicsStandardResources;
+class RenderingService;
 class RenderingContext;
 
 /** The name of the engine's rendering service, the one service that owns the data tree and the engine. */
@@ -56,11 +57,18 @@ GraphicsStandardResources* getCurrentStandardResources();
 /** Whether the calling thread is the thread of the service of that name. */
 bool isRunningInService (const juce::String& serviceName);
 
+/** The rendering service running the calling thread, or null. */
+RenderingService* findCurrentRenderingService();
+
 /** Whether the calling thread is a rendering service's. */
 bool isRunningInRenderingService();
 
 /** Whether the rendering service of the calling thread has its helpers switch on (false on any
     other thread). */
 bool areHelpersRecordedOnThisThread();
+
+/** Sets the helpers switch of the rendering service of the calling thread (nothing on any other
+    thread) and answers the switch as it was (false on any other thread). */
+bool setHelpersRecordedOnThisThread (bool shouldRecord);
 
 } // namespace palvo

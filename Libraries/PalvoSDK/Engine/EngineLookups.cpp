@@ -17,12 +17,12 @@ namespace
 {
     constexpr const char* engineSpaceName = "engine";
 
-    /** The rendering service running the calling thread, or null. */
-    RenderingService* findCurrentRenderingService()
-    {
-        auto* service = zek::ServiceInterface::getCurrentOfThread();
-        return service != nullptr ? dynamic_cast<RenderingService*> (&service->getServiceObject()) : nullptr;
-    }
+}
+
+RenderingService* findCurrentRenderingService()
+{
+    auto* service = zek::ServiceInterface::getCurrentOfThread();
+    return service != nullptr ? dynamic_cast<RenderingService*> (&service->getServiceObject()) : nullptr;
 }
 
 Engine* findEngine (const zek::Object& object)
@@ -127,6 +127,18 @@ bool areHelpersRecordedOnThisThread()
 {
     auto* service = findCurrentRenderingService();
     return service != nullptr && service->areHelpersEnabled();
+}
+
+bool setHelpersRecordedOnThisThread (bool shouldRecord)
+{
+    auto* service = findCurrentRenderingService();
+
+    if (service == nullptr)
+        return false;
+
+    const auto previous = service->areHelpersEnabled();
+    service->setHelpersEnabled (shouldRecord);
+    return previous;
 }
 
 } // namespace palvo

@@ -20,12 +20,6 @@ namespace palvo
 
 namespace
 {
-    /** The rendering service running the calling thread, or null. */
-    RenderingService* findCurrentRenderingService()
-    {
-        return dynamic_cast<RenderingService*> (zek::Service::getCurrent());
-    }
-
     /** The data root directory of the rendering service running the calling thread, or null. */
     DataRootDirectory* findCurrentDataRoot()
     {

@@ -177,6 +177,9 @@ public:
     juce::int64 getLastRenderedFrame() const noexcept   { return lastRenderedFrame; }
     /** The last frame number needsRendering recorded, -1 when none since the frame buffer was made. */
     juce::int64 getLastUsedFrame() const noexcept       { return lastUsedFrame; }
+    /** Forgets the last rendered version and the last use, so that the next needsRendering says yes
+        and the next pass counts as new. The frame buffer is kept. */
+    void forgetRenderedFrames() noexcept                { lastRenderedFrame = -1; lastUsedFrame = -1; }
 
     /** The output textures of the passes since the frame buffer was made. */
     const std::vector<std::unique_ptr<Sampler2dTexture>>& getOutputTextures() const noexcept    { return outputTextures; }

@@ -47,7 +47,7 @@ void LayerBasedLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpret
     if (contentRenderer == nullptr)
         return;
 
-    auto* output = contentRenderer->getRasterizerOutput (*rasterizer, true);
+    auto* output = contentRenderer->renderRasterizer (*rasterizer, true);
     auto* texture = output != nullptr ? output->getFirstOutputTexture() : nullptr;
 
     if (texture == nullptr)

@@ -31,7 +31,7 @@ void ReferenceScene::render (GraphicsRenderer& graphicsRenderer, LayerInterprete
     {
         auto* rasterizer = interpreter.getVideoRasterizer();
         auto* pipelineRenderer = scene->getPipelineRenderer();
-        auto* output = rasterizer != nullptr && pipelineRenderer != nullptr ? pipelineRenderer->getRasterizerOutput (*rasterizer, true)
+        auto* output = rasterizer != nullptr && pipelineRenderer != nullptr ? pipelineRenderer->renderRasterizer (*rasterizer, true)
                                                                              : nullptr;
 
         if (auto* texture = output != nullptr ? output->getFirstOutputTexture() : nullptr)

@@ -160,7 +160,7 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, ASceneIsCompositedOnceWithItsBlending
     BlendingLogRenderer spy;
     scene->render (spy, pass);
     EXPECT_EQ (spy.pushed, std::vector<juce::int64> { BlendingMode::normal });
-    auto* output = scene->getContentPipelineRenderer()->getRasterizerOutput (map->rasterizer, true);
+    auto* output = scene->getContentPipelineRenderer()->renderRasterizer (map->rasterizer, true);
     ASSERT_NE (output, nullptr);
     EXPECT_NE (output->getFirstOutputTexture(), nullptr);
     EXPECT_EQ (output->getResolution(), glm::ivec2 (groupPixelCanvas, groupPixelCanvas));
@@ -233,7 +233,7 @@ TEST_F (PalvoSDKGroupAndScenePixelGpuTest, EachContentMapsPassShowsOnlyTheLayers
 
     for (auto [map, expected] : { std::pair { mapA.get(), Pixel { 255, 0, 0, 255 } }, { mapB.get(), Pixel { 0, 255, 0, 255 } } })
     {
-        auto* output = renderer.getRasterizerOutput (map->rasterizer, false);
+        auto* output = renderer.renderRasterizer (map->rasterizer, false);
         ASSERT_NE (output, nullptr);
         const auto pixels = readPixels (*output);
         ASSERT_FALSE (pixels.empty());

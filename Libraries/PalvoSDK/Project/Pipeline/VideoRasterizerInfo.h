@@ -30,6 +30,12 @@ public:
     Homogeneous2dTransform transform;
     ExtractedTexture extractedTexture;
     bool inRender = false;
+    /** Whether the last pass was rendered at a clamped size (warned once until the size is valid). */
+    bool resolutionClamped = false;
+    /** Whether the frame buffer could not be made for the last pass (one error until one succeeds). */
+    bool frameBufferFailed = false;
+    /** The frame whose frame buffer could not be made (no picture in it); -1 when none. */
+    juce::int64 failedFrame = -1;
 
     static zek::Class* getStaticClass() noexcept;
 

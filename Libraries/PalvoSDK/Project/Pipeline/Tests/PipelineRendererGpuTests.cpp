@@ -3,16 +3,22 @@
 // frame buffer, the frame buffers it gives back, and the hooks through which the engine reaches it.
 
 #include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
+#include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/ProjectServices.h"
 #include "PalvoSDK/Layer/Scene.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "Zek/Atomic/Integer.h"
 
 namespace palvo
@@ -27,10 +33,12 @@ public:
     void render (GraphicsRenderer& renderer, LayerInterpreter& interpreter) override
     {
         currentRenderer = PipelineRenderer::getCurrent();
+        foundRenderer = findPipelineRenderer (*this);
         TestLayer::render (renderer, interpreter);
     }
 
     PipelineRenderer* currentRenderer = nullptr;
+    PipelineRenderer* foundRenderer = nullptr;
 };
 
 class PipelineTestLayerClass : public zek::CppClassOf<PipelineTestLayer, PipelineTestLayerClass>
@@ -45,8 +53,20 @@ public:
 
     zek::Integer level;
 
-    bool renderContent (PipelineRenderer*, GraphicsRenderer&) override  { ++passes; return true; }
+    bool renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer&) override
+    {
+        ++passes;
+        helpersWhileRendered = areHelpersRecordedOnThisThread();
+        shown.addHelper (*this);
+
+        if (feedsItself && pipelineRenderer != nullptr)
+            selfTexture = pipelineRenderer->getRasterizerTexture (*this, false, false);
+
+        return true;
+    }
+
     bool usesDepthBuffer() override                         { return depth; }
+    glm::vec2 getResolution() const override                { return forcedResolution ? *forcedResolution : VideoRasterizer::getResolution(); }
 
     Texture* postProcessOutput (Texture* texture, DepthMap* depthMap) override
     {
@@ -56,7 +76,9 @@ public:
     }
 
     int passes = 0;
-    bool depth = false;
+    bool depth = false, feedsItself = false, helpersWhileRendered = false;
+    std::optional<glm::vec2> forcedResolution;
+    Texture* selfTexture = nullptr;
     Texture* handed = nullptr;
     DepthMap* handedDepth = nullptr;
     UniformTexture shown;
@@ -64,6 +86,28 @@ public:
 
 class PipelineTestRasterizerClass : public zek::CppClassOf<PipelineTestRasterizer, PipelineTestRasterizerClass>
 { public: PipelineTestRasterizerClass() : CppClassOf ({ "VideoRasterizer", false, {}, { ZEK_VARIABLE (PipelineTestRasterizer, level, "Integer", false) } }) {} };
+
+/** A channel whose class names its data class, and the data that count their resets. */
+class PipelineTestChannel : public Channel {};
+class PipelineTestChannelClass : public zek::CppClassOf<PipelineTestChannel, PipelineTestChannelClass>
+{ public: PipelineTestChannelClass() : CppClassOf ({ "Channel", false, { { "data", "PipelineTestChannelData" } }, {} }) {} };
+
+/** A channel whose class names no data class. */
+class PipelineTestBareChannel : public Channel {};
+class PipelineTestBareChannelClass : public zek::CppClassOf<PipelineTestBareChannel, PipelineTestBareChannelClass>
+{ public: PipelineTestBareChannelClass() : CppClassOf ({ "Channel", false, {}, {} }) {} };
+
+class PipelineTestChannelData : public ChannelData
+{
+public:
+    void resetForFrame (juce::int64 frameNumber) override    { resetFrames.push_back (frameNumber); }
+    void render (GraphicsRenderer&, PipelineRenderer&) override {}
+
+    std::vector<juce::int64> resetFrames;
+};
+
+class PipelineTestChannelDataClass : public zek::CppClassOf<PipelineTestChannelData, PipelineTestChannelDataClass>
+{ public: PipelineTestChannelDataClass() : CppClassOf ({ "ChannelData", false, {}, {} }) {} };
 
 class PalvoSDKPipelineRendererGpuTest : public layertest::LayerGpuTest
 {
@@ -88,7 +132,10 @@ protected:
 
     const enginetest::ScopedTestClasses pipelineClasses { "PipelineRendererTests",
         { zek::registerClass<PipelineTestLayerClass> ("PipelineTestLayer"),
-          zek::registerClass<PipelineTestRasterizerClass> ("PipelineTestRasterizer") } };
+          zek::registerClass<PipelineTestRasterizerClass> ("PipelineTestRasterizer"),
+          zek::registerClass<PipelineTestChannelDataClass> ("PipelineTestChannelData"),
+          zek::registerClass<PipelineTestChannelClass> ("PipelineTestChannel"),
+          zek::registerClass<PipelineTestBareChannelClass> ("PipelineTestBareChannel") } };
 
     std::unique_ptr<Scene> scene;
     PipelineTestLayer* layer = nullptr;
@@ -119,7 +166,7 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AContentMapIsRenderedOnceAFrameThroughT
     renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
     renderer->processFrame (1, false);
 
-    auto* output = renderer->getRasterizerOutput (map->rasterizer, false);
+    auto* output = renderer->renderRasterizer (map->rasterizer, false);
     ASSERT_NE (output, nullptr);
     ASSERT_NE (output->getFrameBuffer(), nullptr);
     EXPECT_EQ (output->getResolution(), glm::ivec2 (32, 16));
@@ -128,7 +175,7 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AContentMapIsRenderedOnceAFrameThroughT
     const auto drawsAfterRender = layer->draws;
 
     // Asked again in the same frame: not rendered again.
-    renderer->getRasterizerOutput (map->rasterizer, false);
+    renderer->renderRasterizer (map->rasterizer, false);
     EXPECT_EQ (layer->draws, drawsAfterRender);
 
     for (juce::int64 frame = 2; frame <= 1 + PipelineRenderer::framesBeforeRelease; ++frame)
@@ -140,7 +187,7 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AContentMapIsRenderedOnceAFrameThroughT
 
     // An inactive rasterizer gives nothing.
     map->rasterizer.activation.setValue (zek::ActivationState::inactive);
-    EXPECT_EQ (renderer->getRasterizerOutput (map->rasterizer, false), nullptr);
+    EXPECT_EQ (renderer->renderRasterizer (map->rasterizer, false), nullptr);
     EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), nullptr);
 }
 
@@ -160,7 +207,7 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, ARasterizerIsRenderedAsItAsksAgainWhenI
     renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
     renderer->processFrame (1, false);
 
-    auto* output = renderer->getRasterizerOutput (*rasterizer, false);
+    auto* output = renderer->renderRasterizer (*rasterizer, false);
     ASSERT_NE (output, nullptr);
     EXPECT_EQ (rasterizer->passes, 1);
     EXPECT_NE (output->getDepthMap().getPixelBuffer(), nullptr) << "a depth target, as the rasterizer asks";
@@ -170,17 +217,29 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, ARasterizerIsRenderedAsItAsksAgainWhenI
     EXPECT_EQ (rasterizer->handed, output->getFirstOutputTexture());
     EXPECT_EQ (rasterizer->handedDepth, &output->getDepthMap());
 
-    // A frame in which nothing changed renders nothing; a variable of the rasterizer's own kind
-    // moves its count, and the next frame renders it again.
+    // Two sources asking in the same frame: one pass, one texture.
+    EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer), &rasterizer->shown);
+    EXPECT_EQ (rasterizer->passes, 1);
+
+    // A frame in which nothing changed renders nothing, keeps the texture and marks the scene as not
+    // rendered; a variable of the rasterizer's own kind moves its count, and the next frame renders
+    // it again.
     nextFrame();
     renderer->processFrame (2, false);
-    renderer->getRasterizerOutput (*rasterizer, false);
+    scene->frameProfileRendered.setValue (true);
+    EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer, false, false), &rasterizer->shown);
     EXPECT_EQ (rasterizer->passes, 1);
+    EXPECT_FALSE (scene->frameProfileRendered.getValue());
     rasterizer->level.setValue (3);
     nextFrame();
     renderer->processFrame (3, false);
-    renderer->getRasterizerOutput (*rasterizer, false);
+    renderer->renderRasterizer (*rasterizer, false);
     EXPECT_EQ (rasterizer->passes, 2);
+
+    // A reset record renders again in the same frame.
+    renderer->resetRasterizerInfo (*rasterizer);
+    renderer->getRasterizerTexture (*rasterizer);
+    EXPECT_EQ (rasterizer->passes, 3);
 
     renderer.reset();
     service->dataSpace.clear();
@@ -193,7 +252,7 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AProcessorAskingForPrePassRenderingIsRe
     processor->rasterizer.resolution.setSize (16, 16);
     renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
     renderer->processFrame (1, false);
-    auto* output = renderer->getRasterizerOutput (processor->rasterizer, false);
+    auto* output = renderer->renderRasterizer (processor->rasterizer, false);
     ASSERT_NE (output, nullptr);
 
     processor->prepassRendering.setValue (true);
@@ -228,6 +287,174 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, TheProjectHookMakesARendererOfTheMaster
     // before, none for what is not a project.
     EXPECT_EQ (projectservices::getPipelineRenderer.callOr (nullptr, *project), nullptr);
     EXPECT_EQ (projectservices::getPipelineRenderer.callOr (nullptr, notAProject), nullptr);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, ARasterizerThatShowsItselfIsCutWithACycleErrorAndStillRenders)
+{
+    std::unique_ptr<PipelineTestRasterizer> rasterizer (make<PipelineTestRasterizer> ("PipelineTestRasterizer"));
+    rasterizer->resolution.setSize (8, 8);
+    rasterizer->feedsItself = true;
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    renderer->processFrame (1, false);
+
+    auto* texture = renderer->getRasterizerTexture (*rasterizer, false, false);
+    EXPECT_EQ (texture, &rasterizer->shown) << "the outer pass goes on";
+    EXPECT_EQ (rasterizer->passes, 1) << "the inner request did not render again";
+    EXPECT_EQ (rasterizer->selfTexture, nullptr);
+    EXPECT_TRUE (rasterizer->status.isError());
+    EXPECT_EQ (rasterizer->status.getMessage(), "Cycle in video processors");
+    EXPECT_FALSE (renderer->getRasterizerInfo (*rasterizer).inRender);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, HelpersAreDrawnOnlyOffAirAndThePixelizedTextureCarriesThemAtThePixelSize)
+{
+    makeRenderingServiceCurrent();
+    std::unique_ptr<PipelineTestRasterizer> rasterizer (make<PipelineTestRasterizer> ("PipelineTestRasterizer"));
+    rasterizer->resolution.setSize (1920, 1080);
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    renderer->processFrame (1, false);
+
+    auto* pixelized = dynamic_cast<PixelizedTexture*> (renderer->getRasterizerTexture (*rasterizer, true, false));
+    ASSERT_NE (pixelized, nullptr);
+    EXPECT_TRUE (rasterizer->helpersWhileRendered) << "off air";
+    EXPECT_FALSE (service->areHelpersEnabled()) << "the switch is put back";
+    EXPECT_EQ (pixelized->resolution.width.getValue(), 1920);
+    EXPECT_EQ (pixelized->resolution.height.getValue(), 1080);
+    EXPECT_EQ (pixelized->texture.get(), &rasterizer->shown);
+    EXPECT_EQ (pixelized->getHelpers().size(), 1u) << "the raw output's helper moved over";
+    EXPECT_EQ (rasterizer->shown.getHelpers().size(), 0u);
+    EXPECT_EQ (renderer->getRasterizerOutput (*rasterizer, false), &rasterizer->shown);
+
+    // On air: rendered without helpers, and the pixelized texture carries none.
+    renderer->resetRasterizerInfo (*rasterizer);
+    renderer->processFrame (2, true);
+    pixelized = dynamic_cast<PixelizedTexture*> (renderer->getRasterizerTexture (*rasterizer, true, true));
+    ASSERT_NE (pixelized, nullptr);
+    EXPECT_EQ (rasterizer->passes, 2);
+    EXPECT_FALSE (rasterizer->helpersWhileRendered);
+    EXPECT_EQ (pixelized->getHelpers().size(), 0u);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, AnEmptyNegativeOrOversizedResolutionIsRenderedClampedWithOneWarning)
+{
+    makeRenderingServiceCurrent();
+    juce::StringArray warnings;
+    service->getExecutionContext().addView (std::make_unique<test::ErrorsView> (warnings, test::ErrorsView::Kept::warnings));
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case { const char* name; glm::vec2 asked; glm::ivec2 rendered; int warnings; };
+    const Case cases[] =
+    {
+        { "valid",              { 16.0f, 8.0f },      { 16, 8 },     0 },
+        { "empty",              { 0.0f, 0.0f },       { 1, 1 },      1 },
+        { "negative",           { -5.0f, 8.0f },      { 1, 8 },      1 },
+        { "not a number",       { 4.0f, nan },        { 4, 1 },      1 },
+        { "beyond the largest", { 40000.0f, 2.0f },   { -1, 2 },     1 },
+    };
+
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        warnings.clear();
+        std::unique_ptr<PipelineTestRasterizer> rasterizer (make<PipelineTestRasterizer> ("PipelineTestRasterizer"));
+        rasterizer->forcedResolution = c.asked;
+
+        for (juce::int64 frame = 1; frame <= 3; ++frame)
+        {
+            renderer->processFrame (frame, false);
+            renderer->resetRasterizerInfo (*rasterizer);
+            renderer->getRasterizerTexture (*rasterizer, false, false);
+        }
+
+        // -1: the largest side the context makes, never beyond 32768.
+        auto& target = renderer->getRasterizerInfo (*rasterizer).frameBufferRenderer;
+        const auto largest = std::min (PipelineRenderer::maxResolution, target.getLargestSide());
+        EXPECT_EQ (target.getResolution(), glm::ivec2 (c.rendered.x < 0 ? largest : c.rendered.x, c.rendered.y));
+        EXPECT_NE (renderer->getRasterizerOutput (*rasterizer, false), nullptr) << "rendered";
+        EXPECT_EQ (warnings.size(), c.warnings) << warnings.joinIntoString ("\n");
+    }
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, AFrameBufferThatCannotBeginGivesNoTextureAndOneErrorAndIsTriedAgainNextFrame)
+{
+    std::unique_ptr<PipelineTestRasterizer> rasterizer (make<PipelineTestRasterizer> ("PipelineTestRasterizer"));
+    rasterizer->resolution.setSize (16, 8);
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    renderer->processFrame (1, false);
+    ASSERT_EQ (renderer->getRasterizerTexture (*rasterizer, false, false), &rasterizer->shown);
+
+    // The frame buffer refuses a pass (here: one is already open on it): no picture this frame, one
+    // error however often it is asked.
+    auto& target = renderer->resetRasterizerInfo (*rasterizer).frameBufferRenderer;
+    renderer->processFrame (2, false);
+    ASSERT_TRUE (target.beginRendering());
+    EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer, false, false), nullptr);
+    EXPECT_TRUE (rasterizer->status.isError());
+    EXPECT_EQ (rasterizer->status.getMessage(), "The frame buffer could not be created");
+    rasterizer->status.setSuccess ({});
+    EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer, false, false), nullptr);
+    EXPECT_TRUE (rasterizer->status.isSuccess()) << "reported once";
+    EXPECT_EQ (rasterizer->passes, 1);
+    target.endRendering (-5);
+
+    // The next frame tries again and renders.
+    renderer->processFrame (3, false);
+    EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer, false, false), &rasterizer->shown);
+    EXPECT_EQ (rasterizer->passes, 2);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, ChannelDataAreMadeByTheChannelsDataClassResetEachFrameAndDroppedWithTheirChannel)
+{
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    std::unique_ptr<Channel> channel (make<PipelineTestChannel> ("PipelineTestChannel"));
+    std::unique_ptr<Channel> bare (make<PipelineTestBareChannel> ("PipelineTestBareChannel"));
+    ASSERT_NE (channel, nullptr);
+    ASSERT_NE (bare, nullptr);
+
+    EXPECT_EQ (renderer->findChannelData (*channel), nullptr);
+    auto* data = dynamic_cast<PipelineTestChannelData*> (renderer->getChannelData (*channel));
+    ASSERT_NE (data, nullptr);
+    EXPECT_EQ (data->channel.get(), channel.get());
+    EXPECT_EQ (renderer->findChannelData (*channel), data);
+    EXPECT_EQ (renderer->getChannelData (*channel), data) << "made once";
+
+    EXPECT_EQ (renderer->getChannelData (*bare), nullptr) << "no data class named";
+    EXPECT_EQ (renderer->findChannelData (*bare), nullptr);
+
+    renderer->processFrame (4, false);
+    renderer->processFrame (5, false);
+    EXPECT_EQ (data->resetFrames, (std::vector<juce::int64> { 4, 5 }));
+
+    // A new channel at whatever address finds no data of the one that died.
+    channel.reset();
+    renderer->processFrame (6, false);
+    std::unique_ptr<Channel> next (make<PipelineTestChannel> ("PipelineTestChannel"));
+    EXPECT_EQ (renderer->findChannelData (*next), nullptr);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, AnElementFindsTheCurrentRendererElseItsProjectsMasterSceneRenderer)
+{
+    std::unique_ptr<Project> project (make<Project> ("Project"));
+    auto* inMaster = make<PipelineTestLayer> ("PipelineTestLayer");
+    project->masterScene.layers.append (inMaster, true);
+    EXPECT_EQ (findPipelineRenderer (*inMaster), nullptr) << "no renderer before the scene makes one";
+    EXPECT_EQ (findPipelineRenderer (*layer), nullptr) << "no project above";
+
+    project->masterScene.createPipelineRenderers (gpu->context.get());
+    auto* projectRenderer = project->masterScene.getPipelineRenderer();
+    ASSERT_NE (projectRenderer, nullptr);
+    EXPECT_EQ (findPipelineRenderer (*inMaster), projectRenderer);
+    EXPECT_EQ (projectservices::getPipelineRenderer.callOr (nullptr, *project), projectRenderer);
+
+    // While another renderer walks, that one is current for everybody.
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    renderer->processFrame (1, false);
+    EXPECT_EQ (layer->foundRenderer, renderer.get());
+    projectRenderer->processFrame (1, false);
+    EXPECT_EQ (inMaster->foundRenderer, projectRenderer);
+    EXPECT_EQ (projectRenderer->getLastFrame(), 1);
 }
 
 //==============================================================================
