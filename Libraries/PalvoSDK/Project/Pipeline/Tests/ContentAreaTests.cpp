@@ -106,7 +106,7 @@ TEST_F (PalvoSDKContentAreaTest, AnAreaInheritsItsParentsResolutionScaledByItsPl
     {
         { "the whole parent", { 1.0f, 1.0f }, 1920, 1080 },
         { "a half by a quarter", { 0.5f, 0.25f }, 960, 270 },
-        { "a third, rounded to the nearest pixel", { 1.0f / 3.0f, 0.5f }, 640, 540 },
+        { "480.58 pixels rounded to the nearest", { 0.2503f, 0.5f }, 481, 540 },
         { "a mirrored half stays as large", { -0.5f, 0.5f }, 960, 540 },
     };
 
