@@ -38,6 +38,21 @@ public:
     FragmentModifier* pushed = nullptr;
 };
 
+/** Records the helpers registered with it and the window matrices they were registered under. */
+class ContentAreaTestHelpersHost : public HelpersHost
+{
+public:
+    void pushWindowMatrix (const glm::mat4&) override   { calls.add ("push"); }
+    void popWindowMatrix() override                     { calls.add ("pop"); }
+    void addHelper (Element& element) override          { calls.add (element.getName()); }
+    void addHelpersOf (HelpersHost*) override           {}
+    void clearHelpers() override                        {}
+    const HelpersVector& getHelpers() const override    { return none; }
+
+    juce::StringArray calls;
+    HelpersVector none;
+};
+
 /** A leaf renderer that records its draws into the calls of the renderer it draws with. */
 class ContentAreaTestLeafRenderer : public TextureRenderer
 {
@@ -346,6 +361,31 @@ TEST_F (PalvoSDKContentAreaTest, TheAreaDrawsItsOutlineAndACrossWhenHighlighted)
         EXPECT_EQ (renderer.calls[0], "push window 0.5 0.25") << "under the placement's matrix";
         EXPECT_EQ (renderer.calls[renderer.calls.size() - 1], "pop window");
     }
+}
+
+TEST_F (PalvoSDKContentAreaTest, HelpersAreRegisteredForTheActiveAreasDownTheTreeUnderEachPlacement)
+{
+    auto* a = addContentArea (map->rootArea, "A", {}, { 0.5f, 0.5f });
+    addContentArea (*a, "AA", {}, { 0.5f, 0.5f });
+    addContentArea (map->rootArea, "Off", {}, { 0.5f, 0.5f })->activation.setValue (zek::ActivationState::inactive);
+    addContentArea (map->rootArea, "B", {}, { 0.5f, 0.5f });
+    map->rootArea.label.set ("Root");
+
+    ContentAreaTestHelpersHost host;
+    map->rootArea.collectHelpers (host);
+    EXPECT_EQ (host.calls.joinIntoString (" "), "Root push A push AA push pop pop B push pop pop");
+}
+
+TEST_F (PalvoSDKContentAreaTest, AnAreaCountsAsChangedOnEveryFrame)
+{
+    auto* installed = install (map.release());
+    auto* area = addContentArea (installed->rootArea, "A", {}, { 0.5f, 0.5f });
+
+    runFrame();
+    const auto first = area->computeChangeCount();
+    runFrame();
+    EXPECT_NE (area->computeChangeCount(), first);
+    EXPECT_EQ (area->computeChangeCount(), area->getFrameNumber());
 }
 
 } // namespace
