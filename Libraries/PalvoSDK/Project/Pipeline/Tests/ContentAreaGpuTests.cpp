@@ -40,16 +40,13 @@ protected:
     void SetUp() override
     {
         LayerGpuTest::SetUp();
-        scene.reset (make<Scene> ("Scene"));
         map.reset (make<ContentMap> ("ContentMap"));
-        map->rasterizer.resolution.setSize (32, 16);
     }
 
+    // The map goes before the context and the classes the fixture's bases hold.
     void TearDown() override
     {
-        renderer.reset();
         map.reset();
-        scene.reset();
         LayerGpuTest::TearDown();
     }
 
@@ -65,14 +62,14 @@ protected:
     const enginetest::ScopedTestClasses areaClasses { "ContentAreaGpuTests",
         { zek::registerClass<test::UniformColourTestShaderClass> ("UniformColourTestShader") } };
 
-    std::unique_ptr<Scene> scene;
     std::unique_ptr<ContentMap> map;
-    std::unique_ptr<PipelineRenderer> renderer;
 };
 
 TEST_F (PalvoSDKContentAreaGpuTest, AnAreaHandsOnItsParentsTextureOrThePartItsPlacementCuts)
 {
-    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    map->rasterizer.resolution.setSize (32, 16);
+    std::unique_ptr<Scene> scene (make<Scene> ("Scene"));
+    auto renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
     renderer->processFrame (1, false);
     auto* same = addGpuContentArea (map->rootArea, { 0.5f, 0.5f }, { 1.0f, 1.0f });
     auto* half = addGpuContentArea (map->rootArea, { 0.25f, 0.25f }, { 0.5f, 0.5f });
