@@ -111,5 +111,36 @@ TEST_F (PalvoSDKContentAreaTargetFragmentModifierGpuTest, TheMatrixPlacesTheArea
     expectQuarters (drawAlphas(), 0, 0);
 }
 
+TEST_F (PalvoSDKContentAreaTargetFragmentModifierGpuTest, AFragmentOnTheAreasEdgeIsKeptAndOneJustPastItIsNot)
+{
+    // Pixel centres lie at x = -0.875, -0.625, ..., 0.875 in normalised window coordinates; moved
+    // right by 0.125, column 3 lands on p.x = 0 and column 7 on p.x = 1 exactly. Every row is inside.
+    struct Case { const char* name; float shift; int firstKept, lastKept; };
+    const Case cases[] =
+    {
+        { "both edges exactly", 0.125f, 3, 7 },
+        { "the right column at 1.00001", 0.125f + 1.0e-5f, 3, 6 },
+        { "the left column at -0.00001", 0.125f - 1.0e-5f, 4, 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        glm::mat4 matrix (1.0f);
+        matrix[3][0] = c.shift;
+        matrix[1][1] = 0.5f;
+        matrix[3][1] = 0.5f;
+        modifier->inverseWindowMatrix.setMatrix (matrix);
+
+        const auto alphas = drawAlphas();
+        ASSERT_EQ (alphas.size(), (size_t) (areaTargetSide * areaTargetSide));
+
+        for (int row = 0; row < areaTargetSide; ++row)
+            for (int column = 0; column < areaTargetSide; ++column)
+                EXPECT_EQ (alphas[(size_t) (row * areaTargetSide + column)], column >= c.firstKept && column <= c.lastKept ? 255 : 0)
+                    << "row " << row << " column " << column;
+    }
+}
+
 } // namespace
 } // namespace palvo
