@@ -5,8 +5,12 @@
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
+#include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/FillChannelsLayerInterpreter.h"
 #include "Zek/Atomic/Boolean.h"
+
+#include <algorithm>
 
 namespace palvo
 {
@@ -18,6 +22,13 @@ struct PipelineRenderer::RasterizerRecord
     zek::WeakPointer<VideoRasterizer> rasterizer;
     FrameBufferRenderer frameBuffer;
     bool rendering = false;
+};
+
+/** The data of one channel (watched), owned by the renderer. */
+struct PipelineRenderer::ChannelRecord
+{
+    zek::WeakPointer<Channel> channel;
+    std::unique_ptr<ChannelData> data;
 };
 
 namespace
@@ -87,6 +98,11 @@ PipelineRenderer* PipelineRenderer::getCurrent() noexcept
 void PipelineRenderer::processFrame (juce::int64 frameNumber, bool)
 {
     lastFrame = frameNumber;
+
+    dropDeadChannels();
+
+    for (auto& record : channelRecords)
+        record->data->resetForFrame (frameNumber);
 
     if (auto* rootLayer = getRootLayer())
     {
@@ -179,6 +195,49 @@ void PipelineRenderer::renderContent (RasterizerRecord& record, VideoRasterizer&
     const juce::ScopedValueSetter<bool> rendering (record.rendering, true);
     const CurrentPipelineRendererScope scope (currentPipelineRenderer() != nullptr ? currentPipelineRenderer() : this);
     rasterizer.renderContent (this, *graphicsRenderer);
+}
+
+ChannelData* PipelineRenderer::findChannelData (Channel& channel)
+{
+    for (auto& record : channelRecords)
+        if (record->channel.get() == &channel)
+            return record->data.get();
+
+    return nullptr;
+}
+
+ChannelData* PipelineRenderer::getChannelData (Channel& channel)
+{
+    if (auto* existing = findChannelData (channel))
+        return existing;
+
+    auto* channelClass = channel.getClass();
+    auto* dataClass = channelClass != nullptr ? channelClass->getClassAttribute ("data", nullptr) : nullptr;
+
+    if (dataClass == nullptr || dataClass->isAbstract())
+        return nullptr;
+
+    std::unique_ptr<zek::Object> made (dataClass->createObject());
+    auto* data = dynamic_cast<ChannelData*> (made.get());
+
+    if (data == nullptr)
+        return nullptr;
+
+    made.release();
+    data->channel.set (&channel, true);
+
+    auto record = std::make_unique<ChannelRecord>();
+    record->channel.set (&channel, false);
+    record->data.reset (data);
+    channelRecords.push_back (std::move (record));
+    return data;
+}
+
+void PipelineRenderer::dropDeadChannels()
+{
+    channelRecords.erase (std::remove_if (channelRecords.begin(), channelRecords.end(),
+                                          [] (const auto& record) { return record->channel.get() == nullptr; }),
+                          channelRecords.end());
 }
 
 void PipelineRenderer::releaseAll()

@@ -11,6 +11,8 @@ namespace graphics { class GraphicsContext; }
 namespace palvo
 {
 
+class Channel;
+class ChannelData;
 class FrameBufferRenderer;
 class Layer;
 class VideoRasterizer;
@@ -66,16 +68,29 @@ public:
     /** A frame buffer unused for more frames than this is given back. */
     static constexpr juce::int64 framesBeforeRelease = 30;
 
+    /** The data this renderer keeps for channel, or null (none is made). */
+    ChannelData* findChannelData (Channel& channel);
+    /** The data of channel, made on first use as an object of the class its class names in the
+        attribute "data", pointing back to the channel; null when that class is not registered or
+        makes no channel data. */
+    ChannelData* getChannelData (Channel& channel);
+
+    /** The channels whose data are being rendered, innermost last. */
+    std::vector<Channel*> channelStack;
+
 private:
     struct RasterizerRecord;
+    struct ChannelRecord;
 
     graphics::GraphicsContext* context;
     mutable zek::WeakPointer<Layer> root;
     juce::int64 lastFrame = -1;
     std::vector<std::unique_ptr<RasterizerRecord>> records;
+    std::vector<std::unique_ptr<ChannelRecord>> channelRecords;
 
     RasterizerRecord& getRecord (VideoRasterizer& rasterizer);
     void dropDeadRecords();
+    void dropDeadChannels();
     void renderContent (RasterizerRecord& record, VideoRasterizer& rasterizer, FrameBufferRenderer& target);
 
     JUCE_DECLARE_NON_COPYABLE (PipelineRenderer)
