@@ -11,6 +11,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
+#include <cmath>
+
 namespace palvo
 {
 
@@ -102,7 +104,9 @@ glm::mat4 Channel3d::applyOversize (const glm::mat4& projection) const
 
     const auto factor = getOversizeFactor();
 
-    if (factor == 1.0f)
+    // A percentage set below -100 % by code would shrink the image to nothing or mirror it: such a
+    // factor leaves the projection as it is, like no oversize.
+    if (factor == 1.0f || ! (factor > 0.0f) || ! std::isfinite (factor))
         return projection;
 
     auto device = textureToDeviceMatrix * projection;

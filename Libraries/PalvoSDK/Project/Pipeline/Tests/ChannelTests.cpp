@@ -225,7 +225,9 @@ TEST_F (PalvoSDKChannelTest, TheOversizeDividesTheScalesInDeviceCoordinatesByIts
     const auto projection = makeChannelTestsProjection();
 
     struct Case { bool enabled; double amount; float factor; };
-    for (const auto& c : { Case { false, 0.5, 1.0f }, Case { true, 0.0, 1.0f }, Case { true, 0.5, 1.5f }, Case { true, 1.0, 2.0f } })
+    // A factor of 0 or below (a value below -100 % set by code) cannot widen anything: no oversize.
+    for (const auto& c : { Case { false, 0.5, 1.0f }, Case { true, 0.0, 1.0f }, Case { true, 0.5, 1.5f }, Case { true, 1.0, 2.0f },
+                           Case { true, -1.0, 0.0f }, Case { true, -3.0, -2.0f } })
     {
         SCOPED_TRACE (juce::String (c.enabled ? "enabled " : "disabled ") + juce::String (c.amount));
         setOversize (*channel, c.enabled, c.amount);
@@ -233,7 +235,7 @@ TEST_F (PalvoSDKChannelTest, TheOversizeDividesTheScalesInDeviceCoordinatesByIts
 
         const auto widened = channel->applyOversize (projection);
 
-        if (c.factor == 1.0f)
+        if (c.factor == 1.0f || c.factor <= 0.0f)
         {
             EXPECT_EQ (widened, projection) << "exactly the input";
             continue;
