@@ -83,6 +83,9 @@ namespace pluginClassNames
     /** The geometry renderer a new stage surface makes by default: without it a surface starts with
         no renderer and is not drawn lit. */
     constexpr const char* pbrSurfaceGeometryRenderer = "PBRSurfaceGeometryRenderer";
+    /** The 3D placement that follows a tracker ("tracker", a weak pointer) with some delay: a 3D
+        channel whose camera it places may read the tracker itself instead. */
+    constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -94,7 +97,7 @@ namespace pluginClassNames
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
-                                    pbrSurfaceGeometryRenderer };
+                                    pbrSurfaceGeometryRenderer, linkToTracker3dPlacement };
 }
 
 } // namespace palvo

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Project/Pipeline/Channel.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectCast.h"
 
 namespace palvo
 {
@@ -14,6 +15,14 @@ Channel::Channel()
 }
 
 Channel::~Channel() = default;
+
+juce::String Channel::getFullName() const
+{
+    if (auto* outer = zek::findAncestorOfType<Channel> (*this, -1))
+        return outer->getFullName() + "/" + getName();
+
+    return getName();
+}
 
 PALVO_DEFINE_STATIC_CLASS (Channel)
 

@@ -24,6 +24,10 @@ public:
     VideoSignalMode signalMode;
     zek::Boolean isDefaultTarget, isRequiredLocally;
 
+    /** The name, prefixed by the full name of the nearest channel above and "/" when the channel
+        is nested in another ("Front/Left/Top"). */
+    juce::String getFullName() const;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
