@@ -102,6 +102,51 @@ glm::vec2 ContentArea::getResolution() const
     return map != nullptr ? map->rasterizer.getResolution() : glm::vec2();
 }
 
+void ContentArea::updateFromParent (ContentArea* parent)
+{
+    auto* currentPlacement = placement.get();
+
+    if (parent != nullptr)
+    {
+        const auto scale = currentPlacement != nullptr ? currentPlacement->getScaleFactor() : glm::vec2 (1.0f);
+        const zek::PixelSize extracted ((juce::int32) (parent->resolution.width.getValue() * scale.x + 0.5),
+                                        (juce::int32) (parent->resolution.height.getValue() * scale.y + 0.5));
+        resolution.setSource ("Extracted Resolution", this, extracted);
+    }
+    else if (auto* map = getContentMap())
+    {
+        resolution.setSourceCanvas ("Content Map Resolution", &map->rasterizer);
+    }
+
+    // The x, y and w rows and columns of the placement's matrix.
+    glm::mat3 local (1.0f);
+
+    if (currentPlacement != nullptr)
+    {
+        const auto m = currentPlacement->getMatrix();
+        local = glm::mat3 (m[0][0], m[0][1], m[0][3], m[1][0], m[1][1], m[1][3], m[3][0], m[3][1], m[3][3]);
+    }
+
+    placementTransform.matrix.setMatrix (parent != nullptr ? parent->placementTransform.matrix.getMatrix() * local : local);
+}
+
+void ContentArea::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+    auto* currentPlacement = placement.get();
+
+    if (currentPlacement != nullptr)
+        host.pushWindowMatrix (currentPlacement->getMatrix());
+
+    for (int i = 0; i < areas.getNumElements(); ++i)
+        if (auto* area = areas.getTypedElement (i))
+            if (area->activation.getValue() == zek::ActivationState::active)
+                area->collectHelpers (host);
+
+    if (currentPlacement != nullptr)
+        host.popWindowMatrix();
+}
+
 PALVO_DEFINE_STATIC_CLASS (ContentArea)
 
 ContentAreaClass::ContentAreaClass()

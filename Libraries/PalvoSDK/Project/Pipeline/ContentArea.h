@@ -47,6 +47,14 @@ public:
     /** The area whose `areas` hold this one, or null for a root area. */
     ContentArea* getParentArea() const;
 
+    /** Once a frame, parents first: the inherited resolution ("Extracted Resolution" of the parent's
+        resolution times the placement's scale, rounded; "Content Map Resolution" of the map's
+        rasterizer for a root area) and `placementTransform`, the parent's times the placement's 2D
+        part (the placement's alone for a root area). */
+    void updateFromParent (ContentArea* parent);
+    /** Registers the area, then under its placement the helpers of its active masks and sub-areas. */
+    void collectHelpers (HelpersHost& host);
+
     /** Older States: "enable3d" is gone. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     /** `resolution` is editable only in a sub-area. */
