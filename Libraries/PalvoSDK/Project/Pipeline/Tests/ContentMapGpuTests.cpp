@@ -1,0 +1,86 @@
+// A content map of a project rendered by a pipeline renderer of its master scene on a real context:
+// the pass keeps a depth target only when the scene asks for one, and the camera the map follows
+// reaches the frame metadata while the pass draws.
+
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Project.h"
+
+namespace palvo
+{
+namespace
+{
+
+class PalvoSDKContentMapGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerGpuTest::SetUp();
+        project.reset (make<Project> ("Project"));
+        ASSERT_NE (project, nullptr);
+        layer = make<layertest::TestLayer> ("LayerTestLayer");
+        ASSERT_NE (layer, nullptr);
+        project->masterScene.layers.append (layer, true);
+        map = make<ContentMap> ("ContentMap");
+        ASSERT_NE (map, nullptr);
+        map->rasterizer.resolution.setSize (32, 16);
+        project->pipeline.contentMaps.append (map, true);
+        renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), &project->masterScene);
+    }
+
+    void TearDown() override
+    {
+        renderer.reset();
+        project.reset();
+        LayerGpuTest::TearDown();
+    }
+
+    std::unique_ptr<Project> project;
+    layertest::TestLayer* layer = nullptr;
+    ContentMap* map = nullptr;
+    std::unique_ptr<PipelineRenderer> renderer;
+};
+
+TEST_F (PalvoSDKContentMapGpuTest, ThePassKeepsADepthTargetOnlyWhenTheSceneAsksForOne)
+{
+    renderer->processFrame (1, false);
+    auto* output = renderer->getRasterizerOutput (map->rasterizer, false);
+    ASSERT_NE (output, nullptr);
+    ASSERT_NE (output->getFrameBuffer(), nullptr);
+    EXPECT_EQ (output->getDepthMap().getPixelBuffer(), nullptr);
+    EXPECT_GT (layer->depthQuestions, 0) << "the scene's layers were asked";
+
+    layer->depth = true;
+    EXPECT_TRUE (map->rasterizer.usesDepthBuffer());
+    renderer->processFrame (2, false);
+    output = renderer->getRasterizerOutput (map->rasterizer, false);
+    ASSERT_NE (output, nullptr);
+    EXPECT_NE (output->getDepthMap().getPixelBuffer(), nullptr);
+    EXPECT_EQ (layer->rasterizerSeen, &map->rasterizer) << "the scene was drawn for the map";
+}
+
+TEST_F (PalvoSDKContentMapGpuTest, TheCameraTheMapFollowsReachesTheMetadataWhileThePassDraws)
+{
+    std::unique_ptr<AffineCamera> camera (make<AffineCamera> ("AffineCamera"));
+    ASSERT_NE (camera, nullptr);
+    camera->cameraId.setValue (5);
+    map->currentCamera.set (camera.get(), true);
+    map->additionalOversize.enabled.setValue (true);
+    dynamic_cast<zek::Real&> (*map->additionalOversize.getValue()).setValue (1.0);
+    ASSERT_EQ (map->rasterizer.metadata.cameraId.getValue(), 0);
+
+    renderer->processFrame (1, false);
+    ASSERT_NE (renderer->getRasterizerOutput (map->rasterizer, false), nullptr);
+
+    const auto& metadata = map->rasterizer.metadata;
+    EXPECT_EQ (metadata.cameraId.getValue(), 5);
+    EXPECT_EQ (metadata.projectionMatrix.getMatrix(), map->applyOversize (camera->getProjectionMatrix()));
+    EXPECT_NE (metadata.projectionMatrix.getMatrix(), camera->getProjectionMatrix()) << "widened by the oversize";
+    map->currentCamera.set (nullptr, true);
+}
+
+} // namespace
+} // namespace palvo
