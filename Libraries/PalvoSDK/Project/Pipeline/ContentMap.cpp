@@ -104,11 +104,6 @@ Texture* ContentMapVideoRasterizer::postProcessOutput (Texture* texture, DepthMa
     return map->signalMonitor.getOutputTexture (getGraphicsContext(), &opacityTexture, alphaLayer.getValue());
 }
 
-juce::int64 ContentMapVideoRasterizer::computeChangeCount()
-{
-    return getFrameNumber();
-}
-
 zek::Object* ContentMapVideoRasterizer::getRenderingParameters()
 {
     auto* pipeline = zek::findAncestorOfType<Pipeline> (*this, -1);
@@ -253,7 +248,10 @@ zek::Object* ContentMap::findVariable (const juce::String& name) const
 
 juce::int64 ContentMap::computeChangeCount()
 {
-    return getFrameNumber();
+    // Not the frame number: the pipeline renders a map again only when this count, its scene's or
+    // its frame buffer's layout moved, and a picture redrawn every frame would waste the pass.
+    auto* camera = currentCamera.get();
+    return AnnotatedElement::computeChangeCount() + (camera != nullptr ? camera->getChangeCount() : 0);
 }
 
 bool ContentMap::preUpdate (FrameInformation& frame)

@@ -40,8 +40,6 @@ public:
         picture itself when they give none), faded to the map's `opacity` clamped to [0, 1], with the
         helpers of the picture and of the active modifiers, as the map's signal monitor shows it. */
     Texture* postProcessOutput (Texture* texture, DepthMap* depthMap) override;
-    /** The current frame number: the pictures of a map count as changed on every frame. */
-    juce::int64 computeChangeCount() override;
     /** The default processor quality of the pipeline above the rasterizer, else of the project's
         pipeline; none without a pipeline. */
     zek::Object* getRenderingParameters() override;
@@ -92,7 +90,8 @@ public:
     Canvas* getSecondCanvasOfChild (zek::Object&) override          { return &rasterizer; }
 
     bool isRenderable() const override                              { return true; }
-    /** The current frame number: a map counts as changed on every frame. */
+    /** The element's count (its own variables and its parts') plus the current camera's, whose
+        matrices the frames carry. */
     juce::int64 computeChangeCount() override;
     /** Gives every content area, parents first, its inherited resolution and composed placement
         transform, then the element's pre-update. */

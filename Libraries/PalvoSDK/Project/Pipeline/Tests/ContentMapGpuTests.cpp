@@ -2,6 +2,8 @@
 // the pass keeps a depth target only when the scene asks for one, and the camera the map follows
 // reaches the frame metadata while the pass draws.
 
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
@@ -80,6 +82,53 @@ TEST_F (PalvoSDKContentMapGpuTest, TheCameraTheMapFollowsReachesTheMetadataWhile
     EXPECT_EQ (metadata.projectionMatrix.getMatrix(), map->applyOversize (camera->getProjectionMatrix()));
     EXPECT_NE (metadata.projectionMatrix.getMatrix(), camera->getProjectionMatrix()) << "widened by the oversize";
     map->currentCamera.set (nullptr, true);
+}
+
+TEST_F (PalvoSDKContentMapGpuTest, AnUnchangedMapKeepsItsPictureAndItsCameraMovingRendersItAgain)
+{
+    // Change counts are taken once a frame of the engine the project works for.
+    makeRenderingServiceCurrent();
+    auto* engine = new Engine();
+    service->engineSpace.setRootObject (engine, true);
+    auto* held = project.release();
+    service->dataSpace.setRootObject (held, true);
+    held->attachToEngine (engine, false);
+    auto& frame = engine->renderingContext.frameInformation;
+    std::unique_ptr<AffineCamera> camera (make<AffineCamera> ("AffineCamera"));
+    ASSERT_NE (camera, nullptr);
+    map->currentCamera.set (camera.get(), true);
+
+    auto renderFrame = [&] (int number)
+    {
+        frame.number.setValue (number);
+        map->preUpdate (frame);
+        renderer->processFrame (number, false);
+        return renderer->getRasterizerOutput (map->rasterizer, false);
+    };
+
+    // The first frames settle what the first pass set up.
+    ASSERT_NE (renderFrame (1), nullptr);
+    renderFrame (2);
+    const auto drawn = layer->draws;
+    const auto viewBefore = map->rasterizer.metadata.viewMatrix.getMatrix();
+
+    // Each frame the channel walk draws the scene once; a pass of the map would be one more.
+    for (int number = 3; number <= 5; ++number)
+        renderFrame (number);
+
+    EXPECT_EQ (layer->draws, drawn + 3) << "nothing changed: the picture is kept";
+    EXPECT_FALSE (map->frameProfileRendered.getValue());
+
+    ASSERT_NE (camera->placement.get(), nullptr);
+    camera->placement->setPosition (glm::vec3 (0.0f, 0.0f, 4.0f));
+    renderFrame (6);
+    EXPECT_EQ (layer->draws, drawn + 5) << "the camera moved: drawn again";
+    EXPECT_NE (map->rasterizer.metadata.viewMatrix.getMatrix(), viewBefore);
+
+    map->currentCamera.set (nullptr, true);
+    renderer.reset();
+    service->dataSpace.clear();
+    service->engineSpace.clear();
 }
 
 } // namespace
