@@ -4,6 +4,8 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/HelperRecord.h"
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
@@ -82,6 +84,41 @@ TEST_F (PalvoSDKContentMapGpuTest, TheCameraTheMapFollowsReachesTheMetadataWhile
     EXPECT_EQ (metadata.projectionMatrix.getMatrix(), map->applyOversize (camera->getProjectionMatrix()));
     EXPECT_NE (metadata.projectionMatrix.getMatrix(), camera->getProjectionMatrix()) << "widened by the oversize";
     map->currentCamera.set (nullptr, true);
+}
+
+TEST_F (PalvoSDKContentMapGpuTest, ThePassRegistersTheAreasAsHelpersOnlyWhenTheRendererRecordsThem)
+{
+    auto* sub = new ContentArea();
+    map->rootArea.areas.append (sub, true);
+    auto* inactive = new ContentArea();
+    inactive->activation.setValue (zek::ActivationState::inactive);
+    map->rootArea.areas.append (inactive, true);
+    auto graphicsRenderer = ConcreteGraphicsRenderer::create (*gpu->context);
+    ASSERT_NE (graphicsRenderer, nullptr);
+
+    auto registered = [&]
+    {
+        std::vector<Element*> elements;
+
+        for (const auto& record : graphicsRenderer->getHelpers())
+            elements.push_back (record.getElement());
+
+        return elements;
+    };
+
+    graphicsRenderer->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::never);
+    EXPECT_TRUE (map->rasterizer.renderContent (renderer.get(), *graphicsRenderer));
+    EXPECT_TRUE (registered().empty());
+
+    graphicsRenderer->setHelperRecording (ConcreteGraphicsRenderer::HelperRecording::always);
+    EXPECT_TRUE (map->rasterizer.renderContent (renderer.get(), *graphicsRenderer));
+    EXPECT_EQ (registered(), (std::vector<Element*> { &map->rootArea, sub }));
+
+    // A rasterizer of no map draws nothing and says so.
+    ContentMapVideoRasterizer alone;
+    const auto draws = layer->draws;
+    EXPECT_FALSE (alone.renderContent (renderer.get(), *graphicsRenderer));
+    EXPECT_EQ (layer->draws, draws);
 }
 
 TEST_F (PalvoSDKContentMapGpuTest, AnUnchangedMapKeepsItsPictureAndItsCameraMovingRendersItAgain)
