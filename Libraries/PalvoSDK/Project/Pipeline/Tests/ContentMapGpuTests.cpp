@@ -35,10 +35,29 @@ protected:
         renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), &project->masterScene);
     }
 
+    /** Makes the project part of a rendering service's engine (the service owns them from then on). */
+    Engine& attachProjectToEngine()
+    {
+        makeRenderingServiceCurrent();
+        auto* engine = new Engine();
+        service->engineSpace.setRootObject (engine, true);
+        auto* held = project.release();
+        service->dataSpace.setRootObject (held, true);
+        held->attachToEngine (engine, false);
+        return *engine;
+    }
+
     void TearDown() override
     {
         renderer.reset();
         project.reset();
+
+        if (service != nullptr)
+        {
+            service->dataSpace.clear();
+            service->engineSpace.clear();
+        }
+
         LayerGpuTest::TearDown();
     }
 
@@ -124,13 +143,7 @@ TEST_F (PalvoSDKContentMapGpuTest, ThePassRegistersTheAreasAsHelpersOnlyWhenTheR
 TEST_F (PalvoSDKContentMapGpuTest, AnUnchangedMapKeepsItsPictureAndItsCameraMovingRendersItAgain)
 {
     // Change counts are taken once a frame of the engine the project works for.
-    makeRenderingServiceCurrent();
-    auto* engine = new Engine();
-    service->engineSpace.setRootObject (engine, true);
-    auto* held = project.release();
-    service->dataSpace.setRootObject (held, true);
-    held->attachToEngine (engine, false);
-    auto& frame = engine->renderingContext.frameInformation;
+    auto& frame = attachProjectToEngine().renderingContext.frameInformation;
     std::unique_ptr<AffineCamera> camera (make<AffineCamera> ("AffineCamera"));
     ASSERT_NE (camera, nullptr);
     map->currentCamera.set (camera.get(), true);
@@ -163,9 +176,17 @@ TEST_F (PalvoSDKContentMapGpuTest, AnUnchangedMapKeepsItsPictureAndItsCameraMovi
     EXPECT_NE (map->rasterizer.metadata.viewMatrix.getMatrix(), viewBefore);
 
     map->currentCamera.set (nullptr, true);
-    renderer.reset();
-    service->dataSpace.clear();
-    service->engineSpace.clear();
+}
+
+TEST_F (PalvoSDKContentMapGpuTest, ThePictureLeavesThroughTheMapsSignalMonitor)
+{
+    attachProjectToEngine();
+    renderer->processFrame (1, false);
+    EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), &map->rasterizer.getOpacityTexture())
+        << "the content signal: the faded picture";
+
+    map->signalMonitor.signalMode.setValue (VideoSignalMode::black);
+    EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), &map->signalMonitor.getSignalTexture());
 }
 
 } // namespace
