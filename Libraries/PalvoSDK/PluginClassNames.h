@@ -8,6 +8,9 @@ namespace palvo
     none is registered. */
 namespace pluginClassNames
 {
+    /** The 3D placement that follows a tracker (its "tracker" weak pointer): a content map takes the
+        view of a camera placed by one from the tracker itself. */
+    constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
     /** Its presence shows the engine's general setting `enableProcessLauncher`. */
     constexpr const char* processLauncher = "ProcessLauncher";
     /** The link target that drives a parameter. */

@@ -269,11 +269,12 @@ TEST_F (PalvoSDKVideoRasterizerTest, AProcessorCompoHandsItsPictureAtItsOpacityT
     processor->signalMonitor.signalMode.setValue (VideoSignalMode::black);
     EXPECT_NE (rasterizer.postProcessOutput (&rendered, nullptr), &rasterizer.getOpacityTexture());
 
-    // Plain compositions and content maps show what the pipeline rendered.
+    // Plain compositions show what the pipeline rendered; a content map fades it to its own opacity.
     std::unique_ptr<Compo> compo (make<Compo> ("Compo"));
     EXPECT_EQ (compo->rasterizer.postProcessOutput (&rendered, nullptr), &rendered);
     std::unique_ptr<ContentMap> map (make<ContentMap> ("ContentMap"));
-    EXPECT_EQ (map->rasterizer.postProcessOutput (&rendered, nullptr), &rendered);
+    map->rasterizer.postProcessOutput (&rendered, nullptr);
+    EXPECT_EQ (map->rasterizer.getOpacityTexture().texture.get(), &rendered);
     EXPECT_FALSE (map->rasterizer.isCompoRasterizer());
     EXPECT_FALSE (map->rasterizer.usesDepthBuffer());
 }

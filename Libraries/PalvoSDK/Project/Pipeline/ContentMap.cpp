@@ -1,13 +1,28 @@
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 
+#include "PalvoSDK/Element/ElementVisitor.h"
+#include "PalvoSDK/EngineLookups.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/PluginClassNames.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/Stage/Tracker.h"
+#include "PalvoSDK/Project/Stage/TrackingSystem.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Network/SuccessStatus.h"
+
+#include <deque>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace palvo
 {
@@ -21,6 +36,15 @@ bool ContentMapVideoRasterizer::renderContent (PipelineRenderer* pipelineRendere
     if (map == nullptr)
         return false;
 
+    struct ProfilingScope
+    {
+        explicit ProfilingScope (Element& e) : element (e)  { element.beginProfiling(); }
+        ~ProfilingScope()                                   { element.endProfiling(); }
+        Element& element;
+    } profiling { *map };
+
+    map->updateFrameMetadata (getFrameInformation());
+
     if (auto* rootLayer = pipelineRenderer != nullptr ? pipelineRenderer->getRootLayer() : nullptr)
     {
         SceneLayerInterpreter interpreter (map, pipelineRenderer, SceneLayerInterpreter::Content::twoDimensionalOnly,
@@ -28,7 +52,67 @@ bool ContentMapVideoRasterizer::renderContent (PipelineRenderer* pipelineRendere
         renderLayer (interpreter, graphicsRenderer, *rootLayer);
     }
 
+    if (graphicsRenderer.areHelpersEnabled())
+        map->rootArea.collectHelpers (graphicsRenderer);
+
     return true;
+}
+
+bool ContentMapVideoRasterizer::usesDepthBuffer()
+{
+    // The pass is configured before the renderer that asked for it becomes current: without one,
+    // the scene of the map's project is the root the pipeline renders.
+    Layer* rootLayer = nullptr;
+
+    if (auto* current = PipelineRenderer::getCurrent())
+        rootLayer = current->getRootLayer();
+    else if (auto* project = findProject (*this))
+        rootLayer = &project->masterScene;
+
+    return rootLayer != nullptr && rootLayer->usesDepthBuffer();
+}
+
+Texture* ContentMapVideoRasterizer::postProcessOutput (Texture* texture, DepthMap* depthMap)
+{
+    auto* map = dynamic_cast<ContentMap*> (getParent());
+
+    if (map == nullptr)
+        return nullptr;
+
+    Texture* modified = nullptr;
+
+    if (texture != nullptr)
+    {
+        TextureGenerationResult result;
+        result.canvas = this;
+        result.texture = texture;
+        result.depthMap = depthMap;
+        modified = TextureModifier::getModifiedTexture (map->modifiers, result);
+    }
+
+    opacityTexture.setTextureAndOpacity (modified != nullptr ? modified : texture, map->opacity.getValue(),
+                                         DecoratorTexture::ImportHelpers::no);
+
+    if (areHelpersRecordedOnThisThread())
+    {
+        if (texture != nullptr)
+            opacityTexture.addHelpersOf (texture);
+
+        TextureModifier::addModifierHelpers (map->modifiers, opacityTexture);
+    }
+
+    return map->signalMonitor.getOutputTexture (getGraphicsContext(), &opacityTexture, alphaLayer.getValue());
+}
+
+zek::Object* ContentMapVideoRasterizer::getRenderingParameters()
+{
+    auto* pipeline = zek::findAncestorOfType<Pipeline> (*this, -1);
+
+    if (pipeline == nullptr)
+        if (auto* project = findProject (*this))
+            pipeline = &project->pipeline;
+
+    return pipeline != nullptr ? &pipeline->parameters.defaultProcessorQuality : nullptr;
 }
 
 //==============================================================================
@@ -36,6 +120,48 @@ namespace
 {
     /** The item class of the older maps ("mapper") that held a root area. */
     constexpr const char* contentAreaProcessorItemName = "ContentAreaProcessorItem";
+
+    /** Walks a map's areas parents first, each given its parent (the area on top of the stack). */
+    struct PreUpdateAllContentAreaVisitor : public DefaultElementVisitor
+    {
+        explicit PreUpdateAllContentAreaVisitor (ContentMap& m) : map (m) {}
+
+        void visitContentArea (Element& element) override
+        {
+            auto& area = static_cast<ContentArea&> (element);
+            auto* parent = areas.empty() ? nullptr : areas.back();
+            areas.push_back (&area);
+            area.updateFromParent (parent);
+            DefaultElementVisitor::visitContentArea (area);
+            areas.pop_back();
+        }
+
+        ContentMap& map;
+        std::deque<ContentArea*> areas;
+    };
+
+    /** The matrices of a tracker's pose: the tracking system's world, the tracker's placement, then
+        its correction (moved by `correctionPosition`, then turned by `correctionOrientation`). */
+    glm::mat4 getTrackedWorldMatrix (Tracker& tracker)
+    {
+        auto* system = zek::findAncestorOfType<TrackingSystem> (tracker, -1);
+        const auto world = system != nullptr ? system->worldMatrix.getMatrix() : glm::mat4 (1.0f);
+        const auto correction = glm::translate (glm::mat4 (1.0f), tracker.correctionPosition.getVector())
+                                  * tracker.correctionOrientation.toMatrix();
+        return world * tracker.getPlacementMatrix() * correction;
+    }
+
+    /** The tracker a camera's placement links it to, or null. */
+    Tracker* findLinkedTracker (Camera& camera)
+    {
+        auto* placement = camera.placement.get();
+
+        if (placement == nullptr || placement->getClassName() != pluginClassNames::linkToTracker3dPlacement)
+            return nullptr;
+
+        auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (placement->findVariable ("tracker"));
+        return pointer != nullptr ? dynamic_cast<Tracker*> (pointer->get()) : nullptr;
+    }
 
     /** The object an older stored entry holds when it is a "ContentAreaProcessorItem", else null. */
     zek::State* findContentAreaProcessorItem (const zek::StatePtr& entry)
@@ -118,6 +244,88 @@ zek::Object* ContentMap::findVariable (const juce::String& name) const
         return const_cast<ContentMapVideoRasterizer*> (&rasterizer);
 
     return AnnotatedElement::findVariable (name);
+}
+
+juce::int64 ContentMap::computeChangeCount()
+{
+    // Not the frame number: the pipeline renders a map again only when this count, its scene's or
+    // its frame buffer's layout moved, and a picture redrawn every frame would waste the pass.
+    auto* camera = currentCamera.get();
+    return AnnotatedElement::computeChangeCount() + (camera != nullptr ? camera->getChangeCount() : 0);
+}
+
+bool ContentMap::preUpdate (FrameInformation& frame)
+{
+    PreUpdateAllContentAreaVisitor visitor (*this);
+    acceptElement (*this, visitor);
+    return AnnotatedElement::preUpdate (frame);
+}
+
+bool ContentMap::checkStatus (zek::SuccessStatus& mapStatus)
+{
+    if (! AnnotatedElement::checkStatus (mapStatus))
+        return false;
+
+    if (rasterizer.status.isSuccess())
+        return true;
+
+    mapStatus.set (rasterizer.status.getState(), rasterizer.status.getMessage());
+    return false;
+}
+
+void ContentMap::deactivate()
+{
+    signalMonitor.releaseSignalMonitor();
+}
+
+double ContentMap::getOversizeFactor() const
+{
+    auto* value = additionalOversize.isEnabled() ? dynamic_cast<zek::Real*> (additionalOversize.getValue()) : nullptr;
+    return value != nullptr ? 1.0 + value->getValue() : 1.0;
+}
+
+glm::mat4 ContentMap::applyOversize (const glm::mat4& projection) const
+{
+    const auto factor = (float) getOversizeFactor();
+
+    if (factor == 1.0f)
+        return projection;
+
+    // Texture coordinates to normalised device coordinates and back.
+    static const glm::mat4 toDevice { { 2.0f, 0.0f, 0.0f, 0.0f }, { 0.0f, -2.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f, 0.0f }, { -1.0f, 1.0f, 0.0f, 1.0f } };
+    static const glm::mat4 toTexture { { 0.5f, 0.0f, 0.0f, 0.0f }, { 0.0f, -0.5f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f, 0.0f }, { 0.5f, 0.5f, 0.0f, 1.0f } };
+
+    auto device = toDevice * projection;
+    device[0][0] /= factor;
+    device[1][1] /= factor;
+    return toTexture * device;
+}
+
+void ContentMap::computeCameraMatrices (Camera& camera, glm::mat4& projection, glm::mat4& view) const
+{
+    projection = applyOversize (camera.getProjectionMatrix());
+    view = camera.getViewMatrix();
+
+    if (discardCameraDataDelay.getValue())
+        if (auto* tracker = findLinkedTracker (camera))
+            view = glm::inverse (getTrackedWorldMatrix (*tracker));
+}
+
+void ContentMap::updateFrameMetadata (FrameInformation* frame)
+{
+    auto* camera = currentCamera.get();
+
+    if (camera == nullptr)
+        return;
+
+    glm::mat4 projection (1.0f), view (1.0f);
+    computeCameraMatrices (*camera, projection, view);
+
+    auto& metadata = rasterizer.metadata;
+    metadata.frameNumber.setValue (frame != nullptr ? frame->number.getValue() : getFrameNumber());
+    metadata.projectionMatrix.setMatrix (projection);
+    metadata.viewMatrix.setMatrix (view);
+    metadata.cameraId.setValue (camera->cameraId.getValue());
 }
 
 double ContentMap::getRenderingGamma() const

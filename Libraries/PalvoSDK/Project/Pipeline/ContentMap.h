@@ -28,10 +28,29 @@ class ContentMapVideoRasterizer : public VideoRasterizer
 public:
     ContentMapVideoRasterizer();
 
-    /** False without a content map above it; else the walk, and true. */
+    /** False without a content map above it. Else the map's frame metadata is brought up to date,
+        the pipeline renderer's root layer is drawn through a scene interpreter of the map (each 2D
+        layer into the area it targets), the root area registers its helpers when the renderer
+        collects them, and the answer is true. */
     bool renderContent (PipelineRenderer* pipelineRenderer, GraphicsRenderer& graphicsRenderer) override;
+    /** Whether the root layer of the pipeline renderer now rendering asks for a depth target; false
+        without one. */
+    bool usesDepthBuffer() override;
+    /** Null without a content map above it. Else the picture through the map's modifiers (the
+        picture itself when they give none), faded to the map's `opacity` clamped to [0, 1], with the
+        helpers of the picture and of the active modifiers, as the map's signal monitor shows it. */
+    Texture* postProcessOutput (Texture* texture, DepthMap* depthMap) override;
+    /** The default processor quality of the pipeline above the rasterizer, else of the project's
+        pipeline; none without a pipeline. */
+    zek::Object* getRenderingParameters() override;
+
+    /** The picture the map shows before its monitor, for the tests. */
+    HelpersTextureWithOpacity& getOpacityTexture() noexcept     { return opacityTexture; }
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    HelpersTextureWithOpacity opacityTexture;
 };
 
 /**
@@ -71,6 +90,30 @@ public:
     Canvas* getSecondCanvasOfChild (zek::Object&) override          { return &rasterizer; }
 
     bool isRenderable() const override                              { return true; }
+    /** The element's count (its own variables and its parts') plus the current camera's, whose
+        matrices the frames carry. */
+    juce::int64 computeChangeCount() override;
+    /** Gives every content area, parents first, its inherited resolution and composed placement
+        transform, then the element's pre-update. */
+    bool preUpdate (FrameInformation& frame) override;
+    /** The element's check, then the rasterizer's: a failing rasterizer fails the map with its kind
+        and message. */
+    bool checkStatus (zek::SuccessStatus& status) override;
+    /** The signal monitor releases its frame buffer and test pattern. */
+    void deactivate() override;
+
+    //==============================================================================
+    /** 1 + the value of `additionalOversize` while it is enabled, else 1. */
+    double getOversizeFactor() const;
+    /** projection (to texture space) widened by the oversize factor f about the picture's centre: the
+        x and y scales, taken in normalised device coordinates, divided by f. Unchanged when f is 1. */
+    glm::mat4 applyOversize (const glm::mat4& projection) const;
+    /** The oversized projection and the view of camera; a tracked camera's view comes from its
+        tracker while `discardCameraDataDelay` is on. */
+    void computeCameraMatrices (Camera& camera, glm::mat4& projection, glm::mat4& view) const;
+    /** When `currentCamera` is set: the rasterizer's `metadata` takes the frame number of frame and
+        the camera's matrices and id. Otherwise the metadata stay as they are. */
+    void updateFrameMetadata (FrameInformation* frame);
 
     /** Older States: the root area of the last "ContentAreaProcessorItem" of a "mapper"; "resolution",
         "quality" and "alphaLayer" belong to the rasterizer; a "processor" is the rasterizer, whose

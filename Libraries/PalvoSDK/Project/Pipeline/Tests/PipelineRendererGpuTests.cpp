@@ -170,7 +170,10 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AContentMapIsRenderedOnceAFrameThroughT
     ASSERT_NE (output, nullptr);
     ASSERT_NE (output->getFrameBuffer(), nullptr);
     EXPECT_EQ (output->getResolution(), glm::ivec2 (32, 16));
-    EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), output->getFirstOutputTexture());
+    // The picture leaves through the map's opacity and its signal monitor (which shows nothing
+    // without an engine).
+    renderer->getRasterizerTexture (map->rasterizer);
+    EXPECT_EQ (map->rasterizer.getOpacityTexture().texture.get(), output->getFirstOutputTexture());
     EXPECT_EQ (layer->rasterizerSeen, &map->rasterizer) << "the map's pass walks the scene with its interpreter";
     const auto drawsAfterRender = layer->draws;
 
