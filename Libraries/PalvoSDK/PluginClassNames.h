@@ -8,9 +8,6 @@ namespace palvo
     none is registered. */
 namespace pluginClassNames
 {
-    /** The 3D placement that follows a tracker (its "tracker" weak pointer): a content map takes the
-        view of a camera placed by one from the tracker itself. */
-    constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
     /** Its presence shows the engine's general setting `enableProcessLauncher`. */
     constexpr const char* processLauncher = "ProcessLauncher";
     /** The link target that drives a parameter. */
@@ -87,7 +84,7 @@ namespace pluginClassNames
         no renderer and is not drawn lit. */
     constexpr const char* pbrSurfaceGeometryRenderer = "PBRSurfaceGeometryRenderer";
     /** The 3D placement that follows a tracker ("tracker", a weak pointer) with some delay: a 3D
-        channel whose camera it places may read the tracker itself instead. */
+        channel or a content map whose camera it places may read the tracker itself instead. */
     constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
 
     /** Every name above. */

@@ -70,7 +70,7 @@ protected:
 TEST_F (PalvoSDKContentMapGpuTest, ThePassKeepsADepthTargetOnlyWhenTheSceneAsksForOne)
 {
     renderer->processFrame (1, false);
-    auto* output = renderer->getRasterizerOutput (map->rasterizer, false);
+    auto* output = renderer->renderRasterizer (map->rasterizer, false);
     ASSERT_NE (output, nullptr);
     ASSERT_NE (output->getFrameBuffer(), nullptr);
     EXPECT_EQ (output->getDepthMap().getPixelBuffer(), nullptr);
@@ -79,7 +79,7 @@ TEST_F (PalvoSDKContentMapGpuTest, ThePassKeepsADepthTargetOnlyWhenTheSceneAsksF
     layer->depth = true;
     EXPECT_TRUE (map->rasterizer.usesDepthBuffer());
     renderer->processFrame (2, false);
-    output = renderer->getRasterizerOutput (map->rasterizer, false);
+    output = renderer->renderRasterizer (map->rasterizer, false);
     ASSERT_NE (output, nullptr);
     EXPECT_NE (output->getDepthMap().getPixelBuffer(), nullptr);
     EXPECT_EQ (layer->rasterizerSeen, &map->rasterizer) << "the scene was drawn for the map";
@@ -96,7 +96,7 @@ TEST_F (PalvoSDKContentMapGpuTest, TheCameraTheMapFollowsReachesTheMetadataWhile
     ASSERT_EQ (map->rasterizer.metadata.cameraId.getValue(), 0);
 
     renderer->processFrame (1, false);
-    ASSERT_NE (renderer->getRasterizerOutput (map->rasterizer, false), nullptr);
+    ASSERT_NE (renderer->renderRasterizer (map->rasterizer, false), nullptr);
 
     const auto& metadata = map->rasterizer.metadata;
     EXPECT_EQ (metadata.cameraId.getValue(), 5);
@@ -153,7 +153,7 @@ TEST_F (PalvoSDKContentMapGpuTest, AnUnchangedMapKeepsItsPictureAndItsCameraMovi
         frame.number.setValue (number);
         map->preUpdate (frame);
         renderer->processFrame (number, false);
-        return renderer->getRasterizerOutput (map->rasterizer, false);
+        return renderer->renderRasterizer (map->rasterizer, false);
     };
 
     // The first frames settle what the first pass set up.
