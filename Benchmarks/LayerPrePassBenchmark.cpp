@@ -10,6 +10,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
+#include "CompactMatrixTree.h"
 #include "PalvoSDK/Layer/Geometry/Placement3d.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
@@ -77,20 +78,7 @@ void walkGroups (const zek::ObjectOwnedVector& layers, const glm::mat4& parent, 
     }
 }
 
-/** For scale: a compact node with its local matrix, the world matrix it stores and its children. */
-struct Node
-{
-    glm::mat4 local { 1.0f }, world { 1.0f };
-    std::vector<Node> children;
-};
-
-void walk (Node& node, const glm::mat4& parent)
-{
-    node.world = parent * node.local;
-
-    for (auto& child : node.children)
-        walk (child, node.world);
-}
+using Node = zek::benchmarks::CompactMatrixNode;
 
 /** The matrix of the index-th group: a turn and a shift of its own. */
 glm::mat4 makeLocal (int index)
@@ -168,7 +156,7 @@ void LayerPrePass (benchmark::State& state)
         const auto walkTime = secondsSince (begin);
 
         begin = std::chrono::steady_clock::now();
-        walk (reference, start);
+        zek::benchmarks::computeWorldMatrices (reference, start);
         benchmark::DoNotOptimize (reference);
         const auto compactTime = secondsSince (begin);
 

@@ -14,6 +14,7 @@
 
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
+#include "CompactMatrixTree.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
@@ -42,20 +43,7 @@ public:
     juce::String getLibraryName() const override    { return "StageWorldMatrixBenchmark"; }
 };
 
-/** The reference: a node with its placement's matrix, the world matrix it stores and its children. */
-struct Node
-{
-    glm::mat4 local { 1.0f }, world { 1.0f };
-    std::vector<Node> children;
-};
-
-void recompute (Node& node, const glm::mat4& parent)
-{
-    node.world = parent * node.local;
-
-    for (auto& child : node.children)
-        recompute (child, node.world);
-}
+using Node = zek::benchmarks::CompactMatrixNode;
 
 /** Every world matrix below group (whose own is parent) recomputed from the elements' placement
     matrices into worlds, in visit order, as a stage without a dirty set would each frame. */
@@ -187,7 +175,7 @@ void StageWorldMatrix (benchmark::State& state, Shape shape)
         const auto recomputeTime = secondsSince (start);
 
         start = std::chrono::steady_clock::now();
-        recompute (reference, identity);
+        zek::benchmarks::computeWorldMatrices (reference, identity);
         benchmark::DoNotOptimize (reference);
         compactSeconds.push_back (secondsSince (start));
 
