@@ -173,7 +173,7 @@ Texture* ContentArea::getTexture (PipelineRenderer& pipelineRenderer, bool pixel
     if (auto* parentArea = getParentArea())
         parentTexture = parentArea->getTexture (pipelineRenderer, pixelized);
     else if (auto* map = getContentMap())
-        parentTexture = dynamic_cast<Texture*> (pipelineRenderer.getRasterizerTexture (map->rasterizer));
+        parentTexture = pipelineRenderer.getRasterizerTexture (map->rasterizer, pixelized, false);
 
     if (parentTexture == nullptr)
         return nullptr;
@@ -288,11 +288,6 @@ void ContentArea::drawHelpers (GraphicsRenderer& renderer, bool highlighted)
 }
 
 //==============================================================================
-juce::int64 ContentArea::computeChangeCount()
-{
-    return getFrameNumber();
-}
-
 bool ContentArea::preload()
 {
     maskRenderer = std::make_unique<TextureMaskFrameBufferRenderer>();

@@ -117,8 +117,6 @@ public:
     bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
     /** `placement` is shown only in a sub-area. */
     bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
-    /** The current frame number: an area is recomputed, hence changed, every frame. */
-    juce::int64 computeChangeCount() override;
     /** Makes the mask renderer (no frame buffer yet). */
     bool preload() override;
     /** Releases the mask renderer's frame buffer and deletes it. */

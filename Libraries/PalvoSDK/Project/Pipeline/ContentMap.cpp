@@ -251,7 +251,21 @@ juce::int64 ContentMap::computeChangeCount()
     // Not the frame number: the pipeline renders a map again only when this count, its scene's or
     // its frame buffer's layout moved, and a picture redrawn every frame would waste the pass.
     auto* camera = currentCamera.get();
-    return AnnotatedElement::computeChangeCount() + (camera != nullptr ? camera->getChangeCount() : 0);
+
+    if (camera == nullptr)
+        return AnnotatedElement::computeChangeCount() + cameraMoves;
+
+    glm::mat4 projection (1.0f), view (1.0f);
+    computeCameraMatrices (*camera, projection, view);
+
+    if (projection != lastCameraProjection || view != lastCameraView)
+    {
+        lastCameraProjection = projection;
+        lastCameraView = view;
+        ++cameraMoves;
+    }
+
+    return AnnotatedElement::computeChangeCount() + camera->getChangeCount() + cameraMoves;
 }
 
 bool ContentMap::preUpdate (FrameInformation& frame)

@@ -90,8 +90,9 @@ public:
     Canvas* getSecondCanvasOfChild (zek::Object&) override          { return &rasterizer; }
 
     bool isRenderable() const override                              { return true; }
-    /** The element's count (its own variables and its parts') plus the current camera's, whose
-        matrices the frames carry. */
+    /** The element's count (its own variables and its parts'), plus the current camera's, plus one
+        for every frame whose camera matrices differ from the frame before: a camera carried by a
+        moving group or a tracker changes the picture without changing a variable of its own. */
     juce::int64 computeChangeCount() override;
     /** Gives every content area, parents first, its inherited resolution and composed placement
         transform, then the element's pre-update. */
@@ -124,6 +125,10 @@ public:
     zek::Object* findVariable (const juce::String& name) const override;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    glm::mat4 lastCameraProjection { 0.0f }, lastCameraView { 0.0f };
+    juce::int64 cameraMoves = 0;
 };
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 
 namespace palvo
 {
@@ -40,7 +41,8 @@ protected:
     void SetUp() override
     {
         LayerGpuTest::SetUp();
-        map.reset (make<ContentMap> ("ContentMap"));
+        // Made without its class, so without the test pattern whose monitor would want an engine.
+        map = std::make_unique<ContentMap>();
     }
 
     // The map goes before the context and the classes the fixture's bases hold.
@@ -78,6 +80,9 @@ TEST_F (PalvoSDKContentAreaGpuTest, AnAreaHandsOnItsParentsTextureOrThePartItsPl
     auto* picture = dynamic_cast<Texture*> (renderer->getRasterizerTexture (map->rasterizer));
     ASSERT_NE (picture, nullptr);
     EXPECT_EQ (map->rootArea.getTexture (*renderer, false), picture);
+    auto* pixelized = map->rootArea.getTexture (*renderer, true);
+    EXPECT_NE (pixelized, picture) << "the pixelized picture is asked for through the root";
+    EXPECT_EQ (pixelized, renderer->getRasterizerOutput (map->rasterizer, true));
     EXPECT_EQ (same->getTexture (*renderer, false), picture) << "a placement that moves nothing cuts nothing";
 
     auto* cut = dynamic_cast<ExtractedTexture*> (half->getTexture (*renderer, false));

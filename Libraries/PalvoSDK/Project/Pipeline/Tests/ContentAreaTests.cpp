@@ -376,16 +376,29 @@ TEST_F (PalvoSDKContentAreaTest, HelpersAreRegisteredForTheActiveAreasDownTheTre
     EXPECT_EQ (host.calls.joinIntoString (" "), "Root push A push AA push pop pop B push pop pop");
 }
 
-TEST_F (PalvoSDKContentAreaTest, AnAreaCountsAsChangedOnEveryFrame)
+TEST_F (PalvoSDKContentAreaTest, AnAreaCountsAsChangedOnlyWhenItOrAnAncestorMoved)
 {
     auto* installed = install (map.release());
     auto* area = addContentArea (installed->rootArea, "A", {}, { 0.5f, 0.5f });
 
+    // Its map renders again only when this count moves: a still area must not move it.
     runFrame();
-    const auto first = area->computeChangeCount();
     runFrame();
-    EXPECT_NE (area->computeChangeCount(), first);
-    EXPECT_EQ (area->computeChangeCount(), area->getFrameNumber());
+    const auto still = area->getChangeCount();
+    const auto stillMap = installed->getChangeCount();
+    runFrame();
+    EXPECT_EQ (area->getChangeCount(), still) << "the frame number is no change";
+    EXPECT_EQ (installed->getChangeCount(), stillMap);
+
+    setParametricPlacement (area->placement, glm::vec2 (0.0f), { 0.25f, 0.0f }, { 0.5f, 0.5f }, PlacementScaleKind::factors);
+    runFrame();
+    EXPECT_NE (area->getChangeCount(), still) << "its own placement moved";
+    EXPECT_NE (installed->getChangeCount(), stillMap) << "and so the map's picture changed";
+
+    const auto moved = area->getChangeCount();
+    installed->rasterizer.resolution.setSize (1280, 720);
+    runFrame();
+    EXPECT_NE (area->getChangeCount(), moved) << "the parent's resolution it inherits changed";
 }
 
 } // namespace

@@ -180,12 +180,16 @@ TEST_F (PalvoSDKContentMapGpuTest, AnUnchangedMapKeepsItsPictureAndItsCameraMovi
 
 TEST_F (PalvoSDKContentMapGpuTest, ThePictureLeavesThroughTheMapsSignalMonitor)
 {
-    attachProjectToEngine();
+    auto& frame = attachProjectToEngine().renderingContext.frameInformation;
+    frame.number.setValue (1);
     renderer->processFrame (1, false);
     EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), &map->rasterizer.getOpacityTexture())
         << "the content signal: the faded picture";
 
+    // The monitor's mode is part of the map: the next frame renders it again.
     map->signalMonitor.signalMode.setValue (VideoSignalMode::black);
+    frame.number.setValue (2);
+    renderer->processFrame (2, false);
     EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), &map->signalMonitor.getSignalTexture());
 }
 
