@@ -1,59 +1,16 @@
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 
-#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
-#include "PalvoSDK/Project/Stage/Tracker.h"
-#include "PalvoSDK/Project/Stage/TrackingSystem.h"
+#include "PalvoSDK/Project/Pipeline/TrackedCameraView.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
-#include <cmath>
-
 namespace palvo
 {
-
-namespace
-{
-    /** Texture coordinates (origin top left, v downwards) to normalised device coordinates. */
-    const glm::mat4 textureToDeviceMatrix { 2.0f, 0.0f, 0.0f, 0.0f,
-                                            0.0f, -2.0f, 0.0f, 0.0f,
-                                            0.0f, 0.0f, 1.0f, 0.0f,
-                                            -1.0f, 1.0f, 0.0f, 1.0f };
-    /** Its inverse: normalised device coordinates to texture coordinates. */
-    const glm::mat4 deviceToTextureMatrix { 0.5f, 0.0f, 0.0f, 0.0f,
-                                            0.0f, -0.5f, 0.0f, 0.0f,
-                                            0.0f, 0.0f, 1.0f, 0.0f,
-                                            0.5f, 0.5f, 0.0f, 1.0f };
-
-    /** The tracker that a camera's placement follows with a delay, or null. */
-    Tracker* findDelayedTracker (Camera& camera)
-    {
-        auto* placement = camera.placement.get();
-
-        if (placement == nullptr || placement->getClassName() != pluginClassNames::linkToTracker3dPlacement)
-            return nullptr;
-
-        auto* link = dynamic_cast<zek::ObjectWeakPointer*> (placement->findVariable ("tracker"));
-        return link != nullptr ? dynamic_cast<Tracker*> (link->get()) : nullptr;
-    }
-
-    /** Where the tracker is now: its tracking system's world matrix, its placement, then its correction. */
-    glm::mat4 computeTrackerPose (Tracker& tracker)
-    {
-        glm::mat4 world (1.0f);
-
-        if (auto* system = zek::findAncestorOfType<TrackingSystem> (tracker, -1))
-            world = system->worldMatrix.getMatrix();
-
-        const auto correction = Placement3d::makeTranslation (tracker.correctionPosition)
-                              * Placement3d::makeRotation (tracker.correctionOrientation);
-        return world * tracker.getPlacementMatrix() * correction;
-    }
-}
 
 Channel3d::Channel3d()
 {
@@ -102,17 +59,7 @@ glm::mat4 Channel3d::applyOversize (const glm::mat4& projection) const
     if (auto* outer = getOuterChannel())
         return outer->applyOversize (projection);
 
-    const auto factor = getOversizeFactor();
-
-    // A percentage set below -100 % by code would shrink the image to nothing or mirror it: such a
-    // factor leaves the projection as it is, like no oversize.
-    if (factor == 1.0f || ! (factor > 0.0f) || ! std::isfinite (factor))
-        return projection;
-
-    auto device = textureToDeviceMatrix * projection;
-    device[0][0] /= factor;
-    device[1][1] /= factor;
-    return deviceToTextureMatrix * device;
+    return applyOversizeFactor (projection, getOversizeFactor());
 }
 
 glm::mat4 Channel3d::computeViewMatrix (Camera& camera) const
@@ -121,7 +68,7 @@ glm::mat4 Channel3d::computeViewMatrix (Camera& camera) const
         return outer->computeViewMatrix (camera);
 
     if (discardCameraDataDelay.getValue())
-        if (auto* tracker = findDelayedTracker (camera))
+        if (auto* tracker = findLinkedTracker (camera))
             return glm::inverse (computeTrackerPose (*tracker));
 
     return camera.getViewMatrix();

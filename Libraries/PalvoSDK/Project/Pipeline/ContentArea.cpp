@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/GammaValue.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
@@ -12,6 +13,7 @@
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Canvas2dPosition.h"
+#include "PalvoSDK/Type/Homography.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/Accessor.h"
@@ -27,32 +29,6 @@ namespace palvo
 
 namespace
 {
-    /** The x, y and w rows and columns of a placement's 4 × 4 matrix. */
-    glm::mat3 getHomogeneous2dPart (const glm::mat4& matrix) noexcept
-    {
-        constexpr int axes[] = { 0, 1, 3 };
-        glm::mat3 result;
-
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row)
-                result[column][row] = matrix[axes[column]][axes[row]];
-
-        return result;
-    }
-
-    /** The 3 × 3 homogeneous 2D matrix over x, y and w, with z left as the identity's. */
-    glm::mat4 embedHomogeneous2d (const glm::mat3& matrix) noexcept
-    {
-        constexpr int axes[] = { 0, 1, 3 };
-        glm::mat4 result (1.0f);
-
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row)
-                result[axes[column]][axes[row]] = matrix[column][row];
-
-        return result;
-    }
-
     /** value rounded to whole pixels; 0 (not applied) when it is not a usable pixel count. */
     juce::int32 roundToPixels (double value) noexcept
     {
@@ -159,7 +135,7 @@ void ContentArea::updateFromParent (ContentArea* parent)
         resolution.setSourceCanvas ("Content Map Resolution", &map->rasterizer);
     }
 
-    const auto local = extractor != nullptr ? getHomogeneous2dPart (extractor->getMatrix()) : glm::mat3 (1.0f);
+    const auto local = extractor != nullptr ? matrix4dToMatrix3d (extractor->getMatrix()) : glm::mat3 (1.0f);
     placementTransform.matrix.setMatrix (parent != nullptr ? parent->placementTransform.matrix.getMatrix() * local : local);
 }
 
@@ -196,7 +172,7 @@ bool ContentArea::renderToTarget (GraphicsRenderer& graphicsRenderer, PipelineRe
     if (! isRenderedBy (contentMap))
         return false;
 
-    const auto areaMatrix = embedHomogeneous2d (placementTransform.matrix.getMatrix());
+    const auto areaMatrix = matrix3dToMatrix4d (placementTransform.matrix.getMatrix());
     targetModifier.inverseWindowMatrix.setMatrix (glm::inverse (textureToDeviceMatrix * areaMatrix));
     targetModifier.maskTexture.set (getMaskTexture (result), false);
 

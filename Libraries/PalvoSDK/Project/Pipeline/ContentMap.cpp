@@ -6,14 +6,12 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
-#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Project.h"
-#include "PalvoSDK/Project/Stage/Tracker.h"
-#include "PalvoSDK/Project/Stage/TrackingSystem.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/Layer/SceneLayerInterpreter.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/TrackedCameraView.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "Zek/Core/ClassExpression.h"
@@ -22,7 +20,6 @@
 #include "Zek/Network/SuccessStatus.h"
 
 #include <deque>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace palvo
 {
@@ -139,29 +136,6 @@ namespace
         ContentMap& map;
         std::deque<ContentArea*> areas;
     };
-
-    /** The matrices of a tracker's pose: the tracking system's world, the tracker's placement, then
-        its correction (moved by `correctionPosition`, then turned by `correctionOrientation`). */
-    glm::mat4 getTrackedWorldMatrix (Tracker& tracker)
-    {
-        auto* system = zek::findAncestorOfType<TrackingSystem> (tracker, -1);
-        const auto world = system != nullptr ? system->worldMatrix.getMatrix() : glm::mat4 (1.0f);
-        const auto correction = glm::translate (glm::mat4 (1.0f), tracker.correctionPosition.getVector())
-                                  * tracker.correctionOrientation.toMatrix();
-        return world * tracker.getPlacementMatrix() * correction;
-    }
-
-    /** The tracker a camera's placement links it to, or null. */
-    Tracker* findLinkedTracker (Camera& camera)
-    {
-        auto* placement = camera.placement.get();
-
-        if (placement == nullptr || placement->getClassName() != pluginClassNames::linkToTracker3dPlacement)
-            return nullptr;
-
-        auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (placement->findVariable ("tracker"));
-        return pointer != nullptr ? dynamic_cast<Tracker*> (pointer->get()) : nullptr;
-    }
 
     /** The object an older stored entry holds when it is a "ContentAreaProcessorItem", else null. */
     zek::State* findContentAreaProcessorItem (const zek::StatePtr& entry)
@@ -300,19 +274,7 @@ double ContentMap::getOversizeFactor() const
 
 glm::mat4 ContentMap::applyOversize (const glm::mat4& projection) const
 {
-    const auto factor = (float) getOversizeFactor();
-
-    if (factor == 1.0f)
-        return projection;
-
-    // Texture coordinates to normalised device coordinates and back.
-    static const glm::mat4 toDevice { { 2.0f, 0.0f, 0.0f, 0.0f }, { 0.0f, -2.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f, 0.0f }, { -1.0f, 1.0f, 0.0f, 1.0f } };
-    static const glm::mat4 toTexture { { 0.5f, 0.0f, 0.0f, 0.0f }, { 0.0f, -0.5f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f, 0.0f }, { 0.5f, 0.5f, 0.0f, 1.0f } };
-
-    auto device = toDevice * projection;
-    device[0][0] /= factor;
-    device[1][1] /= factor;
-    return toTexture * device;
+    return applyOversizeFactor (projection, getOversizeFactor());
 }
 
 void ContentMap::computeCameraMatrices (Camera& camera, glm::mat4& projection, glm::mat4& view) const
@@ -322,7 +284,7 @@ void ContentMap::computeCameraMatrices (Camera& camera, glm::mat4& projection, g
 
     if (discardCameraDataDelay.getValue())
         if (auto* tracker = findLinkedTracker (camera))
-            view = glm::inverse (getTrackedWorldMatrix (*tracker));
+            view = glm::inverse (computeTrackerPose (*tracker));
 }
 
 void ContentMap::updateFrameMetadata (FrameInformation* frame)

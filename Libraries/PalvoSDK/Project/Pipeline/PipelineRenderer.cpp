@@ -5,16 +5,21 @@
 #include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/GeometryHelpers.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/FillChannelsLayerInterpreter.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectCast.h"
 
 namespace palvo
 {
@@ -328,6 +333,46 @@ Texture* PipelineRenderer::getRasterizerTexture (VideoRasterizer& rasterizer, bo
     }
 
     return getRasterizerOutput (rasterizer, pixelized);
+}
+
+Texture* PipelineRenderer::getProcessedRasterizerTexture (VideoRasterizer& rasterizer, bool pixelized)
+{
+    auto* pipeline = zek::findAncestorOfType<Pipeline> (rasterizer, -1);
+
+    if (pipeline == nullptr)
+        return nullptr;
+
+    for (int i = 0; i < pipeline->outputs.getNumElements(); ++i)
+    {
+        auto* output = dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (i));
+        auto* source = output != nullptr ? output->source.get() : nullptr;
+
+        if (source == nullptr)
+            continue;
+
+        // An output showing the rasterizer itself comes first: its own picture is the one to show.
+        if (source == &rasterizer)
+            break;
+
+        auto* processor = dynamic_cast<ProcessorCompo*> (source->getParent());
+        glm::mat4 placement (1.0f);
+
+        if (processor == nullptr || ! processor->findRasterizerPlacement (rasterizer, placement))
+            continue;
+
+        auto* processed = getRasterizerOutput (processor->rasterizer, pixelized);
+
+        if (processed == nullptr || isEmptyDecorator (processed))
+            continue;
+
+        auto& info = getRasterizerInfo (rasterizer);
+        info.transform.matrix.setMatrix (matrix4dToMatrix3d (placement));
+        info.extractedTexture.texture.set (processed, false);
+        info.extractedTexture.transform.set (&info.transform, false);
+        return &info.extractedTexture;
+    }
+
+    return getRasterizerTexture (rasterizer, pixelized, false);
 }
 
 Texture* PipelineRenderer::getRasterizerOutput (VideoRasterizer& rasterizer, bool pixelized)

@@ -83,6 +83,12 @@ public:
         the record's pixelized texture at the rasterizer's pixel size (carrying the texture's helpers
         while helpers are drawn). Null when there is none. */
     Texture* getRasterizerOutput (VideoRasterizer& rasterizer, bool pixelized);
+    /** The texture a consumer of rasterizer shows: when, before an output of rasterizer's pipeline
+        that shows rasterizer itself, an output shows a processor composition that places rasterizer
+        in its picture (and that picture exists), the part of the processor's last picture the
+        placement covers; otherwise getRasterizerTexture (rasterizer, pixelized, false). Null without
+        a pipeline above rasterizer. */
+    Texture* getProcessedRasterizerTexture (VideoRasterizer& rasterizer, bool pixelized);
     /** Draws rasterizer's content through graphicsRenderer with this renderer current; a rasterizer
         whose content is already being drawn further up the calls gets the error "Cycle in video
         processors" and draws nothing. Nothing for an inactive rasterizer or without root layer. */

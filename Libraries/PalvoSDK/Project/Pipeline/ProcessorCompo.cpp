@@ -1,6 +1,12 @@
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 
+#include "PalvoSDK/Layer/Placement2d.h"
+#include "PalvoSDK/Layer/Texture/LeafTextureRenderer.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
 
 namespace palvo
@@ -19,6 +25,34 @@ ProcessorCompo::ProcessorCompo() : opacity (1.0)
 }
 
 ProcessorCompo::~ProcessorCompo() = default;
+
+bool ProcessorCompo::findRasterizerPlacement (zek::Object& element, glm::mat4& matrix)
+{
+    auto* rasterizer = dynamic_cast<VideoRasterizer*> (&element);
+
+    if (rasterizer == nullptr)
+        rasterizer = zek::findAncestorOfType<VideoRasterizer> (element, -1);
+
+    if (rasterizer == nullptr)
+        return false;
+
+    for (int i = 0; i < layers.getNumElements(); ++i)
+    {
+        auto* layer = dynamic_cast<TextureLayer*> (layers.getTypedElement (i));
+        auto* generator = layer != nullptr ? layer->getGenerator() : nullptr;
+        auto* processor = generator != nullptr ? dynamic_cast<zek::ObjectWeakPointer*> (generator->findVariable ("processor")) : nullptr;
+
+        if (processor == nullptr || processor->get() != rasterizer)
+            continue;
+
+        auto* leaf = dynamic_cast<LeafTextureRenderer*> (layer->getRenderer());
+        auto* placement = leaf != nullptr ? leaf->getPlacement2d() : nullptr;
+        matrix = placement != nullptr ? placement->getMatrix() : glm::mat4 (1.0f);
+        return true;
+    }
+
+    return false;
+}
 
 bool ProcessorCompo::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {

@@ -8,6 +8,8 @@
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <glm/mat4x4.hpp>
+
 namespace palvo
 {
 
@@ -35,6 +37,12 @@ public:
     graphics::Vector2d mousePosition;
     zek::Boolean prepassRendering;
     zek::Boolean isRequiredLocally;
+
+    /** Whether the compo shows the rasterizer of element (element itself when it is one, else its
+        parent or the nearest rasterizer above): the first 2D layer of `layers` whose texture
+        generator's "processor" points at that rasterizer. matrix then becomes the layer's 2D
+        placement (the identity when it has none); otherwise it stays as it was. */
+    bool findRasterizerPlacement (zek::Object& element, glm::mat4& matrix);
 
     /** Older States: "resolution", "quality" and "alphaLayer" belong to the rasterizer;
         "renderedToTexture", "rasterized" and "perspectiveQuad" are gone. */

@@ -108,7 +108,9 @@ TEST_F (PalvoSDKContentMapTest, TheFrameMetadataCarriesTheCameraProjectionWidene
     ASSERT_FALSE (contentMapMatricesNear (projection, glm::mat4 (1.0f)));
 
     struct Case { bool enabled; double oversize; float factor; };
-    const Case cases[] = { { false, 0.5, 1.0f }, { true, 0.0, 1.0f }, { true, 0.5, 1.5f }, { true, 1.0, 2.0f } };
+    // -100 % and below (code may set them) would shrink the picture to nothing or mirror it: kept.
+    const Case cases[] = { { false, 0.5, 1.0f }, { true, 0.0, 1.0f }, { true, 0.5, 1.5f }, { true, 1.0, 2.0f },
+                           { true, -1.0, 0.0f }, { true, -3.0, -2.0f } };
 
     for (const auto& c : cases)
     {
@@ -120,7 +122,7 @@ TEST_F (PalvoSDKContentMapTest, TheFrameMetadataCarriesTheCameraProjectionWidene
         const auto& metadata = map->rasterizer.metadata;
         const auto written = metadata.projectionMatrix.getMatrix();
 
-        if (c.factor == 1.0f)
+        if (c.factor == 1.0f || c.factor <= 0.0f)
         {
             EXPECT_EQ (written, projection) << "exactly the camera's";
         }
@@ -195,6 +197,13 @@ TEST_F (PalvoSDKContentMapTest, ATrackedCamerasViewComesFromItsTrackerWhileTheDe
                                * tracker->correctionOrientation.toMatrix();
     EXPECT_TRUE (contentMapMatricesNear (view, glm::inverse (trackerWorld)));
     EXPECT_FALSE (contentMapMatricesNear (view, ownView));
+
+    // The tracker moving changes the picture but no variable of the map or its camera: still counted.
+    const auto still = map->computeChangeCount();
+    EXPECT_EQ (map->computeChangeCount(), still);
+    system->worldMatrix.setMatrix (glm::translate (systemWorld, glm::vec3 (1.0f, 0.0f, 0.0f)));
+    EXPECT_NE (map->computeChangeCount(), still) << "the tracked view moved: the map must render again";
+    system->worldMatrix.setMatrix (systemWorld);
 
     // Keeping the delay: the camera's view again.
     map->discardCameraDataDelay.setValue (false);

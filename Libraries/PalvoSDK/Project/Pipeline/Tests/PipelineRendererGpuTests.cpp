@@ -7,13 +7,19 @@
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/LayerServices.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
+#include "PalvoSDK/Layer/Tests/BlankTextureGenerator.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/Project/Pipeline/ChannelData.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Pipeline/PixelizedTexture.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/ProjectServices.h"
@@ -87,6 +93,21 @@ public:
 class PipelineTestRasterizerClass : public zek::CppClassOf<PipelineTestRasterizer, PipelineTestRasterizerClass>
 { public: PipelineTestRasterizerClass() : CppClassOf ({ "VideoRasterizer", false, {}, { ZEK_VARIABLE (PipelineTestRasterizer, level, "Integer", false) } }) {} };
 
+/** A generator that shows a processed rasterizer: its "processor" points at it. */
+class PipelineTestProcessorGenerator : public test::BlankTextureGenerator
+{
+public:
+    PipelineTestProcessorGenerator()                        { processor.setParent (this); }
+    zek::WeakPointer<VideoRasterizer> processor;
+};
+
+class PipelineTestProcessorGeneratorClass : public zek::CppClassOf<PipelineTestProcessorGenerator, PipelineTestProcessorGeneratorClass>
+{
+public:
+    PipelineTestProcessorGeneratorClass()
+        : CppClassOf ({ "TextureGenerator", false, {}, { ZEK_VARIABLE (PipelineTestProcessorGenerator, processor, "WeakPointer(VideoRasterizer)", false) } }) {}
+};
+
 /** A channel whose class names its data class, and the data that count their resets. */
 class PipelineTestChannel : public Channel {};
 class PipelineTestChannelClass : public zek::CppClassOf<PipelineTestChannel, PipelineTestChannelClass>
@@ -135,7 +156,8 @@ protected:
           zek::registerClass<PipelineTestRasterizerClass> ("PipelineTestRasterizer"),
           zek::registerClass<PipelineTestChannelDataClass> ("PipelineTestChannelData"),
           zek::registerClass<PipelineTestChannelClass> ("PipelineTestChannel"),
-          zek::registerClass<PipelineTestBareChannelClass> ("PipelineTestBareChannel") } };
+          zek::registerClass<PipelineTestBareChannelClass> ("PipelineTestBareChannel"),
+          zek::registerClass<PipelineTestProcessorGeneratorClass> ("PipelineTestProcessorGenerator") } };
 
     std::unique_ptr<Scene> scene;
     PipelineTestLayer* layer = nullptr;
@@ -406,6 +428,77 @@ TEST_F (PalvoSDKPipelineRendererGpuTest, AFrameBufferThatCannotBeginGivesNoTextu
     renderer->processFrame (3, false);
     EXPECT_EQ (renderer->getRasterizerTexture (*rasterizer, false, false), &rasterizer->shown);
     EXPECT_EQ (rasterizer->passes, 2);
+}
+
+TEST_F (PalvoSDKPipelineRendererGpuTest, AMapThatAProcessorPlacesInAnEarlierOutputIsShownAsThePartOfTheProcessorsPicture)
+{
+    renderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
+    renderer->processFrame (1, false);
+    std::unique_ptr<Pipeline> pipeline (make<Pipeline> ("Pipeline"));
+    ASSERT_NE (pipeline, nullptr);
+
+    // A map without the test pattern of its class, whose monitor would want an engine.
+    auto* shownMap = new ContentMap();
+    shownMap->rasterizer.resolution.setSize (32, 16);
+    pipeline->contentMaps.append (shownMap, false);
+
+    // The processor shows the map through a layer at a quarter of its picture; another layer
+    // shows nothing processed.
+    auto* processor = make<ProcessorCompo> ("ProcessorCompo");
+    pipeline->processors.append (processor, false);
+
+    for (VideoRasterizer* shown : { (VideoRasterizer*) nullptr, (VideoRasterizer*) &shownMap->rasterizer })
+    {
+        auto* textureLayer = make<TextureLayer> ("TextureLayer");
+        auto* generator = make<PipelineTestProcessorGenerator> ("PipelineTestProcessorGenerator");
+        generator->processor.set (shown, false);
+        textureLayer->generator.set (generator, false);
+        auto* leaf = make<SingleTextureRenderer> ("SingleTextureRenderer");
+        setParametricPlacement (leaf->placement, glm::vec2 (0.0f), { 0.5f, 0.25f }, { 0.5f, 0.5f }, PlacementScaleKind::factors);
+        textureLayer->renderer.set (leaf, false);
+        processor->layers.append (textureLayer, false);
+    }
+
+    auto* placed = dynamic_cast<SingleTextureRenderer*> (dynamic_cast<TextureLayer*> (processor->layers.getTypedElement (1))->getRenderer());
+    const auto placementMatrix = placed->placement->getMatrix();
+    ASSERT_NE (placementMatrix, glm::mat4 (1.0f));
+
+    glm::mat4 found (2.0f);
+    EXPECT_TRUE (processor->findRasterizerPlacement (shownMap->rasterizer.resolution, found)) << "from inside the rasterizer";
+    EXPECT_EQ (found, placementMatrix);
+    found = glm::mat4 (2.0f);
+    EXPECT_FALSE (processor->findRasterizerPlacement (*shownMap, found)) << "the map is no rasterizer and has none above";
+    EXPECT_EQ (found, glm::mat4 (2.0f));
+
+    auto addOutput = [&] (VideoRasterizer& source)
+    {
+        auto* output = make<VideoOutput> ("VideoOutput");
+        output->source.set (&source, false);
+        pipeline->outputs.append (output, false);
+    };
+
+    // Before the processor has a picture, the map's own texture.
+    addOutput (processor->rasterizer);
+    addOutput (shownMap->rasterizer);
+    auto* own = renderer->getRasterizerTexture (shownMap->rasterizer, false, false);
+    ASSERT_NE (own, nullptr);
+    EXPECT_EQ (renderer->getProcessedRasterizerTexture (shownMap->rasterizer, false), own);
+
+    UniformTexture processorPicture;
+    renderer->getRasterizerInfo (processor->rasterizer).cachedTexture.set (&processorPicture, false);
+    auto* extracted = dynamic_cast<ExtractedTexture*> (renderer->getProcessedRasterizerTexture (shownMap->rasterizer, false));
+    ASSERT_NE (extracted, nullptr);
+    EXPECT_EQ (extracted->texture.get(), &processorPicture);
+    auto* transform = dynamic_cast<Homogeneous2dTransform*> (extracted->transform.get());
+    ASSERT_NE (transform, nullptr);
+    EXPECT_EQ (transform->getMatrix(), placementMatrix) << "the placement over x, y and w";
+
+    // An output showing the map itself comes first: its own texture.
+    pipeline->outputs.move (1, 0, false);
+    EXPECT_EQ (renderer->getProcessedRasterizerTexture (shownMap->rasterizer, false), own);
+
+    renderer->getRasterizerInfo (processor->rasterizer).cachedTexture.set (nullptr, false);
+    EXPECT_EQ (renderer->getProcessedRasterizerTexture (map->rasterizer, false), nullptr) << "no pipeline above";
 }
 
 TEST_F (PalvoSDKPipelineRendererGpuTest, ChannelDataAreMadeByTheChannelsDataClassResetEachFrameAndDroppedWithTheirChannel)
