@@ -361,7 +361,12 @@ void FrameBufferRenderer::publishRenderTargets()
             if (targetType == graphics::RenderTargetType::pixel2dBuffer)
             {
                 if (outputTextures.size() <= n)
+                {
+                    // A texture made by the first pass samples as configured before it: the depth
+                    // map's sampler holds what the last configure set.
                     outputTextures.push_back (std::make_unique<Sampler2dTexture>());
+                    depthMap.sampler.samplingParameters.copyTo (outputTextures.back()->sampler.samplingParameters);
+                }
 
                 auto& texture = *outputTextures[n++];
                 texture.setPixelBuffer (frameBuffer->getPixel2dBuffer (i));

@@ -111,7 +111,8 @@ public:
     void setRenderingGamma (double gamma);
     double getRenderingGamma() const noexcept           { return renderingGamma; }
 
-    /** Copies samplingParameters into the sampler of each output texture and of the depth map. */
+    /** Copies samplingParameters into the sampler of each output texture and of the depth map;
+        output textures made by later passes take them too. */
     void setSamplingParameters (const graphics::SamplingParameters& samplingParameters);
 
     //==============================================================================

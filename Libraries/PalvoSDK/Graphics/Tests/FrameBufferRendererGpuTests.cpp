@@ -310,5 +310,25 @@ TEST_F (PalvoSDKFrameBufferRendererGpu, ASizeBeyondTheLargestTextureOfTheContext
     EXPECT_EQ (renderer.getResolution(), glm::ivec2 (largest, largest));
 }
 
+TEST_F (PalvoSDKFrameBufferRendererGpu, TheTexturesOfTheFirstPassSampleAsConfiguredBeforeIt)
+{
+    // The textures exist only once a pass made the frame buffer: configured before, they still
+    // take the configured sampling (the default filters anisotropically, by 16).
+    FrameBufferRenderer renderer;
+    renderer.initialize (gpu->context.get(), nullptr, "Sampled", false);
+    RenderingParameters parameters;
+    parameters.samplingParameters.anisotropy.setValue (1);
+    parameters.samplingParameters.magnificationFilter.setValue (false);
+    renderer.configure (parameters, { 4.0f, 4.0f }, true, false);
+    ASSERT_TRUE (renderer.beginRendering());
+    renderer.endRendering (1);
+
+    auto* texture = renderer.getFirstOutputTexture();
+    ASSERT_NE (texture, nullptr);
+    EXPECT_EQ (texture->sampler.samplingParameters.anisotropy.getValue(), 1);
+    EXPECT_FALSE (texture->sampler.samplingParameters.magnificationFilter.getValue());
+    renderer.releaseFrameBuffer();
+}
+
 } // namespace
 } // namespace palvo
