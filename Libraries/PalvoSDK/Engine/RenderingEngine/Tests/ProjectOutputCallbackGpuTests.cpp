@@ -186,11 +186,19 @@ TEST_F (PalvoSDKProjectOutputCallbackGpuTest, AnOutputShowingABlueMapDrawsBlueOn
     juce::String first;
     EXPECT_EQ (countOtherPixels ({ 0, 0, 255, 255 }, first), 0) << first;
 
+    // The map's root area, which covers it, shows the same picture.
+    output->source.set (&map->rootArea, false);
+    runEngineFrame();
+    callback.render (*gpu->context, *window);
+    ASSERT_EQ (screen->frames, 2);
+    first.clear();
+    EXPECT_EQ (countOtherPixels ({ 0, 0, 255, 255 }, first), 0) << first;
+
     // Inactive: the device is still sent a frame, with nothing in it.
     output->activation.setValue (zek::ActivationState::inactive);
     runEngineFrame();
     callback.render (*gpu->context, *window);
-    ASSERT_EQ (screen->frames, 2);
+    ASSERT_EQ (screen->frames, 3);
     first.clear();
     EXPECT_EQ (countOtherPixels ({ 0, 0, 0, 0 }, first), 0) << first;
 
@@ -199,7 +207,7 @@ TEST_F (PalvoSDKProjectOutputCallbackGpuTest, AnOutputShowingABlueMapDrawsBlueOn
     output->source.set (nullptr, false);
     runEngineFrame();
     callback.render (*gpu->context, *window);
-    ASSERT_EQ (screen->frames, 3);
+    ASSERT_EQ (screen->frames, 4);
     first.clear();
     EXPECT_EQ (countOtherPixels ({ 0, 0, 0, 0 }, first), 0) << first;
 }
