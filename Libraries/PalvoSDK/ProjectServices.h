@@ -33,7 +33,8 @@ namespace projectservices
         virtual zek::Object* getRasterizerTexture (zek::Object& rasterizer) = 0;
     };
 
-    /** The video rasterizer of a pipeline that feeds an output device, or null. Fallback: null. */
+    /** What the active output of a pipeline bound to an output device shows (a video rasterizer or
+        a content area, whose texture the pipeline renderer gives), or null. Fallback: null. */
     inline zek::Hook<zek::Object* (zek::Object& pipeline, zek::Object& device)> findVideoRasterizerOfDevice;
 
     /** A pipeline renderer for project on context, with owner; null when the project has no

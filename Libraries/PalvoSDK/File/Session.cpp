@@ -58,6 +58,25 @@ namespace
         return nullptr;
     }
 
+    /** Why a server's announced device list may not be used, or empty when it may. */
+    juce::String announcedDevicesProblem (const zek::OwnedVector<PalvoServerDeviceInformation>& list)
+    {
+        if (list.getNumElements() > SessionServer::maxAnnouncedDevices)
+            return "more than " + juce::String (SessionServer::maxAnnouncedDevices) + " devices";
+
+        for (int i = 0; i < list.getNumElements(); ++i)
+            if (auto* device = list.getTypedElement (i); device != nullptr && device->name.get().length() > SessionServer::maxDeviceNameLength)
+                return "a device name longer than " + juce::String (SessionServer::maxDeviceNameLength) + " characters";
+
+        return {};
+    }
+
+    void warnAboutRefusedDevices (const SessionServer& server, const zek::OwnedVector<PalvoServerDeviceInformation>& list)
+    {
+        zek::getCurrentExecutionContext().warning ("Session server " + server.getName() + " announces "
+                                                   + announcedDevicesProblem (list) + ": its devices are ignored");
+    }
+
     bool isSessionVideoOutputClass (zek::Class* deviceClass)
     {
         auto* videoOutput = VideoOutputDevice::getStaticClass();
@@ -114,7 +133,11 @@ SessionServer::SessionServer (const PalvoServerInformation& information) : Sessi
     hostName.set (information.hostName.get(), zek::Notify::no);
     address.host.set (information.address.host.get(), zek::Notify::no);
     address.port.setValue (information.address.port.getValue(), zek::Notify::no);
-    zek::copyObjectThroughState (information.devices, devices, zek::getCurrentExecutionContext());
+
+    if (announcedDevicesProblem (information.devices).isNotEmpty())
+        warnAboutRefusedDevices (*this, information.devices);
+    else
+        zek::copyObjectThroughState (information.devices, devices, zek::getCurrentExecutionContext());
 }
 
 SessionServer::~SessionServer()
@@ -150,6 +173,21 @@ juce::String SessionServer::getName() const
         name = ownName (*chain[(size_t) i]) + " (Spare of " + name + ")";
 
     return name;
+}
+
+bool SessionServer::acceptsAnnouncedDevices()
+{
+    if (announcedDevicesProblem (devices).isEmpty())
+    {
+        warnedAboutDevices = false;
+        return true;
+    }
+
+    if (! warnedAboutDevices)
+        warnAboutRefusedDevices (*this, devices);
+
+    warnedAboutDevices = true;
+    return false;
 }
 
 bool SessionServer::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
@@ -509,6 +547,9 @@ void Session::collectVideoOutputDevices (zek::VariableDependenciesDeclarator& de
         machine.setMachine (server->hostName, server->address.port);
         declarator.declareDependency (server->devices);
 
+        if (! server->acceptsAnnouncedDevices())
+            continue;
+
         for (int d = 0; d < server->devices.getNumElements(); ++d)
         {
             if (auto* device = server->devices.getTypedElement (d); device != nullptr && isSessionVideoOutputClass (device->deviceClass.getClass()))
@@ -529,7 +570,7 @@ void Session::createVideoOutputs (Pipeline& pipeline, bool localOnly)
     {
         auto* server = servers.getTypedElement (i);
 
-        if (server == nullptr || (localOnly && ! server->isLocal()))
+        if (server == nullptr || (localOnly && ! server->isLocal()) || ! server->acceptsAnnouncedDevices())
             continue;
 
         for (int d = 0; d < server->devices.getNumElements(); ++d)

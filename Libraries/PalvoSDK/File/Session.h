@@ -69,7 +69,8 @@ class SessionServer : public zek::Object
 public:
     /** An empty host name, this machine's address (empty host, port 1), no spare, no devices. */
     SessionServer();
-    /** A copy of the announcement's `hostName`, `address` and `devices`. */
+    /** A copy of the announcement's `hostName`, `address` and `devices`; devices out of the bounds
+        of acceptsAnnouncedDevices are not copied (with its warning). */
     explicit SessionServer (const PalvoServerInformation& information);
     /** Stops the client, if any. */
     ~SessionServer() override;
@@ -110,17 +111,28 @@ public:
 
     /** The first record of `devices` of that name, or null. */
     PalvoServerDeviceInformation* findDevice (const juce::String& deviceName) const;
+    /** Whether `devices` may be used: at most maxAnnouncedDevices records and no name longer than
+        maxDeviceNameLength characters (the machine's announcement is not trusted). A list out of
+        these bounds is refused with one warning naming the server, given again only once the list
+        was acceptable in between. */
+    bool acceptsAnnouncedDevices();
 
     /** How long disconnect waits for the client's thread. */
     static constexpr int disconnectTimeoutMs = 6000;
     /** How many servers backed up, one by the next, a name follows at most. */
     static constexpr int maxNamedSpares = 16;
+    /** The most devices a server's announcement may list. */
+    static constexpr int maxAnnouncedDevices = 64;
+    /** The longest device name a server's announcement may give. */
+    static constexpr int maxDeviceNameLength = 256;
 
     static zek::Class* getStaticClass() noexcept;
 
 private:
     /** What `spareOf` last held that closed no cycle, to go back to. */
     zek::WeakPointer<SessionServer> acceptedSpareOf;
+    /** Whether the refusal of the current `devices` was reported. */
+    bool warnedAboutDevices = false;
 };
 
 //==============================================================================

@@ -1,3 +1,5 @@
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
@@ -473,6 +475,84 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
     std::vector<SessionMachineDevice> none;
     Session().collectVideoOutputDevices (declarator, none);
     EXPECT_TRUE (none.empty());
+}
+
+TEST_F (SdkSessionSharingTest, AnnouncedDeviceListsBeyondTheirBoundsAreRefusedWithOneWarningNamingTheServer)
+{
+    auto* videoOutputClass = VideoOutputDevice::getStaticClass();
+
+    auto fill = [videoOutputClass] (zek::OwnedVector<PalvoServerDeviceInformation>& list, int count, int nameLength)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto* record = new PalvoServerDeviceInformation();
+            record->name.setValue (juce::String::repeatedString ("d", nameLength - 3) + juce::String (i).paddedLeft ('0', 3));
+            record->deviceClass.setClass (videoOutputClass, zek::Notify::no);
+            list.append (record, false);
+        }
+    };
+
+    struct Case { int count, nameLength; bool accepted; };
+    const Case cases[] = { { 64, 256, true }, { 65, 8, false }, { 1, 257, false }, { 200000, 4, false } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.count) + " devices, names of " + juce::String (c.nameLength));
+        graphics::test::ReportCollector report;
+
+        Session session;
+        auto* good = test::appendSessionServer (session, "good", "10.0.0.1", 5186);
+        fill (good->devices, 1, 8);
+        auto* told = test::appendSessionServer (session, "told", "10.0.0.2", 5186);
+        fill (told->devices, c.count, c.nameLength);
+
+        const int expected = 1 + (c.accepted ? c.count : 0);
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            Pipeline pipeline;
+            session.createVideoOutputs (pipeline, false);
+            EXPECT_EQ (pipeline.outputs.getNumElements(), expected);
+
+            SessionSharingDeclarator declarator;
+            std::vector<SessionMachineDevice> devices;
+            session.collectVideoOutputDevices (declarator, devices);
+            EXPECT_EQ ((int) devices.size(), expected);
+            EXPECT_TRUE (declarator.has (told->devices)) << "a list that becomes acceptable is read again";
+        }
+
+        if (c.accepted)
+        {
+            EXPECT_TRUE (report.warnings.isEmpty());
+            continue;
+        }
+
+        ASSERT_EQ (report.warnings.size(), 1) << report.warnings.joinIntoString ("\n");
+        EXPECT_TRUE (report.warnings[0].startsWith ("Session server told announces ")) << report.warnings[0];
+
+        // Once acceptable, then refused again: warned again.
+        told->devices.clear (false);
+        EXPECT_TRUE (told->acceptsAnnouncedDevices());
+        fill (told->devices, 65, 8);
+        EXPECT_FALSE (told->acceptsAnnouncedDevices());
+        EXPECT_EQ (report.warnings.size(), 2);
+    }
+
+    // An announcement out of bounds gives a server without devices.
+    graphics::test::ReportCollector report;
+    PalvoServerInformation information;
+    information.hostName.set ("far");
+    fill (information.devices, 65, 8);
+    SessionServer refused (information);
+    EXPECT_EQ (refused.devices.getNumElements(), 0);
+    ASSERT_EQ (report.warnings.size(), 1);
+    EXPECT_TRUE (report.warnings[0].startsWith ("Session server far")) << report.warnings[0];
+
+    information.devices.clear (false);
+    fill (information.devices, 64, 256);
+    SessionServer kept (information);
+    EXPECT_EQ (kept.devices.getNumElements(), 64);
+    EXPECT_EQ (report.warnings.size(), 1);
 }
 
 TEST_F (SdkSessionSharingTest, OnTheRenderingServiceTheSessionFollowsItsProjectAndMarksItsPipelineDirty)

@@ -19,6 +19,7 @@
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/Project/Pipeline/VideoPostProcessor.h"
 #include "PalvoSDK/Project/Pipeline/VideoRasterizerInfo.h"
+#include "PalvoSDK/ProjectServices.h"
 
 namespace palvo
 {
@@ -52,15 +53,61 @@ namespace
         zek::registerClass<ContentAreaSelectionClass>             ("ContentAreaSelection"),
         zek::registerClass<Channel3dSelectionClass>               ("Channel3dSelection"),
     };
+
+    //==============================================================================
+    // What the engine asks of a project's pipeline.
+
+    bool collectVideoRasterizers (zek::Object& object, juce::Array<zek::Object*>& rasterizers)
+    {
+        auto* pipeline = dynamic_cast<Pipeline*> (&object);
+
+        if (pipeline == nullptr)
+            return false;
+
+        pipeline->collectVideoRasterizers (rasterizers);
+        return true;
+    }
+
+    /** The node an output shows, as the engine's pipeline renderer takes it: a content map or a
+        processor compo stands for its rasterizer. */
+    zek::Object* getShownNode (Element& source)
+    {
+        if (auto* map = dynamic_cast<ContentMap*> (&source))
+            return &map->rasterizer;
+
+        if (auto* compo = dynamic_cast<ProcessorCompo*> (&source))
+            return &compo->rasterizer;
+
+        return &source;
+    }
+
+    /** What the active output bound to device shows; null when no output is bound, the output is not
+        active or it shows nothing. */
+    zek::Object* findVideoRasterizerOfDevice (zek::Object& object, zek::Object& deviceObject)
+    {
+        auto* pipeline = dynamic_cast<Pipeline*> (&object);
+        auto* device = dynamic_cast<Device*> (&deviceObject);
+        auto* output = pipeline != nullptr && device != nullptr ? pipeline->findVideoOutputForDevice (*device) : nullptr;
+
+        if (output == nullptr || output->activation.getValue() != zek::ActivationState::active)
+            return nullptr;
+
+        auto* source = output->source.get();
+        return source != nullptr ? getShownNode (*source) : nullptr;
+    }
 }
 
 PalvoSDKProjectPipelineLibrary::PalvoSDKProjectPipelineLibrary()
 {
     addRegistrations (pipelineRegistrations);
+    projectservices::collectVideoRasterizers.install (&collectVideoRasterizers);
+    projectservices::findVideoRasterizerOfDevice.install (&findVideoRasterizerOfDevice);
 }
 
 PalvoSDKProjectPipelineLibrary::~PalvoSDKProjectPipelineLibrary()
 {
+    projectservices::findVideoRasterizerOfDevice.remove (&findVideoRasterizerOfDevice);
+    projectservices::collectVideoRasterizers.remove (&collectVideoRasterizers);
     removeRegistrations (pipelineRegistrations);
 }
 

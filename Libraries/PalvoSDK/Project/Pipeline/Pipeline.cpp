@@ -9,6 +9,7 @@
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Mapping.h"
+#include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/Document.h"
@@ -214,6 +215,17 @@ void Pipeline::collectCanvases (std::vector<Canvas*>& canvases) const
     for (auto* screen : virtualScreens.getElements())
         if (auto* canvas = dynamic_cast<Canvas*> (screen))
             canvases.push_back (canvas);
+}
+
+void Pipeline::collectVideoRasterizers (juce::Array<zek::Object*>& rasterizers) const
+{
+    for (auto* each : contentMaps.getElements())
+        if (auto* map = dynamic_cast<ContentMap*> (each))
+            rasterizers.add (&map->rasterizer);
+
+    for (auto* each : processors.getElements())
+        if (auto* compo = dynamic_cast<ProcessorCompo*> (each))
+            rasterizers.add (&compo->rasterizer);
 }
 
 void Pipeline::createVideoOutputsManually()

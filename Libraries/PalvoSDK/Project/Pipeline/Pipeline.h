@@ -84,6 +84,9 @@ public:
     /** Appends the canvas of every content area (each map's root area, then its sub-areas depth
         first) and then of every virtual screen, in their vectors' order. */
     void collectCanvases (std::vector<Canvas*>& canvases) const;
+    /** Appends the `rasterizer` of every content map, then of every processor compo of `processors`,
+        in their vectors' order. */
+    void collectVideoRasterizers (juce::Array<zek::Object*>& rasterizers) const;
 
     //==============================================================================
     /** Every stored variable but `stage` in stored order, then `stage`; the logical and of all. */

@@ -11,6 +11,7 @@
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Pipeline/ChannelData.h"
+#include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/FillChannelsLayerInterpreter.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
@@ -167,8 +168,14 @@ void PipelineRenderer::processFrame (juce::int64 frameNumber, bool onAir)
 
 zek::Object* PipelineRenderer::getRasterizerTexture (zek::Object& object)
 {
-    auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object);
-    return rasterizer != nullptr ? getRasterizerTexture (*rasterizer, false, lastOnAir) : nullptr;
+    if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (&object))
+        return getRasterizerTexture (*rasterizer, false, lastOnAir);
+
+    // An output may show a content area: the part of its map's picture it covers.
+    if (auto* area = dynamic_cast<ContentArea*> (&object))
+        return area->getTexture (*this, false);
+
+    return nullptr;
 }
 
 VideoRasterizerInfo& PipelineRenderer::getRasterizerInfo (VideoRasterizer& rasterizer)

@@ -57,7 +57,7 @@ public:
         current), then the pre-pass rasterizers rendered and the idle frame buffers released. */
     void processFrame (juce::int64 frameNumber, bool onAir) override;
     /** getRasterizerTexture (rasterizer, false, onAir of the last frame) for an object that is a
-        video rasterizer; null for anything else. */
+        video rasterizer; the texture of a content area; null for anything else. */
     zek::Object* getRasterizerTexture (zek::Object& rasterizer) override;
 
     /** The record of rasterizer, made on first use (with its frame-buffer renderer bound to the

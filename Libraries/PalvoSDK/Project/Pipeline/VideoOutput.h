@@ -10,8 +10,9 @@ namespace palvo
 //==============================================================================
 /** An output of a project's pipeline: the pipeline node whose picture it shows (`source`) and the
     video output device it feeds (`outputDevice`), selected by machine and device name, which a
-    session fills in for the outputs of the other machines and nobody edits afterwards. Made with its
-    default constructor; as far as it is built here it sends nothing. */
+    session fills in for the outputs of the other machines and nobody edits afterwards. It does no
+    per-frame work: the pipeline finds it through its device and the engine's output callback draws
+    its source. Named after the device it feeds. */
 class VideoOutput : public Element
 {
 public:
@@ -20,6 +21,19 @@ public:
 
     PipelineSourceWeakPointer source;
     VideoOutputDeviceSelector outputDevice;
+
+    /** The video output device `outputDevice` designates, or null. */
+    VideoOutputDevice* getOutputDevice();
+
+    /** `outputDevice` is never editable (whoever creates the output binds it); the rest as any element. */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+    /** `outputDevice`, then what any element's name depends on. */
+    void declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const override;
+    /** The device selector's check (a selection required), then the element's; the selector's
+        message stays in status when it fails. */
+    bool checkStatus (zek::SuccessStatus& status) override;
+    /** The selected device's name; the element's default name when none is selected. */
+    juce::String getDefaultName() const override;
 
     /** The selector of older documents, "device", is `outputDevice`. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;

@@ -4,6 +4,7 @@
 // the perspective deformation of the image plane, and a texture-driven modifier fed by its masks and
 // the texture of its generator. Test classes stand in for the concrete masks, shaders and textures.
 
+#include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Tests/VertexModifierGpuFixture.h"
 #include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"

@@ -560,6 +560,8 @@ TEST_F (PalvoSDKPipelineHooksTest, WhileTheLibrariesAreThereTheyLendTheirHooksAn
 {
     EXPECT_NE (projectservices::createPipelineRenderer.get(), nullptr);
     EXPECT_NE (projectservices::getPipelineRenderer.get(), nullptr);
+    EXPECT_NE (projectservices::findVideoRasterizerOfDevice.get(), nullptr);
+    EXPECT_NE (projectservices::collectVideoRasterizers.get(), nullptr);
     EXPECT_NE (layerservices::generateTexture.get(), nullptr);
     EXPECT_NE (layerservices::getCanvasSize.get(), nullptr);
     EXPECT_NE (layerservices::getRenderingGamma.get(), nullptr);
@@ -568,6 +570,8 @@ TEST_F (PalvoSDKPipelineHooksTest, WhileTheLibrariesAreThereTheyLendTheirHooksAn
     topLevel->removeLibrary ("PalvoSDK");
     EXPECT_EQ (projectservices::createPipelineRenderer.get(), nullptr);
     EXPECT_EQ (projectservices::getPipelineRenderer.get(), nullptr);
+    EXPECT_EQ (projectservices::findVideoRasterizerOfDevice.get(), nullptr);
+    EXPECT_EQ (projectservices::collectVideoRasterizers.get(), nullptr);
     EXPECT_EQ (layerservices::generateTexture.get(), nullptr);
     EXPECT_EQ (layerservices::getCanvasSize.get(), nullptr);
     EXPECT_EQ (layerservices::getRenderingGamma.get(), nullptr);

@@ -1,0 +1,216 @@
+// The engine's project output callback on llvmpipe: a project whose output shows a map that draws
+// blue sends blue to the device bound to that output; an inactive output sends nothing.
+
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingEngine/RenderProjectGraphicsOutputCallback.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
+#include "PalvoSDK/Project/Project.h"
+#include "Graphics/Output/GraphicsWindow.h"
+
+namespace palvo
+{
+namespace
+{
+
+/** A layer that covers its target with opaque blue. */
+class OutputCallbackBlueLayer : public Layer
+{
+public:
+    void collectContentKinds (bool& has2dContent, bool&) override      { has2dContent = true; }
+
+    void render (GraphicsRenderer& renderer, LayerInterpreter&) override
+    {
+        ++draws;
+
+        if (renderer.beginDrawWithColor ({ 0.0f, 0.0f, 1.0f, 1.0f }))
+        {
+            renderer.drawQuad();
+            renderer.endDraw();
+        }
+    }
+
+    int draws = 0;
+};
+
+class OutputCallbackBlueLayerClass : public zek::CppClassOf<OutputCallbackBlueLayer, OutputCallbackBlueLayerClass>
+{ public: OutputCallbackBlueLayerClass() : CppClassOf ({ "Layer", false, {}, {} }) {} };
+
+/** A 16 × 16 video output that draws each frame it is sent into a frame buffer of its own, cleared
+    to transparent black first. */
+class OutputCallbackScreen : public VideoOutputDevice
+{
+public:
+    OutputCallbackScreen()
+    {
+        resolution.width.setValue (side, zek::Notify::no);
+        resolution.height.setValue (side, zek::Notify::no);
+    }
+
+    bool handlesGammaConversion() const override    { return true; }
+
+    void sendFrame (GraphicsRenderer&, Texture& texture) override
+    {
+        ++frames;
+
+        if (! screen.beginRendering())
+            return;
+
+        screen.bindAndClear ({ 0.0f, 0.0f, 0.0f, 0.0f }, false);
+        screen.getGraphicsRenderer()->renderTexture (&texture, 1.0);
+        screen.endRendering (1);
+    }
+
+    static constexpr int side = 16;
+    FrameBufferRenderer screen;
+    int frames = 0;
+};
+
+class PalvoSDKProjectOutputCallbackGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerGpuTest::SetUp();
+        makeRenderingServiceCurrent();
+        service->graphicsContext.set (gpu->context.get(), false);
+
+        engine = new Engine();
+        service->engineSpace.setRootObject (engine, true);
+
+        // The screen, made by the engine's configuration "Screen".
+        screen = new OutputCallbackScreen();
+        screen->setClass (VideoOutputDevice::getStaticClass());
+        screen->identifier.set (new StringDeviceIdentifier ("Output Callback Test", "screen"), false);
+        screen->initialized.setValue (true);
+        screen->screen.initialize (gpu->context.get(), nullptr, "OutputCallbackScreen", false);
+        RenderingParameters parameters;
+        screen->screen.configure (parameters, { (float) OutputCallbackScreen::side, (float) OutputCallbackScreen::side }, true, false);
+        screen->screen.getGraphicsRenderer()->setStandardResources (resources.get());
+        engine->devices.append (screen, false);
+        auto* configuration = new VideoOutputDeviceConfiguration();
+        configuration->name.set ("Screen");
+        configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Output Callback Test", "screen"), false);
+        engine->configuration.additionalVideoOutputs.append (configuration, true);
+
+        // A project whose one map is drawn blue by its scene and shown by the output on the screen.
+        project = make<Project> ("Project");
+        ASSERT_NE (project, nullptr);
+        blue = make<OutputCallbackBlueLayer> ("OutputCallbackBlueLayer");
+        ASSERT_NE (blue, nullptr);
+        project->masterScene.layers.append (blue, true);
+        map = make<ContentMap> ("ContentMap");
+        ASSERT_NE (map, nullptr);
+        map->rasterizer.resolution.setSize (OutputCallbackScreen::side, OutputCallbackScreen::side);
+        project->pipeline.contentMaps.append (map, true);
+        output = project->pipeline.createVideoOutput (RemoteMachineSelector(), "Screen");
+        ASSERT_NE (output, nullptr);
+        output->source.set (map, false);
+
+        service->dataSpace.setRootObject (project, true);
+        project->attachToEngine (engine, true);
+        window = new graphics::GraphicsWindow();
+        engine->graphicsWindows.append (window, true);
+    }
+
+    void TearDown() override
+    {
+        if (service != nullptr)
+        {
+            service->dataSpace.clear();
+            service->engineSpace.clear();
+            service->graphicsContext.release();
+        }
+
+        LayerGpuTest::TearDown();
+    }
+
+    /** Steps the engine's frame number and updates the registered elements. */
+    void runEngineFrame()
+    {
+        auto& frame = engine->renderingContext.frameInformation;
+        frame.number.setValue (frame.number.getValue() + 1);
+        engine->renderingContext.updateElements();
+    }
+
+    /** How many of the screen's pixels are not colour, and the first of them. */
+    int countOtherPixels (const std::array<juce::uint8, 4>& colour, juce::String& first)
+    {
+        const auto pixels = readPixels (screen->screen);
+        int other = pixels.empty() ? -1 : 0;
+
+        for (const auto& pixel : pixels)
+        {
+            bool close = true;
+
+            for (size_t channel = 0; channel < 4; ++channel)
+                close = close && std::abs ((int) pixel[channel] - (int) colour[channel]) <= 1;
+
+            if (! close && other++ == 0)
+                first << (int) pixel[0] << " " << (int) pixel[1] << " " << (int) pixel[2] << " " << (int) pixel[3];
+        }
+
+        return other;
+    }
+
+    const enginetest::ScopedTestClasses outputCallbackClasses { "ProjectOutputCallbackGpuTests",
+        { zek::registerClass<OutputCallbackBlueLayerClass> ("OutputCallbackBlueLayer") } };
+
+    Engine* engine = nullptr;
+    OutputCallbackScreen* screen = nullptr;
+    Project* project = nullptr;
+    OutputCallbackBlueLayer* blue = nullptr;
+    ContentMap* map = nullptr;
+    VideoOutput* output = nullptr;
+    graphics::GraphicsWindow* window = nullptr;
+};
+
+TEST_F (PalvoSDKProjectOutputCallbackGpuTest, AnOutputShowingABlueMapDrawsBlueOnItsDeviceAndAnInactiveOneNothing)
+{
+    runEngineFrame();
+    ASSERT_TRUE (project->isLoaded());
+    ASSERT_NE (project->masterScene.getPipelineRenderer(), nullptr);
+
+    RenderProjectGraphicsOutputCallback callback (*engine);
+    callback.project.set (project, false);
+    callback.render (*gpu->context, *window);
+
+    ASSERT_EQ (screen->frames, 1);
+    EXPECT_GE (blue->draws, 1) << "the map was rendered for the output";
+    juce::String first;
+    EXPECT_EQ (countOtherPixels ({ 0, 0, 255, 255 }, first), 0) << first;
+
+    // The map's root area, which covers it, shows the same picture.
+    output->source.set (&map->rootArea, false);
+    runEngineFrame();
+    callback.render (*gpu->context, *window);
+    ASSERT_EQ (screen->frames, 2);
+    first.clear();
+    EXPECT_EQ (countOtherPixels ({ 0, 0, 255, 255 }, first), 0) << first;
+
+    // Inactive: the device is still sent a frame, with nothing in it.
+    output->activation.setValue (zek::ActivationState::inactive);
+    runEngineFrame();
+    callback.render (*gpu->context, *window);
+    ASSERT_EQ (screen->frames, 3);
+    first.clear();
+    EXPECT_EQ (countOtherPixels ({ 0, 0, 0, 0 }, first), 0) << first;
+
+    // Active again, but showing nothing.
+    output->activation.setValue (zek::ActivationState::active);
+    output->source.set (nullptr, false);
+    runEngineFrame();
+    callback.render (*gpu->context, *window);
+    ASSERT_EQ (screen->frames, 4);
+    first.clear();
+    EXPECT_EQ (countOtherPixels ({ 0, 0, 0, 0 }, first), 0) << first;
+}
+
+} // namespace
+} // namespace palvo
