@@ -3,6 +3,8 @@
 // monitor, the nodes that feed it (extension layers and generators known by their class names,
 // compos feeding each other), and what a source pointer names, finds and measures.
 
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
@@ -371,6 +373,26 @@ TEST_F (PalvoSDKProcessorCompoTest, ThePostProcessorsPictureGoesOnAndNothingFrom
     compo->customPostProcessor.set (nullptr, false);
     compo->rasterizer.postProcessOutput (&processed, nullptr);
     EXPECT_EQ (compo->rasterizer.getOpacityTexture().texture.get(), &processed);
+}
+
+TEST_F (PalvoSDKProcessorCompoTest, DeactivationLetsTheMonitorsTestPatternGo)
+{
+    RenderingService service { "rendering", { true, {} } };
+    const zek::Service::ScopedCurrent onRendering { &service };
+    auto* engine = new Engine();
+    service.engineSpace.setRootObject (engine, true);
+
+    auto* compo = addCompo();
+    auto* pattern = compo->signalMonitor.testPattern.get();
+    ASSERT_NE (pattern, nullptr) << "a compo made through its class has a test pattern";
+    compo->signalMonitor.attachTestPattern (*engine);
+    ASSERT_TRUE (pattern->isPreloaded());
+
+    compo->deactivate();
+    EXPECT_FALSE (pattern->isPreloaded());
+
+    pipeline.reset();
+    service.engineSpace.clear();
 }
 
 //==============================================================================
