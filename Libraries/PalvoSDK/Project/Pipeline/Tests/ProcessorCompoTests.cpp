@@ -478,7 +478,7 @@ TEST_F (PalvoSDKProcessorCompoTest, EachPullingElementOfACompoGivesOneConnection
         { previewLayer, staged, compo },
     };
 
-    ASSERT_EQ (connections.size(), expected.size());
+    EXPECT_EQ (connections.size(), expected.size());
 
     for (const auto& connection : expected)
         EXPECT_NE (std::find (connections.begin(), connections.end(), connection), connections.end())
