@@ -73,29 +73,16 @@ void EnumerateCompoIncomingConnectionsVisitor::add (zek::Object& holder, Element
         connections.push_back ({ &holder, from, &compo });
 }
 
-void EnumerateCompoIncomingConnectionsVisitor::visitCompo (Element& element)
+void EnumerateCompoIncomingConnectionsVisitor::declareLayersAndTraverse (ElementKind kind, Element& element)
 {
     declare (element, "layers");
-    traverse (ElementKind::Compo, element);
+    traverse (kind, element);
 }
 
-void EnumerateCompoIncomingConnectionsVisitor::visitGroupLayer (Element& element)
-{
-    declare (element, "layers");
-    traverse (ElementKind::GroupLayer, element);
-}
-
-void EnumerateCompoIncomingConnectionsVisitor::visitGroup3dLayer (Element& element)
-{
-    declare (element, "layers");
-    traverse (ElementKind::Group3dLayer, element);
-}
-
-void EnumerateCompoIncomingConnectionsVisitor::visitScene (Element& element)
-{
-    declare (element, "layers");
-    traverse (ElementKind::Scene, element);
-}
+void EnumerateCompoIncomingConnectionsVisitor::visitCompo (Element& e)          { declareLayersAndTraverse (ElementKind::Compo, e); }
+void EnumerateCompoIncomingConnectionsVisitor::visitGroupLayer (Element& e)     { declareLayersAndTraverse (ElementKind::GroupLayer, e); }
+void EnumerateCompoIncomingConnectionsVisitor::visitGroup3dLayer (Element& e)   { declareLayersAndTraverse (ElementKind::Group3dLayer, e); }
+void EnumerateCompoIncomingConnectionsVisitor::visitScene (Element& e)          { declareLayersAndTraverse (ElementKind::Scene, e); }
 
 void EnumerateCompoIncomingConnectionsVisitor::visitTextureModifier (Element& element)
 {
@@ -161,23 +148,16 @@ void EnumerateCompoIncomingConnectionsVisitor::addLayerConnections (Element& lay
     }
 }
 
-void EnumerateCompoIncomingConnectionsVisitor::visitLayer (Element& element)
+void EnumerateCompoIncomingConnectionsVisitor::addLayerConnectionsAndTraverse (ElementKind kind, Element& element)
 {
     addLayerConnections (element);
-    traverse (ElementKind::Layer, element);
+    traverse (kind, element);
 }
 
-void EnumerateCompoIncomingConnectionsVisitor::visitTextureLayer (Element& element)
-{
-    addLayerConnections (element);
-    traverse (ElementKind::TextureLayer, element);
-}
-
-void EnumerateCompoIncomingConnectionsVisitor::visitGeometryLayer (Element& element)
-{
-    addLayerConnections (element);
-    traverse (ElementKind::GeometryLayer, element);
-}
+// The extension layers may be of any layer kind.
+void EnumerateCompoIncomingConnectionsVisitor::visitLayer (Element& e)          { addLayerConnectionsAndTraverse (ElementKind::Layer, e); }
+void EnumerateCompoIncomingConnectionsVisitor::visitTextureLayer (Element& e)   { addLayerConnectionsAndTraverse (ElementKind::TextureLayer, e); }
+void EnumerateCompoIncomingConnectionsVisitor::visitGeometryLayer (Element& e)  { addLayerConnectionsAndTraverse (ElementKind::GeometryLayer, e); }
 
 //==============================================================================
 EnumerateStageIncomingConnectionsVisitor::EnumerateStageIncomingConnectionsVisitor (ProcessorCompo& c, Element& l,

@@ -63,6 +63,8 @@ private:
     zek::Object* declare (Element& element, const char* name);
     /** The connections of a layer, by its class name. */
     void addLayerConnections (Element& layer);
+    void declareLayersAndTraverse (ElementKind kind, Element& element);
+    void addLayerConnectionsAndTraverse (ElementKind kind, Element& element);
     void add (zek::Object& holder, Element* from);
 };
 
