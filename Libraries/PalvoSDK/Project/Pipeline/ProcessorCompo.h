@@ -32,8 +32,8 @@ class VideoProjector;
 
     It is named after the first output of its pipeline that shows its rasterizer (" Compo" after the
     output's name). Its owner is the pipeline (its `processors`) or a stage element (the `processor`
-    of a stage display or a video projector); under a projector its camera is the projector's and
-    `currentCamera` is hidden. Its main animation is never shown.
+    of a stage display or a video projector); under a projector `currentCamera` is hidden. Its main
+    animation is never shown.
 */
 class ProcessorCompo : public Compo
 {
