@@ -87,6 +87,24 @@ namespace pluginClassNames
         channel or a content map whose camera it places may read the tracker itself instead. */
     constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
 
+    /** The channel layer that renders 3D content of a channel ("channel", a weak pointer): a texture
+        modifier directly inside one inherits its render resolution, and a processor compo holding
+        one is fed by the channel's outermost channel. */
+    constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";
+    /** The texture modifier that pulls the modifier stack of a channel ("channel"). */
+    constexpr const char* pullModifierStackTextureModifier = "PullModifierStackTextureModifier";
+    /** The texture generator that maps the generator it holds in "input". */
+    constexpr const char* mapperTextureGenerator = "MapperTextureGenerator";
+    /** The texture generator that shows a pipeline node ("source"). */
+    constexpr const char* pipelineTextureGenerator = "PipelineTextureGenerator";
+    /** The layers that show what a stage display shows: a surface ("surface") or a mapping element
+        ("mapping"). */
+    constexpr const char* stageSurfaceLayer = "StageSurfaceLayer";
+    constexpr const char* stageMappingLayer = "StageMappingLayer";
+    /** The 3D layers that show the whole stage of the pipeline. */
+    constexpr const char* stagePreview3dLayer = "StagePreview3dLayer";
+    constexpr const char* stageSimulation3dLayer = "StageSimulation3dLayer";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
@@ -97,7 +115,9 @@ namespace pluginClassNames
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
-                                    pbrSurfaceGeometryRenderer, linkToTracker3dPlacement };
+                                    pbrSurfaceGeometryRenderer, linkToTracker3dPlacement, pull3dChannelLayer,
+                                    pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
+                                    stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer };
 }
 
 } // namespace palvo

@@ -180,11 +180,18 @@ Texture* CompoVideoRasterizer::postProcessOutput (Texture* texture, DepthMap* de
     if (processor == nullptr)
         return texture;
 
-    // A modifier pass that cannot begin leaves the picture as the pipeline rendered it. A
-    // post-processor would take the picture here, once processor compositions can hold one.
+    // A modifier pass that cannot begin leaves the picture as the pipeline rendered it; a
+    // post-processor that makes nothing leaves it as rasterized, before the modifiers.
     auto* modified = applyOwnerModifiers (*processor, texture, depthMap);
-    opacityTexture.setTextureAndOpacity (modified != nullptr ? modified : texture, processor->opacity.getValue(),
-                                         DecoratorTexture::ImportHelpers::no);
+    auto* picture = modified != nullptr ? modified : texture;
+
+    if (auto* postProcessor = processor->customPostProcessor.get())
+    {
+        auto* processed = postProcessor->process (*this, picture, depthMap);
+        picture = processed != nullptr ? processed : texture;
+    }
+
+    opacityTexture.setTextureAndOpacity (picture, processor->opacity.getValue(), DecoratorTexture::ImportHelpers::no);
 
     if (areHelpersRecordedOnThisThread())
     {

@@ -97,8 +97,8 @@ private:
     clamped8Bits at 2.2). Its resolution follows the composition's resolution source. For the
     pipeline it draws the composition's layers through the current camera (renderContent) and, for
     a processor composition, passes the picture through the composition's modifiers (flattened in a
-    frame buffer of its own), fades it to the composition's opacity and hands it to its monitor
-    (postProcessOutput). Rendering thread, except loading and editing.
+    frame buffer of its own) and its custom post-processor, fades it to the composition's opacity and
+    hands it to its monitor (postProcessOutput). Rendering thread, except loading and editing.
 */
 class CompoVideoRasterizer : public VideoRasterizer
 {
@@ -110,8 +110,8 @@ public:
     /** Whether the owning composition's layers use a depth target; false without an owner. */
     bool usesDepthBuffer() override;
     /** Without an owner, or when the owner is no processor composition: texture. Else the texture
-        through the active modifiers that act, at the composition's opacity, as its signal monitor
-        shows it. */
+        through the active modifiers that act and the custom post-processor (texture itself when it
+        gives nothing), at the composition's opacity, as its signal monitor shows it. */
     Texture* postProcessOutput (Texture* texture, DepthMap* depthMap) override;
     /** The owning composition's layers through its current camera, with a composition interpreter
         of this rasterizer; false (nothing drawn) without an owner or a pipeline renderer. */

@@ -4,13 +4,13 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationScope.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/Texture/TextureMaskFrameBufferRenderer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
@@ -174,7 +174,7 @@ Canvas* TextureModifier::findModifierResolutionSource (juce::String& name)
 
     if (dynamic_cast<Layer*> (owner) != nullptr)
     {
-        if (owner->getClassName() == laterClassNames::pull3dChannelLayer)
+        if (owner->getClassName() == pluginClassNames::pull3dChannelLayer)
         {
             name = owner->getName() + " Render Resolution";
             return &getElementCanvas (*this);

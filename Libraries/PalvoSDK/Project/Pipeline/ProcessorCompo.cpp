@@ -5,6 +5,10 @@
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/VideoOutput.h"
+#include "PalvoSDK/Project/Stage/StageElement.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -52,6 +56,70 @@ bool ProcessorCompo::findRasterizerPlacement (zek::Object& element, glm::mat4& m
     }
 
     return false;
+}
+
+StageElement* ProcessorCompo::getStageElement() const
+{
+    return dynamic_cast<StageElement*> (getParentElement());
+}
+
+VideoProjector* ProcessorCompo::getVideoProjector() const
+{
+    return dynamic_cast<VideoProjector*> (getParentElement());
+}
+
+namespace
+{
+    /** The pipeline a processor compo is named by: its parent, or the nearest pipeline above it. */
+    Pipeline* findNamingPipeline (const ProcessorCompo& compo)
+    {
+        if (auto* pipeline = dynamic_cast<Pipeline*> (compo.getParent()))
+            return pipeline;
+
+        return zek::findAncestorOfType<Pipeline> (compo, -1);
+    }
+}
+
+juce::String ProcessorCompo::getDefaultName() const
+{
+    if (auto* pipeline = findNamingPipeline (*this))
+    {
+        for (int i = 0; i < pipeline->outputs.getNumElements(); ++i)
+        {
+            auto* output = dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (i));
+
+            if (output != nullptr && output->source.get() == &rasterizer)
+                return output->getName() + " Compo";
+        }
+    }
+
+    return Compo::getDefaultName();
+}
+
+void ProcessorCompo::declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (auto* pipeline = findNamingPipeline (*this))
+        declarator.declareDependency (pipeline->outputs);
+
+    Compo::declareVariableDependencies (declarator);
+}
+
+bool ProcessorCompo::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &mainAnimation)
+        return false;
+
+    // A projector's processor renders through the projector's own frustum.
+    if (&variable == &currentCamera)
+        return getVideoProjector() == nullptr;
+
+    return Compo::isVariableVisible (variable, declarator);
+}
+
+void ProcessorCompo::deactivate()
+{
+    Compo::deactivate();
+    signalMonitor.releaseSignalMonitor();
 }
 
 bool ProcessorCompo::loadVariable (zek::ObjectImporter& importer, const juce::String& name)

@@ -10,6 +10,7 @@
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/PipelineSourceWeakPointer.h"
 #include "PalvoSDK/Project/Project.h"
 
 namespace palvo
@@ -191,6 +192,46 @@ TEST_F (PalvoSDKContentMapGpuTest, ThePictureLeavesThroughTheMapsSignalMonitor)
     frame.number.setValue (2);
     renderer->processFrame (2, false);
     EXPECT_EQ (renderer->getRasterizerTexture (map->rasterizer), &map->signalMonitor.getSignalTexture());
+}
+
+TEST_F (PalvoSDKContentMapGpuTest, ASourceHandsOutTheMapsPictureWithItsResolutionAndGamma)
+{
+    auto& frame = attachProjectToEngine().renderingContext.frameInformation;
+    map->rasterizer.quality.gammaValue.setValue (1.8);
+    frame.number.setValue (1);
+    renderer->processFrame (1, false);
+
+    // Without a target, or with one of another kind, nothing comes and the outputs stay.
+    PipelineSourceWeakPointer source;
+    glm::vec2 resolution (-1.0f);
+    double gamma = -1.0;
+    EXPECT_EQ (source.getSourceTexture (*renderer, false, resolution, gamma), nullptr);
+    source.set (layer, false);
+    EXPECT_EQ (source.getSourceTexture (*renderer, false, resolution, gamma), nullptr);
+    EXPECT_EQ (resolution, glm::vec2 (-1.0f));
+    EXPECT_EQ (gamma, -1.0);
+
+    source.set (&map->rasterizer, false);
+    auto* picture = source.getSourceTexture (*renderer, false, resolution, gamma);
+    EXPECT_EQ (picture, &map->rasterizer.getOpacityTexture());
+    EXPECT_EQ (resolution, glm::vec2 (32.0f, 16.0f));
+    EXPECT_EQ (gamma, 1.8);
+    auto* pixelized = source.getSourceTexture (*renderer, true);
+    EXPECT_NE (pixelized, nullptr);
+    EXPECT_NE (pixelized, picture) << "the pixelized form on request";
+
+    // An area gives its own texture, its canvas resolution and the gamma of its map.
+    auto* area = new ContentArea();
+    area->label.set ("Half");
+    map->rootArea.areas.append (area, true);
+    source.set (area, false);
+    resolution = glm::vec2 (-1.0f);
+    gamma = -1.0;
+    auto* areaPicture = source.getSourceTexture (*renderer, false, resolution, gamma);
+    EXPECT_NE (areaPicture, nullptr);
+    EXPECT_EQ (areaPicture, area->getTexture (*renderer, false));
+    EXPECT_EQ (resolution, area->getResolution());
+    EXPECT_EQ (gamma, 1.8);
 }
 
 } // namespace
