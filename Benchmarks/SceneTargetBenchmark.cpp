@@ -93,6 +93,9 @@ struct SceneTargetBench : SceneTargetBenchEngine, zek::benchmarks::RendererPassC
         if (problem.isNotEmpty())
             return;
 
+        // An area without its own mask draws through the white texture of the service's resources.
+        service.standardResources.set (&resources, false);
+
         aimed = std::make_unique<zek::benchmarks::TexelTexture> (*gpu.context, sceneTargetSide, aimedTexel);
         other = std::make_unique<zek::benchmarks::TexelTexture> (*gpu.context, sceneTargetSide, otherTexel);
 
@@ -166,6 +169,7 @@ struct SceneTargetBench : SceneTargetBenchEngine, zek::benchmarks::RendererPassC
         maps.clear();
         aimed.reset();
         other.reset();
+        service.standardResources.release();
     }
 
     /** A texture layer of scene aimed at map's root area, showing the measured map's colour or the
