@@ -87,6 +87,25 @@ namespace pluginClassNames
         channel or a content map whose camera it places may read the tracker itself instead. */
     constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
 
+    /** The extension classes that pull pipeline content into a processor compo, which the pipeline
+        build recognises by name to list the compo's incoming connections: a 3D layer showing a
+        channel ("channel"), layers showing a stage display ("surface") or a mapping element
+        ("mapping"), layers showing the whole stage in preview or simulation, a generator mapping
+        another ("input"), a generator showing a pipeline node ("source") and a modifier reading a
+        modifier-stack channel ("channel"). */
+    constexpr const char* pull3dChannelLayer = "Pull3dChannelLayer";
+    constexpr const char* stageSurfaceLayer = "StageSurfaceLayer";
+    constexpr const char* stageMappingLayer = "StageMappingLayer";
+    constexpr const char* stagePreview3dLayer = "StagePreview3dLayer";
+    constexpr const char* stageSimulation3dLayer = "StageSimulation3dLayer";
+    constexpr const char* mapperTextureGenerator = "MapperTextureGenerator";
+    constexpr const char* pipelineTextureGenerator = "PipelineTextureGenerator";
+    constexpr const char* pullModifierStackTextureModifier = "PullModifierStackTextureModifier";
+    /** The bank of fixture types ("sendThroughDmx", an option whose value selects a device;
+        "fixtureTypes"): the content areas its fixtures use are rendered by the machine that sends
+        its DMX. */
+    constexpr const char* fixtureTypeBank = "FixtureTypeBank";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
@@ -97,7 +116,10 @@ namespace pluginClassNames
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
-                                    pbrSurfaceGeometryRenderer, linkToTracker3dPlacement };
+                                    pbrSurfaceGeometryRenderer, linkToTracker3dPlacement, pull3dChannelLayer,
+                                    stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,
+                                    mapperTextureGenerator, pipelineTextureGenerator, pullModifierStackTextureModifier,
+                                    fixtureTypeBank };
 }
 
 } // namespace palvo

@@ -386,11 +386,6 @@ bool Pipeline::preload()
     return true;
 }
 
-void Pipeline::rebuild()
-{
-    invalidator.clearDependencies();
-}
-
 PALVO_DEFINE_STATIC_CLASS (Pipeline)
 
 //==============================================================================

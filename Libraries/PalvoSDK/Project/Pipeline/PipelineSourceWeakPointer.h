@@ -3,8 +3,14 @@
 #include "PalvoSDK/Element/Element.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <set>
+
 namespace palvo
 {
+
+class Channel;
+class ContentMap;
+class ProcessorCompo;
 
 //==============================================================================
 /** A weak pointer to the pipeline node a consumer (a video output, a stage display) takes its
@@ -16,6 +22,13 @@ public:
     PipelineSourceWeakPointer() = default;
 
     zek::Class* computeClass() override;
+
+    /** The pipeline node behind the target: a content area's content map, a video rasterizer's
+        owning element; null for anything else or no target. */
+    Element* getSourceNode();
+    /** Adds what feeds the target to the three sets: a content map's rasterizer or an area its map,
+        a processor compo's rasterizer the compo and what feeds it. */
+    void enumerateIncomingConnections (std::set<ContentMap*>& maps, std::set<ProcessorCompo*>& compos, std::set<Channel*>& channels);
 
     static zek::Class* getStaticClass() noexcept;
 };

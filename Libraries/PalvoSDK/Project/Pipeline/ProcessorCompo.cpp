@@ -5,6 +5,10 @@
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
+#include "PalvoSDK/Project/Pipeline/Channel.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/PipelineBuildVisitors.h"
+#include "PalvoSDK/Project/Stage/StageElement.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -52,6 +56,35 @@ bool ProcessorCompo::findRasterizerPlacement (zek::Object& element, glm::mat4& m
     }
 
     return false;
+}
+
+bool ProcessorCompo::isStageProcessor() const
+{
+    return dynamic_cast<StageElement*> (getParent()) != nullptr;
+}
+
+void enumerateCompoIncomingConnections (ProcessorCompo& compo, std::set<ContentMap*>& maps, std::set<ProcessorCompo*>& compos,
+                                        std::set<Channel*>& channels)
+{
+    constexpr int walkedMark = 0xF000;
+    zek::IgnoreVariableDependenciesDeclarator ignore;
+    EnumerateCompoIncomingConnectionsVisitor visitor (compo, ignore);
+    acceptElement (compo, visitor);
+
+    for (auto& connection : visitor.connections)
+    {
+        if (auto* map = dynamic_cast<ContentMap*> (connection.from))
+            maps.insert (map);
+        else if (auto* channel = dynamic_cast<Channel*> (connection.from))
+            channels.insert (channel);
+        else if (auto* feeding = dynamic_cast<ProcessorCompo*> (connection.from); feeding != nullptr && (feeding->getFlags() & walkedMark) != walkedMark)
+        {
+            compos.insert (feeding);
+            feeding->setFlag (walkedMark);
+            enumerateCompoIncomingConnections (*feeding, maps, compos, channels);
+            feeding->setFlag (walkedMark, false);
+        }
+    }
 }
 
 bool ProcessorCompo::loadVariable (zek::ObjectImporter& importer, const juce::String& name)

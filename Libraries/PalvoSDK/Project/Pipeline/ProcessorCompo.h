@@ -9,9 +9,13 @@
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <glm/mat4x4.hpp>
+#include <set>
 
 namespace palvo
 {
+
+class Channel;
+class ContentMap;
 
 //==============================================================================
 /**
@@ -44,12 +48,20 @@ public:
         placement (the identity when it has none); otherwise it stays as it was. */
     bool findRasterizerPlacement (zek::Object& element, glm::mat4& matrix);
 
+    /** Whether the compo is a stage element's (a display's or projector's `processor`). */
+    bool isStageProcessor() const;
+
     /** Older States: "resolution", "quality" and "alphaLayer" belong to the rasterizer;
         "renderedToTexture", "rasterized" and "perspectiveQuad" are gone. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     static zek::Class* getStaticClass() noexcept;
 };
+
+/** Adds the nodes that feed compo, directly or through other compos (walked once each, so a cycle
+    of compos ends), to the three sets. */
+void enumerateCompoIncomingConnections (ProcessorCompo& compo, std::set<ContentMap*>& maps, std::set<ProcessorCompo*>& compos,
+                                        std::set<Channel*>& channels);
 
 /** The meta-class "ProcessorCompo": base "Compo", mainValue "opacity", secondValue "signalMonitor";
     opacity (Percentage, 1.0), signalMonitor (VideoSignalMonitor), customPostProcessor
