@@ -107,8 +107,12 @@ void Pipeline::build (zek::VariableDependenciesDeclarator& declarator, std::vect
 
     forEachOf<VideoOutput> (outputs, [&] (VideoOutput& output)
     {
+        // The selector and what selects: its own changes, and those of its machine and device name.
         declarator.declareDependency (output.source);
         declarator.declareDependency (output.outputDevice);
+        declarator.declareDependency (output.outputDevice.deviceName);
+        declarator.declareDependency (output.outputDevice.machine.hostName);
+        declarator.declareDependency (output.outputDevice.machine.port);
     });
 
     auto* engine = findEngine (*this);

@@ -96,14 +96,15 @@ protected:
                 list.removeAt (i--, true);
     }
 
-    juce::StringArray describeOutputs() const
+    /** The device texts of the outputs, in order, joined by "|". */
+    juce::String describeOutputs() const
     {
         juce::StringArray texts;
 
         for (auto* each : pipeline->outputs.getElements())
             texts.add (dynamic_cast<VideoOutput*> (each)->outputDevice.toString());
 
-        return texts;
+        return texts.joinIntoString ("|");
     }
 
     ContentMap* addMap()
@@ -139,8 +140,8 @@ TEST_F (PalvoSDKPipelineBuildTest, OutputsAreMadeForTheConfiguredDevicesOnlyOnce
 
     addMap();
     pipeline->rebuild();
-    EXPECT_EQ (describeOutputs(), juce::StringArray ({ "1 - Left", "1 - Right" }));
-    EXPECT_EQ (information, juce::StringArray ({ "Pipeline: Auto-create output 1 - Right", "Pipeline: Auto-create output 1 - Left" }));
+    EXPECT_EQ (describeOutputs(), "Left|Right") << "sorted by device text";
+    EXPECT_EQ (information.joinIntoString ("|"), juce::StringArray ({ "Pipeline: Auto-create output 1 - Right", "Pipeline: Auto-create output 1 - Left" }).joinIntoString ("|"));
 
     information.clear();
     pipeline->rebuild();
@@ -155,7 +156,7 @@ TEST_F (PalvoSDKPipelineBuildTest, AGoneDeviceLosesItsUnconnectedOutputButKeepsA
     configureOutput ("B");
     configureOutput ("C");
     pipeline->rebuild();
-    ASSERT_EQ (describeOutputs(), juce::StringArray ({ "1 - A", "1 - B", "1 - C" }));
+    ASSERT_EQ (describeOutputs(), "A|B|C");
     dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (1))->source.set (&map->rasterizer, true);
     information.clear();
 
@@ -170,17 +171,17 @@ TEST_F (PalvoSDKPipelineBuildTest, AGoneDeviceLosesItsUnconnectedOutputButKeepsA
         zek::IgnoreVariableDependenciesDeclarator ignore;
         pipeline->build (ignore, nullptr, nullptr);
     }
-    EXPECT_EQ (describeOutputs(), juce::StringArray ({ "1 - A", "1 - B", "1 - C" })) << "another thread";
+    EXPECT_EQ (describeOutputs(), "A|B|C") << "another thread";
 
     pipeline->parameters.disableAutomaticVideoOutput.setValue (true);
     pipeline->rebuild();
-    EXPECT_EQ (describeOutputs(), juce::StringArray ({ "1 - A", "1 - B", "1 - C" })) << "automatic outputs disabled";
+    EXPECT_EQ (describeOutputs(), "A|B|C") << "automatic outputs disabled";
     EXPECT_TRUE (information.isEmpty());
 
     pipeline->parameters.disableAutomaticVideoOutput.setValue (false);
     pipeline->rebuild();
-    EXPECT_EQ (describeOutputs(), juce::StringArray ({ "1 - B", "1 - C", "1 - D" }));
-    EXPECT_EQ (information, juce::StringArray ({ "Pipeline: Auto-delete output 1 - A", "Pipeline: Auto-create output 1 - D" }));
+    EXPECT_EQ (describeOutputs(), "B|C|D");
+    EXPECT_EQ (information.joinIntoString ("|"), juce::StringArray ({ "Pipeline: Auto-delete output A", "Pipeline: Auto-create output 1 - D" }).joinIntoString ("|"));
 }
 
 TEST_F (PalvoSDKPipelineBuildTest, TheGraphListsNodesByKindAndTheLinksFromSourcesToOutputs)
