@@ -61,6 +61,18 @@ namespace
         return machine.isLocalMachine() || (machine.hostName.get().isNotEmpty() && machine.hostName.get() == engine.systemStats.computerName.get());
     }
 
+    /** Whether this machine loads only its own share of the content: its engine runs its server
+        without loading everything, in a session of several servers. */
+    bool isContentLoadedPerServer (const Pipeline& pipeline)
+    {
+        auto* engine = findEngine (pipeline);
+        auto* dataRoot = getDataRootDirectory (&pipeline);
+        auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
+        return engine != nullptr && engine->configuration.network.runServer.getValue()
+                && ! engine->configuration.network.disablePerServerContentLoading.getValue()
+                && session != nullptr && session->servers.getNumElements() > 1;
+    }
+
     bool hasEntry (const std::vector<SessionMachineDevice>& entries, const RemoteMachineSelector& machine, const juce::String& name)
     {
         for (auto& entry : entries)
@@ -221,10 +233,7 @@ void Pipeline::rebuild()
         return;
 
     auto* engine = findEngine (*this);
-    auto* session = dataRoot->getSession();
-    const auto perServer = engine != nullptr && engine->configuration.network.runServer.getValue()
-                            && ! engine->configuration.network.disablePerServerContentLoading.getValue()
-                            && session != nullptr && session->servers.getNumElements() > 1;
+    const auto perServer = isContentLoadedPerServer (*this);
 
     std::set<ContentMap*> maps;
     std::set<ProcessorCompo*> compos;
@@ -324,14 +333,18 @@ bool Pipeline::isSubElementEnabled (const Element& sub) const
          || engine->configuration.network.disablePerServerContentLoading.getValue())
         return true;
 
-    if (auto* map = dynamic_cast<const ContentMap*> (&sub))
-        return map->isRequiredLocally.getValue();
+    // The flags count only where the rebuild sets them from this machine's outputs: elsewhere (no
+    // data root, no session of several servers) a map added since the last rebuild still loads.
+    const auto* flag = [&sub]() -> const zek::Boolean*
+    {
+        if (auto* map = dynamic_cast<const ContentMap*> (&sub))              return &map->isRequiredLocally;
+        if (auto* compo = dynamic_cast<const ProcessorCompo*> (&sub))        return &compo->isRequiredLocally;
+        if (auto* channel = dynamic_cast<const Channel*> (&sub))             return &channel->isRequiredLocally;
+        return nullptr;
+    }();
 
-    if (auto* compo = dynamic_cast<const ProcessorCompo*> (&sub))
-        return compo->isRequiredLocally.getValue();
-
-    if (auto* channel = dynamic_cast<const Channel*> (&sub))
-        return channel->isRequiredLocally.getValue();
+    if (flag != nullptr)
+        return ! isContentLoadedPerServer (*this) || flag->getValue();
 
     if (auto* output = dynamic_cast<const VideoOutput*> (&sub))
     {

@@ -371,6 +371,12 @@ TEST_F (PalvoSDKPipelineBuildTest, AMachineOfATwoServerSessionRendersOnlyWhatIts
         EXPECT_TRUE (flag->getValue());
 
     EXPECT_TRUE (pipeline->isSubElementEnabled (*there)) << "everything loads everywhere";
+
+    // Alone in its session a machine loads every map, even one no rebuild has flagged yet.
+    engine->configuration.network.disablePerServerContentLoading.setValue (false);
+    session->servers.removeLast (true);
+    b->isRequiredLocally.setValue (false);
+    EXPECT_TRUE (pipeline->isSubElementEnabled (*b));
 }
 
 } // namespace
