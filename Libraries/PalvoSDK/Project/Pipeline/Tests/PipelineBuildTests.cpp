@@ -3,6 +3,7 @@
 
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Engine/Configuration/EngineConfiguration.h"
+#include "PalvoSDK/Engine/Configuration/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
@@ -377,6 +378,44 @@ TEST_F (PalvoSDKPipelineBuildTest, AMachineOfATwoServerSessionRendersOnlyWhatIts
     session->servers.removeLast (true);
     b->isRequiredLocally.setValue (false);
     EXPECT_TRUE (pipeline->isSubElementEnabled (*b));
+}
+
+TEST_F (PalvoSDKPipelineBuildTest, InASessionTheOutputsAreThoseOfThisMachinesServerAndTheOtherServersAreSentThem)
+{
+    test::SessionTestPeer peer;
+    ASSERT_TRUE (peer.isListening());
+
+    auto* session = new Session();
+    root->session.set (session, false);
+    auto* here = test::appendSessionServer (*session, "here", "", 1);
+    auto* stage = test::appendSessionServer (*session, "stage", "127.0.0.1", peer.getPort());
+    engine->systemStats.computerName.set ("here");
+    engine->configuration.network.runServer.setValue (true);
+    configureOutput ("Configured");
+
+    for (auto [server, name] : { std::pair { here, "Main" }, std::pair { stage, "Side" } })
+    {
+        auto* record = new PalvoServerDeviceInformation();
+        record->name.setValue (name);
+        record->deviceClass.setClass (VideoOutputDevice::getStaticClass(), zek::Notify::no);
+        server->devices.append (record, false);
+    }
+
+    addMap();
+    pipeline->rebuild();
+
+    // Only this machine's device makes an output: not the configured one, not the other server's.
+    ASSERT_EQ (pipeline->outputs.getNumElements(), 1);
+    auto* output = dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0));
+    EXPECT_EQ (output->outputDevice.machine.hostName.get(), "here");
+    EXPECT_EQ (output->outputDevice.deviceName.get(), "Main");
+    EXPECT_TRUE (test::SessionTestPeer::waitFor ([&] { return ! peer.getSessionEnvelopes().empty(); }))
+        << "the other server is sent the new outputs";
+
+    const auto sent = peer.getSessionEnvelopes().size();
+    pipeline->rebuild();
+    juce::Thread::sleep (100);
+    EXPECT_EQ (peer.getSessionEnvelopes().size(), sent) << "an unchanged build sends nothing";
 }
 
 } // namespace
