@@ -310,7 +310,7 @@ TEST_F (PalvoSDKPipelineBuildTest, AMachineOfATwoServerSessionRendersOnlyWhatIts
 {
     auto* session = new Session();
     root->session.set (session, false);
-    test::appendSessionServer (*session, "here", "", 1);
+    auto* localServer = test::appendSessionServer (*session, "here", "", 1);
     auto* stage = test::appendSessionServer (*session, "stage", "10.0.0.2", 5190);
     engine->systemStats.computerName.set ("here");
     engine->configuration.network.runServer.setValue (true);
@@ -364,6 +364,15 @@ TEST_F (PalvoSDKPipelineBuildTest, AMachineOfATwoServerSessionRendersOnlyWhatIts
     pipeline->rebuild();
     EXPECT_FALSE (shownCompo->isRequiredLocally.getValue());
     device->mute.setValue (false);
+
+    // Standing in as the stage's spare, this machine drives the stage's outputs: what they show
+    // is needed here.
+    pipeline->outputs.remove (here, true);
+    localServer->spareOf.set (stage, true);
+    pipeline->rebuild();
+    EXPECT_TRUE (b->isRequiredLocally.getValue());
+    EXPECT_FALSE (shownCompo->isRequiredLocally.getValue());
+    EXPECT_TRUE (pipeline->isSubElementEnabled (*there));
 
     engine->configuration.network.disablePerServerContentLoading.setValue (true);
     pipeline->rebuild();
