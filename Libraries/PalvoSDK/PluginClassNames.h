@@ -104,6 +104,10 @@ namespace pluginClassNames
     /** The 3D layers that show the whole stage of the pipeline. */
     constexpr const char* stagePreview3dLayer = "StagePreview3dLayer";
     constexpr const char* stageSimulation3dLayer = "StageSimulation3dLayer";
+    /** The bank of fixture types ("sendThroughDmx", an option whose value selects a device;
+        "fixtureTypes"): the content areas its fixtures use are rendered by the machine that sends
+        its DMX. */
+    constexpr const char* fixtureTypeBank = "FixtureTypeBank";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -117,7 +121,8 @@ namespace pluginClassNames
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
                                     pbrSurfaceGeometryRenderer, linkToTracker3dPlacement, pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
-                                    stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer };
+                                    stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,
+                                    fixtureTypeBank };
 }
 
 } // namespace palvo

@@ -29,15 +29,6 @@ namespace
         return nullptr;
     }
 
-    /** The content map object lies in: its parent when that is one, else the nearest one above. */
-    ContentMap* findContentMapOf (zek::Object& object)
-    {
-        if (auto* map = dynamic_cast<ContentMap*> (object.getParent()))
-            return map;
-
-        return zek::findAncestorOfType<ContentMap> (object, -1);
-    }
-
     /** The outermost channel around channel (channel itself when it is no sub-channel). */
     Channel& findOutermostChannel (Channel& channel)
     {
@@ -48,6 +39,11 @@ namespace
 
         return *outermost;
     }
+}
+
+ContentMap* findContentMapOf (zek::Object& object)
+{
+    return zek::findAncestorOfType<ContentMap> (object, -1);
 }
 
 //==============================================================================

@@ -9,7 +9,11 @@ namespace zek { class VariableDependenciesDeclarator; }
 namespace palvo
 {
 
+class ContentMap;
 class ProcessorCompo;
+
+/** The content map object lies in (its nearest content-map ancestor), or null. */
+ContentMap* findContentMapOf (zek::Object& object);
 
 /** A link of the pipeline graph: the element that stores it (a layer, a texture modifier, a mapping,
     or the pipeline's `outputs` vector), the upstream node and the downstream node. */

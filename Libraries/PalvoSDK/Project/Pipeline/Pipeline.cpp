@@ -217,17 +217,6 @@ void Pipeline::collectCanvases (std::vector<Canvas*>& canvases) const
             canvases.push_back (canvas);
 }
 
-void Pipeline::collectVideoRasterizers (juce::Array<zek::Object*>& rasterizers) const
-{
-    for (auto* each : contentMaps.getElements())
-        if (auto* map = dynamic_cast<ContentMap*> (each))
-            rasterizers.add (&map->rasterizer);
-
-    for (auto* each : processors.getElements())
-        if (auto* compo = dynamic_cast<ProcessorCompo*> (each))
-            rasterizers.add (&compo->rasterizer);
-}
-
 void Pipeline::createVideoOutputsManually()
 {
     auto* session = findSessionOf (*this);
@@ -396,11 +385,6 @@ bool Pipeline::preload()
 {
     invalidator.pipeline = this;
     return true;
-}
-
-void Pipeline::rebuild()
-{
-    invalidator.clearDependencies();
 }
 
 PALVO_DEFINE_STATIC_CLASS (Pipeline)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Project/Pipeline/PipelineBuildVisitors.h"
 #include "PalvoSDK/Project/Pipeline/PipelineInvalidator.h"
 #include "PalvoSDK/Project/Pipeline/PipelineNodeType.h"
 #include "PalvoSDK/Project/Pipeline/PipelineParameters.h"
@@ -9,6 +10,7 @@
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
 
 #include <vector>
 
@@ -21,6 +23,7 @@ class Device;
 class RemoteMachineSelector;
 class SessionServer;
 class VideoOutput;
+class ProcessorCompo;
 
 //==============================================================================
 /**
@@ -84,9 +87,6 @@ public:
     /** Appends the canvas of every content area (each map's root area, then its sub-areas depth
         first) and then of every virtual screen, in their vectors' order. */
     void collectCanvases (std::vector<Canvas*>& canvases) const;
-    /** Appends the `rasterizer` of every content map, then of every processor compo of `processors`,
-        in their vectors' order. */
-    void collectVideoRasterizers (juce::Array<zek::Object*>& rasterizers) const;
 
     //==============================================================================
     /** Every stored variable but `stage` in stored order, then `stage`; the logical and of all. */
@@ -108,9 +108,35 @@ public:
     /** From now on a change the invalidator observes fires `pipelineDirty`. */
     bool preload() override;
 
-    /** Builds the pipeline again from what it holds. As far as it is built here, it only forgets
-        what the last build declared to the invalidator. */
+    /** Walks the whole pipeline once, declaring every variable it reads to declarator: appends its
+        nodes to nodes and the links between them to connections (each when given); on the
+        rendering service's thread, with automatic outputs enabled and something to show, makes one
+        output per video output device of this machine (or of the session's servers) and deletes the
+        unconnected outputs of devices that are gone, reporting each ("Pipeline: Auto-create output ",
+        "Pipeline: Auto-delete output "). Without engine or data root it makes and deletes nothing. */
+    void build (zek::VariableDependenciesDeclarator& declarator, std::vector<PipelineNodeEntry>* nodes,
+                std::vector<PipelineConnection>* connections);
+    /** Builds again with the invalidator as declarator (it then observes exactly what this build
+        read), then sets `isRequiredLocally` of the content maps, the `processors` and the channels:
+        in a session of several servers whose content is loaded per server, only what this machine's
+        open outputs and DMX fixtures need; otherwise all. Without data root the flags stay. */
     void rebuild();
+
+    /** Appends the processor compos of the stage (fromStage: the projectors' and those of the
+        displays they feed) and those of `processors` (fromPipeline), each once, in that order. */
+    void getProcessorCompos (std::vector<ProcessorCompo*>& compos, bool fromStage, bool fromPipeline,
+                             zek::VariableDependenciesDeclarator* declarator);
+    /** Appends the rasterizer of each content map, of each processor compo of the stage, then of
+        each of `processors`. */
+    void collectVideoRasterizers (juce::Array<zek::Object*>& rasterizers);
+    /** The content areas the fixtures of element (a stage group, walked down) send through DMX: of
+        each fixture type bank whose `sendThroughDmx` is on and selects an unmuted device. */
+    void collectDmxContentAreas (Element& element, zek::Selection<ContentArea>& areas);
+
+    /** Off a multi-server session's per-server loading, or for anything else: as an element. A
+        content map, processor compo or channel only while required locally; an output only when it
+        is this machine's or that of the session server this machine stands for. */
+    bool isSubElementEnabled (const Element& sub) const override;
 
     static zek::Class* getStaticClass() noexcept;
 

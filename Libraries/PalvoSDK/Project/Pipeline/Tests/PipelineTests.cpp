@@ -156,11 +156,14 @@ TEST_F (PalvoSDKPipelineTest, ADeclaredChangeFiresTheRebuildOnceUntilDeliveredAn
     pipeline->channels.removeLast (true);
     EXPECT_TRUE (pipeline->pipelineDirty.isPending()) << "back on the rendering thread";
 
-    // What the last build no longer reads fires nothing.
+    // What the last build no longer reads fires nothing; what it reads (the channels) fires.
     pipeline->pipelineDirty.perform (zek::Notify::yes);
+    pipeline->invalidator.declare (pipeline->parameters.timeBase.p);
     pipeline->rebuild();
-    pipeline->channels.append (new Channel3d(), true);
+    pipeline->parameters.timeBase.p.setValue (60);
     EXPECT_FALSE (pipeline->pipelineDirty.isPending());
+    pipeline->channels.append (new Channel3d(), true);
+    EXPECT_TRUE (pipeline->pipelineDirty.isPending());
 }
 
 TEST_F (PalvoSDKPipelineTest, TheDefault3dChannelIsTheOnlyChannelMarkedDefaultTarget)
