@@ -7,6 +7,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Layer/Scene.h"
+#include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/Channel.h"
@@ -20,6 +21,9 @@
 #include "PalvoSDK/Project/Stage/GroupStageElement.h"
 #include "Zek/Container/ObjectOption.h"
 #include "Zek/Core/ExecutionContext.h"
+
+#include <algorithm>
+#include <set>
 
 namespace palvo
 {
@@ -54,6 +58,25 @@ namespace
         for (auto* name : { "targets", "fixtures" })
             if (auto* variable = screen.findVariable (name))
                 declarator.declareDependency (*variable);
+    }
+
+    /** The content maps a virtual screen feeds: those among the render roots of its scene-target
+        part (none when it has none). */
+    std::vector<ContentMap*> findFedContentMaps (const Mapping& screen)
+    {
+        std::vector<ContentMap*> maps;
+
+        if (auto* target = dynamic_cast<SceneTarget*> (const_cast<Mapping*> (&screen)))
+        {
+            std::set<Element*> roots;
+            target->collectRenderRoots (roots);
+
+            for (auto* root : roots)
+                if (auto* map = dynamic_cast<ContentMap*> (root))
+                    maps.push_back (map);
+        }
+
+        return maps;
     }
 
     bool isThisMachine (const RemoteMachineSelector& machine, Engine& engine)
@@ -100,7 +123,14 @@ void Pipeline::build (zek::VariableDependenciesDeclarator& declarator, std::vect
     forEachOf<ContentMap> (contentMaps, [&] (ContentMap& map) { addNode (PipelineNodeType::contentMap, map); });
     declarator.declareDependency (contentMaps);
 
-    forEachOf<Mapping> (virtualScreens, [&] (Mapping& screen) { declareScreenDependencies (screen, declarator); });
+    forEachOf<Mapping> (virtualScreens, [&] (Mapping& screen)
+    {
+        declareScreenDependencies (screen, declarator);
+
+        if (connections != nullptr)
+            for (auto* map : findFedContentMaps (screen))
+                connections->push_back ({ &screen, &screen, map });
+    });
 
     std::vector<ProcessorCompo*> compos;
     getProcessorCompos (compos, true, true, &declarator);
@@ -345,6 +375,13 @@ bool Pipeline::isSubElementEnabled (const Element& sub) const
 
     if (flag != nullptr)
         return ! isContentLoadedPerServer (*this) || flag->getValue();
+
+    // A virtual screen is loaded where one of the maps it feeds is rendered.
+    if (auto* screen = dynamic_cast<const Mapping*> (&sub); screen != nullptr && isContentLoadedPerServer (*this))
+    {
+        const auto maps = findFedContentMaps (*screen);
+        return std::any_of (maps.begin(), maps.end(), [] (ContentMap* map) { return map->isRequiredLocally.getValue(); });
+    }
 
     if (auto* output = dynamic_cast<const VideoOutput*> (&sub))
     {

@@ -12,10 +12,12 @@
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Layer/Layer.h"
+#include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/Channel3d.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/Mapping.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
 #include "PalvoSDK/Project/Pipeline/ProcessorCompo.h"
 #include "PalvoSDK/Project/Pipeline/VideoOutput.h"
@@ -45,6 +47,23 @@ class PipelineBuildTestChannelLayerClass : public zek::CppClassOf<PipelineBuildT
 public:
     PipelineBuildTestChannelLayerClass()
         : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (PipelineBuildTestChannelLayer, channel, "WeakPointer(Channel)", false) } }) {}
+};
+
+/** A virtual screen, as a plug-in makes them: a scene target feeding the maps it is told. */
+class PipelineBuildTestScreen : public Mapping,
+                                public SceneTarget
+{
+public:
+    glm::vec2 getSize() const override                              { return { 1.0f, 1.0f }; }
+    glm::vec2 getResolution() const override                        { return { 16.0f, 16.0f }; }
+    zek::Object& asObject() override                                { return *this; }
+    juce::String getFullName() const override                       { return getName(); }
+    double getRenderingGamma() const override                       { return 2.2; }
+    bool isRenderedBy (const Element& root) const override          { return fed.count (const_cast<Element*> (&root)) > 0; }
+    void collectRenderRoots (std::set<Element*>& roots) override    { roots.insert (fed.begin(), fed.end()); }
+    bool render (GraphicsRenderer&, PipelineRenderer*, Element&, TextureRenderer&, const TextureGenerationResult&, double) override { return false; }
+
+    std::set<Element*> fed;
 };
 
 /** Collects the information lines reported. */
@@ -200,12 +219,17 @@ TEST_F (PalvoSDKPipelineBuildTest, TheGraphListsNodesByKindAndTheLinksFromSource
     auto* output = dynamic_cast<VideoOutput*> (pipeline->outputs.getElement (0));
     output->source.set (&map->rootArea, true);
 
+    auto* screen = new PipelineBuildTestScreen();
+    screen->fed.insert (map);
+    pipeline->virtualScreens.append (screen, true);
+
     std::vector<PipelineNodeEntry> nodes;
     std::vector<PipelineConnection> connections;
     zek::IgnoreVariableDependenciesDeclarator ignore;
     pipeline->build (ignore, &nodes, &connections);
 
-    const std::vector<std::pair<int, Element*>> expected { { PipelineNodeType::channel, channel }, { PipelineNodeType::contentMap, map },
+    const std::vector<std::pair<int, Element*>> expected { { PipelineNodeType::mapping, screen },
+                                                           { PipelineNodeType::channel, channel }, { PipelineNodeType::contentMap, map },
                                                            { PipelineNodeType::stageProcessor, &projector->processor },
                                                            { PipelineNodeType::pipelineProcessor, compo }, { PipelineNodeType::output, output } };
     ASSERT_EQ (nodes.size(), expected.size());
@@ -216,10 +240,11 @@ TEST_F (PalvoSDKPipelineBuildTest, TheGraphListsNodesByKindAndTheLinksFromSource
         EXPECT_EQ (nodes[i].element, expected[i].second) << i;
     }
 
-    ASSERT_EQ (connections.size(), 1u);
-    EXPECT_EQ (connections[0].holder, &pipeline->outputs);
-    EXPECT_EQ (connections[0].from, map) << "an area's node is its content map";
-    EXPECT_EQ (connections[0].to, output);
+    ASSERT_EQ (connections.size(), 2u);
+    EXPECT_EQ (connections[0], (PipelineConnection { screen, screen, map })) << "a virtual screen feeds its map";
+    EXPECT_EQ (connections[1].holder, &pipeline->outputs);
+    EXPECT_EQ (connections[1].from, map) << "an area's node is its content map";
+    EXPECT_EQ (connections[1].to, output);
 
     juce::Array<zek::Object*> rasterizers;
     pipeline->collectVideoRasterizers (rasterizers);
@@ -343,9 +368,14 @@ TEST_F (PalvoSDKPipelineBuildTest, AMachineOfATwoServerSessionRendersOnlyWhatIts
     there->source.set (&b->rasterizer, false);
     pipeline->outputs.append (there, true);
 
+    auto* screen = new PipelineBuildTestScreen();
+    screen->fed.insert (b);
+    pipeline->virtualScreens.append (screen, true);
+
     pipeline->rebuild();
     EXPECT_TRUE (a->isRequiredLocally.getValue());
     EXPECT_FALSE (b->isRequiredLocally.getValue()) << "only another machine's output shows it";
+    EXPECT_FALSE (pipeline->isSubElementEnabled (*screen)) << "it feeds only a map rendered elsewhere";
     EXPECT_FALSE (shownCompo->isRequiredLocally.getValue());
     EXPECT_TRUE (pipeline->isSubElementEnabled (*a));
     EXPECT_FALSE (pipeline->isSubElementEnabled (*b)) << "not loaded on this machine";
@@ -373,6 +403,7 @@ TEST_F (PalvoSDKPipelineBuildTest, AMachineOfATwoServerSessionRendersOnlyWhatIts
     EXPECT_TRUE (b->isRequiredLocally.getValue());
     EXPECT_FALSE (shownCompo->isRequiredLocally.getValue());
     EXPECT_TRUE (pipeline->isSubElementEnabled (*there));
+    EXPECT_TRUE (pipeline->isSubElementEnabled (*screen)) << "the map it feeds is rendered here now";
 
     engine->configuration.network.disablePerServerContentLoading.setValue (true);
     pipeline->rebuild();
