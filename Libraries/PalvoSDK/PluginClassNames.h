@@ -108,6 +108,9 @@ namespace pluginClassNames
         "fixtureTypes"): the content areas its fixtures use are rendered by the machine that sends
         its DMX. */
     constexpr const char* fixtureTypeBank = "FixtureTypeBank";
+    /** The LED screen laid over a surface, which locates its own pixels: a stage display of that
+        class hands its colorizers its own pixel locator. Recognised by class name only. */
+    constexpr const char* surfaceLedScreen = "SurfaceLedScreen";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
@@ -122,7 +125,7 @@ namespace pluginClassNames
                                     pbrSurfaceGeometryRenderer, linkToTracker3dPlacement, pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
                                     stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,
-                                    fixtureTypeBank };
+                                    fixtureTypeBank, surfaceLedScreen };
 }
 
 } // namespace palvo
