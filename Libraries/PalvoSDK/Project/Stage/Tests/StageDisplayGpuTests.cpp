@@ -9,6 +9,7 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Project/Stage/StageDisplay.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
+#include "PalvoSDK/Project/Stage/Tests/StageTestSupport.h"
 #include "PalvoSDK/Tests/ShaderGpuTest.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
@@ -16,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace palvo
+namespace palvo::stagetest
 {
 namespace
 {
@@ -26,7 +27,7 @@ namespace
 class StageDisplayGpuPlane : public OwnedBufferArrayGeometry
 {
 public:
-    StageDisplayGpuPlane (float width, float height)
+    explicit StageDisplayGpuPlane (float width = 2.0f, float height = 1.0f)
     {
         const glm::vec3 normal (0.0f, 0.0f, 1.0f);
         addPrimitive ("Triangles", graphics::PrimitiveType::triangles, 6);
@@ -59,6 +60,9 @@ public:
     juce::int64 getGeometryVersion() override       { return version; }
 };
 
+class StageDisplayGpuPlaneClass : public zek::CppClassOf<StageDisplayGpuPlane, StageDisplayGpuPlaneClass>
+{ public: StageDisplayGpuPlaneClass() : CppClassOf ({ "OwnedBufferArrayGeometry", false, {}, {} }) {} };
+
 class StageDisplayGpuScreenClass : public zek::CppClassOf<StageDisplayGpuScreen, StageDisplayGpuScreenClass>
 { public: StageDisplayGpuScreenClass() : CppClassOf ({ "StageDisplay", false, {}, {} }) {} };
 
@@ -73,24 +77,23 @@ public:
 };
 
 //==============================================================================
-class PalvoSDKStageDisplayGpuTest : public test::ShaderGpuTest
+class PalvoSDKStageDisplayGpuTest : public StageTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE (startShaderGpu ("StageDisplayGpuTests",
-                                                 { zek::registerClass<StageDisplayGpuScreenClass> ("StageDisplayGpuScreen") },
-                                                 "StageDisplayGpu"));
+        gpu = std::make_unique<test::ShaderTestGraphicsContext> ("StageDisplayGpu", "Common.pglsl", juce::StringArray { "color" });
+        ASSERT_TRUE (gpu->isInitialised()) << "no EGL surfaceless context";
         resources = std::make_unique<GraphicsStandardResources>();
         ASSERT_TRUE (resources->initialize (*gpu->context));
         gpu->context->resetRenderState();
 
-        display = test::makeTestObject<StageDisplayGpuScreen> ("StageDisplayGpuScreen");
+        display = makeElement<StageDisplayGpuScreen> ("StageDisplayGpuScreen", "Screen");
         ASSERT_NE (display, nullptr);
-        display->label.setValue ("Screen");
         display->source.set (&source, false);
         display->shown = &plane;
         display->positions.initialize (gpu->context.get(), *display);
+        install (display);
         auto* renderer = display->positions.renderer.getGraphicsRenderer();
         ASSERT_NE (renderer, nullptr);
         renderer->setStandardResources (resources.get());
@@ -99,45 +102,44 @@ protected:
 
     void TearDown() override
     {
+        // The display's frame buffer goes back while the context is alive.
         if (display != nullptr)
             display->positions.release();
 
-        display.reset();
+        service.dataSpace.clear();
+        display = nullptr;
 
         if (resources != nullptr && gpu != nullptr)
             resources->release (*gpu->context);
 
         resources.reset();
-        stopShaderGpu();
+        gpu.reset();
     }
 
-    /** Updates the display as the engine does at frame number (it runs outside an engine here: it
-        is told it is active once loaded). */
+    /** Updates the installed display as the engine does at frame number. */
     void runFrame (juce::int64 number)
     {
-        frame.number.setValue (number);
-
-        if (! display->isLoaded())
-            display->update (frame);
-
-        display->activation.setValue (zek::ActivationState::active);
-        display->update (frame);
+        engine->renderingContext.frameInformation.number.setValue (number);
+        engine->renderingContext.updateElements();
         ASSERT_EQ (display->getLastUpdateFrame(), (int) number);
     }
 
-    /** The position the cache holds at (u, v) of the UV square: texel i of a side of n texels shows
-        u = i / n, the last texel stands for u = 1. */
+    /** The position the cache holds at (u, v) of the UV square: on a side of n texels, texel i
+        shows the coordinate i / n (v counted as the rows are looked up), the last texel stands for 1. */
     static glm::vec4 positionAt (const StageDisplay::PositionsPerUVCache& cache, float u, float v)
     {
         const auto width = (float) cache.image.getWidth(), height = (float) cache.image.getHeight();
-        return cache.getInterpolated (juce::jmin (u * width, width - 1.0f), juce::jlimit (0.0f, height - 1.0f, (1.0f - v) * height - 1.0f));
+        return cache.getInterpolated (juce::jmin (u * width, width - 1.0f), juce::jmin (v * height, height - 1.0f));
     }
 
+    const enginetest::ScopedTestClasses gpuClasses { "StageDisplayGpuTests",
+        { zek::registerClass<StageDisplayGpuScreenClass> ("StageDisplayGpuScreen"),
+          zek::registerClass<StageDisplayGpuPlaneClass> ("StageDisplayGpuPlane") } };
+    std::unique_ptr<test::ShaderTestGraphicsContext> gpu;
     std::unique_ptr<GraphicsStandardResources> resources;
     StageDisplayGpuPlane plane { 2.0f, 1.0f };
     StageDisplayGpuSource source;
-    std::unique_ptr<StageDisplayGpuScreen> display;
-    FrameInformation frame;
+    StageDisplayGpuScreen* display = nullptr;
 };
 
 TEST_F (PalvoSDKStageDisplayGpuTest, APlaneOfTwoByOneMetresGivesItsPositionsAtItsTextureCoordinates)
@@ -180,19 +182,25 @@ TEST_F (PalvoSDKStageDisplayGpuTest, PositionsComeFromTheThirtiethFrameAndAreRen
     auto* cache = display->getPositionsPerUV();
     ASSERT_NE (cache, nullptr);
     const auto draws = plane.draws;
-    const auto downloads = cache->image.pixelBuffer.getNumChanges();
     EXPECT_GT (draws, 0);
+    EXPECT_EQ (cache->getPixel (32, 16).w, 1.0f);
+
+    // A texel marked in the downloaded image shows whether it is read back again.
+    const auto mark = [&] { const_cast<float*> (cache->pixels)[3] = 42.0f; };
+    const auto marked = [&] { return cache->getPixel (0, cache->image.getHeight() - 1).w == 42.0f; };
+    mark();
+    ASSERT_TRUE (marked());
 
     // Unchanged: neither drawn nor read back again.
     EXPECT_EQ (display->getPositionsPerUV(), cache);
     EXPECT_EQ (plane.draws, draws);
-    EXPECT_EQ (cache->image.pixelBuffer.getNumChanges(), downloads);
+    EXPECT_TRUE (marked());
 
     // A new geometry version, then a new source size: each one pass and one download.
     display->version = 2;
     EXPECT_EQ (display->getPositionsPerUV(), cache);
     EXPECT_EQ (plane.draws, 2 * draws);
-    EXPECT_GT (cache->image.pixelBuffer.getNumChanges(), downloads);
+    EXPECT_FALSE (marked());
 
     source.resolution = { 32.0f, 16.0f };
     EXPECT_EQ (display->getPositionsPerUV(), cache);
@@ -222,4 +230,4 @@ TEST_F (PalvoSDKStageDisplayGpuTest, AResolutionPastTheLargestSideIsReducedWithI
 }
 
 } // namespace
-} // namespace palvo
+} // namespace palvo::stagetest
