@@ -9,6 +9,7 @@
 // The stage's own drawing (renderStage in simulation against preview) is a second case of this
 // program, registered in main beside UnchangedCache.
 
+#include "BenchmarkEngineCompo.h"
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"

@@ -117,6 +117,9 @@ juce::String stageDisplayTestsText (glm::vec4 v)
 class PalvoSDKStageDisplayTest : public StageTest
 {
 protected:
+    // An installed display goes before its class does.
+    ~PalvoSDKStageDisplayTest() override       { service.dataSpace.clear(); }
+
     const enginetest::ScopedTestClasses displayClasses { "StageDisplayTests",
         { zek::registerClass<StageDisplayTestsScreenClass> ("StageDisplayTestsScreen"),
           zek::registerClass<StageDisplayTestsColorizerClass> ("StageDisplayTestsColorizer") } };
@@ -233,6 +236,17 @@ TEST_F (PalvoSDKStageDisplayTest, TheStageViewRegistersTheActiveLocatorsUnderThe
     screen->renderOnStage (renderer, context);
     EXPECT_TRUE (renderer.calls.isEmpty()) << renderer.calls.joinIntoString (", ");
     delete screen;
+}
+
+TEST_F (PalvoSDKStageDisplayTest, ANewLocatorOfALoadedDisplayRecomputesItsWorldMatrix)
+{
+    auto* screen = install (makeScreen ("Screen"));
+    ASSERT_TRUE (screen->isLoaded());
+    place (*screen, { 7.0f, 0.0f, 0.0f });
+    EXPECT_EQ (worldOf (*screen)[3].x, 0.0f) << "a placement alone leaves the world matrix to the stage";
+
+    addLocator (*screen, "A");
+    EXPECT_EQ (worldOf (*screen)[3].x, 7.0f);
 }
 
 TEST_F (PalvoSDKStageDisplayTest, LocatorsTakeTheSourceAsTheirCanvas)
