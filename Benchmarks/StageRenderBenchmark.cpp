@@ -104,7 +104,7 @@ struct StageRenderBench : StageRenderBenchEngine, zek::benchmarks::RendererPassC
             return;
         }
 
-        // A row of quads from x = -1 across the view, each a little to the right of the one before.
+        // The unit quads, shifted a little further right one after the other, all over the centre.
         for (int i = 0; i < stageRenderDisplays; ++i)
         {
             auto* display = makeStageRenderObject<StageRenderBenchDisplay> ("StageRenderBenchDisplay");
@@ -116,7 +116,7 @@ struct StageRenderBench : StageRenderBenchEngine, zek::benchmarks::RendererPassC
             }
 
             if (auto* placement = dynamic_cast<palvo::PositionOrientation3dPlacement*> (display->placement.get()))
-                placement->position.setComponents (-1.0 + 2.0 * i / stageRenderDisplays, -1.0, 0.0);
+                placement->position.setComponents (-0.5 + 1.0 * i / stageRenderDisplays, -0.25, 0.0);
 
             stage->elements.append (display, false);
         }
@@ -129,6 +129,8 @@ struct StageRenderBench : StageRenderBenchEngine, zek::benchmarks::RendererPassC
     ~StageRenderBench()
     {
         stage.reset();
+        // The resources are the pass context's: the service only borrowed them.
+        service.standardResources.release();
     }
 
     /** The stage drawn with options into the pass cleared to transparent black, finished on the
@@ -147,7 +149,7 @@ struct StageRenderBench : StageRenderBenchEngine, zek::benchmarks::RendererPassC
 
     bool centreShowsTheDisplays()
     {
-        return zek::benchmarks::passPixelIs (gl(), pass, stageRenderSide / 2, stageRenderSide / 2 + 4, displayTexel);
+        return zek::benchmarks::passPixelIs (gl(), pass, stageRenderSide / 2, stageRenderSide / 2, displayTexel);
     }
 };
 
