@@ -8,6 +8,10 @@
 namespace palvo
 {
 
+class LightShader;
+class PipelineRenderer;
+class Texture;
+
 //==============================================================================
 /**
     A stage display that emits the content it receives: its pixel `resolution` (inherited from its
@@ -32,6 +36,15 @@ public:
     /** The changes of the `geometryGenerator` pointer, plus the generator's change count and
         166451 when there is one. */
     juce::int64 getGeometryVersion() override;
+
+    /** The texture that lights the stage for this screen: the white texture of the renderer's
+        standard resources without a pipeline renderer or without a source texture, else the
+        source's pixelized texture, whose pixel grid is switched off so the light carries none.
+        Null only when there are no standard resources. */
+    Texture* getLightTexture (GraphicsRenderer& renderer, PipelineRenderer* pipelineRenderer);
+    /** The light this screen casts with texture, kept by the screen; none here (concrete screens
+        supply theirs). */
+    virtual LightShader* createLightShader (Texture& /*texture*/)    { return nullptr; }
 
     /** Sets `geometryGenerator`, with a change. */
     void setGeometryGenerator (GeometryGenerator* generator);

@@ -3,7 +3,15 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
+#include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Stage/EnumerateActiveElementsVisitor.h"
+#include "PalvoSDK/Project/Stage/LedScreen.h"
+#include "PalvoSDK/Project/Stage/StageRenderingContext.h"
+#include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 
@@ -69,6 +77,100 @@ StageElement::~StageElement() = default;
 juce::int64 StageElement::computeChangeCount()
 {
     return worldMatrix.getNumChanges() + Placed3dElement::computeChangeCount();
+}
+
+namespace
+{
+    bool isActiveElement (const Element& element)
+    {
+        return element.activation.getValue() == zek::ActivationState::active;
+    }
+
+    template <class ElementType>
+    std::vector<ElementType*> findActiveElements (StageElement& stage)
+    {
+        std::vector<ElementType*> found;
+        EnumerateActiveElementsVisitor<ElementType> visitor (found);
+        acceptElement (stage, visitor);
+        return found;
+    }
+}
+
+int StageElement::collectLights (GraphicsRenderer& renderer, StageRenderingContext& context)
+{
+    const auto& options = context.options;
+    const auto mode = options.renderingMode.getValue();
+    const bool lit = mode == StageRenderingMode::simulation || mode == StageRenderingMode::illumination;
+    const bool ledWanted = options.ledLights.getValue();
+    const bool projectorsWanted = options.videoProjectorLights.getValue();
+
+    auto lights = enumerateLights (renderer, lit && ledWanted, lit && projectorsWanted, options.maxIllumination.getValue(),
+                                   mode == StageRenderingMode::illumination, context.pipelineRenderer);
+
+    if (! lights.empty())
+    {
+        renderer.pushLights (lights);
+        return (int) lights.size();
+    }
+
+    if (! lit || ! (ledWanted || projectorsWanted))
+        return 0;
+
+    if (cachedDefaultLight == nullptr)
+        cachedDefaultLight = std::make_unique<DefaultLightShader>();
+
+    const auto direction = glm::vec3 (-0.2f, -0.3f, -0.4f) * (1.0f / std::sqrt (0.29f));
+    cachedDefaultLight->direction.setVector (direction);
+    renderer.pushLights ({ cachedDefaultLight.get() });
+    return 1;
+}
+
+std::vector<LightShader*> StageElement::enumerateLights (GraphicsRenderer& renderer, bool ledLights, bool projectorLights,
+                                                         double maximumIllumination, bool illuminationMode,
+                                                         PipelineRenderer* pipelineRenderer)
+{
+    std::vector<LightShader*> lights;
+
+    if (ledLights && ! illuminationMode)
+        for (auto* screen : findActiveElements<LedScreen> (*this))
+            if (isActiveElement (*screen))
+                if (auto* texture = screen->getLightTexture (renderer, pipelineRenderer))
+                    if (auto* light = screen->createLightShader (*texture))
+                        lights.push_back (light);
+
+    if (projectorLights)
+    {
+        for (auto* projector : findActiveElements<VideoProjector> (*this))
+        {
+            if (! isActiveElement (*projector))
+                continue;
+
+            Texture* content = nullptr;
+
+            if (pipelineRenderer != nullptr)
+                content = pipelineRenderer->getRasterizerTexture (projector->processor.rasterizer, false, false);
+            else if (auto* resources = renderer.getStandardResources())
+                content = &resources->getWhiteTexture();
+
+            auto* depthMap = projector->getDepthMap();
+
+            if (content == nullptr || depthMap == nullptr)
+                continue;
+
+            if (auto* sampled = dynamic_cast<Sampler2dTexture*> (content))
+            {
+                auto& sampling = sampled->sampler.samplingParameters;
+                sampling.minificationFilter.setValue (true);
+                sampling.magnificationFilter.setValue (false);
+                sampling.bindFilters.setValue (false);
+            }
+
+            if (auto* light = projector->getLightShader (*content, *depthMap, maximumIllumination))
+                lights.push_back (light);
+        }
+    }
+
+    return lights;
 }
 
 bool StageElement::loadVariable (zek::ObjectImporter& importer, const juce::String& name)

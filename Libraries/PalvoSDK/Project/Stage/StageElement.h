@@ -4,6 +4,7 @@
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 
 #include <memory>
+#include <vector>
 
 namespace palvo
 {
@@ -12,6 +13,8 @@ class ContentArea;
 class DefaultLightShader;
 class GraphicsRenderer;
 class HelpersHost;
+class LightShader;
+class PipelineRenderer;
 class StageRenderingContext;
 
 //==============================================================================
@@ -48,6 +51,17 @@ public:
     virtual int renderOnStage (GraphicsRenderer& renderer, StageRenderingContext& context);
     /** Adds the stage's helpers for one content area to host: nothing here; groups pass it on. */
     virtual void collectAreaHelpers (HelpersHost& host, ContentArea& area);
+
+    /** Pushes the lights of a drawing of the stage below this element on renderer and answers how
+        many: none in preview; in simulation the LED screens' and projectors' lights that the
+        options' flags allow (projectors only in illumination), or, when there is none and a flag is
+        on, the cached default directional light. */
+    int collectLights (GraphicsRenderer& renderer, StageRenderingContext& context);
+    /** The lights of the active LED screens (when ledLights and not illuminationMode), then those
+        of the active projectors (when projectorLights), below this element, in visiting order. */
+    std::vector<LightShader*> enumerateLights (GraphicsRenderer& renderer, bool ledLights, bool projectorLights,
+                                               double maximumIllumination, bool illuminationMode,
+                                               PipelineRenderer* pipelineRenderer);
 
     /** Recomputes `worldMatrix` of this element and of every active stage element below it, from
         the world matrix of the nearest stage element above (the identity without one). A matrix

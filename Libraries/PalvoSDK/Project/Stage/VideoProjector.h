@@ -10,6 +10,9 @@
 namespace palvo
 {
 
+class LightShader;
+class Texture;
+
 //==============================================================================
 /**
     A video projector of the stage: it throws the image of its own `processor` compo through its
@@ -32,6 +35,15 @@ public:
 
     /** Its world matrix and its optics. */
     Frustum* getMapping (glm::mat4& matrix) override;
+
+    /** The depth of the stage seen from the projector, or none; none until projectors draw it. */
+    virtual Texture* getDepthMap()                                  { return nullptr; }
+    /** The light the projector casts with colorTexture and depthMap at maximumIllumination (lux
+        for full white), kept by the projector, or none; none until projectors make it. */
+    virtual LightShader* getLightShader (Texture& /*colorTexture*/, Texture& /*depthMap*/, double /*maximumIllumination*/)
+    {
+        return nullptr;
+    }
 
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;

@@ -3,6 +3,7 @@
 
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Project/Pipeline/ContentArea.h"
+#include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Tests/StageTestSupport.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -177,7 +178,8 @@ TEST_F (PalvoSDKStageGroupTest, TheStageViewDrawsActiveChildrenAndRegistersHelpe
     group->elements.append (makePiece ("B"), true);
 
     HelpersRecordingRenderer renderer;
-    StageRenderingContext context;
+    StageRenderingOptions options;
+    StageRenderingContext context (options);
     EXPECT_EQ (group->renderOnStage (renderer, context), 3);
     EXPECT_EQ (renderer.calls.joinIntoString (", "), "push 1 2 3, helper C, helper A, helper B, pop");
     EXPECT_EQ (pieceCalls().joinIntoString (", "), "draw A, draw B");
