@@ -7,17 +7,14 @@
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Tests/HelperMeshTestSupport.h"
-#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Graphics/Tests/LabelTestSupport.h"
 #include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Project/Stage/LocatorIdentifier.h"
 #include "PalvoSDK/Project/Stage/PointLocator.h"
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Type/Canvas.h"
-#include "Zek/Atomic/StringObject.h"
 #include "Zek/Pointer/ObjectSpace.h"
-#include "Zek/Standard/ColorWithAlpha.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,47 +22,6 @@ namespace palvo
 {
 namespace
 {
-
-/** Stands in for the extension's text generator: the text and colour a label sets, a canvas, and a
-    texture handed out by the generation hook. */
-class PointLocatorTestTextGenerator : public Element, public Canvas
-{
-public:
-    PointLocatorTestTextGenerator()                 { text.setParent (this); textColor.setParent (this); }
-
-    zek::StringObject text;
-    zek::ColorWithAlpha textColor;
-    UniformTexture texture;
-    int generated = 0;
-
-    glm::vec2 getSize() const override              { return {}; }
-    glm::vec2 getResolution() const override        { return { 320.0f, 16.0f }; }
-    zek::Object& asObject() override                { return *this; }
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-class PointLocatorTestTextGeneratorClass : public zek::CppClassOf<PointLocatorTestTextGenerator, PointLocatorTestTextGeneratorClass>
-{
-public:
-    PointLocatorTestTextGeneratorClass()
-        : CppClassOf ({ "Element", false, {},
-                        { ZEK_VARIABLE (PointLocatorTestTextGenerator, text, "String", false, {}),
-                          ZEK_VARIABLE (PointLocatorTestTextGenerator, textColor, "ColorWithAlpha", false, {}) } }) {}
-};
-
-PALVO_DEFINE_STATIC_CLASS (PointLocatorTestTextGenerator)
-
-zek::Object* pointLocatorTestGenerate (zek::Object& generator)
-{
-    auto* text = dynamic_cast<PointLocatorTestTextGenerator*> (&generator);
-
-    if (text == nullptr)
-        return nullptr;
-
-    ++text->generated;
-    return &text->texture;
-}
 
 /** Logs each draw opened (the colour of a uniform colorizer and the model matrix) and each point;
     draws are accepted while `accepting`. Its standard resources are its own, made in the test's
@@ -119,14 +75,12 @@ protected:
         return dynamic_cast<PositionOrientation3dPlacement&> (*locator->placement.get());
     }
 
-    PointLocatorTestTextGenerator* getLabel() const
+    labeltest::TestTextGenerator* getLabel() const
     {
-        return dynamic_cast<PointLocatorTestTextGenerator*> (locator->getTextLabel());
+        return dynamic_cast<labeltest::TestTextGenerator*> (locator->getTextLabel());
     }
 
-    const enginetest::ScopedTestClasses textClasses { "PointLocatorTests",
-        { zek::registerClass<PointLocatorTestTextGeneratorClass> (pluginClassNames::textTextureGenerator) } };
-    const zek::ScopedHookReplacement<zek::Object* (zek::Object&)> generation { layerservices::generateTexture, &pointLocatorTestGenerate };
+    const labeltest::ScopedLabelTextGenerator textGenerator { "PointLocatorTests" };
     zek::ObjectSpace space { "locators" };
     PointLocator* locator = nullptr;
 };
