@@ -6,16 +6,12 @@
 
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Tests/HelperMeshTestSupport.h"
-#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Graphics/Tests/LabelTestSupport.h"
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
-#include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Type/Canvas.h"
-#include "Zek/Atomic/StringObject.h"
 #include "Zek/Pointer/ObjectSpace.h"
-#include "Zek/Standard/ColorWithAlpha.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,47 +19,6 @@ namespace palvo
 {
 namespace
 {
-
-/** Stands in for the extension's text generator: the text and colour a label sets, a canvas, and a
-    texture handed out by the generation hook. */
-class NullLayerTestTextGenerator : public Element, public Canvas
-{
-public:
-    NullLayerTestTextGenerator()                    { text.setParent (this); textColor.setParent (this); }
-
-    zek::StringObject text;
-    zek::ColorWithAlpha textColor;
-    UniformTexture texture;
-    int generated = 0;
-
-    glm::vec2 getSize() const override              { return {}; }
-    glm::vec2 getResolution() const override        { return { 400.0f, 20.0f }; }
-    zek::Object& asObject() override                { return *this; }
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-class NullLayerTestTextGeneratorClass : public zek::CppClassOf<NullLayerTestTextGenerator, NullLayerTestTextGeneratorClass>
-{
-public:
-    NullLayerTestTextGeneratorClass()
-        : CppClassOf ({ "Element", false, {},
-                        { ZEK_VARIABLE (NullLayerTestTextGenerator, text, "String", false, {}),
-                          ZEK_VARIABLE (NullLayerTestTextGenerator, textColor, "ColorWithAlpha", false, {}) } }) {}
-};
-
-PALVO_DEFINE_STATIC_CLASS (NullLayerTestTextGenerator)
-
-zek::Object* nullLayerTestGenerate (zek::Object& generator)
-{
-    auto* text = dynamic_cast<NullLayerTestTextGenerator*> (&generator);
-
-    if (text == nullptr)
-        return nullptr;
-
-    ++text->generated;
-    return &text->texture;
-}
 
 /** Also logs the model matrices pushed; its standard resources are its own, made in the test's
     object model, and hold no helper mesh (they have no data root to load one from). */
@@ -97,14 +52,12 @@ protected:
         space.clear();
     }
 
-    NullLayerTestTextGenerator* getLabel() const
+    labeltest::TestTextGenerator* getLabel() const
     {
-        return dynamic_cast<NullLayerTestTextGenerator*> (layer->getHelperLabel());
+        return dynamic_cast<labeltest::TestTextGenerator*> (layer->getHelperLabel());
     }
 
-    const enginetest::ScopedTestClasses textClasses { "NullLayerTests",
-        { zek::registerClass<NullLayerTestTextGeneratorClass> (pluginClassNames::textTextureGenerator) } };
-    const zek::ScopedHookReplacement<zek::Object* (zek::Object&)> generation { layerservices::generateTexture, &nullLayerTestGenerate };
+    const labeltest::ScopedLabelTextGenerator textGenerator { "NullLayerTests" };
     zek::ObjectSpace space { "nulls" };
     NullLayer* layer = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Stage/Locator.h"
 
+#include "PalvoSDK/Project/Stage/LocatorIdentifier.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/State.h"
 
@@ -8,6 +9,23 @@ namespace palvo
 
 Locator::Locator() = default;
 Locator::~Locator() = default;
+
+juce::String Locator::getDefaultName() const
+{
+    if (auto* identifier = getIdentifier())
+        return identifier->toString();
+
+    return Placed3dElement::getDefaultName();
+}
+
+void Locator::declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const
+{
+    Placed3dElement::declareVariableDependencies (declarator);
+
+    // The name follows the identifier's text.
+    if (auto* identifier = getIdentifier())
+        declarator.declareDependency (*identifier);
+}
 
 PALVO_DEFINE_STATIC_CLASS (Locator)
 

@@ -2,9 +2,12 @@
 
 #include "PalvoSDK/Layer/Geometry/Placed3dElement.h"
 
+#include <utility>
+
 namespace palvo
 {
 
+class GraphicsRenderer;
 class LocatorIdentifier;
 
 //==============================================================================
@@ -21,6 +24,18 @@ public:
 
     /** The identifier that names the locator, or null. */
     virtual LocatorIdentifier* getIdentifier() const = 0;
+    /** A figure of merit of the locator, as its kind defines it (no caller here reads it). */
+    virtual double getWeight() const = 0;
+    /** A pair of figures that the locator's kind defines (no caller here reads them). */
+    virtual std::pair<double, double> getExtent() const = 0;
+    /** Drawn on the stage by a display that shows its locators, under the display's matrices.
+        Nothing here. */
+    virtual void renderOnStage (GraphicsRenderer& /*renderer*/) {}
+
+    /** The identifier's text when there is one, else the element's default name. */
+    juce::String getDefaultName() const override;
+    /** The element's dependencies, then the identifier when there is one. */
+    void declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -5,12 +5,15 @@
 #include "Zek/Atomic/Real.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <glm/vec2.hpp>
+
 namespace palvo
 {
 
 //==============================================================================
 /** The record of a detected locator: the `locator` found and the detection's `error` in pixels,
-    both read-only. Abstract: the detection extensions bring its kinds. */
+    both read-only. Abstract: the detection extensions bring its kinds, and with them what the
+    detecting image is. */
 class LocatorDetection : public Element
 {
 public:
@@ -19,6 +22,15 @@ public:
 
     zek::WeakPointer<Locator> locator;
     zek::PositivePixels error;
+
+    /** Where the locator was found in the detecting image, in pixels. */
+    virtual glm::vec2 getDetectedPosition() const = 0;
+    /** Where the locator was expected in that image, in pixels. */
+    virtual glm::vec2 getExpectedPosition() const = 0;
+    /** How sure the detection is, from 0 to 1. */
+    virtual double getConfidence() const = 0;
+    /** Draws the detection over the detecting image. */
+    virtual void drawDetection (GraphicsRenderer& renderer) = 0;
 
     static zek::Class* getStaticClass() noexcept;
 };
