@@ -83,6 +83,9 @@ int StageDisplay::renderOnStage (GraphicsRenderer& renderer, StageRenderingConte
 {
     const auto drawn = DefaultCanvasProvider<StageElement>::renderOnStage (renderer, context);
 
+    if (displayLocators.getValue() && locators.getNumElements() > 0)
+        forEachActiveLocator (locators, [&] (Locator& locator) { locator.renderOnStage (renderer); });
+
     if (! renderer.areHelpersEnabled())
         return drawn;
 

@@ -7,7 +7,10 @@
 #include "PalvoSDK/Project/Stage/PointLocator.h"
 #include "PalvoSDK/Project/Stage/StageDisplay.h"
 #include "PalvoSDK/Project/Stage/StageDisplayColorizer.h"
+#include "PalvoSDK/Project/Stage/StageRenderingContext.h"
+#include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Tests/StageTestSupport.h"
+#include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "Graphics/Type/PixelFormat.h"
@@ -82,6 +85,17 @@ public:
 
 /** A colorizer of the display's interface, for the UV drawing. */
 class StageDisplayTestsColorizer : public StageDisplayColorizer {};
+
+/** A point locator that says when the stage view asks it to draw itself. */
+class StageDisplayTestsDrawnLocator : public PointLocator
+{
+public:
+    void renderOnStage (GraphicsRenderer& renderer) override
+    {
+        if (auto* recording = dynamic_cast<HelpersRecordingRenderer*> (&renderer))
+            recording->calls.add ("stage " + getName());
+    }
+};
 
 class StageDisplayTestsColorizerClass : public zek::CppClassOf<StageDisplayTestsColorizer, StageDisplayTestsColorizerClass>
 { public: StageDisplayTestsColorizerClass() : CppClassOf ({ "StageDisplayColorizer", false, {}, {} }) {} };
@@ -216,25 +230,34 @@ TEST_F (PalvoSDKStageDisplayTest, TheStageViewRegistersTheActiveLocatorsUnderThe
     auto* screen = makeScreen ("Screen");
     place (*screen, { 1.0f, 2.0f, 3.0f });
     screen->updateWorldMatrices();
-    addLocator (*screen, "A");
-    addLocator (*screen, "Off", false);
-    addLocator (*screen, "B");
+    for (auto* name : { "A", "Off", "B" })
+    {
+        auto* locator = new StageDisplayTestsDrawnLocator();
+        locator->label.set (name);
+
+        if (juce::String (name) == "Off")
+            locator->activation.setValue (zek::ActivationState::inactive);
+
+        screen->locators.append (locator, true);
+    }
 
     StageDisplayTestsRenderer renderer;
-    StageRenderingContext context;
+    StageRenderingOptions options;
+    StageRenderingContext context (options);
     screen->renderOnStage (renderer, context);
     EXPECT_EQ (renderer.calls.joinIntoString (", "), "push 1 2 3, helper A, helper B, pop");
 
-    // Whether or not the locators are displayed; without helpers, nothing.
+    // Displayed, the active locators draw themselves first; registered whether or not displayed.
     screen->displayLocators.setValue (true);
     renderer.calls.clear();
     screen->renderOnStage (renderer, context);
-    EXPECT_EQ (renderer.calls.joinIntoString (", "), "push 1 2 3, helper A, helper B, pop");
+    EXPECT_EQ (renderer.calls.joinIntoString (", "), "stage A, stage B, push 1 2 3, helper A, helper B, pop");
 
+    // Without helpers, only the displayed locators' own drawing.
     renderer.showsHelpers = false;
     renderer.calls.clear();
     screen->renderOnStage (renderer, context);
-    EXPECT_TRUE (renderer.calls.isEmpty()) << renderer.calls.joinIntoString (", ");
+    EXPECT_EQ (renderer.calls.joinIntoString (", "), "stage A, stage B");
     delete screen;
 }
 
