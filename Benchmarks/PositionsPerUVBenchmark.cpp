@@ -92,7 +92,7 @@ struct StageRenderBenchEngine
     ~StageRenderBenchEngine()    { service.engineSpace.clear(); }
 };
 
-/** The pass, the stage of 50 displays and the options of both modes. */
+/** The pass, the stage of the case's displays and the options of both modes. */
 struct StageRenderBench : StageRenderBenchEngine, zek::benchmarks::RendererPassContext
 {
     std::unique_ptr<palvo::GroupStageElement> stage;

@@ -14,6 +14,10 @@
 #include "Zek/Core/Hook.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+
 namespace palvo::labeltest
 {
 
@@ -70,5 +74,29 @@ struct ScopedLabelTextGenerator
     const enginetest::ScopedTestClasses classes;
     const zek::ScopedHookReplacement<zek::Object* (zek::Object&)> generation { layerservices::generateTexture, &generateTestText };
 };
+
+/** A colour label to set, and the text colour a label drawn in it must have. */
+struct LabelColourRow { const char* name; double red, green, blue; glm::vec4 text; };
+
+/** For each row: sets the colour label, draws once, and expects one label generated with the text
+    and the row's text colour at full alpha. */
+inline void expectLabelsWrittenInTheirColours (TestTextGenerator& label, zek::Color& colorLabel,
+                                               const juce::String& text, std::initializer_list<LabelColourRow> rows,
+                                               const std::function<void()>& draw)
+{
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        colorLabel.setRGB (row.red, row.green, row.blue);
+        const auto generated = label.generated;
+        draw();
+        EXPECT_EQ (label.generated, generated + 1);
+        EXPECT_EQ (label.text.getValue(), text);
+        EXPECT_NEAR (label.textColor.red.getValue(), row.text.r, 1.0e-6);
+        EXPECT_NEAR (label.textColor.green.getValue(), row.text.g, 1.0e-6);
+        EXPECT_NEAR (label.textColor.blue.getValue(), row.text.b, 1.0e-6);
+        EXPECT_NEAR (label.textColor.alpha.getValue(), 1.0, 1.0e-6);
+    }
+}
 
 } // namespace palvo::labeltest

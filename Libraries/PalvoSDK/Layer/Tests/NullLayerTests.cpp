@@ -152,27 +152,11 @@ TEST_F (PalvoSDKNullLayerTest, TheLabelIsWrittenInTheColourLabelWhiteForBlackAnd
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getSpace(), &space);
 
-    struct Row { const char* name; double red, green, blue; glm::vec4 text; };
-    const Row rows[] =
-    {
-        { "black",  0.0, 0.0, 0.0, { 1.0f, 1.0f, 1.0f, 1.0f } },
-        { "red",    1.0, 0.0, 0.0, { 1.0f, 0.0f, 0.0f, 1.0f } },
-        { "grey",   0.5, 0.5, 0.5, { 0.5f, 0.5f, 0.5f, 1.0f } },
-    };
-
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.name);
-        layer->colorLabel.setRGB (row.red, row.green, row.blue);
-        const auto generated = label->generated;
-        layer->renderBuiltinHelpers (renderer, true);
-        EXPECT_EQ (label->generated, generated + 1);
-        EXPECT_EQ (label->text.getValue(), "Anchor");
-        EXPECT_NEAR (label->textColor.red.getValue(), row.text.r, 1.0e-6);
-        EXPECT_NEAR (label->textColor.green.getValue(), row.text.g, 1.0e-6);
-        EXPECT_NEAR (label->textColor.blue.getValue(), row.text.b, 1.0e-6);
-        EXPECT_NEAR (label->textColor.alpha.getValue(), 1.0, 1.0e-6);
-    }
+    labeltest::expectLabelsWrittenInTheirColours (*label, layer->colorLabel, "Anchor",
+                                                  { { "black", 0.0, 0.0, 0.0, { 1.0f, 1.0f, 1.0f, 1.0f } },
+                                                    { "red",   1.0, 0.0, 0.0, { 1.0f, 0.0f, 0.0f, 1.0f } },
+                                                    { "grey",  0.5, 0.5, 0.5, { 0.5f, 0.5f, 0.5f, 1.0f } } },
+                                                  [&] { layer->renderBuiltinHelpers (renderer, true); });
 
     // The sphere alone writes no label; unload releases it, and a second preload makes a new one.
     layer->display.setValue (NullLayerDisplay::sphere);

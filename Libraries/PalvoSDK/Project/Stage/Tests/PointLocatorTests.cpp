@@ -149,26 +149,10 @@ TEST_F (PalvoSDKPointLocatorTest, ItsNameIsWrittenFromPreloadToUnloadInTheColour
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getSpace(), &space);
 
-    struct Row { const char* name; double red, green, blue; glm::vec4 text; };
-    const Row rows[] =
-    {
-        { "black", 0.0, 0.0, 0.0, { 1.0f, 1.0f, 1.0f, 1.0f } },
-        { "blue",  0.0, 0.0, 1.0, { 0.0f, 0.0f, 1.0f, 1.0f } },
-    };
-
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.name);
-        locator->colorLabel.setRGB (row.red, row.green, row.blue);
-        const auto generated = label->generated;
-        locator->renderBuiltinHelpers (renderer, true);
-        EXPECT_EQ (label->generated, generated + 1);
-        EXPECT_EQ (label->text.getValue(), "Corner");
-        EXPECT_NEAR (label->textColor.red.getValue(), row.text.r, 1.0e-6);
-        EXPECT_NEAR (label->textColor.green.getValue(), row.text.g, 1.0e-6);
-        EXPECT_NEAR (label->textColor.blue.getValue(), row.text.b, 1.0e-6);
-        EXPECT_NEAR (label->textColor.alpha.getValue(), 1.0, 1.0e-6);
-    }
+    labeltest::expectLabelsWrittenInTheirColours (*label, locator->colorLabel, "Corner",
+                                                  { { "black", 0.0, 0.0, 0.0, { 1.0f, 1.0f, 1.0f, 1.0f } },
+                                                    { "blue",  0.0, 0.0, 1.0, { 0.0f, 0.0f, 1.0f, 1.0f } } },
+                                                  [&] { locator->renderBuiltinHelpers (renderer, true); });
 
     // Not highlighted: no name.
     const auto generated = label->generated;
