@@ -1,5 +1,8 @@
 #include "PalvoSDK/Engine/Frame/RenderingGlobals.h"
 #include "PalvoSDK/Engine/Device/StandardVideoTimeBases.h"
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +148,15 @@ TEST (VertexAttributeNames, AreTheThirteenNamesTheShadersUse)
 
 TEST (RenderingGlobals, FrameLockAndRendererSetAreReadyAndShared)
 {
-    EXPECT_TRUE (getLiveFrameBufferRenderers().empty());
+    // No renderer outlives its owner in the set. The one a process keeps is the map renderer of the
+    // shared resources of renderers that draw nothing, listed when a test first asked for them
+    // inside a rendering service.
+    DummyGraphicsRenderer drawingNothing;
+    const auto* sharedMapRenderer = drawingNothing.getStandardResources()->getBrdfIntegrationMap().renderer.get();
+
+    for (auto* renderer : getLiveFrameBufferRenderers())
+        EXPECT_EQ (renderer, sharedMapRenderer);
+
     EXPECT_EQ (&getLiveFrameBufferRenderers(), &getLiveFrameBufferRenderers());
 
     auto& lock = getFrameLock();
