@@ -97,11 +97,12 @@ public:
 
     bool produceTexture (TextureGenerationResult& result) override
     {
-        result.texture = &ramp;
+        result.texture = givesNothing ? nullptr : &ramp;
         return true;
     }
 
     ModifierGpuRamp ramp;
+    bool givesNothing = false;
 };
 
 class ModifierGpuRampGeneratorClass : public zek::CppClassOf<ModifierGpuRampGenerator, ModifierGpuRampGeneratorClass>
@@ -412,6 +413,10 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, ATextureDrivenModifierNeedsItsMapAndMas
     modifier->intensity.setValue (0.5);
     modifier->apply (renderer, plane);
     expectNear3 (moved (modifier->getMaskedModifier(), vertex), { 1.125f, 2.75f, 3.25f });
+
+    // A map that gives no texture this frame: nothing to displace with, the geometry is refused.
+    generator->givesNothing = true;
+    EXPECT_EQ (modifier->apply (renderer, plane), nullptr);
 }
 
 } // namespace
