@@ -30,12 +30,7 @@ void GeometryMask::visitMasks (ElementVisitor& visitor)
 
 bool GeometryMask::isSatisfiedBy (Geometry& geometry)
 {
-    // A mask made by its C++ type rather than by its class never had its class set: its class is
-    // the one found by name, read on first use.
-    if (requirement.getClass() == nullptr)
-        requirement.initialize (getClass());
-
-    return requirement.check (geometry);
+    return requirement.check (geometry, getClass());
 }
 
 void GeometryMask::setClass (zek::Class* newClass)

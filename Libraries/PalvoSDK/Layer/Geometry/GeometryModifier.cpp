@@ -27,12 +27,7 @@ void GeometryModifier::collectHelpers (HelpersHost& host)
 
 bool GeometryModifier::isSatisfiedBy (Geometry& geometry)
 {
-    // A modifier made by its C++ type rather than by its class never had its class set: its class
-    // is the one found by name, read on first use.
-    if (requirement.getClass() == nullptr)
-        requirement.initialize (getClass());
-
-    return requirement.check (geometry);
+    return requirement.check (geometry, getClass());
 }
 
 void GeometryModifier::setClass (zek::Class* newClass)

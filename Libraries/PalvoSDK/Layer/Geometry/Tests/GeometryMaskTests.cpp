@@ -19,19 +19,6 @@ namespace palvo
 namespace
 {
 
-/** Records the elements handed to it, in order. */
-class MaskTestHelpersHost : public HelpersHost
-{
-public:
-    void addHelper (Element& element) override                  { added.push_back (&element); }
-    void addHelpersOf (HelpersHost*) override                   {}
-    void clearHelpers() override                                { added.clear(); }
-    const HelpersVector& getHelpers() const override            { return helpers; }
-
-    std::vector<Element*> added;
-    HelpersVector helpers;
-};
-
 class PalvoSDKGeometryMaskTest : public test::SdkObjectModelTest
 {
 protected:
@@ -187,7 +174,15 @@ TEST_F (PalvoSDKGeometryMaskTest, ACompositeAsksItsActiveMasksOnlyAndFailsAsSoon
     EXPECT_TRUE (multiply.isSatisfiedBy (bare));
 }
 
-TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndACompositeItsActiveMasksInOrder)
+/** Records the masks a visitor's geometry-mask visit is given, in order. */
+class MaskRecordingVisitor : public DefaultElementVisitor
+{
+public:
+    void visitGeometryMask (Element& element) override      { visited.push_back (&element); }
+    std::vector<Element*> visited;
+};
+
+TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndVisitorsAndACompositeItsActiveMasksInOrder)
 {
     auto& composite = make<CompositeGeometryMask> ("CompositeGeometryMask");
     auto& first = make ("FullGeometryMask");
@@ -196,7 +191,7 @@ TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndACompositeIt
     off.activation.setValue (zek::ActivationState::inactive);
     composite.masks.set ({ &last, &off, &first });
 
-    MaskTestHelpersHost host;
+    test::RecordingHelpersHost host;
     composite.addHelpers (host);
     EXPECT_EQ (host.added, (std::vector<Element*> { &composite, &last, &first }));
 
@@ -206,36 +201,18 @@ TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndACompositeIt
     host.clearHelpers();
     multiply.addHelpers (host);
     EXPECT_EQ (host.added, (std::vector<Element*> { &multiply }));
-}
 
-//==============================================================================
-/** Records the masks a visitor's geometry-mask visit is given, in order. */
-class MaskRecordingVisitor : public DefaultElementVisitor
-{
-public:
-    void visitGeometryMask (Element& element) override      { visited.push_back (&element); }
-    std::vector<Element*> visited;
-};
-
-TEST_F (PalvoSDKGeometryMaskTest, ACompositeIsVisitedBeforeItsActiveMasksInOrder)
-{
-    auto& composite = make<CompositeGeometryMask> ("CompositeGeometryMask");
-    auto& first = make ("FullGeometryMask");
-    auto& off = make ("FullGeometryMask");
-    auto& last = make ("TestValueGeometryMask");
-    off.activation.setValue (zek::ActivationState::inactive);
-    composite.masks.set ({ &last, &off, &first });
-
+    // Visitors meet the masks in the same order.
     MaskRecordingVisitor visitor;
     composite.visitMasks (visitor);
     EXPECT_EQ (visitor.visited, (std::vector<Element*> { &composite, &last, &first }));
-
     visitor.visited.clear();
     first.visitMasks (visitor);
     EXPECT_EQ (visitor.visited, (std::vector<Element*> { &first }));
     EXPECT_EQ (first.getDisplayColour(), juce::Colour (241, 195, 85));
 }
 
+//==============================================================================
 /** An effective mask over a list of masks the test fills. */
 class PalvoSDKEffectiveGeometryMaskTest : public PalvoSDKGeometryMaskTest
 {
@@ -246,18 +223,7 @@ protected:
         PalvoSDKGeometryMaskTest::TearDown();
     }
 
-    /** A new mask of that class appended to the list (which owns it). */
-    GeometryMask& append (const char* name, bool active = true)
-    {
-        auto made = test::makeTestObject<GeometryMask> (name);
-
-        if (made == nullptr)
-            throw std::runtime_error ("no such mask");
-
-        made->activation.setValue (active ? zek::ActivationState::active : zek::ActivationState::inactive);
-        list.append (made.get(), false);
-        return *made.release();
-    }
+    GeometryMask& append (const char* name, bool active = true)     { return test::appendTestElement<GeometryMask> (list, name, active); }
 
     std::vector<zek::Object*> members()     { return effective.getCompositeMask().masks.getObjects(); }
 

@@ -4,7 +4,6 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
-#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
@@ -64,19 +63,6 @@ public:
                           ZEK_VARIABLE (ChainTestMaskedShaderModifier, full, "OwnedPointer(FullGeometryMask)", false) } }) {}
 };
 
-/** Records the elements handed to it, in order. */
-class ChainTestHelpersHost : public HelpersHost
-{
-public:
-    void addHelper (Element& element) override                  { added.push_back (&element); }
-    void addHelpersOf (HelpersHost*) override                   {}
-    void clearHelpers() override                                { added.clear(); }
-    const HelpersVector& getHelpers() const override            { return helpers; }
-
-    std::vector<Element*> added;
-    HelpersVector helpers;
-};
-
 class PalvoSDKGeometryModifierChainTest : public test::SdkObjectModelTest
 {
 protected:
@@ -95,17 +81,9 @@ protected:
         classes.reset();
     }
 
-    /** A new modifier of that class appended to the list (which owns it). */
     ChainTestModifier& append (const char* className = "ChainTestModifier", bool active = true)
     {
-        auto made = test::makeTestObject<ChainTestModifier> (className);
-
-        if (made == nullptr)
-            throw std::runtime_error ("no such modifier");
-
-        made->activation.setValue (active ? zek::ActivationState::active : zek::ActivationState::inactive);
-        list.append (made.get(), false);
-        return *made.release();
+        return test::appendTestElement<ChainTestModifier> (list, className, active);
     }
 
     std::unique_ptr<enginetest::ScopedTestClasses> classes;
@@ -175,7 +153,7 @@ TEST_F (PalvoSDKGeometryModifierChainTest, AModifierHandsOnItselfThenItsActiveMa
     modifier.masks.append (off, false);
     modifier.masks.append (on, false);
 
-    ChainTestHelpersHost host;
+    test::RecordingHelpersHost host;
     modifier.collectHelpers (host);
     EXPECT_EQ (host.added, (std::vector<Element*> { &modifier, on }));
 
