@@ -62,6 +62,14 @@ void GeometryRequirement::readProperties()
     }
 }
 
+bool GeometryRequirement::check (Geometry& geometry, zek::Class* ownerClass)
+{
+    if (cls == nullptr)
+        initialize (ownerClass);
+
+    return check (geometry);
+}
+
 bool GeometryRequirement::check (Geometry& geometry)
 {
     juce::StringArray missing;

@@ -45,6 +45,9 @@ public:
         "A, B nor C"), or, when samplable alone is missing, "Random emission is not implemented in
         geometries of type <class>" naming the decorated geometry of a decorator. */
     bool check (Geometry& geometry);
+    /** check (geometry), reading ownerClass first when no class was read yet: an element made by
+        its C++ type rather than by its class never had its class set, and reads it on first use. */
+    bool check (Geometry& geometry, zek::Class* ownerClass);
 
     /** True when the last check passed; otherwise sets status to an error with the message and
         returns false. */

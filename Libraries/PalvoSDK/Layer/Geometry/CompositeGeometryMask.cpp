@@ -23,17 +23,6 @@ CompositeGeometryMask::CompositeGeometryMask()
 
 CompositeGeometryMask::~CompositeGeometryMask() = default;
 
-void CompositeGeometryMask::selectActiveMasks (const zek::OwnedVector<GeometryMask>& list)
-{
-    std::vector<zek::Object*> active;
-
-    for (int i = 0; i < list.getNumElements(); ++i)
-        if (auto* mask = list.getTypedElement (i); isActiveMask (mask))
-            active.push_back (mask);
-
-    masks.set (active);
-}
-
 void CompositeGeometryMask::addHelpers (HelpersHost& host)
 {
     GeometryMask::addHelpers (host);
@@ -43,10 +32,19 @@ void CompositeGeometryMask::addHelpers (HelpersHost& host)
             mask->addHelpers (host);
 }
 
-bool CompositeGeometryMask::checkGeometryRequirement (Geometry& geometry)
+void CompositeGeometryMask::visitMasks (ElementVisitor& visitor)
+{
+    GeometryMask::visitMasks (visitor);
+
+    for (auto* object : masks.getObjects())
+        if (auto* mask = dynamic_cast<GeometryMask*> (object); isActiveMask (mask))
+            mask->visitMasks (visitor);
+}
+
+bool CompositeGeometryMask::isSatisfiedBy (Geometry& geometry)
 {
     for (auto* object : masks.getObjects())
-        if (auto* mask = dynamic_cast<GeometryMask*> (object); isActiveMask (mask) && ! mask->checkGeometryRequirement (geometry))
+        if (auto* mask = dynamic_cast<GeometryMask*> (object); isActiveMask (mask) && ! mask->isSatisfiedBy (geometry))
             return false;
 
     return true;
@@ -56,7 +54,7 @@ PALVO_DEFINE_STATIC_CLASS (CompositeGeometryMask)
 
 CompositeGeometryMaskClass::CompositeGeometryMaskClass()
     : ShaderClassOf (PALVO_SHADER_SOURCE (CompositeGeometryMask),
-                     { "GeometryMask", false, { { "creatableInteractively", "false" } },
+                     { "GeometryMask", false, { { "creatableInteractively", "true" } },
                        { ZEK_VARIABLE (CompositeGeometryMask, masks, "Selection(GeometryMask)", false) } })
 {
 }

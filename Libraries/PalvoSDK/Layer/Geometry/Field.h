@@ -5,9 +5,12 @@
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
 
 namespace palvo
 {
+
+class HelpersHost;
 
 //==============================================================================
 /**
@@ -26,8 +29,21 @@ public:
     zek::Percentage intensity;
     zek::OwnedVector<GeometryMask> masks;
 
+    /** Called before the field is gathered; nothing here. */
+    virtual void prepare();
+    /** Adds the field to host's helpers, then the helpers of each of its active masks. */
+    virtual void collectHelpers (HelpersHost& host);
+
+    /** Opaque (127, 255, 253). */
+    juce::Colour getDisplayColour() const override;
+
     static zek::Class* getStaticClass() noexcept;
 };
+
+/** Appends to selection, once each and with notification, the active fields that act on element:
+    those of its variable `fields` (an owned vector of fields, as a 3D group has), then those of each
+    element above it in turn, nearest first; each is prepared as it is gathered. */
+void collectFields (Element& element, zek::ObjectSelection& selection);
 
 /** The meta-class "Field": abstract, base "AnnotatedElement", documentExtension "3df", the interface
     snippet, mainValue "intensity" (declared in this order); intensity (Percentage, "1.0", often

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -19,11 +20,12 @@ Geometry* GeometryGenerator::getModifiedGeometry()
 {
     auto* geometry = getGeneratedGeometry();
 
-    for (int i = 0; i < modifiers.getNumElements() && geometry != nullptr; ++i)
-        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
-            geometry = modifier->modifyGeometry (*geometry);
+    if (modifiers.getNumElements() == 0)
+        return geometry;
 
-    return geometry;
+    // Asked without a renderer: the modifiers run with one that draws nothing.
+    DummyGraphicsRenderer renderer;
+    return applyGeometryModifiers (modifiers, renderer, geometry);
 }
 
 Geometry* GeometryGenerator::getGeometry()

@@ -26,11 +26,7 @@ void GeometryLayerUser::render (GraphicsRenderer& graphicsRenderer, LayerInterpr
         return;
 
     const ElementGpuTimerScope profiling (*this);
-    auto* modified = &geometry;
-
-    for (int i = 0; i < modifiers.getNumElements() && modified != nullptr; ++i)
-        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
-            modified = modifier->modifyGeometry (*modified);
+    auto* modified = applyGeometryModifiers (modifiers, graphicsRenderer, geometry);
 
     if (modified == nullptr)
         return;

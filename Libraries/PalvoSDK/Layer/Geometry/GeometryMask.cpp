@@ -1,7 +1,9 @@
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 
+#include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Link.h"
 
 #include "GeometryMask.pglsl.h"
 
@@ -21,14 +23,14 @@ void GeometryMask::addHelpers (HelpersHost& host)
     host.addHelper (*this);
 }
 
-bool GeometryMask::checkGeometryRequirement (Geometry& geometry)
+void GeometryMask::visitMasks (ElementVisitor& visitor)
 {
-    // A mask made by its C++ type rather than by its class never had its class set: its class is
-    // the one found by name, read on first use.
-    if (requirement.getClass() == nullptr)
-        requirement.initialize (getClass());
+    acceptElement (*this, visitor);
+}
 
-    return requirement.check (geometry);
+bool GeometryMask::isSatisfiedBy (Geometry& geometry)
+{
+    return requirement.check (geometry, getClass());
 }
 
 void GeometryMask::setClass (zek::Class* newClass)
@@ -39,15 +41,22 @@ void GeometryMask::setClass (zek::Class* newClass)
 
 bool GeometryMask::checkStatus (zek::SuccessStatus& status)
 {
-    if (! AnnotatedElement::checkStatus (status))
+    if (! requirement.checkStatus (status))
         return false;
 
-    return requirement.checkStatus (status);
+    return AnnotatedElement::checkStatus (status);
 }
 
 juce::Colour GeometryMask::getDisplayColour() const
 {
-    return juce::Colour (120, 140, 255);
+    return juce::Colour (241, 195, 85);
+}
+
+void addHelpersOfActiveMasks (const zek::OwnedVector<GeometryMask>& list, HelpersHost& host)
+{
+    for (int i = 0; i < list.getNumElements(); ++i)
+        if (auto* mask = list.getTypedElement (i); mask != nullptr && isActiveElement (*mask))
+            mask->addHelpers (host);
 }
 
 //==============================================================================

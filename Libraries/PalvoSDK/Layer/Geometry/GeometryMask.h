@@ -6,10 +6,12 @@
 #include "PalvoSDK/Layer/Texture/TextureMaskBlendingMode.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Percentage.h"
+#include "Zek/Container/ObjectOwnedVector.h"
 
 namespace palvo
 {
 
+class ElementVisitor;
 class Geometry;
 class HelpersHost;
 
@@ -23,8 +25,8 @@ class HelpersHost;
     masks. Abstract.
 
     The vertex data a kind reads are its class's attribute "geometryRequirement", read into the
-    mask's requirement when its class is set: checkGeometryRequirement tells whether a geometry
-    offers them, and the status reports the last failure. Rendering thread, but for editing.
+    mask's requirement when its class is set: isSatisfiedBy tells whether a geometry offers them,
+    and the status reports the last failure. Rendering thread, but for editing.
 */
 class GeometryMask : public AnnotatedElement
 {
@@ -39,9 +41,11 @@ public:
     //==============================================================================
     /** Hands the mask to host's helpers. */
     virtual void addHelpers (HelpersHost& host);
+    /** Lets visitor visit the mask (its geometry-mask visit); a mask made of others adds theirs. */
+    virtual void visitMasks (ElementVisitor& visitor);
     /** Whether geometry offers every property the mask's class requires; a failure keeps the message
         that names the missing ones (getGeometryRequirement().getMessage()). */
-    virtual bool checkGeometryRequirement (Geometry& geometry);
+    virtual bool isSatisfiedBy (Geometry& geometry);
 
     /** What the mask's class requires of a geometry, and the message of the last check. */
     const GeometryRequirement& getGeometryRequirement() const noexcept     { return requirement; }
@@ -49,9 +53,9 @@ public:
     //==============================================================================
     /** Reads the requirement of the class the object keeps (a more derived one stays). */
     void setClass (zek::Class* newClass) override;
-    /** The element's checks, then the failure of the last requirement check, if any. */
+    /** The failure of the last requirement check, if any, then the element's checks. */
     bool checkStatus (zek::SuccessStatus& status) override;
-    /** Opaque (120, 140, 255), as 2D masks. */
+    /** Opaque (241, 195, 85), as the other elements of 3D layers. */
     juce::Colour getDisplayColour() const override;
 
     static zek::Class* getStaticClass() noexcept;
@@ -66,5 +70,8 @@ private:
     (Percentage, "1.0", often animated), inverse (Boolean). */
 class GeometryMaskClass : public ShaderClassOf<GeometryMask, GeometryMaskClass>
 { public: GeometryMaskClass(); };
+
+/** addHelpers (host) of every mask of list whose activation is active, in order. */
+void addHelpersOfActiveMasks (const zek::OwnedVector<GeometryMask>& list, HelpersHost& host);
 
 } // namespace palvo

@@ -19,7 +19,7 @@ PALVO_DEFINE_STATIC_CLASS (MultiplyGeometryMask)
 
 MultiplyGeometryMaskClass::MultiplyGeometryMaskClass()
     : ShaderClassOf (PALVO_SHADER_SOURCE (MultiplyGeometryMask),
-                     { "GeometryMask", false, { { "creatableInteractively", "false" } },
+                     { "GeometryMask", false, { { "creatableInteractively", "true" } },
                        { ZEK_VARIABLE (MultiplyGeometryMask, first, "WeakPointer(GeometryMask)", false),
                          ZEK_VARIABLE (MultiplyGeometryMask, second, "WeakPointer(GeometryMask)", false) } })
 {

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -19,7 +20,12 @@ SurfaceComponentShader* SurfaceComponent::prepareShader()
     auto* shader = getShader();
 
     if (shader != nullptr)
-        pointIfDifferent (shader->mask, &appliedMask.update (masks, level.getValue()));
+    {
+        // Asked without the geometry drawn: composed over a geometry that offers nothing, so a mask
+        // that needs something of the geometry is left out.
+        DummyGeometry anyGeometry;
+        pointIfDifferent (shader->mask, &effectiveMask.compose (masks, anyGeometry, level.getValue()));
+    }
 
     return shader;
 }

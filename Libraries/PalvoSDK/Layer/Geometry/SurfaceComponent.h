@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/DescribedGeneratedClass.h"
-#include "PalvoSDK/Layer/Geometry/AppliedGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/EffectiveGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceComponentShader.h"
 #include "PalvoSDK/Layer/ShaderHost.h"
 #include "Zek/Atomic/Percentage.h"
@@ -34,7 +34,7 @@ public:
     virtual SurfaceComponentShader* prepareShader();
 
     /** The mask the last prepareShader bound (the full mask before any). */
-    GeometryMask& getAppliedMask() noexcept     { return appliedMask.getAppliedMask(); }
+    GeometryMask& getAppliedMask() noexcept     { return effectiveMask.getEffectiveMask(); }
 
     /** `level`. */
     zek::Object* getIntensityVariable() const override;
@@ -42,7 +42,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    AppliedGeometryMask appliedMask;
+    EffectiveGeometryMask effectiveMask;
 };
 
 /** The meta-class "SurfaceComponent": abstract, base "AnnotatedElement", main value "level"; level

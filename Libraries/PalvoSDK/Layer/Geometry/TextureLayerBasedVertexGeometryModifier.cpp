@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -42,18 +43,30 @@ VertexModifier* TextureLayerBasedVertexGeometryModifier::getVertexModifier (Geom
         return nullptr;
 
     // Both masks are checked, so that each keeps the message of what the geometry lacks.
-    const auto horizontalSuits = horizontalMask->checkGeometryRequirement (geometry);
-    const auto verticalSuits = verticalMask->checkGeometryRequirement (geometry);
+    const auto horizontalSuits = horizontalMask->isSatisfiedBy (geometry);
+    const auto verticalSuits = verticalMask->isSatisfiedBy (geometry);
 
     if (! (horizontalSuits && verticalSuits))
         return nullptr;
 
     auto* texture = generateTexture (*generator);
 
-    if (shader->horizontal.get() != horizontalMask)     shader->horizontal.set (horizontalMask, false);
-    if (shader->vertical.get() != verticalMask)         shader->vertical.set (verticalMask, false);
-    if (shader->texture.get() != texture)               shader->texture.set (texture, false);
+    if (texture == nullptr)
+        return nullptr;
+
+    pointIfDifferent (shader->horizontal, horizontalMask);
+    pointIfDifferent (shader->vertical, verticalMask);
+    pointIfDifferent (shader->texture, texture);
     return shader;
+}
+
+void TextureLayerBasedVertexGeometryModifier::collectHelpers (HelpersHost& host)
+{
+    VertexGeometryModifier::collectHelpers (host);
+
+    for (auto* mask : { horizontal.get(), vertical.get() })
+        if (mask != nullptr)
+            host.addHelper (*mask);
 }
 
 PALVO_DEFINE_STATIC_CLASS (TextureLayerBasedVertexGeometryModifier)

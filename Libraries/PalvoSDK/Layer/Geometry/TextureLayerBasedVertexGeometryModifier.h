@@ -32,10 +32,13 @@ public:
     zek::OwnedPointer<GeometryMask> vertical;
     zek::OwnedPointer<TextureGenerator> map;
 
-    /** Null while the status is not sound or when both masks do not suit geometry; otherwise the
-        hosted shader, its `horizontal`, `vertical` and `texture` pointed at the two masks and at
-        the texture `map` generates. */
+    /** Null without `map`, `horizontal` or `vertical`, when either mask does not suit geometry (both
+        are asked) or when `map` gives no texture; otherwise the hosted shader, its `horizontal`,
+        `vertical` and `texture` pointed at the two masks and at the texture `map` generates. */
     VertexModifier* getVertexModifier (Geometry& geometry) override;
+
+    /** The modifier's helpers, then the two coordinate masks when they are set. */
+    void collectHelpers (HelpersHost& host) override;
 
     /** The missing generator or mask, then the element's checks. */
     bool checkStatus (zek::SuccessStatus& status) override;

@@ -7,27 +7,21 @@ namespace palvo
 
 VertexGeometryModifier::VertexGeometryModifier()
 {
-    maskedModifier.mask.set (&appliedMask.getFullMask(), false);
+    maskedModifier.normalsSmoothing.setValue (0.5);
+    maskedModifier.mask.set (&effectiveMask.getEffectiveMask(), false);
 }
 
 VertexGeometryModifier::~VertexGeometryModifier() = default;
 
-GeometryMask& VertexGeometryModifier::getAppliedMask() noexcept
-{
-    auto* applied = maskedModifier.mask.get();
-    return applied != nullptr ? *applied : appliedMask.getFullMask();
-}
-
-Geometry* VertexGeometryModifier::modifyGeometry (Geometry& input)
+Geometry* VertexGeometryModifier::apply (GraphicsRenderer&, Geometry& input)
 {
     auto* vertexModifier = getVertexModifier (input);
 
     if (vertexModifier == nullptr)
-        return &input;
+        return nullptr;
 
-    pointIfDifferent (maskedModifier.mask, &appliedMask.update (masks, intensity.getValue()));
-    setIfDifferent (maskedModifier.normalsSmoothing, 0.5);
     pointIfDifferent (maskedModifier.modifier, vertexModifier);
+    pointIfDifferent (maskedModifier.mask, &effectiveMask.compose (masks, input, intensity.getValue()));
     pointIfDifferent (modifiedGeometry.geometry, &input);
     pointIfDifferent (modifiedGeometry.modifier, static_cast<VertexModifier*> (&maskedModifier));
     return &modifiedGeometry;

@@ -2,7 +2,6 @@
 
 #include "PalvoSDK/Graphics/Geometry/VertexModifiedGeometry.h"
 #include "PalvoSDK/Layer/Geometry/ApplyTextureMaskVertexModifier.h"
-#include "PalvoSDK/Layer/Geometry/AppliedGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 
 namespace palvo
@@ -12,9 +11,10 @@ namespace palvo
 /**
     A geometry modifier that moves the vertices of a geometry with a vertex modifier: the modified
     geometry is the input drawn through an ApplyTextureMaskVertexModifier (normals smoothing 0.5)
-    that runs the vertex modifier scaled by the composite of the active masks, at the modifier's
-    intensity as the composite's opacity. Without an active mask a full mask at that opacity stands
-    for them: the modifier then acts everywhere at its intensity. Abstract. Rendering thread.
+    that runs the vertex modifier scaled by the effective mask, the masks suited to the input
+    composed at the modifier's intensity (a full mask when none is left: the modifier then acts
+    everywhere at its intensity). The modified geometry and the apply-mask modifier are members,
+    re-targeted by every apply, which allocates nothing. Abstract. Rendering thread.
 */
 class VertexGeometryModifier : public GeometryModifier
 {
@@ -22,23 +22,19 @@ public:
     VertexGeometryModifier();
     ~VertexGeometryModifier() override;
 
-    /** The vertex modifier that is to move the vertices of geometry; null when there is none (the
-        geometry then goes unchanged). */
+    /** The vertex modifier that is to move the vertices of geometry; null when there is none. */
     virtual VertexModifier* getVertexModifier (Geometry& geometry) = 0;
 
-    /** input through the masked vertex modifier; input itself without a vertex modifier. */
-    Geometry* modifyGeometry (Geometry& input) override;
+    /** input through the masked vertex modifier (the member modified geometry, valid until the next
+        apply); null without a vertex modifier. */
+    Geometry* apply (GraphicsRenderer& renderer, Geometry& input) override;
 
     /** What the modified geometry draws through, and the mask that scales it. */
     ApplyTextureMaskVertexModifier& getMaskedModifier() noexcept    { return maskedModifier; }
-    /** The composite of the masks, or the full mask when none is active (as the last
-        modifyGeometry left them). */
-    GeometryMask& getAppliedMask() noexcept;
 
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    AppliedGeometryMask appliedMask;
     ApplyTextureMaskVertexModifier maskedModifier;
     VertexModifiedGeometry modifiedGeometry;
 };

@@ -51,7 +51,7 @@ class GeometryLayerTestGeneratorClass : public zek::CppClassOf<GeometryLayerTest
 class GeometryLayerTestVoidModifier : public GeometryModifier
 {
 public:
-    Geometry* modifyGeometry (Geometry&) override   { return nullptr; }
+    Geometry* apply (GraphicsRenderer&, Geometry&) override     { return nullptr; }
 };
 
 class GeometryLayerTestVoidModifierClass : public zek::CppClassOf<GeometryLayerTestVoidModifier, GeometryLayerTestVoidModifierClass>

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Graphics/Renderer/GraphicsRendererGlobals.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/EffectiveGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMaskBasedFragmentModifier.h"
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
@@ -452,6 +453,52 @@ TEST_F (PalvoSDKGeometryMaskGpuTest, AMultiplyMaskIsTheProductOfItsMasksWithTheP
     probe->epsilon.setValue (0.5);
     // first: (0, 0, 0.5) (age 0, group 0); second: (1 clamped, 0, 0): z = 0 * 0 + 1 * 0.5.
     EXPECT_EQ (draw3 (multiply, 2), glm::vec3 (0.0f, 0.0f, 0.5f));
+}
+
+TEST_F (PalvoSDKGeometryMaskGpuTest, TheEffectiveMaskIsTheCompositeOfItsMasksAtTheOpacityTimesAnExtraMask)
+{
+    EffectiveGeometryMask effective;
+    zek::OwnedVector<GeometryMask> list;
+    test::MaskTestGeometry bare;
+
+    // No mask: the full mask, scaled by the composite's opacity (clamped).
+    EXPECT_EQ (draw3 (effective.compose (list, bare, 0.6)), glm::vec3 (0.6f, 0.0f, 0.0f));
+    EXPECT_EQ (draw3 (effective.compose (list, bare, 1.5)), glm::vec3 (1.0f, 0.0f, 0.0f));
+
+    // The list's masks over zero, each by its own mode, then the opacity.
+    auto* quarter = test::makeTestObject<test::TestValueGeometryMask> ("TestValueGeometryMask").release();
+    quarter->setOwnValue (0.25, 2.0, -1.0);
+    list.append (quarter, false);
+    EXPECT_EQ (draw3 (effective.compose (list, bare, 0.5)), glm::vec3 (0.125f, 1.0f, -0.5f));
+
+    // Times an extra mask: the product, with the product rule.
+    auto& extra = makeValueMask (0.5, 1.0, 0.0);
+    EXPECT_EQ (draw3 (effective.compose (list, bare, 1.0, &extra)), glm::vec3 (0.125f, 0.25f * 1.0f + 0.5f * 2.0f, 0.5f * -1.0f));
+
+    list.clear (false);
+}
+
+TEST_F (PalvoSDKGeometryMaskGpuTest, InversionModesAndOpacityOfAMaskOverATarget)
+{
+    // A mask of value 0.25 (derivatives 2 and -1), inverted: 0.75 with negated derivatives.
+    auto& mask = makeValueMask (0.25, 2.0, -1.0);
+    mask.inverse.setValue (true);
+    EXPECT_EQ (draw3 (mask), glm::vec3 (0.75f, -2.0f, 1.0f));
+
+    const struct { int mode; double opacity; glm::vec3 target; glm::vec3 expected; const char* what; } cases[] =
+    {
+        { TextureMaskBlendingMode::multiply, 0.5, glm::vec3 (1.0f), { 0.875f, -0.5f, 1.0f }, "multiply at 0.5 on 1" },
+        { TextureMaskBlendingMode::replace, 0.0, { 0.3f, 0.6f, -0.2f }, { 0.3f, 0.6f, -0.2f }, "replace at 0 keeps the target" },
+        { TextureMaskBlendingMode::add, 1.0, { 0.5f, 0.0f, 0.0f }, { 1.25f, -2.0f, 1.0f }, "add may exceed 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        mask.blendingMode.setValue (c.mode);
+        mask.opacity.setValue (c.opacity);
+        EXPECT_EQ (compositeOver (mask, c.target), c.expected);
+    }
 }
 
 TEST_F (PalvoSDKGeometryMaskGpuTest, AMaskBasedFragmentModifierWeighsByItsMasksAtTheFragmentWithATinyStep)

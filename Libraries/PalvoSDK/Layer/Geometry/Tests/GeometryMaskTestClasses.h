@@ -5,6 +5,7 @@
 // carries the properties it is given (and, through ShaderProbePixel.h, the draw of a probe).
 
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Layer/Geometry/GeometryMask.h"
 #include "PalvoSDK/Tests/PglslTestClassOf.h"
 #include "PalvoSDK/Tests/ShaderProbePixel.h"
@@ -13,6 +14,8 @@
 #include "Zek/Core/Library.h"
 
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 namespace palvo::test
 {
@@ -132,6 +135,34 @@ inline std::vector<zek::LibraryRegistration> testGeometryMaskRegistrations()
              zek::registerClass<TestTexturedGeometryMaskClass> ("TestTexturedGeometryMask"),
              zek::registerClass<TestProbeVertexClass> ("TestProbeVertex") };
 }
+
+/** A new element of the class registered as className, active or not, appended to list (which then
+    owns it); throws when the class is unknown. */
+template <class ElementType>
+ElementType& appendTestElement (zek::ObjectOwnedVector& list, const char* className, bool active = true)
+{
+    auto made = makeTestObject<ElementType> (className);
+
+    if (made == nullptr)
+        throw std::runtime_error ("no such class");
+
+    made->activation.setValue (active ? zek::ActivationState::active : zek::ActivationState::inactive);
+    list.append (made.get(), false);
+    return *made.release();
+}
+
+/** Records the elements handed to its helpers, in order. */
+class RecordingHelpersHost : public HelpersHost
+{
+public:
+    void addHelper (Element& element) override                  { added.push_back (&element); }
+    void addHelpersOf (HelpersHost*) override                   {}
+    void clearHelpers() override                                { added.clear(); }
+    const HelpersVector& getHelpers() const override            { return helpers; }
+
+    std::vector<Element*> added;
+    HelpersVector helpers;
+};
 
 /** A geometry that carries the given properties and draws nothing. */
 class MaskTestGeometry : public Geometry

@@ -1,10 +1,12 @@
 // Geometry masks as classes: their declarations and presets, what a mask's class requires of a
 // geometry and how a composite asks its masks, and the helpers masks hand on.
 
+#include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Layer/Geometry/CompositeGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/EffectiveGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/FullGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/MultiplyGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/Tests/GeometryMaskTestClasses.h"
@@ -16,19 +18,6 @@ namespace palvo
 {
 namespace
 {
-
-/** Records the elements handed to it, in order. */
-class MaskTestHelpersHost : public HelpersHost
-{
-public:
-    void addHelper (Element& element) override                  { added.push_back (&element); }
-    void addHelpersOf (HelpersHost*) override                   {}
-    void clearHelpers() override                                { added.clear(); }
-    const HelpersVector& getHelpers() const override            { return helpers; }
-
-    std::vector<Element*> added;
-    HelpersVector helpers;
-};
 
 class PalvoSDKGeometryMaskTest : public test::SdkObjectModelTest
 {
@@ -73,8 +62,8 @@ TEST_F (PalvoSDKGeometryMaskTest, TheMaskClassesCarryTheirNamesSnippetsAndThePre
     const struct { const char* name; const char* friendlyName; bool interactive; } concrete[] =
     {
         { "FullGeometryMask", "Full", true },
-        { "MultiplyGeometryMask", "Multiply", false },
-        { "CompositeGeometryMask", "Composite", false },
+        { "MultiplyGeometryMask", "Multiply", true },
+        { "CompositeGeometryMask", "Composite", true },
         { "GeometryMask", "3D Mask", true },
     };
 
@@ -125,7 +114,7 @@ TEST_F (PalvoSDKGeometryMaskTest, AMasksClassSaysWhatItRequiresOfAGeometryAndIts
         SCOPED_TRACE (name);
         auto& mask = make (name);
         EXPECT_TRUE (mask.getGeometryRequirement().getProperties().empty());
-        EXPECT_TRUE (mask.checkGeometryRequirement (bare));
+        EXPECT_TRUE (mask.isSatisfiedBy (bare));
     }
 
     auto& needy = make ("TestTexturedGeometryMask");
@@ -142,7 +131,7 @@ TEST_F (PalvoSDKGeometryMaskTest, AMasksClassSaysWhatItRequiresOfAGeometryAndIts
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.message);
-        EXPECT_EQ (needy.checkGeometryRequirement (*c.geometry), c.passes);
+        EXPECT_EQ (needy.isSatisfiedBy (*c.geometry), c.passes);
         EXPECT_EQ (needy.getGeometryRequirement().getMessage(), c.message);
 
         zek::SuccessStatus status;
@@ -153,14 +142,14 @@ TEST_F (PalvoSDKGeometryMaskTest, AMasksClassSaysWhatItRequiresOfAGeometryAndIts
 
     // A mask made by its C++ type reads its class's requirement when it is first asked.
     test::TestValueGeometryMask typed;
-    EXPECT_TRUE (typed.checkGeometryRequirement (bare));
+    EXPECT_TRUE (typed.isSatisfiedBy (bare));
 }
 
 TEST_F (PalvoSDKGeometryMaskTest, ACompositeAsksItsActiveMasksOnlyAndFailsAsSoonAsOneFails)
 {
     test::MaskTestGeometry bare;
     auto& composite = make<CompositeGeometryMask> ("CompositeGeometryMask");
-    EXPECT_TRUE (composite.checkGeometryRequirement (bare)) << "no mask selected";
+    EXPECT_TRUE (composite.isSatisfiedBy (bare)) << "no mask selected";
 
     auto& easy = make ("TestValueGeometryMask");
     auto& needy = make ("TestTexturedGeometryMask");
@@ -169,12 +158,12 @@ TEST_F (PalvoSDKGeometryMaskTest, ACompositeAsksItsActiveMasksOnlyAndFailsAsSoon
 
     needy.activation.setValue (zek::ActivationState::inactive);
     later.activation.setValue (zek::ActivationState::inactive);
-    EXPECT_TRUE (composite.checkGeometryRequirement (bare));
+    EXPECT_TRUE (composite.isSatisfiedBy (bare));
     EXPECT_TRUE (needy.getGeometryRequirement().getMessage().isEmpty()) << "an inactive mask is not asked";
 
     needy.activation.setValue (zek::ActivationState::active);
     later.activation.setValue (zek::ActivationState::active);
-    EXPECT_FALSE (composite.checkGeometryRequirement (bare));
+    EXPECT_FALSE (composite.isSatisfiedBy (bare));
     EXPECT_EQ (needy.getGeometryRequirement().getMessage(), "No Triangles nor Tex Coords information in geometry");
     EXPECT_TRUE (later.getGeometryRequirement().getMessage().isEmpty()) << "the check stops at the first failure";
 
@@ -182,10 +171,18 @@ TEST_F (PalvoSDKGeometryMaskTest, ACompositeAsksItsActiveMasksOnlyAndFailsAsSoon
     auto& multiply = make<MultiplyGeometryMask> ("MultiplyGeometryMask");
     multiply.first.set (&needy, false);
     multiply.second.set (&later, false);
-    EXPECT_TRUE (multiply.checkGeometryRequirement (bare));
+    EXPECT_TRUE (multiply.isSatisfiedBy (bare));
 }
 
-TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndACompositeItsActiveMasksInOrder)
+/** Records the masks a visitor's geometry-mask visit is given, in order. */
+class MaskRecordingVisitor : public DefaultElementVisitor
+{
+public:
+    void visitGeometryMask (Element& element) override      { visited.push_back (&element); }
+    std::vector<Element*> visited;
+};
+
+TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndVisitorsAndACompositeItsActiveMasksInOrder)
 {
     auto& composite = make<CompositeGeometryMask> ("CompositeGeometryMask");
     auto& first = make ("FullGeometryMask");
@@ -194,7 +191,7 @@ TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndACompositeIt
     off.activation.setValue (zek::ActivationState::inactive);
     composite.masks.set ({ &last, &off, &first });
 
-    MaskTestHelpersHost host;
+    test::RecordingHelpersHost host;
     composite.addHelpers (host);
     EXPECT_EQ (host.added, (std::vector<Element*> { &composite, &last, &first }));
 
@@ -205,20 +202,100 @@ TEST_F (PalvoSDKGeometryMaskTest, MasksHandThemselvesToTheHelpersAndACompositeIt
     multiply.addHelpers (host);
     EXPECT_EQ (host.added, (std::vector<Element*> { &multiply }));
 
-    // A composite over a list of masks selects the active ones, in order, and owns none of them.
+    // Visitors meet the masks in the same order.
+    MaskRecordingVisitor visitor;
+    composite.visitMasks (visitor);
+    EXPECT_EQ (visitor.visited, (std::vector<Element*> { &composite, &last, &first }));
+    visitor.visited.clear();
+    first.visitMasks (visitor);
+    EXPECT_EQ (visitor.visited, (std::vector<Element*> { &first }));
+    EXPECT_EQ (first.getDisplayColour(), juce::Colour (241, 195, 85));
+}
+
+//==============================================================================
+/** An effective mask over a list of masks the test fills. */
+class PalvoSDKEffectiveGeometryMaskTest : public PalvoSDKGeometryMaskTest
+{
+protected:
+    void TearDown() override
+    {
+        list.clear (false);
+        PalvoSDKGeometryMaskTest::TearDown();
+    }
+
+    GeometryMask& append (const char* name, bool active = true)     { return test::appendTestElement<GeometryMask> (list, name, active); }
+
+    std::vector<zek::Object*> members()     { return effective.getCompositeMask().masks.getObjects(); }
+
     zek::OwnedVector<GeometryMask> list;
-    auto* a = new FullGeometryMask();
-    auto* b = new FullGeometryMask();
-    auto* c = new FullGeometryMask();
-    b->activation.setValue (zek::ActivationState::inactive);
+    EffectiveGeometryMask effective;
+    test::MaskTestGeometry bare;
+};
 
-    for (auto* mask : { a, b, c })
-        list.append (mask, false);
+TEST_F (PalvoSDKEffectiveGeometryMaskTest, WithoutAnActiveMaskTheCompositeHoldsTheFullMaskAtOpacityOne)
+{
+    auto* full = &effective.getFullMask();
+    auto* composite = &effective.getCompositeMask();
 
-    composite.selectActiveMasks (list);
-    EXPECT_EQ (composite.masks.getObjects(), (std::vector<zek::Object*> { a, c }));
+    full->opacity.setValue (0.2);
+    EXPECT_EQ (&effective.compose (list, bare, 0.6), composite) << "no mask";
+    EXPECT_EQ (members(), (std::vector<zek::Object*> { full }));
+    EXPECT_EQ (full->opacity.getValue(), 1.0);
+    EXPECT_EQ (composite->opacity.getValue(), 0.6);
+
+    append ("TestValueGeometryMask", false);
+    EXPECT_EQ (&effective.compose (list, bare, 1.0), composite) << "one inactive mask";
+    EXPECT_EQ (members(), (std::vector<zek::Object*> { full }));
+
+    // The opacity is clamped to 0..1.
+    for (const auto& [given, stored] : { std::pair { 1.5, 1.0 }, std::pair { -0.5, 0.0 }, std::pair { 0.25, 0.25 } })
+    {
+        effective.compose (list, bare, given);
+        EXPECT_EQ (composite->opacity.getValue(), stored) << given;
+    }
+}
+
+TEST_F (PalvoSDKEffectiveGeometryMaskTest, TheCompositeTakesTheActiveMasksTheGeometrySatisfiesInOrder)
+{
+    auto& a = append ("TestValueGeometryMask");
+    append ("TestValueGeometryMask", false);
+    auto& needy = append ("TestTexturedGeometryMask");
+    auto& c = append ("FullGeometryMask");
+
+    effective.compose (list, bare, 1.0);
+    EXPECT_EQ (members(), (std::vector<zek::Object*> { &a, &c })) << "the inactive and the unsatisfied masks are left out";
+
+    // The unsatisfied mask says why in its status, until a geometry satisfies it.
+    zek::SuccessStatus status;
+    EXPECT_FALSE (needy.checkStatus (status));
+    EXPECT_EQ (status.getMessage(), "No Triangles nor Tex Coords information in geometry");
+
+    test::MaskTestGeometry textured ({ GeometryProperty::triangles, GeometryProperty::texCoords });
+    effective.compose (list, textured, 1.0);
+    EXPECT_EQ (members(), (std::vector<zek::Object*> { &a, &needy, &c }));
+    zek::SuccessStatus later;
+    EXPECT_TRUE (needy.checkStatus (later));
+
+    // A composed list is not owned: its masks go with their list.
     list.clear (false);
-    EXPECT_EQ (composite.masks.getNumSelected(), 0) << "the masks went with their list";
+    EXPECT_TRUE (effective.getCompositeMask().masks.isEmpty());
+}
+
+TEST_F (PalvoSDKEffectiveGeometryMaskTest, WithAnExtraMaskTheMultiplyingMaskOverTheCompositeIsAnswered)
+{
+    auto& extra = make ("TestValueGeometryMask");
+    auto& own = append ("TestValueGeometryMask");
+
+    auto& answered = effective.compose (list, bare, 0.5, &extra);
+    auto& multiply = effective.getMultiplyMask();
+    EXPECT_EQ (&answered, &multiply);
+    EXPECT_EQ (&effective.getEffectiveMask(), &multiply);
+    EXPECT_EQ (multiply.first.get(), &effective.getCompositeMask());
+    EXPECT_EQ (multiply.second.get(), &extra);
+    EXPECT_EQ (members(), (std::vector<zek::Object*> { &own }));
+
+    // Without it again, the composite.
+    EXPECT_EQ (&effective.compose (list, bare, 0.5), &effective.getCompositeMask());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the perspective deformation of the image plane, and a texture-driven modifier fed by its masks and
 // the texture of its generator. Test classes stand in for the concrete masks, shaders and textures.
 
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/Tests/VertexModifierGpuFixture.h"
@@ -13,6 +14,7 @@
 #include "PalvoSDK/Layer/Geometry/Homogeneous2dVertexModifier.h"
 #include "PalvoSDK/Layer/Geometry/ShaderVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Geometry/Tests/GeometryMaskTestClasses.h"
+#include "PalvoSDK/Layer/Geometry/Tests/TestDisplacementModifier.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedVertexGeometryModifier.h"
 #include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
 
@@ -95,11 +97,12 @@ public:
 
     bool produceTexture (TextureGenerationResult& result) override
     {
-        result.texture = &ramp;
+        result.texture = givesNothing ? nullptr : &ramp;
         return true;
     }
 
     ModifierGpuRamp ramp;
+    bool givesNothing = false;
 };
 
 class ModifierGpuRampGeneratorClass : public zek::CppClassOf<ModifierGpuRampGenerator, ModifierGpuRampGeneratorClass>
@@ -112,6 +115,9 @@ protected:
     void SetUp() override
     {
         auto classes = test::testGeometryMaskRegistrations();
+        for (auto& row : test::testDisplacementModifierRegistrations())
+            classes.push_back (std::move (row));
+
         classes.insert (classes.end(), { zek::registerClass<ModifierGpuRecorderClass> ("ModifierGpuRecorder"),
                                          zek::registerClass<ModifierGpuDisplaceClass> ("ModifierGpuDisplace"),
                                          zek::registerClass<ModifierGpuRampClass> ("ModifierGpuRamp"),
@@ -159,6 +165,7 @@ protected:
     }
 
     PlaneGeometry plane;
+    DummyGraphicsRenderer renderer;
 };
 
 //==============================================================================
@@ -239,7 +246,7 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, AVertexGeometryModifierActsAtItsIntensi
     modifier->intensity.setValue (0.4);
 
     // The plane drawn through the masked modifier, smoothing 0.5, which runs the hosted shader.
-    auto* modified = dynamic_cast<VertexModifiedGeometry*> (modifier->modifyGeometry (plane));
+    auto* modified = dynamic_cast<VertexModifiedGeometry*> (modifier->apply (renderer, plane));
     ASSERT_NE (modified, nullptr);
     EXPECT_EQ (modified->geometry.get(), &plane);
     auto& masked = modifier->getMaskedModifier();
@@ -258,18 +265,52 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, AVertexGeometryModifierActsAtItsIntensi
     ignored->activation.setValue (zek::ActivationState::inactive);
     modifier->masks.append (ignored, true);
     modifier->masks.append (half, true);
-    modifier->modifyGeometry (plane);
-    EXPECT_EQ (masked.mask.get(), &modifier->getAppliedMask());
+    modifier->apply (renderer, plane);
+    EXPECT_EQ (masked.mask.get(), &modifier->getEffectiveMask().getEffectiveMask());
     expectNear3 (recorded (masked), { 0.2f, 0.08f, -0.04f });
 
     // Two masks add up, clamped as one; intensity 0 stops the modifier whatever the masks.
     modifier->masks.append (newMask (0.75f), true);
-    modifier->modifyGeometry (plane);
+    modifier->apply (renderer, plane);
     expectNear3 (recorded (masked), { 0.4f, 0.08f, -0.04f });
 
     modifier->intensity.setValue (0.0);
-    modifier->modifyGeometry (plane);
+    modifier->apply (renderer, plane);
     expectNear3 (recorded (masked), { 0.0f, 0.0f, 0.0f });
+}
+
+TEST_F (PalvoSDKGeometryModifierGpuTest, EveryApplyReturnsTheSameDecoratorRetargetedAtTheNewerInput)
+{
+    auto modifier = make<ShaderVertexGeometryModifier> ("ShaderVertexGeometryModifier(ModifierGpuRecorder)");
+    ASSERT_NE (modifier, nullptr);
+    PlaneGeometry other;
+
+    auto* first = dynamic_cast<VertexModifiedGeometry*> (modifier->apply (renderer, plane));
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->geometry.get(), &plane);
+
+    modifier->masks.append (newMask (0.5f), true);
+    auto* second = modifier->apply (renderer, other);
+    EXPECT_EQ (second, first);
+    EXPECT_EQ (first->geometry.get(), &other);
+    EXPECT_EQ (first->modifier.get(), &modifier->getMaskedModifier());
+    EXPECT_EQ (modifier->getMaskedModifier().mask.get(), &modifier->getEffectiveMask().getCompositeMask());
+    expectNear3 (recorded (modifier->getMaskedModifier()), { 0.5f, 0.0f, 0.0f });     // the newer masks
+}
+
+TEST_F (PalvoSDKGeometryModifierGpuTest, TheTestDisplacementMovesVerticesAlongZByItsIntensity)
+{
+    auto modifier = test::makeTestDisplacementModifier (1.0);
+    ASSERT_NE (modifier, nullptr);
+    const VertexModifierGpuVertex vertex { { 0.5f, -0.5f, -3.0f } };
+
+    for (const auto metres : { 1.0, 0.25, 0.0 })
+    {
+        SCOPED_TRACE (metres);
+        modifier->intensity.setValue (metres);
+        ASSERT_NE (modifier->apply (renderer, plane), nullptr);
+        expectNear3 (moved (modifier->getMaskedModifier(), vertex), { 0.5f, -0.5f, -3.0f + (float) metres });
+    }
 }
 
 TEST_F (PalvoSDKGeometryModifierGpuTest, AHomogeneous2dModifierDeformsTheImagePlaneInFullAtAnyIntensity)
@@ -334,25 +375,29 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, ATextureDrivenModifierNeedsItsMapAndMas
     };
 
     EXPECT_EQ (status(), "Missing layer generator");
-    EXPECT_EQ (modifier->modifyGeometry (plane), &plane) << "nothing to run: the geometry goes on as it is";
+    EXPECT_EQ (modifier->apply (renderer, plane), nullptr) << "nothing to run: the geometry is refused";
+
+    zek::OwnedVector<GeometryModifier> chain;
+    chain.append (make<TextureLayerBasedVertexGeometryModifier> ("TextureLayerBasedVertexGeometryModifier(ModifierGpuDisplace)").release(), false);
+    EXPECT_EQ (applyGeometryModifiers (chain, renderer, plane), nullptr) << "a chain through it gives nothing either";
 
     modifier->map.set (make<ModifierGpuRampGenerator> ("ModifierGpuRampGenerator").release(), true);
     EXPECT_EQ (status(), "Missing horizontal or vertical mask");
     modifier->horizontal.set (newMask (0.25f), true);
     EXPECT_EQ (status(), "Missing horizontal or vertical mask");
-    EXPECT_EQ (modifier->modifyGeometry (plane), &plane);
+    EXPECT_EQ (modifier->apply (renderer, plane), nullptr);
 
     // Both masks are asked whether the geometry suits them: one that wants texture coordinates
     // stops the modifier on a geometry without them.
     modifier->vertical.set (newMask (0.75f, 0.0f, 0.0f, true), true);
     EXPECT_EQ (status(), "");
     test::MaskTestGeometry triangles ({ GeometryProperty::triangles });
-    EXPECT_EQ (modifier->modifyGeometry (triangles), &triangles);
+    EXPECT_EQ (modifier->apply (renderer, triangles), nullptr);
     EXPECT_TRUE (modifier->vertical->getGeometryRequirement().getMessage().isNotEmpty());
 
     modifier->vertical.set (newMask (0.75f), true);
 
-    auto* modified = dynamic_cast<VertexModifiedGeometry*> (modifier->modifyGeometry (plane));
+    auto* modified = dynamic_cast<VertexModifiedGeometry*> (modifier->apply (renderer, plane));
     ASSERT_NE (modified, nullptr);
     auto* shader = dynamic_cast<ModifierGpuDisplace*> (modifier->getShader());
     ASSERT_NE (shader, nullptr);
@@ -366,8 +411,12 @@ TEST_F (PalvoSDKGeometryModifierGpuTest, ATextureDrivenModifierNeedsItsMapAndMas
     expectNear3 (moved (modifier->getMaskedModifier(), vertex), { 1.25f, 3.5f, 3.5f });
 
     modifier->intensity.setValue (0.5);
-    modifier->modifyGeometry (plane);
+    modifier->apply (renderer, plane);
     expectNear3 (moved (modifier->getMaskedModifier(), vertex), { 1.125f, 2.75f, 3.25f });
+
+    // A map that gives no texture this frame: nothing to displace with, the geometry is refused.
+    generator->givesNothing = true;
+    EXPECT_EQ (modifier->apply (renderer, plane), nullptr);
 }
 
 } // namespace

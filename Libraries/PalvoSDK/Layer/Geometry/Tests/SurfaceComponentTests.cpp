@@ -240,13 +240,17 @@ TEST_F (PalvoSDKSurfaceComponentTest, AComponentsLevelIsItsIntensityAndItsMaskTh
     EXPECT_EQ (component->getIntensityVariable(), &component->level);
     EXPECT_EQ (SurfaceComponent::getStaticClass()->getStringAttribute ("mainValue", {}), "level");
 
-    // No mask: the full mask at the level.
+    // No mask: the composite of a full mask at opacity 1, at the level.
     component->level.setValue (0.5);
     auto* shader = component->prepareShader();
     ASSERT_NE (shader, nullptr);
-    auto* full = dynamic_cast<FullGeometryMask*> (shader->mask.get());
+    auto* composite = dynamic_cast<CompositeGeometryMask*> (shader->mask.get());
+    ASSERT_NE (composite, nullptr);
+    ASSERT_EQ (composite->masks.getNumSelected(), 1);
+    auto* full = dynamic_cast<FullGeometryMask*> (composite->masks.get (0));
     ASSERT_NE (full, nullptr);
-    EXPECT_EQ (full->opacity.getValue(), 0.5);
+    EXPECT_EQ (full->opacity.getValue(), 1.0);
+    EXPECT_EQ (composite->opacity.getValue(), 0.5);
 
     // Two masks, one inactive: the composite of the active one, at the level.
     auto* kept = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
@@ -259,16 +263,16 @@ TEST_F (PalvoSDKSurfaceComponentTest, AComponentsLevelIsItsIntensityAndItsMaskTh
     component->level.setValue (0.75);
     component->prepareShader();
 
-    auto* composite = dynamic_cast<CompositeGeometryMask*> (shader->mask.get());
-    ASSERT_NE (composite, nullptr);
+    EXPECT_EQ (shader->mask.get(), composite);
     EXPECT_EQ (composite->opacity.getValue(), 0.75);
     EXPECT_EQ (composite->masks.getObjects(), std::vector<zek::Object*> { kept });
 
     // Every mask inactive: the full mask again.
     kept->activation.setValue (zek::ActivationState::inactive);
     component->prepareShader();
-    EXPECT_EQ (shader->mask.get(), full);
-    EXPECT_EQ (full->opacity.getValue(), 0.75);
+    EXPECT_EQ (shader->mask.get(), composite);
+    EXPECT_EQ (composite->masks.getObjects(), std::vector<zek::Object*> { full });
+    EXPECT_EQ (composite->opacity.getValue(), 0.75);
 }
 
 TEST_F (PalvoSDKSurfaceComponentTest, AnImageComponentBindsWhatItsGeneratorMakesAndNothingWithoutOne)
