@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -14,6 +15,15 @@ GeometryGenerator::GeometryGenerator()
 }
 
 GeometryGenerator::~GeometryGenerator() = default;
+
+void GeometryGenerator::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
+            modifier->collectHelpers (host);
+}
 
 Geometry* GeometryGenerator::getModifiedGeometry()
 {

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -14,6 +15,26 @@ GeometryModifier::GeometryModifier()
 }
 
 GeometryModifier::~GeometryModifier() = default;
+
+void GeometryModifier::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+
+    for (int i = 0; i < masks.getNumElements(); ++i)
+        if (auto* mask = masks.getTypedElement (i); mask != nullptr && mask->activation.getValue() == zek::ActivationState::active)
+            mask->addHelpers (host);
+}
+
+Geometry* applyGeometryModifiers (zek::OwnedVector<GeometryModifier>& modifiers, GraphicsRenderer&, Geometry& geometry)
+{
+    auto* result = &geometry;
+
+    for (int i = 0; i < modifiers.getNumElements() && result != nullptr; ++i)
+        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
+            result = modifier->modifyGeometry (*result);
+
+    return result;
+}
 
 PALVO_DEFINE_STATIC_CLASS (GeometryModifier)
 

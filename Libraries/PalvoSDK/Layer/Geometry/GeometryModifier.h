@@ -9,6 +9,8 @@ namespace palvo
 {
 
 class Geometry;
+class GraphicsRenderer;
+class HelpersHost;
 
 //==============================================================================
 /**
@@ -30,8 +32,15 @@ public:
         the next call; input itself when the modifier cannot act on it. */
     virtual Geometry* modifyGeometry (Geometry& input) = 0;
 
+    /** Registers the modifier, then the helpers of its active masks. */
+    virtual void collectHelpers (HelpersHost& host);
+
     static zek::Class* getStaticClass() noexcept;
 };
+
+/** The one chain of every modifier list (generators, users, 3D groups): g through each active
+    modifier of modifiers, in order; null as soon as one gives nothing, g itself for an empty list. */
+Geometry* applyGeometryModifiers (zek::OwnedVector<GeometryModifier>& modifiers, GraphicsRenderer& graphicsRenderer, Geometry& geometry);
 
 /** The meta-class "GeometryModifier" ("3D Modifier", main value "intensity", documents ".3dm"):
     abstract, base "AnnotatedElement"; intensity (Percentage, "1.0", often animated), masks. */
