@@ -35,13 +35,18 @@ public:
 class GeometryLayerUserTestGeneratorClass : public zek::CppClassOf<GeometryLayerUserTestGenerator, GeometryLayerUserTestGeneratorClass>
 { public: GeometryLayerUserTestGeneratorClass() : CppClassOf ({ "GeometryGenerator", false, {}, {} }) {} };
 
-/** A modifier that passes its geometry on, or leaves nothing when told. */
+/** A modifier that passes its geometry on, or gives its own, or leaves nothing when told. */
 class GeometryLayerUserTestModifier : public GeometryModifier
 {
 public:
-    Geometry* modifyGeometry (Geometry& input) override     { ++applied; return leavesNothing ? nullptr : &input; }
+    Geometry* modifyGeometry (Geometry& input) override
+    {
+        ++applied;
+        return leavesNothing ? nullptr : (replaces ? &output : &input);
+    }
 
-    bool leavesNothing = false;
+    layertest::SpyGeometry output;
+    bool leavesNothing = false, replaces = false;
     int applied = 0;
 };
 
@@ -212,12 +217,15 @@ TEST_F (PalvoSDKGeometryLayerUserTest, TheModifiersChangeTheGeometryTheEffectsAr
     auto& inactiveEffect = appendAs<GeometryLayerUserTestEffect> (renderer.effects, "GeometryLayerUserTestEffect");
     inactiveEffect.activation.setValue (zek::ActivationState::inactive);
 
+    first.replaces = true;
+
     GeometryLayerUserSpyRenderer graphics;
     draw (layer, graphics);
     EXPECT_EQ (first.applied, 1);
     EXPECT_EQ (skipped.applied, 0);
     EXPECT_EQ (renderer.draws, 1);
-    EXPECT_EQ (effect.prepared, &generatorOf (layer).geometry);
+    EXPECT_EQ (renderer.lastGeometry, &first.output) << "the modified geometry is drawn";
+    EXPECT_EQ (effect.prepared, &first.output) << "the effects are prepared for the modified geometry";
     EXPECT_EQ (inactiveEffect.prepared, nullptr);
     EXPECT_EQ (graphics.pushesOf (effect), 1);
     EXPECT_EQ (graphics.pushesOf (inactiveEffect), 0);
