@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -15,6 +16,15 @@ GeometryGenerator::GeometryGenerator()
 }
 
 GeometryGenerator::~GeometryGenerator() = default;
+
+void GeometryGenerator::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
+            modifier->collectHelpers (host);
+}
 
 Geometry* GeometryGenerator::getModifiedGeometry()
 {

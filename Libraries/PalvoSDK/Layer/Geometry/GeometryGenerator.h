@@ -12,6 +12,7 @@ namespace palvo
 
 class Geometry;
 class GeometryModifier;
+class HelpersHost;
 
 //==============================================================================
 /**
@@ -30,6 +31,9 @@ public:
 
     zek::OwnedVector<GeometryModifier> modifiers;
     zek::OwnedPointer<Placement3d> placement;
+
+    /** Registers the generator, then the helpers of its active modifiers. */
+    virtual void collectHelpers (HelpersHost& host);
 
     /** What the generator makes, before its modifiers and its placement; owned by the generator,
         null when it makes nothing. */

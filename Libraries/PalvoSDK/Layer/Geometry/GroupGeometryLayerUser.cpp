@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
 
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/LayerWalkDepth.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -53,8 +54,43 @@ void GroupGeometryLayerUser::renderGeometry (GraphicsRenderer& graphicsRenderer,
     const auto groupOpacity = opacityFactor * opacity.getValue();
 
     for (int i = 0; i < renderers.getNumElements(); ++i)
-        if (auto* user = getActiveUser (i))
+        if (auto* user = getActiveUser (i); user != nullptr && user->checkGeometryRequirement (geometry))
             user->render (graphicsRenderer, interpreter, geometry, groupOpacity);
+
+    graphicsRenderer.advanceDepthOffset();
+}
+
+void GroupGeometryLayerUser::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
+{
+    const LayerWalkDepth depth;
+
+    if (depth.isRefused())
+        return;
+
+    for (int i = 0; i < renderers.getNumElements(); ++i)
+        if (auto* user = getActiveUser (i))
+            user->renderBuiltinHelpers (renderer, enabled);
+}
+
+bool GroupGeometryLayerUser::canAssignFrom (const zek::Object& source) const
+{
+    // Only a user can join `renderers`; a group is refused, so that groups never nest by assignment.
+    return dynamic_cast<const GeometryLayerUser*> (&source) != nullptr
+            && dynamic_cast<const GroupGeometryLayerUser*> (&source) == nullptr;
+}
+
+bool GroupGeometryLayerUser::assignFrom (const zek::Object& source)
+{
+    if (! canAssignFrom (source))
+        return false;
+
+    auto* copy = dynamic_cast<GeometryLayerUser*> (source.clone (nullptr));
+
+    if (copy == nullptr)
+        return false;
+
+    renderers.append (copy, true);
+    return true;
 }
 
 PALVO_DEFINE_STATIC_CLASS (GroupGeometryLayerUser)

@@ -8,8 +8,10 @@ namespace palvo
 //==============================================================================
 /**
     A geometry layer user that draws the geometry it receives through each active user of its
-    `renderers`, in order, at its own opacity times the one it is given. It writes depth, and accepts
-    a geometry type, when one of its active users does. Friendly name "Group". Rendering thread.
+    `renderers` whose requirement the geometry meets, in order, at its own opacity times the one it is
+    given, then ends the renderer's draw group (later draws lie a little nearer). It writes depth,
+    and accepts a geometry type, when one of its active users does. Any user but another group
+    assigned to it joins `renderers`. Friendly name "Group". Rendering thread.
 */
 class GroupGeometryLayerUser : public GeometryLayerUser
 {
@@ -20,13 +22,20 @@ public:
     zek::OwnedVector<GeometryLayerUser> renderers;
 
     bool writesDepth() override;
-    bool acceptsGeometryType (juce::int64 geometryType) override;
-
-    static zek::Class* getStaticClass() noexcept;
-
-protected:
     void renderGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
                          double opacityFactor) override;
+    bool acceptsGeometryType (juce::int64 geometryType) override;
+
+    /** The built-in helpers of every active user of `renderers`, in order. */
+    void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
+
+    /** Any object but another group. */
+    bool canAssignFrom (const zek::Object& source) const override;
+    /** Appends a copy of source to `renderers`, with change notification; false for a group or what
+        `renderers` cannot hold. */
+    bool assignFrom (const zek::Object& source) override;
+
+    static zek::Class* getStaticClass() noexcept;
 
 private:
     /** The user of `renderers` at index when it is active, else null. */

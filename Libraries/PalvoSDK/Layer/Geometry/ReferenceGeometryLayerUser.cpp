@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Geometry/ReferenceGeometryLayerUser.h"
 
+#include "PalvoSDK/Element/ElementGpuTimerScope.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -41,9 +42,47 @@ void ReferenceGeometryLayerUser::renderGeometry (GraphicsRenderer& graphicsRende
         return;
 
     if (user->activation.getValue() == zek::ActivationState::active)
+    {
+        const ElementGpuTimerScope profiling (*user);
         user->render (graphicsRenderer, interpreter, geometry, opacityFactor * opacity.getValue());
+    }
 
     releaseReferenced();
+}
+
+bool ReferenceGeometryLayerUser::preload()
+{
+    const auto loaded = ReferenceElement::preload();
+    readReferencedRequirement();
+    return loaded;
+}
+
+void ReferenceGeometryLayerUser::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&changedObject == &referencer.address.target && isRunningInRenderingService())
+        readReferencedRequirement();
+
+    ReferenceElement::variableChanged (variable, changedObject);
+}
+
+void ReferenceGeometryLayerUser::readReferencedRequirement()
+{
+    auto* target = referencer.address.getTarget();
+    readGeometryRequirement (target != nullptr && target != this ? target->getClass() : nullptr);
+}
+
+ReferenceGeometryLayerUser* createReferenceGeometryLayerUser (GeometryLayerUser& target, bool shared)
+{
+    auto* cls = ReferenceGeometryLayerUser::getStaticClass();
+    auto* reference = cls != nullptr ? dynamic_cast<ReferenceGeometryLayerUser*> (cls->createObject()) : nullptr;
+
+    if (reference == nullptr)
+        return nullptr;
+
+    reference->referencer.address.setDirectPointer (&target);
+    reference->referencer.address.resolveTarget();
+    reference->referencer.shared.setValue (shared);
+    return reference;
 }
 
 PALVO_DEFINE_STATIC_CLASS (ReferenceGeometryLayerUser)

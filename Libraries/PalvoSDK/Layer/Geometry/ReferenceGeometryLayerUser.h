@@ -12,8 +12,9 @@ namespace palvo
     names, shared or copied: the referenced user, when active, draws at the reference's opacity
     times the one given. Its depth writing and the geometry types it accepts are the shared user's;
     without a referenced user, or when a chain of references comes back to it, it draws nothing and
-    answers false. It neither shares references nor takes presets. Friendly name "Reference".
-    Rendering thread.
+    answers false. Its geometry requirement is the referenced user's class's, read again at preload
+    and whenever the referenced element changes on the rendering service. It neither shares
+    references nor takes presets. Friendly name "Reference". Rendering thread.
 */
 class ReferenceGeometryLayerUser : public ReferenceElement<GeometryLayerUser, GeometryLayerUser>
 {
@@ -22,14 +23,25 @@ public:
     ~ReferenceGeometryLayerUser() override;
 
     bool writesDepth() override;
+    void renderGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
+                         double opacityFactor) override;
     bool acceptsGeometryType (juce::int64 geometryType) override;
+
+    /** The referencer's preload, then the requirement of the referenced user's class (its own class
+        when nothing is referenced). */
+    bool preload() override;
+    /** On the rendering service, a new referenced element brings its class's requirement. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     static zek::Class* getStaticClass() noexcept;
 
-protected:
-    void renderGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
-                         double opacityFactor) override;
+private:
+    void readReferencedRequirement();
 };
+
+/** A new reference user (owned by the caller, no parent) whose referencer designates target, shared
+    or not. */
+ReferenceGeometryLayerUser* createReferenceGeometryLayerUser (GeometryLayerUser& target, bool shared);
 
 /** The meta-class "ReferenceGeometryLayerUser": base "GeometryLayerUser", creatableInteractively,
     canShareReferences and canHavePresets false, secondValue "referencer"; referencer

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/LayerServices.h"
@@ -17,7 +18,9 @@
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace palvo::layertest
 {
@@ -50,11 +53,16 @@ public:
 };
 
 //==============================================================================
-/** A geometry that records, instead of drawing, each render and whether it ran inside the camera. */
+/** A geometry that records, instead of drawing, each render and whether it ran inside the camera.
+    It carries the properties listed (triangles unless changed). */
 class SpyGeometry : public Geometry
 {
 public:
-    bool hasProperty (juce::int32) override                         { return false; }
+    bool hasProperty (juce::int32 property) override
+    {
+        return std::find (properties.begin(), properties.end(), property) != properties.end();
+    }
+
     bool draw (GraphicsRenderer&, juce::int64, juce::int64) override    { return false; }
     juce::int64 getNumPoints() override                             { return 0; }
     juce::int64 getNumLines() override                              { return 0; }
@@ -66,6 +74,7 @@ public:
         renderedInsideCamera = renderer.isInsideCamera();
     }
 
+    std::vector<juce::int32> properties { GeometryProperty::triangles };
     int renders = 0;
     bool renderedInsideCamera = false;
 };
