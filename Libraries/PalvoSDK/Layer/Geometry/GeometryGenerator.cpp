@@ -26,6 +26,12 @@ Geometry* GeometryGenerator::getModifiedGeometry()
     return geometry;
 }
 
+Geometry* GeometryGenerator::generateGeometry (GraphicsRenderer& renderer)
+{
+    juce::ignoreUnused (renderer);
+    return getGeometry();
+}
+
 Geometry* GeometryGenerator::getGeometry()
 {
     auto* modified = getModifiedGeometry();

@@ -14,14 +14,23 @@ SurfaceComponent::SurfaceComponent()
 
 SurfaceComponent::~SurfaceComponent() = default;
 
-SurfaceComponentShader* SurfaceComponent::prepareShader()
+SurfaceComponentShader* SurfaceComponent::getShader (zek::Object* context, Geometry& geometry)
 {
+    juce::ignoreUnused (context);
     auto* shader = getShader();
 
     if (shader != nullptr)
-        pointIfDifferent (shader->mask, &appliedMask.update (masks, level.getValue()));
+        pointIfDifferent (shader->mask, &effectiveMask.compose (masks, geometry, level.getValue()));
 
     return shader;
+}
+
+GeometryMask* SurfaceComponent::getAppliedMask() noexcept
+{
+    if (auto* shader = getShaderIfCreated())
+        return shader->mask.get();
+
+    return nullptr;
 }
 
 zek::Object* SurfaceComponent::getIntensityVariable() const

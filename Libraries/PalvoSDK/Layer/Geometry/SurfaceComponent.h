@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/DescribedGeneratedClass.h"
-#include "PalvoSDK/Layer/Geometry/AppliedGeometryMask.h"
+#include "PalvoSDK/Layer/Geometry/EffectiveGeometryMask.h"
 #include "PalvoSDK/Layer/Geometry/SurfaceComponentShader.h"
 #include "PalvoSDK/Layer/ShaderHost.h"
 #include "Zek/Atomic/Percentage.h"
@@ -28,13 +28,17 @@ public:
     zek::Percentage level;
     zek::OwnedVector<GeometryMask> masks;
 
-    /** What a renderer calls before it draws with the component: the hosted shader, its `mask`
-        pointed at the composite of the active masks (a full mask when none is active) with `level`
-        as its opacity, and each kind's own inputs bound; null when the component hosts nothing. */
-    virtual SurfaceComponentShader* prepareShader();
+    using ShaderHost::getShader;
 
-    /** The mask the last prepareShader bound (the full mask before any). */
-    GeometryMask& getAppliedMask() noexcept     { return appliedMask.getAppliedMask(); }
+    /** What a renderer calls before it draws geometry with the component: the hosted shader, its
+        `mask` pointed at the effective mask of `masks` for geometry with `level` as its opacity (a
+        full mask when no active mask suits the geometry), and each kind's own input bound; null when
+        the component hosts nothing or a kind has no input. context is the caller's, passed on
+        unread. */
+    virtual SurfaceComponentShader* getShader (zek::Object* context, Geometry& geometry);
+
+    /** The mask the last getShader bound (none before any). */
+    GeometryMask* getAppliedMask() noexcept;
 
     /** `level`. */
     zek::Object* getIntensityVariable() const override;
@@ -42,7 +46,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    AppliedGeometryMask appliedMask;
+    EffectiveGeometryMask effectiveMask;
 };
 
 /** The meta-class "SurfaceComponent": abstract, base "AnnotatedElement", main value "level"; level
