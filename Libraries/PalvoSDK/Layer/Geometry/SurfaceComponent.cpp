@@ -1,6 +1,8 @@
 #include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
+#include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -23,6 +25,15 @@ SurfaceComponentShader* SurfaceComponent::getShader (zek::Object* context, Geome
         pointIfDifferent (shader->mask, &effectiveMask.compose (masks, geometry, level.getValue()));
 
     return shader;
+}
+
+void SurfaceComponent::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+
+    for (int i = 0; i < masks.getNumElements(); ++i)
+        if (auto* mask = masks.getTypedElement (i); mask != nullptr && isActiveElement (*mask))
+            mask->addHelpers (host);
 }
 
 GeometryMask* SurfaceComponent::getAppliedMask() noexcept

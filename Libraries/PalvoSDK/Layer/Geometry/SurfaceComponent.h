@@ -10,6 +10,8 @@
 namespace palvo
 {
 
+class HelpersHost;
+
 //==============================================================================
 /**
     One layer of the material of a lit surface: it hosts a shader of the class its own class names
@@ -36,6 +38,9 @@ public:
         the component hosts nothing or a kind has no input. context is the caller's, passed on
         unread. */
     virtual SurfaceComponentShader* getShader (zek::Object* context, Geometry& geometry);
+
+    /** Hands the component itself, then the helpers of each of its active masks in order, to host. */
+    virtual void collectHelpers (HelpersHost& host);
 
     /** The mask the last getShader bound (none before any). */
     GeometryMask* getAppliedMask() noexcept;

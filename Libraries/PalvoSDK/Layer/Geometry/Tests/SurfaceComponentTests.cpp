@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Geometry/Tests/GeometryMaskTestClasses.h"
 #include "PalvoSDK/Layer/Geometry/Tests/SurfaceComponentTestClasses.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
@@ -282,6 +283,24 @@ TEST_F (PalvoSDKSurfaceComponentTest, AComponentsLevelIsItsIntensityAndItsMaskTh
     textured->activation.setValue (zek::ActivationState::inactive);
     component->getShader (nullptr, withCoordinates);
     EXPECT_EQ (composite->masks.getObjects(), std::vector<zek::Object*> { full });
+}
+
+TEST_F (PalvoSDKSurfaceComponentTest, AComponentsHelpersAreItselfThenItsActiveMasks)
+{
+    auto component = make<SurfaceComponent> ("SurfaceComponent(TestLevelComponentShader)");
+    ASSERT_NE (component, nullptr);
+    auto* first = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
+    auto* inactive = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
+    auto* last = test::makeTestObject<GeometryMask> ("TestTexturedGeometryMask").release();
+    ASSERT_TRUE (first != nullptr && inactive != nullptr && last != nullptr);
+    inactive->activation.setValue (zek::ActivationState::inactive);
+
+    for (auto* mask : { first, inactive, last })
+        component->masks.append (mask, true);
+
+    layertest::SpyGraphicsRenderer host;
+    component->collectHelpers (host);
+    EXPECT_EQ (host.helpers, (std::vector<Element*> { component.get(), first, last }));
 }
 
 TEST_F (PalvoSDKSurfaceComponentTest, AnImageComponentBindsWhatItsGeneratorMakesAndNothingWithoutOne)
