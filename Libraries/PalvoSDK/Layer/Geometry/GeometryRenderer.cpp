@@ -120,8 +120,11 @@ Element* GeometryRenderer::getProxiedElement() const
     return DefaultCanvasProvider<GeometryLayerUser>::getProxiedElement();
 }
 
-void GeometryRenderer::renderBuiltinHelpers (GraphicsRenderer& renderer, bool)
+void GeometryRenderer::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
 {
+    if (! enabled)
+        return;
+
     auto* layer = zek::findAncestorOfType<GeometryLayer> (*this, -1);
     auto* generator = layer != nullptr ? layer->generator.get() : nullptr;
 

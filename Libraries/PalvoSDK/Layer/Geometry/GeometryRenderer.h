@@ -49,7 +49,8 @@ public:
 
     /** The geometry of the nearest geometry layer at or above the parent, generated with renderer
         and drawn through this renderer's own road at opacity 1 (colour written, no pipeline);
-        nothing without a layer, a generator or a geometry. Timed as the renderer's drawing. */
+        nothing when not enabled (the renderer is not selected), or without a layer, a generator or
+        a geometry. Timed as the renderer's drawing. */
     void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
 
     /** The `write` flag of `depthBuffer`. */

@@ -403,8 +403,10 @@ TEST_F (PalvoSDKGeometryRendererTest, BuiltinHelpersDrawTheGeometryOfTheRenderer
     EXPECT_EQ (renderer->draws, 0);
 
     // With a generator: its geometry, drawn through the road at the renderer's own opacity, colour
-    // written and lit.
+    // written and lit; only while the renderer's helpers are enabled (it is selected).
     layer->generator.set (generator, true);
+    renderer->renderBuiltinHelpers (graphics, false);
+    EXPECT_EQ (renderer->draws, 0);
     renderer->renderBuiltinHelpers (graphics, true);
     EXPECT_EQ (renderer->draws, 1);
     EXPECT_EQ (renderer->lastGeometry, &generator->geometry);
