@@ -411,6 +411,7 @@ TEST_F (PalvoSDKGeometryRendererTest, BuiltinHelpersDrawTheGeometryOfTheRenderer
     EXPECT_EQ (renderer->draws, 1);
     EXPECT_EQ (renderer->lastGeometry, &generator->geometry);
     EXPECT_DOUBLE_EQ (renderer->lastOpacity, 0.5);
+    ASSERT_FALSE (graphics.journal.empty());
     EXPECT_EQ (graphics.journal.front(), "blend " + std::to_string ((int) GraphicsRenderer::normalBlending));
     EXPECT_EQ (std::count (graphics.journal.begin(), graphics.journal.end(), "lights with default"), 1);
     EXPECT_EQ (std::count (graphics.journal.begin(), graphics.journal.end(), "colour 0000"), 0);
