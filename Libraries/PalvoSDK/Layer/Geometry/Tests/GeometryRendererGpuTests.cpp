@@ -3,7 +3,6 @@
 // (-0.2, -0.3, -0.4) normalised; once the scene has a light, that light alone.
 
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
-#include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
@@ -15,38 +14,17 @@ namespace palvo
 namespace
 {
 
-class LitRoadGpuShader : public LightFragmentColorShader {};
-
-class LitRoadGpuShaderClass : public zek::CppClassOf<LitRoadGpuShader, LitRoadGpuShaderClass>
-{ public: LitRoadGpuShaderClass() : CppClassOf ({ "LightFragmentColorShader", false, {}, {} }) {} };
-
-/** Prepares its lit shader and draws nothing: the lights are what is looked at. */
-class LitRoadGpuRenderer : public test::TestGeometryRenderer
-{
-public:
-    std::unique_ptr<LitRoadGpuShader> shader { layertest::makeLayerTestObject<LitRoadGpuShader> ("LitRoadGpuShader") };
-
-protected:
-    FragmentColorShader* prepareShader (GraphicsRenderer&, Geometry&, double) override     { return shader.get(); }
-    void drawGeometry (GraphicsRenderer&, LayerInterpreter&, Geometry&, FragmentColorShader&) override     { ++draws; }
-};
-
-class LitRoadGpuRendererClass : public zek::CppClassOf<LitRoadGpuRenderer, LitRoadGpuRendererClass>
-{ public: LitRoadGpuRendererClass() : CppClassOf ({ "GeometryRenderer", false, {}, {} }) {} };
-
 class PalvoSDKGeometryRendererGpuTest : public layertest::LayerGpuTest
 {
 protected:
-    const enginetest::ScopedTestClasses rendererClasses { "GeometryRendererGpuTests",
-        { zek::registerClass<LitRoadGpuShaderClass> ("LitRoadGpuShader"),
-          zek::registerClass<LitRoadGpuRendererClass> ("LitRoadGpuRenderer") } };
+    const enginetest::ScopedTestClasses rendererClasses { "GeometryRendererGpuTests", test::testLitGeometryRendererRegistrations() };
 };
 
 TEST_F (PalvoSDKGeometryRendererGpuTest, WithoutALightInTheSceneALitShaderGetsTheRenderersDefaultLight)
 {
     makeRenderingServiceCurrent();
     auto& graphics = *makeTarget (4).getGraphicsRenderer();
-    std::unique_ptr<LitRoadGpuRenderer> renderer (make<LitRoadGpuRenderer> ("LitRoadGpuRenderer"));
+    std::unique_ptr<test::TestLitGeometryRenderer> renderer (make<test::TestLitGeometryRenderer> ("TestLitGeometryRenderer"));
     ASSERT_NE (renderer, nullptr);
     ASSERT_NE (renderer->shader, nullptr);
 

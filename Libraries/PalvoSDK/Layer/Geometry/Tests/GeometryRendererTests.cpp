@@ -9,7 +9,6 @@
 #include "PalvoSDK/Layer/Geometry/DefaultLightShader.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/GroupGeometryLayerUser.h"
-#include "PalvoSDK/Layer/Geometry/LightFragmentColorShader.h"
 #include "PalvoSDK/Layer/Geometry/Tests/SurfaceComponentTestClasses.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
@@ -94,33 +93,17 @@ public:
     mutable RoadJournalContext context { journal };
 };
 
-/** A lit colour shader, and a renderer that draws through it (or prepares nothing when told),
-    writing "draw" into the graphics renderer's journal. */
-class RoadTestLitShader : public LightFragmentColorShader {};
-
-class RoadTestLitShaderClass : public zek::CppClassOf<RoadTestLitShader, RoadTestLitShaderClass>
-{ public: RoadTestLitShaderClass() : CppClassOf ({ "LightFragmentColorShader", false, {}, {} }) {} };
-
-class RoadTestRenderer : public test::TestGeometryRenderer
+/** The lit test renderer, writing "draw" into the graphics renderer's journal. */
+class RoadTestRenderer : public test::TestLitGeometryRenderer
 {
-public:
-    std::unique_ptr<RoadTestLitShader> shader { layertest::makeLayerTestObject<RoadTestLitShader> ("RoadTestLitShader") };
-    bool preparesNothing = false;
-
 protected:
-    FragmentColorShader* prepareShader (GraphicsRenderer&, Geometry&, double opacity) override
-    {
-        lastOpacity = opacity;
-        return preparesNothing ? nullptr : shader.get();
-    }
-
     void drawGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
                        FragmentColorShader& drawnShader) override
     {
         if (auto* journalled = dynamic_cast<RoadJournalRenderer*> (&graphicsRenderer))
             journalled->journal.push_back ("draw");
 
-        TestGeometryRenderer::drawGeometry (graphicsRenderer, interpreter, geometry, drawnShader);
+        TestLitGeometryRenderer::drawGeometry (graphicsRenderer, interpreter, geometry, drawnShader);
     }
 };
 
@@ -212,8 +195,9 @@ protected:
     static std::vector<zek::LibraryRegistration> roadClasses()
     {
         auto rows = test::testSurfaceComponentRegistrations();
+        const auto lit = test::testLitGeometryRendererRegistrations();
+        rows.insert (rows.end(), lit.begin(), lit.end());
         rows.push_back (test::testGeometryRendererRegistration());
-        rows.push_back (zek::registerClass<RoadTestLitShaderClass> ("RoadTestLitShader"));
         rows.push_back (zek::registerClass<RoadTestRendererClass> ("RoadTestRenderer"));
         rows.push_back (zek::registerClass<RoadTestMaterialClass> ("RoadTestMaterial"));
         rows.push_back (zek::registerClass<RoadTestPlainMapRendererClass> ("RoadTestPlainMapRenderer"));
