@@ -83,6 +83,15 @@ namespace pluginClassNames
     /** The geometry renderer a new stage surface makes by default: without it a surface starts with
         no renderer and is not drawn lit. */
     constexpr const char* pbrSurfaceGeometryRenderer = "PBRSurfaceGeometryRenderer";
+    /** The default renderers of the other geometry types: points drawn as sprites (their "sprites"
+        object selects the points it draws by its owned pointer "selector"), thick lines, and the
+        material of volumes. Without them a geometry of that type has no default renderer. */
+    constexpr const char* spritePointsGeometryRenderer = "SpritePointsGeometryRenderer";
+    constexpr const char* thickLinesGeometryRenderer = "ThickLinesGeometryRenderer";
+    constexpr const char* volumeMaterial = "VolumeMaterial";
+    /** The geometry mask that selects particles by their age: a default points renderer for
+        particles selects its sprites with one. */
+    constexpr const char* ageGeometryMask = "AgeGeometryMask";
     /** The 3D placement that follows a tracker ("tracker", a weak pointer) with some delay: a 3D
         channel or a content map whose camera it places may read the tracker itself instead. */
     constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
@@ -122,7 +131,8 @@ namespace pluginClassNames
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
-                                    pbrSurfaceGeometryRenderer, linkToTracker3dPlacement, pull3dChannelLayer,
+                                    pbrSurfaceGeometryRenderer, spritePointsGeometryRenderer, thickLinesGeometryRenderer,
+                                    volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
                                     stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,
                                     fixtureTypeBank, surfaceLedScreen };

@@ -14,17 +14,18 @@ DirectionalMapBasedSurfaceComponent::DirectionalMapBasedSurfaceComponent()
 
 DirectionalMapBasedSurfaceComponent::~DirectionalMapBasedSurfaceComponent() = default;
 
-SurfaceComponentShader* DirectionalMapBasedSurfaceComponent::prepareShader()
+SurfaceComponentShader* DirectionalMapBasedSurfaceComponent::getShader (zek::Object* context, Geometry& geometry)
 {
-    auto* shader = SurfaceComponent::prepareShader();
+    auto* generator = map.get();
+    auto* directionalMap = generator != nullptr ? generator->getDirectionalMap() : nullptr;
 
-    if (auto* mapShader = dynamic_cast<DirectionalMapBasedSurfaceComponentShader*> (shader))
-    {
-        auto* generator = map.get();
-        pointIfDifferent (mapShader->map, generator != nullptr ? generator->getDirectionalMap() : nullptr);
-    }
+    if (directionalMap == nullptr)
+        return nullptr;
 
-    return shader;
+    if (auto* mapShader = dynamic_cast<DirectionalMapBasedSurfaceComponentShader*> (getShader()))
+        pointIfDifferent (mapShader->map, directionalMap);
+
+    return SurfaceComponent::getShader (context, geometry);
 }
 
 PALVO_DEFINE_STATIC_CLASS (DirectionalMapBasedSurfaceComponent)

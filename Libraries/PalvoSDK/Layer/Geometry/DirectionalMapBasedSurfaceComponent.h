@@ -23,9 +23,11 @@ public:
 
     zek::OwnedPointer<DirectionalMapGenerator> map;
 
-    /** The surface component's binding, then the shader's `map` pointed at the generator's map
-        (empty without a generator or a map). */
-    SurfaceComponentShader* prepareShader() override;
+    using SurfaceComponent::getShader;
+
+    /** Null without `map` or when it provides no directional map; else the shader's `map` pointed at
+        that map, then the surface component's binding. */
+    SurfaceComponentShader* getShader (zek::Object* context, Geometry& geometry) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

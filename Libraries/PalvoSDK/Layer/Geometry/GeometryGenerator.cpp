@@ -38,6 +38,12 @@ Geometry* GeometryGenerator::getModifiedGeometry()
     return applyGeometryModifiers (modifiers, renderer, geometry);
 }
 
+Geometry* GeometryGenerator::generateGeometry (GraphicsRenderer& renderer)
+{
+    juce::ignoreUnused (renderer);
+    return getGeometry();
+}
+
 Geometry* GeometryGenerator::getGeometry()
 {
     auto* modified = getModifiedGeometry();

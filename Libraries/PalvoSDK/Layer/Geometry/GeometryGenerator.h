@@ -13,6 +13,7 @@ namespace palvo
 class Geometry;
 class GeometryModifier;
 class HelpersHost;
+class GraphicsRenderer;
 
 //==============================================================================
 /**
@@ -45,6 +46,10 @@ public:
     Geometry* getGeometry();
     /** The generated geometry through the active modifiers, with the placement's matrix. */
     Geometry* getGeometry (glm::mat4& placementMatrix) override;
+
+    /** The generator's geometry for one rendering with renderer, after its modifiers; null when
+        nothing is generated. */
+    Geometry* generateGeometry (GraphicsRenderer& renderer);
 
     /** The placement's matrix; the identity without a placement. */
     glm::mat4 getPlacementMatrix();

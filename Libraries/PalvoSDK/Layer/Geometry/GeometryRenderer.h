@@ -7,6 +7,8 @@
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 
+#include <memory>
+
 namespace palvo
 {
 
@@ -39,6 +41,18 @@ public:
     ImageResolution defaultMapResolution;
 
     //==============================================================================
+    /** The object held by an owned pointer "map" that the renderer's class declares (a material
+        that reads a map stands for it), when that pointer's target is an element class; else the
+        renderer itself. */
+    Element* getProxiedElement() const override;
+    bool isRenderable() const override                      { return true; }
+
+    /** The geometry of the nearest geometry layer at or above the parent, generated with renderer
+        and drawn through this renderer's own road at opacity 1 (colour written, no pipeline);
+        nothing when not enabled (the renderer is not selected), or without a layer, a generator or
+        a geometry. Timed as the renderer's drawing. */
+    void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
+
     /** The `write` flag of `depthBuffer`. */
     bool writesDepth() override;
     /** Whether the class attribute "geometryRequirement" names geometryType (a graphics::GeometryType
@@ -54,15 +68,17 @@ public:
     glm::vec2 getResolution() const override;
     zek::Object& asObject() override                        { return *this; }
 
-    /** The renderer itself. */
+    /** The renderer itself. The second canvas of a child is asked of the provider above. */
     Canvas* getCanvasOfChild (zek::Object& child) override;
 
     static zek::Class* getStaticClass() noexcept;
 
 protected:
     /** The common road: prepareShader at opacityFactor times `opacity` (nothing is drawn when it gives
-        none), then the blending mode, the depth settings and the lights, drawGeometry, and
-        everything restored. */
+        none), then the blending mode ("passThrough" as "normal") and the depth settings; a shader's
+        `lights` selection gets the renderer's lights (its default light when the scene has none),
+        except in a depth-only pass (the interpreter skips lights), which empties the selection and
+        writes no colour; then drawGeometry, and everything restored in reverse order. */
     void renderGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
                          double opacityFactor) override;
 
@@ -72,6 +88,14 @@ protected:
     virtual void drawGeometry (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter, Geometry& geometry,
                                FragmentColorShader& shader) = 0;
 };
+
+/** A new default user for geometries of geometryType (a graphics::GeometryType value), made by
+    class name from the libraries that bring them: "SpritePointsGeometryRenderer" for points ("Default
+    Points", not depth-tested; with age, its `sprites` object's `selector` holds a new
+    "AgeGeometryMask"), "ThickLinesGeometryRenderer" for lines, "PBRSurfaceGeometryRenderer" for
+    triangles, "VolumeMaterial" for volumes, each with its label and colour label. Null for the other
+    types and when the class is not registered. The caller owns the result. */
+std::unique_ptr<GeometryLayerUser> createDefaultGeometryRenderer (juce::int64 geometryType, bool age);
 
 /** The meta-class "GeometryRenderer": abstract, base "GeometryLayerUser", friendlyName "3D Renderer",
     secondValue "blendingMode"; blendingMode (BlendingMode, "normal"), depthBuffer

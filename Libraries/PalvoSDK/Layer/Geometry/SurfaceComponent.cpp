@@ -1,7 +1,8 @@
 #include "PalvoSDK/Layer/Geometry/SurfaceComponent.h"
 
 #include "PalvoSDK/Element/Tool.h"
-#include "PalvoSDK/Graphics/Geometry/DummyGeometry.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
+#include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -15,19 +16,32 @@ SurfaceComponent::SurfaceComponent()
 
 SurfaceComponent::~SurfaceComponent() = default;
 
-SurfaceComponentShader* SurfaceComponent::prepareShader()
+SurfaceComponentShader* SurfaceComponent::getShader (zek::Object* context, Geometry& geometry)
 {
+    juce::ignoreUnused (context);
     auto* shader = getShader();
 
     if (shader != nullptr)
-    {
-        // Asked without the geometry drawn: composed over a geometry that offers nothing, so a mask
-        // that needs something of the geometry is left out.
-        DummyGeometry anyGeometry;
-        pointIfDifferent (shader->mask, &effectiveMask.compose (masks, anyGeometry, level.getValue()));
-    }
+        pointIfDifferent (shader->mask, &effectiveMask.compose (masks, geometry, level.getValue()));
 
     return shader;
+}
+
+void SurfaceComponent::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+
+    for (int i = 0; i < masks.getNumElements(); ++i)
+        if (auto* mask = masks.getTypedElement (i); mask != nullptr && isActiveElement (*mask))
+            mask->addHelpers (host);
+}
+
+GeometryMask* SurfaceComponent::getAppliedMask() noexcept
+{
+    if (auto* shader = getShaderIfCreated())
+        return shader->mask.get();
+
+    return nullptr;
 }
 
 zek::Object* SurfaceComponent::getIntensityVariable() const

@@ -10,6 +10,8 @@
 namespace palvo
 {
 
+class HelpersHost;
+
 //==============================================================================
 /**
     One layer of the material of a lit surface: it hosts a shader of the class its own class names
@@ -28,13 +30,20 @@ public:
     zek::Percentage level;
     zek::OwnedVector<GeometryMask> masks;
 
-    /** What a renderer calls before it draws with the component: the hosted shader, its `mask`
-        pointed at the composite of the active masks (a full mask when none is active) with `level`
-        as its opacity, and each kind's own inputs bound; null when the component hosts nothing. */
-    virtual SurfaceComponentShader* prepareShader();
+    using ShaderHost::getShader;
 
-    /** The mask the last prepareShader bound (the full mask before any). */
-    GeometryMask& getAppliedMask() noexcept     { return effectiveMask.getEffectiveMask(); }
+    /** What a renderer calls before it draws geometry with the component: the hosted shader, its
+        `mask` pointed at the effective mask of `masks` for geometry with `level` as its opacity (a
+        full mask when no active mask suits the geometry), and each kind's own input bound; null when
+        the component hosts nothing or a kind has no input. context is the caller's, passed on
+        unread. */
+    virtual SurfaceComponentShader* getShader (zek::Object* context, Geometry& geometry);
+
+    /** Hands the component itself, then the helpers of each of its active masks in order, to host. */
+    virtual void collectHelpers (HelpersHost& host);
+
+    /** The mask the last getShader bound (none before any). */
+    GeometryMask* getAppliedMask() noexcept;
 
     /** `level`. */
     zek::Object* getIntensityVariable() const override;

@@ -36,17 +36,18 @@ TextureLayerBasedSurfaceComponentShader* TextureLayerBasedSurfaceComponent::getT
     return dynamic_cast<TextureLayerBasedSurfaceComponentShader*> (getShader());
 }
 
-SurfaceComponentShader* TextureLayerBasedSurfaceComponent::prepareShader()
+SurfaceComponentShader* TextureLayerBasedSurfaceComponent::getShader (zek::Object* context, Geometry& geometry)
 {
-    auto* shader = SurfaceComponent::prepareShader();
+    auto* generator = map.get();
+    auto* texture = generator != nullptr ? generateTexture (*generator) : nullptr;
 
-    if (auto* textureShader = dynamic_cast<TextureLayerBasedSurfaceComponentShader*> (shader))
-    {
-        auto* generator = map.get();
-        pointIfDifferent (textureShader->texture, generator != nullptr ? generateTexture (*generator) : nullptr);
-    }
+    if (texture == nullptr)
+        return nullptr;
 
-    return shader;
+    if (auto* textureShader = getTextureShader())
+        pointIfDifferent (textureShader->texture, texture);
+
+    return SurfaceComponent::getShader (context, geometry);
 }
 
 PALVO_DEFINE_STATIC_CLASS (TextureLayerBasedSurfaceComponent)

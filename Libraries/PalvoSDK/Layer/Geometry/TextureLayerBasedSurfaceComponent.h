@@ -28,9 +28,11 @@ public:
     /** The hosted shader when it reads a texture (made on first use), else null. */
     TextureLayerBasedSurfaceComponentShader* getTextureShader();
 
-    /** The surface component's binding, then the shader's `texture` pointed at what `map` generates
-        this frame (empty without a map or a texture). */
-    SurfaceComponentShader* prepareShader() override;
+    using SurfaceComponent::getShader;
+
+    /** Null without `map` or when it generates no texture this frame; else the shader's `texture`
+        pointed at that texture, then the surface component's binding. */
+    SurfaceComponentShader* getShader (zek::Object* context, Geometry& geometry) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

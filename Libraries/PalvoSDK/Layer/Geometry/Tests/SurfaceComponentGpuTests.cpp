@@ -434,7 +434,8 @@ protected:
     /** What component's prepared shader leaves of the probe's surface state: (diffuse, opacity). */
     std::optional<glm::vec4> drawComponent (SurfaceComponent& component)
     {
-        probe->component.set (component.prepareShader(), false);
+        test::MaskTestGeometry geometry;
+        probe->component.set (component.getShader (nullptr, geometry), false);
         return test::drawProbePixel (*gpu, *fullFrame, *probe);
     }
 

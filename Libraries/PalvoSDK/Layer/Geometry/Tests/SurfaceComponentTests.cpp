@@ -12,6 +12,7 @@
 #include "PalvoSDK/Layer/Geometry/Tests/GeometryMaskTestClasses.h"
 #include "PalvoSDK/Layer/Geometry/Tests/SurfaceComponentTestClasses.h"
 #include "PalvoSDK/Layer/Geometry/TextureLayerBasedSurfaceComponent.h"
+#include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
@@ -169,12 +170,14 @@ TEST_F (PalvoSDKSurfaceComponentTest, AClassThatNamesNoConcreteShaderOfTheKindHo
         if (juce::String (expression).startsWith ("SurfaceComponent"))
             EXPECT_EQ (component->getShader(), nullptr);
 
-        // A kind that reads an image binds its input only to a shader of its kind; it still binds the mask.
-        auto* shader = component->prepareShader();
-        EXPECT_EQ (shader, component->getShader());
+        // Without an image (no plug-in brings the default maps here) a kind that reads one gives
+        // nothing to draw with; a plain component gives what it hosts.
+        test::MaskTestGeometry geometry;
+        auto* shader = component->getShader (nullptr, geometry);
+        EXPECT_EQ (shader, juce::String (expression).startsWith ("SurfaceComponent") ? component->getShader() : nullptr);
 
         if (shader != nullptr)
-            EXPECT_EQ (shader->mask.get(), &component->getAppliedMask());
+            EXPECT_EQ (shader->mask.get(), component->getAppliedMask());
     }
 
     auto textureComponent = make<TextureLayerBasedSurfaceComponent> ("TextureLayerBasedSurfaceComponent(TestLevelComponentShader)");
@@ -240,39 +243,64 @@ TEST_F (PalvoSDKSurfaceComponentTest, AComponentsLevelIsItsIntensityAndItsMaskTh
     EXPECT_EQ (component->getIntensityVariable(), &component->level);
     EXPECT_EQ (SurfaceComponent::getStaticClass()->getStringAttribute ("mainValue", {}), "level");
 
-    // No mask: the composite of a full mask at opacity 1, at the level.
+    // No mask: the composite of the full mask alone, at the level.
+    test::MaskTestGeometry plain;
     component->level.setValue (0.5);
-    auto* shader = component->prepareShader();
+    auto* shader = component->getShader (nullptr, plain);
     ASSERT_NE (shader, nullptr);
     auto* composite = dynamic_cast<CompositeGeometryMask*> (shader->mask.get());
     ASSERT_NE (composite, nullptr);
-    ASSERT_EQ (composite->masks.getNumSelected(), 1);
-    auto* full = dynamic_cast<FullGeometryMask*> (composite->masks.get (0));
+    EXPECT_EQ (composite->opacity.getValue(), 0.5);
+    ASSERT_EQ (composite->masks.getObjects().size(), 1u);
+    auto* full = dynamic_cast<FullGeometryMask*> (composite->masks.getObjects().front());
     ASSERT_NE (full, nullptr);
     EXPECT_EQ (full->opacity.getValue(), 1.0);
-    EXPECT_EQ (composite->opacity.getValue(), 0.5);
 
-    // Two masks, one inactive: the composite of the active one, at the level.
+    // Three masks, one inactive and one that wants texture coordinates the geometry lacks: the
+    // composite of the one left, at the level; the other kind joins on a geometry that has them.
     auto* kept = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
     auto* skipped = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
+    auto* textured = test::makeTestObject<GeometryMask> ("TestTexturedGeometryMask").release();
     ASSERT_NE (kept, nullptr);
     ASSERT_NE (skipped, nullptr);
+    ASSERT_NE (textured, nullptr);
     skipped->activation.setValue (zek::ActivationState::inactive);
     component->masks.append (kept, true);
     component->masks.append (skipped, true);
+    component->masks.append (textured, true);
     component->level.setValue (0.75);
-    component->prepareShader();
-
+    EXPECT_EQ (component->getShader (nullptr, plain), shader);
     EXPECT_EQ (shader->mask.get(), composite);
     EXPECT_EQ (composite->opacity.getValue(), 0.75);
     EXPECT_EQ (composite->masks.getObjects(), std::vector<zek::Object*> { kept });
 
-    // Every mask inactive: the full mask again.
+    test::MaskTestGeometry withCoordinates ({ GeometryProperty::triangles, GeometryProperty::texCoords });
+    component->getShader (nullptr, withCoordinates);
+    EXPECT_EQ (composite->masks.getObjects(), (std::vector<zek::Object*> { kept, textured }));
+
+    // Every mask inactive: the full mask alone again.
     kept->activation.setValue (zek::ActivationState::inactive);
-    component->prepareShader();
-    EXPECT_EQ (shader->mask.get(), composite);
+    textured->activation.setValue (zek::ActivationState::inactive);
+    component->getShader (nullptr, withCoordinates);
     EXPECT_EQ (composite->masks.getObjects(), std::vector<zek::Object*> { full });
-    EXPECT_EQ (composite->opacity.getValue(), 0.75);
+}
+
+TEST_F (PalvoSDKSurfaceComponentTest, AComponentsHelpersAreItselfThenItsActiveMasks)
+{
+    auto component = make<SurfaceComponent> ("SurfaceComponent(TestLevelComponentShader)");
+    ASSERT_NE (component, nullptr);
+    auto* first = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
+    auto* inactive = test::makeTestObject<GeometryMask> ("TestValueGeometryMask").release();
+    auto* last = test::makeTestObject<GeometryMask> ("TestTexturedGeometryMask").release();
+    ASSERT_TRUE (first != nullptr && inactive != nullptr && last != nullptr);
+    inactive->activation.setValue (zek::ActivationState::inactive);
+
+    for (auto* mask : { first, inactive, last })
+        component->masks.append (mask, true);
+
+    layertest::SpyGraphicsRenderer host;
+    component->collectHelpers (host);
+    EXPECT_EQ (host.helpers, (std::vector<Element*> { component.get(), first, last }));
 }
 
 TEST_F (PalvoSDKSurfaceComponentTest, AnImageComponentBindsWhatItsGeneratorMakesAndNothingWithoutOne)
@@ -283,14 +311,15 @@ TEST_F (PalvoSDKSurfaceComponentTest, AnImageComponentBindsWhatItsGeneratorMakes
     ASSERT_NE (generator, nullptr);
     textured->map.set (generator, true);
 
-    auto* textureShader = dynamic_cast<TextureLayerBasedSurfaceComponentShader*> (textured->prepareShader());
+    test::MaskTestGeometry geometry;
+    auto* textureShader = dynamic_cast<TextureLayerBasedSurfaceComponentShader*> (textured->getShader (nullptr, geometry));
     ASSERT_NE (textureShader, nullptr);
     EXPECT_EQ (textureShader->texture.get(), &generator->texture);
     EXPECT_NE (textureShader->mask.get(), nullptr);
 
+    // Without a map there is nothing to draw the component with.
     textured->map.set (nullptr, true);
-    textured->prepareShader();
-    EXPECT_EQ (textureShader->texture.get(), nullptr);
+    EXPECT_EQ (textured->getShader (nullptr, geometry), nullptr);
 
     auto mapped = make<DirectionalMapBasedSurfaceComponent> ("DirectionalMapBasedSurfaceComponent(TestMapComponentShader)");
     ASSERT_NE (mapped, nullptr);
@@ -298,14 +327,18 @@ TEST_F (PalvoSDKSurfaceComponentTest, AnImageComponentBindsWhatItsGeneratorMakes
     ASSERT_NE (mapGenerator, nullptr);
     mapped->map.set (mapGenerator, true);
 
-    auto* mapShader = dynamic_cast<DirectionalMapBasedSurfaceComponentShader*> (mapped->prepareShader());
+    auto* mapShader = dynamic_cast<DirectionalMapBasedSurfaceComponentShader*> (mapped->getShader (nullptr, geometry));
     ASSERT_NE (mapShader, nullptr);
     EXPECT_NE (mapShader->map.get(), nullptr);
     EXPECT_EQ (mapShader->map.get(), mapGenerator->getShader());
+    EXPECT_NE (mapShader->mask.get(), nullptr);
 
     mapped->map.set (nullptr, true);
-    mapped->prepareShader();
-    EXPECT_EQ (mapShader->map.get(), nullptr);
+    EXPECT_EQ (mapped->getShader (nullptr, geometry), nullptr);
+
+    // A generator that provides no map: nothing either.
+    mapped->map.set (test::makeTestObject<DirectionalMapGenerator> ("ShaderDirectionalMapGenerator(DirectionalMap)").release(), true);
+    EXPECT_EQ (mapped->getShader (nullptr, geometry), nullptr);
 }
 
 TEST_F (PalvoSDKSurfaceComponentTest, AShaderMapGeneratorGivesItsMapTurnedByItsOrientationToShaderChains)
