@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace palvo
 {
 namespace
@@ -105,11 +107,17 @@ TEST (PalvoSDKGraphicsFrameBufferRenderer, StartsAtFullHdAndGamma22WithoutContex
     // Made on the rendering service's thread, it is listed while it lives.
     RenderingService service ("rendering", { true, {} });
     const zek::Service::ScopedCurrent onRendering (&service);
+    // Process-wide renderers made earlier by other tests (shared resources) may already be listed.
+    const auto listedBefore = getLiveFrameBufferRenderers().size();
+    const void* listedAddress = nullptr;
     {
         FrameBufferRenderer listed;
+        listedAddress = &listed;
         EXPECT_EQ (getLiveFrameBufferRenderers().count (&listed), 1u);
+        EXPECT_EQ (getLiveFrameBufferRenderers().size(), listedBefore + 1);
     }
-    EXPECT_TRUE (getLiveFrameBufferRenderers().empty());
+    EXPECT_EQ (getLiveFrameBufferRenderers().size(), listedBefore);
+    EXPECT_EQ (std::count (getLiveFrameBufferRenderers().begin(), getLiveFrameBufferRenderers().end(), listedAddress), 0);
 }
 
 /** The object model that the frame buffer's parameters are compared with. */

@@ -39,7 +39,7 @@ class GeometryLayerUserTestGeneratorClass : public zek::CppClassOf<GeometryLayer
 class GeometryLayerUserTestModifier : public GeometryModifier
 {
 public:
-    Geometry* modifyGeometry (Geometry& input) override
+    Geometry* apply (GraphicsRenderer&, Geometry& input) override
     {
         ++applied;
         return leavesNothing ? nullptr : (replaces ? &output : &input);
