@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Graphics/Geometry/HomogeneousTransformGeometry.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
@@ -43,6 +44,9 @@ public:
     LayerVectorScene& getContentLayer() override            { return *contentLayer; }
     /** The lights inside the group, as the last pre-pass found them (kept for "Push3dContentLayer"). */
     LightList& getLightList() noexcept                      { return lightList; }
+    /** The geometry through which a geometry layer inside the group hands its geometry to the
+        group's `modifiers3d` in the group's space; re-targeted on every use. */
+    HomogeneousTransformGeometry& getTransformGeometry() noexcept  { return transformGeometry; }
 
     /** The content layer's targets. */
     void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
@@ -55,6 +59,7 @@ public:
 private:
     std::unique_ptr<LayerVectorScene> contentLayer;
     LightList lightList;
+    HomogeneousTransformGeometry transformGeometry;
 };
 
 /** The meta-class "Group3dLayer": base "LayerBasedLayer", friendlyName "3D Group"; mainAnimation

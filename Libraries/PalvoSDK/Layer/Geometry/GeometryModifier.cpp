@@ -15,6 +15,15 @@ GeometryModifier::GeometryModifier()
 
 GeometryModifier::~GeometryModifier() = default;
 
+Geometry* applyGeometryModifiers (zek::OwnedVector<GeometryModifier>& modifiers, GraphicsRenderer&, Geometry* geometry)
+{
+    for (int i = 0; i < modifiers.getNumElements() && geometry != nullptr; ++i)
+        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
+            geometry = modifier->modifyGeometry (*geometry);
+
+    return geometry;
+}
+
 PALVO_DEFINE_STATIC_CLASS (GeometryModifier)
 
 GeometryModifierClass::GeometryModifierClass()

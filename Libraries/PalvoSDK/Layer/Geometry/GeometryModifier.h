@@ -9,6 +9,7 @@ namespace palvo
 {
 
 class Geometry;
+class GraphicsRenderer;
 
 //==============================================================================
 /**
@@ -32,6 +33,10 @@ public:
 
     static zek::Class* getStaticClass() noexcept;
 };
+
+/** The chain of every list of geometry modifiers: geometry through each active modifier of
+    modifiers in order; geometry itself for an empty list, null when a modifier leaves nothing. */
+Geometry* applyGeometryModifiers (zek::OwnedVector<GeometryModifier>& modifiers, GraphicsRenderer& renderer, Geometry* geometry);
 
 /** The meta-class "GeometryModifier" ("3D Modifier", main value "intensity", documents ".3dm"):
     abstract, base "AnnotatedElement"; intensity (Percentage, "1.0", often animated), masks. */
