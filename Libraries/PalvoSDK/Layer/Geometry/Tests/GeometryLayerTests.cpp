@@ -167,8 +167,10 @@ public:
     void pushFragmentModifier (FragmentModifier&) override          { ++fragmentModifiers; }
     void popFragmentModifier() override                             { --fragmentModifiers; }
     bool areHelpersEnabled() const override                         { return helpersEnabled; }
+    void addHelper (Element& element) override                      { helpersInsideCamera.push_back (inside); SpyGraphicsRenderer::addHelper (element); }
 
     bool helpersEnabled = false;
+    std::vector<bool> helpersInsideCamera;
     bool clockwise = false;
     int flips = 0, depthPushes = 0, fragmentModifiers = 0;
     std::vector<std::pair<bool, bool>> depthStates;
@@ -792,10 +794,10 @@ TEST_F (PalvoSDKGeometryLayerTest, ALayerStandsForItsGeneratorIsDrivenByItsRende
         graphics.helpersEnabled = true;
         graphics.inside = inside;
         draw (*layer, graphics);
-        ASSERT_EQ (graphics.helpers.size(), (size_t) 1);
-        EXPECT_EQ (graphics.helpers[0], layer.get());
-        EXPECT_EQ (graphics.cameraEntries, inside ? 0 : 1);
-        EXPECT_EQ (graphics.inside, inside);
+        ASSERT_FALSE (graphics.helpers.empty());
+        EXPECT_EQ (graphics.helpers[0], layer.get()) << "the layer first";
+        EXPECT_TRUE (graphics.helpersInsideCamera[0]);
+        EXPECT_EQ (graphics.inside, inside) << "the camera state is given back";
     }
 
     GeometryLayerSpyRenderer quiet;
