@@ -91,6 +91,7 @@ Geometry* GeometryLayer::applyEnclosingGroupModifiers (GraphicsRenderer& graphic
     const auto start = graphicsRenderer.getModelMatrix();
     auto current = start;
     auto* result = &geometry;
+    Group3dLayer* lastActing = nullptr;
 
     for (auto* group = findEnclosingGroup (layer.getParent()); group != nullptr; group = findEnclosingGroup (group->getParent()))
     {
@@ -102,20 +103,24 @@ Geometry* GeometryLayer::applyEnclosingGroupModifiers (GraphicsRenderer& graphic
         inGroup.localMatrix.setMatrix (glm::inverse (world) * current);
         inGroup.geometry.set (result, false);
         current = world;
+        lastActing = group;
         result = applyGeometryModifiers (group->modifiers3d, graphicsRenderer, &inGroup);
 
         if (result == nullptr)
             return nullptr;
     }
 
-    // The same matrix bit for bit: the geometry is still in the renderer's space.
-    if (std::memcmp (&current, &start, sizeof (glm::mat4)) == 0)
+    // The same matrix bit for bit (always so when no group acted): still in the renderer's space.
+    if (lastActing == nullptr || std::memcmp (&current, &start, sizeof (glm::mat4)) == 0)
         return result;
 
-    static HomogeneousTransformGeometry backToRenderer;
-    backToRenderer.localMatrix.setMatrix (glm::inverse (start) * current);
-    backToRenderer.geometry.set (result, false);
-    return &backToRenderer;
+    // Back from the outermost acting group's space. The transform is that group's rather than one of
+    // the process: re-targeted by every layer that the group's modifiers reach, it lives as long as
+    // the group and the classes it was made with.
+    auto& back = lastActing->getReturnTransformGeometry();
+    back.localMatrix.setMatrix (glm::inverse (start) * current);
+    back.geometry.set (result, false);
+    return &back;
 }
 
 bool GeometryLayer::usesDepthBuffer()

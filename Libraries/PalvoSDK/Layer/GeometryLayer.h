@@ -63,9 +63,9 @@ public:
     /** The geometry g of layer (drawn at the renderer's current model matrix M0) after the 3D
         modifiers of every enclosing Group3dLayer that has an effective one (active, intensity not 0),
         inner groups first, each acting in its group's space (the group's world matrix) through the
-        group's own transform geometry. g itself when no group acted; otherwise a shared transform
-        geometry that brings the result back to M0, valid until the next layer is drawn. Null when a
-        modifier leaves nothing. Rendering thread. */
+        group's own transform geometry. g itself when no group acted; otherwise the outermost acting
+        group's return transform geometry, which brings the result back to M0, valid until the next
+        layer is drawn. Null when a modifier leaves nothing. Rendering thread. */
     static Geometry* applyEnclosingGroupModifiers (GraphicsRenderer& graphicsRenderer, Layer& layer, Geometry& geometry);
 
     static zek::Class* getStaticClass() noexcept;

@@ -47,6 +47,10 @@ public:
     /** The geometry through which a geometry layer inside the group hands its geometry to the
         group's `modifiers3d` in the group's space; re-targeted on every use. */
     HomogeneousTransformGeometry& getTransformGeometry() noexcept  { return transformGeometry; }
+    /** The geometry that brings what the modifiers of the group (and of the groups inside it) made
+        back into the space a geometry layer was drawn in, when the group is the outermost one whose
+        modifiers acted; re-targeted on every use. */
+    HomogeneousTransformGeometry& getReturnTransformGeometry() noexcept    { return returnTransformGeometry; }
 
     /** The content layer's targets. */
     void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
@@ -59,7 +63,7 @@ public:
 private:
     std::unique_ptr<LayerVectorScene> contentLayer;
     LightList lightList;
-    HomogeneousTransformGeometry transformGeometry;
+    HomogeneousTransformGeometry transformGeometry, returnTransformGeometry;
 };
 
 /** The meta-class "Group3dLayer": base "LayerBasedLayer", friendlyName "3D Group"; mainAnimation

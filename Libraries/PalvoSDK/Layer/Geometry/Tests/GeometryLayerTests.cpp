@@ -657,7 +657,7 @@ TEST_F (PalvoSDKGeometryLayerTest, EnclosingGroupsModifiersActInnerFirstEachInIt
 
     ASSERT_EQ (renderer.draws, 1);
     auto* back = dynamic_cast<HomogeneousTransformGeometry*> (renderer.lastGeometry);
-    ASSERT_NE (back, nullptr) << "the shared transform back into the renderer's space";
+    ASSERT_EQ (back, &outer->getReturnTransformGeometry()) << "the outer group's transform back into the renderer's space";
     EXPECT_EQ (back->geometry.get(), &outer->getTransformGeometry());
     EXPECT_TRUE (geometryLayerMatricesNear (back->localMatrix.getMatrix(), glm::inverse (drawnAt) * outerWorld));
     EXPECT_TRUE (geometryLayerMatricesNear (renderer.lastModelMatrix * back->localMatrix.getMatrix()
