@@ -689,6 +689,16 @@ TEST_F (PalvoSDKGeometryLayerTest, EnclosingGroupsModifiersActInnerFirstEachInIt
             EXPECT_NE (dynamic_cast<HomogeneousTransformGeometry*> (renderer.lastGeometry), nullptr);
     }
 
+    // Only the inner group acting, on a layer drawn at the inner group's world itself: back in the
+    // renderer's space already, the group's geometry is drawn without a transform back.
+    layer->placement.set (nullptr, true);
+    innerModifier->intensity.setValue (1.0);
+    outerModifier->activation.setValue (zek::ActivationState::inactive);
+    draw (*layer, graphics);
+    EXPECT_EQ (renderer.lastGeometry, &inner->getTransformGeometry());
+    EXPECT_TRUE (geometryLayerMatricesNear (inner->getTransformGeometry().localMatrix.getMatrix(), glm::mat4 (1.0f)));
+
+    outerModifier->activation.setValue (zek::ActivationState::active);
     const auto drawsBefore = renderer.draws;
     outer->modifiers3d.append (make<GeometryModifier> ("GeometryLayerTestVoidModifier"), true);
     draw (*layer, graphics);
