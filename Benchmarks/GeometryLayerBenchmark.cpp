@@ -1,9 +1,12 @@
-// Geometry layers on Mesa's llvmpipe (EGL surfaceless), 512 x 288: a composition of 100 geometry
-// layers, each a 0.25 m plane standing in a 10 x 10 grid before the default camera, drawn by the test
-// geometry renderer in one plain colour (its depth settings off, as the pass has no depth buffer),
-// rendered for a frame (clear, camera, layer walk, the renderers' road); against the same 100 planes
-// drawn straight into a frame-buffer renderer through the same camera, with the same model matrices
-// and colour (clear and 100 geometry draws). Target ratio (composition over straight) at most 1.5.
+// Geometry layers on Mesa's llvmpipe (EGL surfaceless), 512 x 288, in two shapes, each rendered for
+// a frame (clear, camera, layer walk, the renderers' road) against the same planes drawn straight
+// into a frame-buffer renderer through the same camera, with the same model matrices and colour
+// (clear and one geometry draw a plane), all drawn by the test geometry renderer in one plain colour
+// (its depth settings off, as the pass has no depth buffer):
+// - a composition of 100 geometry layers, each a 0.25 m plane standing in a 10 x 10 grid before the
+//   default camera. Target ratio (composition over straight) at most 1.5.
+// - a composition holding one 2 m plane layer of 100 x 100 quads inside two nested 3D groups without
+//   modifiers. Target ratio at most 1.2.
 // Each iteration times both sides, in turn first; "ratio" is the median of the first named over the
 // median of the second. Both pictures are compared after the timing: the program fails when they
 // differ or show no plane.
@@ -18,7 +21,9 @@
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
+#include "PalvoSDK/Graphics/Geometry/PlaneGeometry.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +51,12 @@ public:
 };
 
 //==============================================================================
+/** What the composition holds: 100 small plane layers, or one fine plane layer in two 3D groups. */
+enum class GeometryLayerShape { hundredPlanes, finePlaneInGroups };
+
 /** The renderer pass context of the picture's size and a composition of the same size holding the
-    100 plane layers, attached to an engine of a rendering service of the calling thread, drawing on
-    the pass context's card. */
+    plane layers of the shape, attached to an engine of a rendering service of the calling thread,
+    drawing on the pass context's card. */
 struct GeometryLayerBench : zek::benchmarks::RendererPassContext
 {
     zek::benchmarks::BenchmarkEngineCompo engineCompo { geometryLayerWidth, geometryLayerHeight };
@@ -56,7 +64,7 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
     std::vector<palvo::GeometryLayer*> layers;
     juce::int64 frame = 0;
 
-    GeometryLayerBench()
+    explicit GeometryLayerBench (GeometryLayerShape shape)
         : RendererPassContext ("GeometryLayerBenchmark", geometryLayerWidth, geometryLayerHeight, "Benchmark straight planes")
     {
         if (problem.isNotEmpty())
@@ -68,6 +76,23 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
             return;
         }
 
+        if (shape == GeometryLayerShape::finePlaneInGroups)
+            addFinePlaneInGroups();
+        else
+            addHundredPlanes();
+
+        if (problem.isNotEmpty())
+            return;
+
+        if (! engineCompo.attachPass (gpu.context.get(), resources))
+            problem = "the composition's pass has no renderer";
+
+        palvo::FrameInformation information;
+        compo->postUpdateContent (information);
+    }
+
+    void addHundredPlanes()
+    {
         for (int row = 0; row < geometryLayerGrid; ++row)
         {
             for (int column = 0; column < geometryLayerGrid; ++column)
@@ -84,17 +109,38 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
                 layers.push_back (layer);
             }
         }
-
-        if (! engineCompo.attachPass (gpu.context.get(), resources))
-            problem = "the composition's pass has no renderer";
-
-        palvo::FrameInformation information;
-        compo->postUpdateContent (information);
     }
 
-    /** A layer of a 0.25 m plane stood up (a quarter turn about x) at (x, y), drawn by the test
-        renderer in the planes' colour without depth settings. */
-    static palvo::GeometryLayer* makePlaneLayer (float x, float y)
+    /** A 2 m plane of 100 x 100 quads at the origin, inside a 3D group inside another, neither with
+        modifiers nor a placement that moves. */
+    void addFinePlaneInGroups()
+    {
+        auto* outer = zek::benchmarks::makeObjectOfClass<palvo::Group3dLayer> ("Group3dLayer");
+        auto* inner = zek::benchmarks::makeObjectOfClass<palvo::Group3dLayer> ("Group3dLayer");
+        auto* layer = makePlaneLayer (0.0f, 0.0f, 2.0);
+        auto* plane = layer != nullptr ? dynamic_cast<palvo::PlaneGeometryGenerator*> (layer->generator.get()) : nullptr;
+        auto* mesh = plane != nullptr ? dynamic_cast<palvo::PlaneGeometry*> (plane->getParametricGeometry()) : nullptr;
+
+        if (outer == nullptr || inner == nullptr || mesh == nullptr)
+        {
+            delete outer;
+            delete inner;
+            delete layer;
+            problem = "the grouped plane layer could not be made";
+            return;
+        }
+
+        mesh->precision.x.setValue (100);
+        mesh->precision.y.setValue (100);
+        inner->layers.append (layer, true);
+        outer->layers.append (inner, true);
+        compo->layers.append (outer, true);
+        layers.push_back (layer);
+    }
+
+    /** A layer of a plane of that side (0.25 m by default) stood up (a quarter turn about x) at
+        (x, y), drawn by the test renderer in the planes' colour without depth settings. */
+    static palvo::GeometryLayer* makePlaneLayer (float x, float y, double side = 0.25)
     {
         std::unique_ptr<palvo::GeometryLayer> layer (zek::benchmarks::makeObjectOfClass<palvo::GeometryLayer> ("GeometryLayer"));
         auto* plane = zek::benchmarks::makeObjectOfClass<palvo::PlaneGeometryGenerator> ("PlaneGeometryGenerator");
@@ -108,7 +154,7 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
             return nullptr;
         }
 
-        plane->size.setSize (0.25, 0.25);
+        plane->size.setSize (side, side);
         placement->position.setComponents (x, y, 0.0);
         placement->orientation.x.setValue (juce::MathConstants<double>::halfPi);
         renderer->colour = geometryLayerColour;
@@ -209,10 +255,10 @@ void failGeometryLayer (benchmark::State& state, const char* message)
 }
 
 //==============================================================================
-void planeLayersAgainstStraightDraws (benchmark::State& state)
+void planeLayersAgainstStraightDraws (benchmark::State& state, GeometryLayerShape shape, const char* layerName, const char* straightName)
 {
     BenchmarkSdkObjectModel objectModel (std::make_unique<GeometryLayerBenchLibrary>());
-    GeometryLayerBench bench;
+    GeometryLayerBench bench (shape);
 
     if (bench.problem.isNotEmpty())
         return failGeometryLayer (state, bench.problem.toRawUTF8());
@@ -233,8 +279,7 @@ void planeLayersAgainstStraightDraws (benchmark::State& state)
                                                [&] { return bench.straightPass(); }, layerSeconds, straightSeconds))
             return failGeometryLayer (state, "a pass could not begin");
 
-    zek::benchmarks::reportMedianRatio (state, "compo_of_100_geometry_layers", layerSeconds, "straight_100_planes", straightSeconds,
-                                        zek::benchmarks::microseconds);
+    zek::benchmarks::reportMedianRatio (state, layerName, layerSeconds, straightName, straightSeconds, zek::benchmarks::microseconds);
 
     bench.generateFrame();
     bench.straightPass();
@@ -243,11 +288,24 @@ void planeLayersAgainstStraightDraws (benchmark::State& state)
         failGeometryLayer (state, "after the timing, the composition and the straight pass draw different pictures");
 }
 
+void hundredPlaneLayers (benchmark::State& state)
+{
+    planeLayersAgainstStraightDraws (state, GeometryLayerShape::hundredPlanes, "compo_of_100_geometry_layers", "straight_100_planes");
+}
+
+void finePlaneLayerInTwoGroups (benchmark::State& state)
+{
+    planeLayersAgainstStraightDraws (state, GeometryLayerShape::finePlaneInGroups, "compo_of_a_100x100_plane_in_2_groups",
+                                     "straight_100x100_plane");
+}
+
 } // namespace
 
 int main (int argc, char** argv)
 {
-    benchmark::RegisterBenchmark ("GeometryLayer/HundredPlanes/512x288", planeLayersAgainstStraightDraws)
+    benchmark::RegisterBenchmark ("GeometryLayer/FinePlaneInTwoGroups/512x288", finePlaneLayerInTwoGroups)
+        ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
+    benchmark::RegisterBenchmark ("GeometryLayer/HundredPlanes/512x288", hundredPlaneLayers)
         ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);

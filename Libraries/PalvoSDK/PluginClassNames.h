@@ -121,6 +121,10 @@ namespace pluginClassNames
         class hands its colorizers its own pixel locator. Recognised by class name only. */
     constexpr const char* surfaceLedScreen = "SurfaceLedScreen";
 
+    /** The particle condition that makes particles collide with a geometry layer it points at: such
+        a layer needs no renderer. */
+    constexpr const char* collisionParticleCondition = "CollisionParticleCondition";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
@@ -135,7 +139,7 @@ namespace pluginClassNames
                                     volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
                                     stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,
-                                    fixtureTypeBank, surfaceLedScreen };
+                                    fixtureTypeBank, surfaceLedScreen, collisionParticleCondition };
 }
 
 } // namespace palvo

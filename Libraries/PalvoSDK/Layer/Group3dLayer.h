@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Graphics/Geometry/HomogeneousTransformGeometry.h"
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/Layer/Geometry/Field.h"
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
@@ -43,6 +44,13 @@ public:
     LayerVectorScene& getContentLayer() override            { return *contentLayer; }
     /** The lights inside the group, as the last pre-pass found them (kept for "Push3dContentLayer"). */
     LightList& getLightList() noexcept                      { return lightList; }
+    /** The geometry through which a geometry layer inside the group hands its geometry to the
+        group's `modifiers3d` in the group's space; re-targeted on every use. */
+    HomogeneousTransformGeometry& getTransformGeometry() noexcept  { return transformGeometry; }
+    /** The geometry that brings what the modifiers of the group (and of the groups inside it) made
+        back into the space a geometry layer was drawn in, when the group is the outermost one whose
+        modifiers acted; re-targeted on every use. */
+    HomogeneousTransformGeometry& getReturnTransformGeometry() noexcept    { return returnTransformGeometry; }
 
     /** The content layer's targets. */
     void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
@@ -55,6 +63,7 @@ public:
 private:
     std::unique_ptr<LayerVectorScene> contentLayer;
     LightList lightList;
+    HomogeneousTransformGeometry transformGeometry, returnTransformGeometry;
 };
 
 /** The meta-class "Group3dLayer": base "LayerBasedLayer", friendlyName "3D Group"; mainAnimation

@@ -44,6 +44,9 @@ public:
         when one is set: owned by the generator and its modifiers, valid until the next call or until
         one of them changes. Null when nothing is generated. */
     Geometry* getGeometry();
+    /** The generator's geometry for one rendering with renderer, after its modifiers; null when
+        nothing is generated or a modifier refuses the geometry. */
+    Geometry* generateGeometry (GraphicsRenderer& renderer);
     /** The generated geometry through the active modifiers, with the placement's matrix. */
     Geometry* getGeometry (glm::mat4& placementMatrix) override;
 

@@ -2,13 +2,20 @@
 // the default camera covers what glm's perspective predicts, and mirrored by a size of -1 on x it
 // covers the mirrored place, drawn with the winding flipped for its draw (the test renderer draws
 // front faces only, so a mirrored plane without the flip would not show). A shape layer after it in
-// the same composition draws its circle over the plane.
+// the same composition draws its circle over the plane. Through a camera of 90 degrees at the origin
+// a red 2 m plane 3 m ahead covers the middle third of the picture, also inside a 3D group whose
+// modifier is at intensity 0, and displaced a metre along its normal, toward the camera, it grows to
+// the middle half.
 
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Layer/Geometry/AffineCamera.h"
+#include "PalvoSDK/Layer/Geometry/PerspectiveFrustum.h"
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Shape/ShapeLayer.h"
 #include "PalvoSDK/Layer/Shape/Tests/ShapeGeneratorTestClasses.h"
 #include "PalvoSDK/Layer/Tests/CompoGpuTestSupport.h"
@@ -23,6 +30,24 @@ namespace
 {
 
 using Pixel = std::array<juce::uint8, 4>;
+
+/** A geometry modifier that displaces what it is given along +y (a plane's normal) by its
+    intensity in metres. */
+class GeometryLayerPixelTestDisplacement : public GeometryModifier
+{
+public:
+    Geometry* modifyGeometry (Geometry& input) override
+    {
+        moved.geometry.set (&input, false);
+        moved.localMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, (float) intensity.getValue(), 0.0f)));
+        return &moved;
+    }
+
+    HomogeneousTransformGeometry moved;
+};
+
+class GeometryLayerPixelTestDisplacementClass : public zek::CppClassOf<GeometryLayerPixelTestDisplacement, GeometryLayerPixelTestDisplacementClass>
+{ public: GeometryLayerPixelTestDisplacementClass() : CppClassOf ({ "GeometryModifier", false, {}, {} }) {} };
 
 class PalvoSDKGeometryLayerPixelGpuTest : public layertest::CompoGpuTest
 {
@@ -69,7 +94,71 @@ protected:
         return corners;
     }
 
-    const enginetest::ScopedTestClasses rendererClasses { "GeometryLayerPixelGpuTests", { test::testGeometryRendererRegistration() } };
+    /** A square compo over blue that sees through a camera of 90 degrees at the origin a 3D group
+        holding a red 2 x 2 m plane standing at z = -3, facing the camera. The group's displacement
+        modifier is at intensity 0; the plane's generator displaces it by `displacement` metres
+        along its normal. */
+    Compo& makeCameraCompo (double displacement)
+    {
+        auto& compo = makeCompo (side, side, { 0.0f, 0.0f, 1.0f, 1.0f });
+        auto* group = make<Group3dLayer> ("Group3dLayer");
+        auto* layer = make<GeometryLayer> ("GeometryLayer");
+        auto* plane = make<PlaneGeometryGenerator> ("PlaneGeometryGenerator");
+        auto* placement = make<PositionOrientation3dPlacement> ("PositionOrientation3dPlacement");
+        auto* displace = make<GeometryLayerPixelTestDisplacement> ("GeometryLayerPixelTestDisplacement");
+        auto* idle = make<GeometryLayerPixelTestDisplacement> ("GeometryLayerPixelTestDisplacement");
+        renderer = make<test::TestGeometryRenderer> ("TestGeometryRenderer");
+
+        plane->size.linked.setValue (false);
+        plane->size.setSize (2.0, 2.0);
+        placement->orientation.x.setValue (juce::MathConstants<double>::halfPi);
+        placement->position.setComponents (0.0, 0.0, -3.0);
+        displace->intensity.setValue (displacement);
+        idle->intensity.setValue (0.0);
+        plane->modifiers.append (displace, true);
+        layer->generator.set (plane, true);
+        layer->placement.set (placement, true);
+        layer->renderer.set (renderer, true);
+        group->modifiers3d.append (idle, true);
+        group->layers.append (layer, true);
+        compo.layers.append (group, true);
+
+        auto* camera = make<AffineCamera> ("AffineCamera");
+        camera->placement.set (make<PositionOrientation3dPlacement> ("PositionOrientation3dPlacement"), true);
+        auto* frustum = dynamic_cast<PerspectiveFrustum*> (camera->frustum.get());
+        EXPECT_NE (frustum, nullptr);
+
+        if (frustum != nullptr)
+            frustum->vertical.setValue (juce::MathConstants<double>::halfPi);
+
+        compo.cameras.append (camera, true);
+        compo.currentCamera.set (camera, true);
+
+        FrameInformation frame;
+        compo.postUpdateContent (frame);
+        return compo;
+    }
+
+    /** The corners of a 2 m square facing the camera at distance, in pixels of the square picture
+        through a perspective of 90 degrees. */
+    static std::vector<glm::vec2> squareCornersAt (float distance)
+    {
+        const auto projection = glm::perspective (glm::half_pi<float>(), 1.0f, 0.1f, 100.0f);
+        std::vector<glm::vec2> corners;
+
+        for (const auto corner : { glm::vec2 (-1.0f, -1.0f), glm::vec2 (1.0f, -1.0f), glm::vec2 (1.0f, 1.0f), glm::vec2 (-1.0f, 1.0f) })
+        {
+            const auto clip = projection * glm::vec4 (corner, -distance, 1.0f);
+            corners.push_back ({ (clip.x / clip.w * 0.5f + 0.5f) * (float) side, (clip.y / clip.w * 0.5f + 0.5f) * (float) side });
+        }
+
+        return corners;
+    }
+
+    static constexpr int side = 60;
+    const enginetest::ScopedTestClasses rendererClasses { "GeometryLayerPixelGpuTests",
+        { test::testGeometryRendererRegistration(),
+          zek::registerClass<GeometryLayerPixelTestDisplacementClass> ("GeometryLayerPixelTestDisplacement") } };
     // Before the context of the test loads its shader sources.
     const enginetest::ScopedTestClasses shapeClasses { "GeometryLayerPixelShapeClasses", test::shapeGeneratorTestRegistrations() };
     test::TestGeometryRenderer* renderer = nullptr;
@@ -165,6 +254,32 @@ TEST_F (PalvoSDKGeometryLayerPixelGpuTest, AShapeLayerAfterTheGeometryLayerDraws
 
     EXPECT_GT (inside, 25);
     EXPECT_GT (ring, 60);
+}
+
+TEST_F (PalvoSDKGeometryLayerPixelGpuTest, ATwoMetrePlaneThreeMetresAheadFillsTheMiddleThirdAndDisplacedAMetreNearerTheMiddleHalf)
+{
+    struct Row { const char* what; double displacement; float distance; int coveredAtLeast; };
+    const Row rows[] = {
+        { "not displaced",                        0.0, 3.0f, 300 },
+        { "displaced a metre toward the camera",  1.0, 2.0f, 700 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto& compo = makeCameraCompo (row.displacement);
+        const auto pixels = render (compo);
+        ASSERT_EQ (pixels.size(), (size_t) (side * side));
+        ASSERT_EQ (renderer->draws, 1);
+
+        const auto middle = pixels[(size_t) ((side / 2) * side + side / 2)];
+        EXPECT_TRUE (near (middle, red)) << (int) middle[0] << ", " << (int) middle[1] << ", " << (int) middle[2];
+
+        for (const auto corner : { 0, side - 1, side * (side - 1), side * side - 1 })
+            EXPECT_TRUE (near (pixels[(size_t) corner], blue)) << "corner " << corner;
+
+        EXPECT_GT (expectQuadCovers (pixels, side, side, squareCornersAt (row.distance), red, blue), row.coveredAtLeast);
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
 #include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
@@ -56,6 +57,53 @@ public:
 
 class GeometryLayerTestVoidModifierClass : public zek::CppClassOf<GeometryLayerTestVoidModifier, GeometryLayerTestVoidModifierClass>
 { public: GeometryLayerTestVoidModifierClass() : CppClassOf ({ "GeometryModifier", false, {}, {} }) {} };
+
+/** A geometry modifier that notes the geometry it is handed (with the matrix and source of a
+    transform geometry) in the order of the calls, and hands it on. */
+class GeometryLayerTestNotingModifier : public GeometryModifier
+{
+public:
+    Geometry* modifyGeometry (Geometry& input) override
+    {
+        if (order != nullptr)
+            order->push_back (this);
+
+        auto* transform = dynamic_cast<HomogeneousTransformGeometry*> (&input);
+        received = &input;
+        receivedSource = transform != nullptr ? transform->geometry.get() : nullptr;
+        receivedMatrix = transform != nullptr ? transform->localMatrix.getMatrix() : glm::mat4 (0.0f);
+        return &input;
+    }
+
+    std::vector<GeometryModifier*>* order = nullptr;
+    Geometry* received = nullptr;
+    Geometry* receivedSource = nullptr;
+    glm::mat4 receivedMatrix { 0.0f };
+};
+
+class GeometryLayerTestNotingModifierClass : public zek::CppClassOf<GeometryLayerTestNotingModifier, GeometryLayerTestNotingModifierClass>
+{ public: GeometryLayerTestNotingModifierClass() : CppClassOf ({ "GeometryModifier", false, {}, {} }) {} };
+
+/** An object pointing at a layer by its `target`; registered under the collision condition's name it
+    stands for a particle condition. */
+class GeometryLayerTestPointer : public zek::Object
+{
+public:
+    GeometryLayerTestPointer()      { target.setParent (this); }
+    zek::WeakPointer<Layer> target;
+};
+
+template <class Self>
+class GeometryLayerTestPointerClassOf : public zek::CppClassOf<GeometryLayerTestPointer, Self>
+{
+public:
+    GeometryLayerTestPointerClassOf()
+        : zek::CppClassOf<GeometryLayerTestPointer, Self> ({ "Object", false, {},
+                                                             { ZEK_VARIABLE (GeometryLayerTestPointer, target, "WeakPointer(Layer)", false) } }) {}
+};
+
+struct GeometryLayerTestConditionClass : GeometryLayerTestPointerClassOf<GeometryLayerTestConditionClass> {};
+struct GeometryLayerTestHolderClass : GeometryLayerTestPointerClassOf<GeometryLayerTestHolderClass> {};
 
 /** A lit colour shader, and a renderer that draws through one. */
 class GeometryLayerTestLitShader : public LightFragmentColorShader {};
@@ -118,7 +166,11 @@ public:
     void popDepthState() override                                   { depthStates.pop_back(); }
     void pushFragmentModifier (FragmentModifier&) override          { ++fragmentModifiers; }
     void popFragmentModifier() override                             { --fragmentModifiers; }
+    bool areHelpersEnabled() const override                         { return helpersEnabled; }
+    void addHelper (Element& element) override                      { helpersInsideCamera.push_back (inside); SpyGraphicsRenderer::addHelper (element); }
 
+    bool helpersEnabled = false;
+    std::vector<bool> helpersInsideCamera;
     bool clockwise = false;
     int flips = 0, depthPushes = 0, fragmentModifiers = 0;
     std::vector<std::pair<bool, bool>> depthStates;
@@ -179,6 +231,8 @@ protected:
         { test::testGeometryRendererRegistration(),
           zek::registerClass<GeometryLayerTestGeneratorClass> ("GeometryLayerTestGenerator"),
           zek::registerClass<GeometryLayerTestVoidModifierClass> ("GeometryLayerTestVoidModifier"),
+          zek::registerClass<GeometryLayerTestNotingModifierClass> ("GeometryLayerTestNotingModifier"),
+          zek::registerClass<GeometryLayerTestHolderClass> ("GeometryLayerTestHolder"),
           zek::registerClass<GeometryLayerTestLitShaderClass> ("GeometryLayerTestLitShader"),
           zek::registerClass<GeometryLayerTestLitRendererClass> ("GeometryLayerTestLitRenderer"),
           zek::registerClass<GeometryLayerTestAnyTypeClass> ("GeometryLayerTestAnyType"),
@@ -542,6 +596,223 @@ TEST_F (PalvoSDKGeometryLayerTest, AGroup3dLayersPipelineRendererProcessesEveryF
     EXPECT_EQ (content->getLastFrame(), group->getFrameNumber());
     group->unload();
     EXPECT_EQ (group->getContentPipelineRenderer(), nullptr);
+}
+
+//==============================================================================
+/** Each of the 16 floats within 1e-5 of the expected. */
+static bool geometryLayerMatricesNear (const glm::mat4& actual, const glm::mat4& expected)
+{
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            if (std::abs (actual[column][row] - expected[column][row]) > 1.0e-5f)
+                return false;
+
+    return true;
+}
+
+TEST_F (PalvoSDKGeometryLayerTest, EnclosingGroupsModifiersActInnerFirstEachInItsGroupsSpaceThenBackInTheRenderersSpace)
+{
+    // outer ⊃ inner ⊃ layer, each group with one noting modifier; the group worlds chosen apart.
+    std::unique_ptr<Group3dLayer> outer (make<Group3dLayer> ("Group3dLayer"));
+    auto* inner = make<Group3dLayer> ("Group3dLayer");
+    auto* layer = createGeometryLayer (make<GeometryGenerator> ("GeometryLayerTestGenerator"), make<GeometryLayerUser> ("TestGeometryRenderer"));
+    ASSERT_NE (layer, nullptr);
+    outer->layers.append (inner, true);
+    inner->layers.append (layer, true);
+
+    std::vector<GeometryModifier*> order;
+    auto* innerModifier = make<GeometryLayerTestNotingModifier> ("GeometryLayerTestNotingModifier");
+    auto* outerModifier = make<GeometryLayerTestNotingModifier> ("GeometryLayerTestNotingModifier");
+    innerModifier->order = outerModifier->order = &order;
+    inner->modifiers3d.append (innerModifier, true);
+    outer->modifiers3d.append (outerModifier, true);
+
+    const auto outerWorld = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 0.0f, -5.0f))
+                          * glm::rotate (glm::mat4 (1.0f), 0.5f, glm::vec3 (0.0f, 1.0f, 0.0f));
+    const auto innerWorld = outerWorld * glm::translate (glm::mat4 (1.0f), glm::vec3 (2.0f, 0.0f, 0.0f))
+                          * glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f));
+    outer->worldMatrix.setMatrix (outerWorld);
+    inner->worldMatrix.setMatrix (innerWorld);
+    dynamic_cast<PositionOrientation3dPlacement&> (*layer->placement.get()).position.setVector ({ 0.0f, 1.0f, 0.0f });
+    const auto layerPlacement = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 1.0f, 0.0f));
+
+    auto& generated = generatorOf (*layer).geometry;
+    auto& renderer = dynamic_cast<test::TestGeometryRenderer&> (*layer->renderer.get());
+    GeometryLayerSpyRenderer graphics;
+    // The inner group's content draws under the inner group's world: the renderer's matrix at the
+    // layer's draw is that times the layer's placement.
+    graphics.pushModelMatrix (innerWorld);
+    const auto drawnAt = innerWorld * layerPlacement;
+    draw (*layer, graphics);
+
+    ASSERT_EQ (order, (std::vector<GeometryModifier*> { innerModifier, outerModifier })) << "inner first, each once";
+    EXPECT_EQ (innerModifier->receivedSource, &generated);
+    EXPECT_EQ (innerModifier->received, &inner->getTransformGeometry());
+    EXPECT_TRUE (geometryLayerMatricesNear (innerModifier->receivedMatrix, glm::inverse (innerWorld) * drawnAt))
+        << "in the inner group's space";
+    EXPECT_EQ (outerModifier->received, &outer->getTransformGeometry());
+    EXPECT_EQ (outerModifier->receivedSource, innerModifier->received);
+    EXPECT_TRUE (geometryLayerMatricesNear (outerModifier->receivedMatrix, glm::inverse (outerWorld) * innerWorld))
+        << "from the inner group's space into the outer's";
+
+    ASSERT_EQ (renderer.draws, 1);
+    auto* back = dynamic_cast<HomogeneousTransformGeometry*> (renderer.lastGeometry);
+    ASSERT_EQ (back, &outer->getReturnTransformGeometry()) << "the outer group's transform back into the renderer's space";
+    EXPECT_EQ (back->geometry.get(), &outer->getTransformGeometry());
+    EXPECT_TRUE (geometryLayerMatricesNear (back->localMatrix.getMatrix(), glm::inverse (drawnAt) * outerWorld));
+    EXPECT_TRUE (geometryLayerMatricesNear (renderer.lastModelMatrix * back->localMatrix.getMatrix()
+                                              * outerModifier->receivedMatrix * innerModifier->receivedMatrix, drawnAt))
+        << "the chain of spaces ends where the layer is drawn";
+
+    // Groups whose modifiers are inactive or at intensity 0 are passed over without a change of
+    // space; a group whose modifier leaves nothing leaves nothing to draw.
+    struct Case { const char* what; double innerIntensity; bool outerActive; std::vector<GeometryModifier*> order; };
+    const Case cases[] =
+    {
+        { "both at intensity 0",           0.0, false, {} },
+        { "the inner one alone",           1.0, false, { innerModifier } },
+        { "the outer one alone",           0.0, true,  { outerModifier } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        order.clear();
+        innerModifier->intensity.setValue (c.innerIntensity);
+        outerModifier->activation.setValue (c.outerActive ? zek::ActivationState::active : zek::ActivationState::inactive);
+        draw (*layer, graphics);
+        EXPECT_EQ (order, c.order);
+
+        if (c.order.empty())
+            EXPECT_EQ (renderer.lastGeometry, &generated) << "drawn directly";
+        else
+            EXPECT_NE (dynamic_cast<HomogeneousTransformGeometry*> (renderer.lastGeometry), nullptr);
+    }
+
+    // Only the inner group acting, on a layer drawn at the inner group's world itself: back in the
+    // renderer's space already, the group's geometry is drawn without a transform back.
+    layer->placement.set (nullptr, true);
+    innerModifier->intensity.setValue (1.0);
+    outerModifier->activation.setValue (zek::ActivationState::inactive);
+    draw (*layer, graphics);
+    EXPECT_EQ (renderer.lastGeometry, &inner->getTransformGeometry());
+    EXPECT_TRUE (geometryLayerMatricesNear (inner->getTransformGeometry().localMatrix.getMatrix(), glm::mat4 (1.0f)));
+
+    outerModifier->activation.setValue (zek::ActivationState::active);
+    const auto drawsBefore = renderer.draws;
+    outer->modifiers3d.append (make<GeometryModifier> ("GeometryLayerTestVoidModifier"), true);
+    draw (*layer, graphics);
+    EXPECT_EQ (renderer.draws, drawsBefore);
+    EXPECT_EQ (graphics.models.size(), (size_t) 2) << "the layer's placement popped all the same";
+}
+
+TEST_F (PalvoSDKGeometryLayerTest, TheStatusAsksForAGeneratorAndForARendererOnlyWhenCollisionConditionsExist)
+{
+    auto& noGenerator = makeLayer (false, true);
+    EXPECT_FALSE (noGenerator.checkStatus (noGenerator.status));
+    EXPECT_TRUE (noGenerator.status.isError());
+    EXPECT_EQ (noGenerator.status.getMessage(), "Layer has no generator");
+
+    auto& complete = makeLayer();
+    EXPECT_TRUE (complete.checkStatus (complete.status));
+    EXPECT_TRUE (complete.status.isSuccess());
+
+    auto& bare = makeLayer (true, false);
+    ASSERT_EQ (zek::findClass (pluginClassNames::collisionParticleCondition), nullptr);
+    EXPECT_TRUE (bare.checkStatus (bare.status)) << "no collision condition in the program: no renderer needed";
+    EXPECT_TRUE (bare.status.isSuccess());
+
+    const enginetest::ScopedTestClasses conditionClass { "GeometryLayerCollisionCondition",
+        { zek::registerClass<GeometryLayerTestConditionClass> (pluginClassNames::collisionParticleCondition) } };
+    EXPECT_FALSE (bare.checkStatus (bare.status));
+    EXPECT_TRUE (bare.status.isWarning());
+    EXPECT_EQ (bare.status.getMessage(), "Layer has no renderer");
+
+    // A pointer to the layer outside a condition changes nothing; a condition's pointer makes the
+    // layer a collider, which needs no renderer.
+    std::unique_ptr<GeometryLayerTestPointer> holder (make<GeometryLayerTestPointer> ("GeometryLayerTestHolder"));
+    std::unique_ptr<GeometryLayerTestPointer> condition (make<GeometryLayerTestPointer> (pluginClassNames::collisionParticleCondition));
+    ASSERT_NE (holder, nullptr);
+    ASSERT_NE (condition, nullptr);
+    holder->target.set (&bare, false);
+    EXPECT_FALSE (bare.checkStatus (bare.status));
+    EXPECT_TRUE (bare.status.isWarning());
+
+    condition->target.set (&bare, false);
+    EXPECT_TRUE (bare.checkStatus (bare.status));
+    EXPECT_TRUE (bare.status.isSuccess());
+
+    condition->target.set (nullptr, false);
+    EXPECT_FALSE (bare.checkStatus (bare.status)) << "the condition points elsewhere";
+}
+
+TEST_F (PalvoSDKGeometryLayerTest, ToolsPutOnTheLayerMoveToItsGeneratorAndStayWithoutOne)
+{
+    auto& layer = makeLayer();
+    auto& generator = *layer.generator.get();
+    auto* first = make<Tool> ("MaterialBank");
+    auto* second = make<Tool> ("MaterialBank");
+    ASSERT_NE (first, nullptr);
+    layer.tools.append (first, true);
+    EXPECT_TRUE (layer.tools.isEmpty());
+    ASSERT_EQ (generator.tools.getNumElements(), 1);
+    EXPECT_EQ (generator.tools.getElement (0), first);
+    EXPECT_EQ (first->getParent(), &generator.tools);
+    layer.tools.append (second, true);
+    EXPECT_EQ (generator.tools.getNumElements(), 2);
+    EXPECT_FALSE (layer.isInSilentUpdate()) << "the move's loading state ends with it";
+
+    auto& alone = makeLayer (false, true);
+    alone.tools.append (make<Tool> ("MaterialBank"), true);
+    EXPECT_EQ (alone.tools.getNumElements(), 1) << "no generator to take it";
+
+    zek::IgnoreVariableDependenciesDeclarator declarator;
+    EXPECT_FALSE (layer.isVariableVisible (layer.tools, declarator)) << "never shown";
+    EXPECT_TRUE (layer.isVariableVisible (layer.generator, declarator));
+}
+
+TEST_F (PalvoSDKGeometryLayerTest, ALayerStandsForItsGeneratorIsDrivenByItsRenderersOpacityAndRegistersAsAHelperInTheCamera)
+{
+    auto* generator = make<GeometryGenerator> ("GeometryLayerTestGenerator");
+    auto* renderer = make<test::TestGeometryRenderer> ("TestGeometryRenderer");
+    std::unique_ptr<GeometryLayer> layer (createGeometryLayer (generator, renderer));
+    ASSERT_NE (layer, nullptr);
+    EXPECT_EQ (layer->getParent(), nullptr);
+    EXPECT_EQ (layer->generator.get(), generator);
+    EXPECT_EQ (layer->renderer.get(), renderer);
+    EXPECT_EQ (layer->getProxiedElement(), generator);
+    EXPECT_EQ (layer->getIntensityVariable(), &renderer->opacity);
+    EXPECT_EQ (layer->getDisplayColour(), juce::Colour (241, 195, 85));
+
+    bool has2d = false, has3d = false;
+    layer->collectContentKinds (has2d, has3d);
+    EXPECT_TRUE (has3d);
+    EXPECT_FALSE (has2d);
+
+    std::unique_ptr<GeometryLayer> empty (createGeometryLayer (nullptr, nullptr));
+    ASSERT_NE (empty, nullptr);
+    EXPECT_EQ (empty->generator.get(), nullptr);
+    EXPECT_EQ (empty->getProxiedElement(), nullptr);
+    EXPECT_EQ (empty->getIntensityVariable(), nullptr);
+
+    // With helpers recorded the layer registers itself inside the camera; a pass already inside the
+    // camera stays there.
+    for (const auto inside : { false, true })
+    {
+        SCOPED_TRACE (inside);
+        GeometryLayerSpyRenderer graphics;
+        graphics.helpersEnabled = true;
+        graphics.inside = inside;
+        draw (*layer, graphics);
+        ASSERT_FALSE (graphics.helpers.empty());
+        EXPECT_EQ (graphics.helpers[0], layer.get()) << "the layer first";
+        EXPECT_TRUE (graphics.helpersInsideCamera[0]);
+        EXPECT_EQ (graphics.inside, inside) << "the camera state is given back";
+    }
+
+    GeometryLayerSpyRenderer quiet;
+    draw (*layer, quiet);
+    EXPECT_TRUE (quiet.helpers.empty());
 }
 
 } // namespace
