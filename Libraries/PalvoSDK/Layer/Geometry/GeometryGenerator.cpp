@@ -62,11 +62,6 @@ Geometry* GeometryGenerator::getGeometry()
     return &placedGeometry;
 }
 
-Geometry* GeometryGenerator::generateGeometry (GraphicsRenderer&)
-{
-    return getGeometry();
-}
-
 Geometry* GeometryGenerator::getGeometry (glm::mat4& placementMatrix)
 {
     placementMatrix = getPlacementMatrix();

@@ -50,10 +50,6 @@ public:
     /** The generated geometry through the active modifiers, with the placement's matrix. */
     Geometry* getGeometry (glm::mat4& placementMatrix) override;
 
-    /** The generator's geometry for one rendering with renderer, after its modifiers; null when
-        nothing is generated. */
-    Geometry* generateGeometry (GraphicsRenderer& renderer);
-
     /** The placement's matrix; the identity without a placement. */
     glm::mat4 getPlacementMatrix();
 

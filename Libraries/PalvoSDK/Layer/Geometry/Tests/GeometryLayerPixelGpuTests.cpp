@@ -36,7 +36,7 @@ using Pixel = std::array<juce::uint8, 4>;
 class GeometryLayerPixelTestDisplacement : public GeometryModifier
 {
 public:
-    Geometry* modifyGeometry (Geometry& input) override
+    Geometry* apply (GraphicsRenderer&, Geometry& input) override
     {
         moved.geometry.set (&input, false);
         moved.localMatrix.setMatrix (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, (float) intensity.getValue(), 0.0f)));

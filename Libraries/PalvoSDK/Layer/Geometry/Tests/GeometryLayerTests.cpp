@@ -63,7 +63,7 @@ class GeometryLayerTestVoidModifierClass : public zek::CppClassOf<GeometryLayerT
 class GeometryLayerTestNotingModifier : public GeometryModifier
 {
 public:
-    Geometry* modifyGeometry (Geometry& input) override
+    Geometry* apply (GraphicsRenderer&, Geometry& input) override
     {
         if (order != nullptr)
             order->push_back (this);
