@@ -29,7 +29,7 @@ void GeometryLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter
     if (! interpreter.renders3d() || source == nullptr)
         return;
 
-    auto* geometry = source->getGeometry();
+    auto* geometry = source->generateGeometry (graphicsRenderer);
     auto* user = renderer.get();
 
     if (geometry == nullptr || user == nullptr)

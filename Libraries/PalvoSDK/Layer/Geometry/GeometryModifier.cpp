@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Geometry/GeometryModifier.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -14,6 +15,22 @@ GeometryModifier::GeometryModifier()
 }
 
 GeometryModifier::~GeometryModifier() = default;
+
+void GeometryModifier::collectHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+}
+
+Geometry* applyGeometryModifiers (zek::OwnedVector<GeometryModifier>& modifiers, GraphicsRenderer&, Geometry* input)
+{
+    auto* geometry = input;
+
+    for (int i = 0; i < modifiers.getNumElements() && geometry != nullptr; ++i)
+        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
+            geometry = modifier->modifyGeometry (*geometry);
+
+    return geometry;
+}
 
 PALVO_DEFINE_STATIC_CLASS (GeometryModifier)
 

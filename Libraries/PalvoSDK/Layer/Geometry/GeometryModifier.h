@@ -9,6 +9,8 @@ namespace palvo
 {
 
 class Geometry;
+class GraphicsRenderer;
+class HelpersHost;
 
 //==============================================================================
 /**
@@ -30,6 +32,9 @@ public:
         the next call; input itself when the modifier cannot act on it. */
     virtual Geometry* modifyGeometry (Geometry& input) = 0;
 
+    /** Adds the modifier to the helpers host. */
+    virtual void collectHelpers (HelpersHost& host);
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -37,5 +42,9 @@ public:
     abstract, base "AnnotatedElement"; intensity (Percentage, "1.0", often animated), masks. */
 class GeometryModifierClass : public zek::CppClassOf<GeometryModifier, GeometryModifierClass>
 { public: GeometryModifierClass(); };
+
+/** The chain every modifier list runs: input through the active modifiers of the list, in order;
+    input itself for an empty list, null when a modifier refuses it. */
+Geometry* applyGeometryModifiers (zek::OwnedVector<GeometryModifier>& modifiers, GraphicsRenderer& renderer, Geometry* input);
 
 } // namespace palvo

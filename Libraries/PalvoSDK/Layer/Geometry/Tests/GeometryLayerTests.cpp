@@ -38,7 +38,7 @@ namespace
 class GeometryLayerTestGenerator : public GeometryGenerator
 {
 public:
-    Geometry* getGeneratedGeometry() override       { return makesNothing ? nullptr : &geometry; }
+    Geometry* generate (GraphicsRenderer&) override { return makesNothing ? nullptr : &geometry; }
 
     layertest::SpyGeometry geometry;
     bool makesNothing = false;
