@@ -193,6 +193,10 @@ TEST_F (PalvoSDKGeometryGeneratorTest, ThePlanesLocalMatrixSizesAndAnchorsItAndF
         EXPECT_EQ (generator->getTransformGeometry().geometry.get(), generator->getPlane());
         expectBox (*geometry, c.low, c.high);
     }
+
+    // The anchor alone moves it too.
+    generator->anchor.setVec2 ({ 0.5f, 0.5f });
+    EXPECT_EQ (generator->getTransformGeometry().localMatrix.getMatrix(), glm::scale (glm::mat4 (1.0f), glm::vec3 (4.0f, 1.0f, 2.0f)));
 }
 
 TEST_F (PalvoSDKGeometryGeneratorTest, ThePlacementTimesTheLocalMatrixPlacesTheRawGeometryOnceUpdatedAndTheActiveModifiersFollow)
@@ -396,6 +400,35 @@ TEST_F (PalvoSDKGeometryGeneratorTest, ThePlacementShowsOnlyInANestedGeneratorAn
     EXPECT_EQ (inner->modifiers.getElement (0), off);
     EXPECT_EQ (inner->modifiers.getElement (1), on);
     EXPECT_EQ (on->getParent(), &inner->modifiers);
+}
+
+TEST_F (PalvoSDKGeometryGeneratorTest, AChangeOfTheGeneratorReachesItsLastRawGeometryFirst)
+{
+    struct NotedMesh : OwnedBufferArrayGeometry
+    {
+        void variableChanged (zek::Object& variable, zek::Object& changed) override
+        {
+            heard.push_back (&variable);
+            OwnedBufferArrayGeometry::variableChanged (variable, changed);
+        }
+
+        std::vector<zek::Object*> heard;
+    };
+
+    struct NotedMeshGenerator : OwnedGeometryGenerator
+    {
+        Geometry* generate (GraphicsRenderer&) override     { return &mesh; }
+        NotedMesh mesh;
+    };
+
+    NotedMeshGenerator generator;
+    generator.label.setValue ("before any generation");
+    EXPECT_TRUE (generator.mesh.heard.empty()) << "no source yet";
+
+    DummyGraphicsRenderer renderer;
+    ASSERT_NE (generator.generateGeometry (renderer), nullptr);
+    generator.label.setValue ("Statue");
+    EXPECT_EQ (generator.mesh.heard, std::vector<zek::Object*> { &generator.label });
 }
 
 TEST_F (PalvoSDKGeometryGeneratorTest, AnotherThreadGetsTheRawMeshUnderTheMatrixInATransformOfItsOwn)
