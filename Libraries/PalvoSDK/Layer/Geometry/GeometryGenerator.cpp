@@ -94,22 +94,36 @@ Geometry* GeometryGenerator::getGeometryOffRenderingThread()
     if (raw == nullptr)
         return nullptr;
 
+    // Before the first update (no preload yet, so no rendering thread draws it), the matrix is made here.
+    if (! otherThreadMatrixKnown)
+    {
+        otherThreadMatrix = computeTransformMatrix();
+        otherThreadMatrixKnown = true;
+    }
+
     otherThreadGeometry.localMatrix.setMatrix (otherThreadMatrix);
     otherThreadGeometry.geometry.set (raw, false);
     return &otherThreadGeometry;
 }
 
-void GeometryGenerator::updateTransformMatrix()
+glm::mat4 GeometryGenerator::computeTransformMatrix()
 {
     auto matrix = getLocalMatrix();
 
     if (auto* held = placement.get())
         matrix = held->getMatrix() * matrix;
 
+    return matrix;
+}
+
+void GeometryGenerator::updateTransformMatrix()
+{
+    const auto matrix = computeTransformMatrix();
     transformGeometry.localMatrix.setMatrix (matrix);
 
     const std::lock_guard<std::mutex> lock (otherThreadLock);
     otherThreadMatrix = matrix;
+    otherThreadMatrixKnown = true;
 }
 
 void GeometryGenerator::setPlacement (Placement3d* newPlacement)

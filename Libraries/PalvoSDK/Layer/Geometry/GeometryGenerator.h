@@ -129,7 +129,9 @@ private:
     std::mutex otherThreadLock;
     HomogeneousTransformGeometry otherThreadGeometry;
     glm::mat4 otherThreadMatrix { 1.0f };
+    bool otherThreadMatrixKnown = false;
 
+    glm::mat4 computeTransformMatrix();
     Geometry* getGeometryOffRenderingThread();
 };
 

@@ -479,6 +479,18 @@ TEST_F (PalvoSDKGeometryGeneratorTest, AnotherThreadGetsTheRawMeshUnderTheMatrix
     EXPECT_EQ (generator->getTransformGeometry().geometry.get(), &generator->geometry);
     EXPECT_EQ (drawn->geometry.get(), &generator->getTransformGeometry());
 
+    // Asked before any update (nothing draws it yet), the matrix is the placement's all the same.
+    auto fresh = make<OwnedGeometryGenerator> ("OwnedGeometryGenerator");
+    auto* freshPlacement = new PositionOrientationSize3dPlacement();
+    freshPlacement->position.setVector ({ 4.0f, 5.0f, 6.0f });
+    fresh->setPlacement (freshPlacement);
+    Geometry* freshAnswer = nullptr;
+    std::thread ([&] { freshAnswer = fresh->getGeometry(); }).join();
+    auto* freshTransform = dynamic_cast<HomogeneousTransformGeometry*> (freshAnswer);
+    ASSERT_NE (freshTransform, nullptr);
+    EXPECT_EQ (freshTransform->localMatrix.getMatrix(), freshPlacement->getMatrix());
+    EXPECT_EQ (fresh->getTransformGeometry().localMatrix.getMatrix(), glm::mat4 (1.0f)) << "the rendering thread's waits for its update";
+
     // On a rendering thread without a graphics context there is no renderer to generate with.
     RenderingService service;
     const zek::Service::ScopedCurrent current (&service);
