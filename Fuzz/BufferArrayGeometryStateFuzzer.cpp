@@ -3,7 +3,8 @@
 // indices, draws through a renderer that checks every index it is given, bounds, the sampling table,
 // positions along the lines, a plain copy, a copy through a matrix and polylines built on it. The counts in
 // the State are the sender's word: whatever it says, every index a draw or a table hands out names a
-// vertex that arrived, and every attribute holds an element for every vertex.
+// vertex that arrived, and every attribute holds an element for every vertex. Loaded as the mesh of an
+// imported-mesh generator, a State whose mesh a draw could not use whole is refused and leaves it empty.
 //
 // Seeds are in Corpus/BufferArrayGeometryStateFuzzer. To write them again:
 //
@@ -18,6 +19,7 @@
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
@@ -210,5 +212,26 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     useMesh (copy);
 
     juce::ignoreUnused (zek::Object::exportState (mesh, true, false), mesh.toString());
+
+    // The same State as the mesh of an imported-mesh generator: kept only when every primitive names
+    // a vertex it has and the vertices are within bounds, else refused whole (left empty).
+    palvo::OwnedGeometryGenerator generator;
+    auto generatorState = zek::Object::exportState (generator, false, true);
+    const auto geometryIndex = generatorState != nullptr ? generatorState->indexOfVariable ("geometry") : -1;
+
+    if (geometryIndex >= 0)
+    {
+        const auto stored = state->findVariableValue ("primitives");
+        const bool meshDroppedSome = mesh.primitives.getNumElements() < (stored != nullptr ? stored->getNumVariables() : 0);
+        generatorState->setVariableValue (geometryIndex, state);
+        zek::loadObjectFromState (generator, context, generatorState, false);
+
+        if ((juce::uint64) generator.getVertexCount() > palvo::OwnedGeometryGenerator::maximumVertices
+             || (meshDroppedSome && (generator.getVertexCount() != 0 || generator.geometry.primitives.getNumElements() != 0)))
+            std::abort();
+
+        useMesh (generator.geometry);
+    }
+
     return 0;
 }

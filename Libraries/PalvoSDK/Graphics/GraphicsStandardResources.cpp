@@ -360,14 +360,8 @@ Geometry* GraphicsStandardResources::getHelperGeometry (zek::Class* cls)
 
     auto* generator = found->second.get();
 
-    if (generator == nullptr)
-        return nullptr;
-
-    if (generator->getGeometry() == nullptr)
-        if (auto* frame = generator->getFrameInformation())
-            generator->update (*frame);
-
-    return generator->getGeometry();
+    // A helper mesh has neither placement nor modifiers: the mesh itself is drawn, whichever thread asks.
+    return generator != nullptr ? &generator->geometry : nullptr;
 }
 
 std::unique_ptr<OwnedGeometryGenerator> GraphicsStandardResources::loadHelperGeometry (zek::Class& cls)

@@ -4,6 +4,8 @@
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/State.h"
 
 namespace palvo
 {
@@ -20,7 +22,32 @@ bool OwnedGeometryGenerator::loadVariable (zek::ObjectImporter& importer, const 
     if (name == "vertexCount" || name == "triangleCount")
         return true;
 
-    return GeometryGenerator::loadVariable (importer, name);
+    if (name != "geometry")
+        return GeometryGenerator::loadVariable (importer, name);
+
+    // The mesh drops on its own a primitive that names a missing vertex: fewer primitives than the
+    // State holds mean the mesh is not the one stored.
+    int storedPrimitives = 0;
+
+    if (const auto stored = importer.findVariableValue ("primitives"); stored != nullptr)
+        storedPrimitives = stored->getNumVariables();
+
+    const auto loaded = GeometryGenerator::loadVariable (importer, name);
+    const auto numPositions = (juce::uint64) geometry.getNumVertices();
+    juce::String problem;
+
+    if (numPositions > maximumVertices)
+        problem = juce::String ((juce::int64) numPositions) + " vertices, more than " + juce::String ((juce::int64) maximumVertices);
+    else if (geometry.primitives.getNumElements() < storedPrimitives)
+        problem = "a primitive refers to a vertex past its " + juce::String ((juce::int64) geometry.getNumVertices()) + " vertices";
+
+    if (problem.isEmpty())
+        return loaded;
+
+    OwnedBufferArrayGeometry empty;
+    empty.copyTo (geometry);
+    importer.reportError (getShortPath(), "Imported mesh refused: " + problem);
+    return false;
 }
 
 namespace

@@ -23,16 +23,21 @@ public:
 
     OwnedBufferArrayGeometry geometry;
 
-    /** The mesh. */
-    Geometry* getGeneratedGeometry() override       { return &geometry; }
+    /** The mesh itself. */
+    Geometry* generate (GraphicsRenderer&) override { return &geometry; }
 
     /** The vertices of the mesh. */
     juce::int64 getVertexCount() const noexcept     { return (juce::int64) geometry.getNumVertices(); }
     /** The triangles of the mesh's triangle primitives. */
     juce::int64 getTriangleCount()                  { return geometry.getNumTriangles(); }
 
+    /** The most vertices a loaded mesh may have. */
+    static constexpr juce::uint64 maximumVertices = 16u * 1024u * 1024u;
+
     /** "vertexCount" and "triangleCount", which older documents stored, are read and left: the
-        counts come from the mesh. */
+        counts come from the mesh. A stored `geometry` of more than maximumVertices vertices, or with
+        a primitive naming a vertex past its count, is refused: the mesh is left empty and the error
+        names the generator. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     static zek::Class* getStaticClass() noexcept;

@@ -16,10 +16,16 @@ ParametricGeometryGenerator::~ParametricGeometryGenerator()
         held->releaseReference();
 }
 
-Geometry* ParametricGeometryGenerator::getParametricGeometry()
+Geometry* ParametricGeometryGenerator::getGeometryObject()
 {
-    if (geometryInstance != nullptr)
-        return geometryInstance;
+    if (auto* made = geometryInstance.load())
+        return made;
+
+    // Another thread may ask for the geometry while the rendering thread does: one of them makes it.
+    const std::lock_guard<std::mutex> lock (creationLock);
+
+    if (auto* made = geometryInstance.load())
+        return made;
 
     auto* cls = getClass();
     auto* geometryClass = cls != nullptr ? cls->getClassAttribute ("geometry", nullptr) : nullptr;
@@ -37,12 +43,17 @@ Geometry* ParametricGeometryGenerator::getParametricGeometry()
     if (auto* geometry = dynamic_cast<Geometry*> (created))
     {
         geometryObject = created;
-        geometryInstance = geometry;
+        geometryInstance.store (geometry);
         return geometry;
     }
 
     created->releaseReference();
     return nullptr;
+}
+
+Geometry* ParametricGeometryGenerator::generate (GraphicsRenderer&)
+{
+    return getGeometryObject();
 }
 
 PALVO_DEFINE_STATIC_CLASS (ParametricGeometryGenerator)

@@ -3,6 +3,9 @@
 #include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace palvo
 {
 
@@ -20,19 +23,21 @@ public:
     ParametricGeometryGenerator();
     ~ParametricGeometryGenerator() override;
 
-    /** The geometry object, made on first use; null when the class names none. */
-    Geometry* getParametricGeometry();
+    /** The geometry object, made on first use (by whichever thread asks first); null when the class
+        names none. */
+    Geometry* getGeometryObject();
     /** The geometry object when it exists, without making it. */
-    Geometry* getParametricGeometryIfCreated() const noexcept     { return geometryInstance; }
+    Geometry* getGeometryObjectIfCreated() const noexcept       { return geometryInstance.load(); }
 
-    /** The geometry object. */
-    Geometry* getGeneratedGeometry() override                    { return getParametricGeometry(); }
+    /** The geometry object (the renderer is not used). */
+    Geometry* generate (GraphicsRenderer& renderer) override;
 
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    std::mutex creationLock;
     zek::Object* geometryObject = nullptr;
-    Geometry* geometryInstance = nullptr;
+    std::atomic<Geometry*> geometryInstance { nullptr };
 };
 
 /** The meta-class "ParametricGeometryGenerator": abstract, base "GeometryGenerator", nothing of its own. */

@@ -32,7 +32,7 @@ public:
     zek::Boolean useLocalPlacement;
     palvo::FileReference file;
 
-    palvo::Geometry* getGeneratedGeometry() override        { return nullptr; }
+    palvo::Geometry* generate (palvo::GraphicsRenderer&) override  { return nullptr; }
 };
 
 class PluginTestSceneGeometryGeneratorClass : public zek::CppClassOf<PluginTestSceneGeometryGenerator, PluginTestSceneGeometryGeneratorClass>

@@ -39,7 +39,7 @@ namespace
 class GeometryLayerTestGenerator : public GeometryGenerator
 {
 public:
-    Geometry* getGeneratedGeometry() override       { return makesNothing ? nullptr : &geometry; }
+    Geometry* generate (GraphicsRenderer&) override { return makesNothing ? nullptr : &geometry; }
 
     layertest::SpyGeometry geometry;
     bool makesNothing = false;
@@ -300,8 +300,8 @@ TEST_F (PalvoSDKGeometryLayerTest, ALayerDrawsItsGeneratorsGeometryThroughItsRen
     draw (layer, graphics);
 
     EXPECT_EQ (renderer.draws, 1);
-    EXPECT_EQ (renderer.lastGeometry, &generatorOf (layer).geometry);
-    EXPECT_EQ (generatorOf (layer).geometry.renders, 1);
+    EXPECT_EQ (renderer.lastGeometry, &generatorOf (layer).getTransformGeometry()) << "the raw geometry in its generator's transform";
+    EXPECT_EQ (generatorOf (layer).getTransformGeometry().geometry.get(), &generatorOf (layer).geometry);
     EXPECT_DOUBLE_EQ (renderer.lastOpacity, 0.5) << "the layer draws at opacity 1, times the renderer's own";
     EXPECT_EQ (renderer.lastModelMatrix, glm::translate (glm::mat4 (1.0f), glm::vec3 (1.0f, 2.0f, 3.0f))
                                              * glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f)))

@@ -63,7 +63,7 @@ class AutomationTargetTestGeometryGenerator : public GeometryGenerator
 {
 public:
     AutomationTargetTestGeometryGenerator()         { transport.setParent (this); }
-    Geometry* getGeneratedGeometry() override       { return nullptr; }
+    Geometry* generate (GraphicsRenderer&) override { return nullptr; }
     CueTransport transport;
 };
 
