@@ -416,9 +416,12 @@ bool ConcreteGraphicsRenderer::prepareDraw (Geometry* geometry)
         : static_cast<GraphicsRendererVertexShader&> (*vertexShaderWithoutGS);
     vertex.geometry.set (geometry, false);
 
+    // The shader applies its list in order, and the modifier pushed last is the innermost one: the
+    // decorator nearest the drawn geometry pushes after those that wrap it. So the list runs from
+    // the last pushed to the first, and a transform of a transform lands as its matrices compose.
     vertexModifierObjects.clear();
-    for (auto* modifier : vertexModifiers)
-        vertexModifierObjects.push_back (modifier);
+    for (auto it = vertexModifiers.rbegin(); it != vertexModifiers.rend(); ++it)
+        vertexModifierObjects.push_back (*it);
     vertex.vertexModifiers.set (vertexModifierObjects, false);
 
     return activateShaders (vertex, geometryShader, fragment);

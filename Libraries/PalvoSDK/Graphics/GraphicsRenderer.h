@@ -126,7 +126,9 @@ public:
     virtual void popBlendingMode()                                          {}
     /** The top of the blending-mode stack, or replace when it is empty. */
     virtual juce::int64 getBlendingMode() const = 0;
-    /** Appends modifier (not owned) to the vertex shader of the following draws. Nothing here. */
+    /** Adds modifier (not owned) to the vertex shader of the following draws, inside those pushed
+        before it: the vertices go through the last pushed first, as a model matrix pushed last
+        applies first. Nothing here. */
     virtual void pushVertexModifier (VertexModifier& /*modifier*/)         {}
     /** Removes the last vertex modifier. Nothing here. */
     virtual void popVertexModifier()                                        {}

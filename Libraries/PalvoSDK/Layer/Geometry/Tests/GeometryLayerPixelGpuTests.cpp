@@ -5,7 +5,7 @@
 // the same composition draws its circle over the plane. Through a camera of 90 degrees at the origin
 // a red 2 m plane 3 m ahead covers the middle third of the picture, also inside a 3D group whose
 // modifier is at intensity 0, and displaced a metre along its normal, toward the camera, it grows to
-// the middle half.
+// the middle half, whether its generator's modifier moves it or the group's vertex displacement does.
 
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
@@ -13,6 +13,7 @@
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientationSize3dPlacement.h"
+#include "PalvoSDK/Layer/Geometry/Tests/TestDisplacementModifier.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -98,7 +99,12 @@ protected:
         holding a red 2 x 2 m plane standing at z = -3, facing the camera. The group's displacement
         modifier is at intensity 0; the plane's generator displaces it by `displacement` metres
         along its normal. */
-    Compo& makeCameraCompo (double displacement)
+    /** The red 2 m plane 3 m ahead of a 90-degree camera, in a 3D group: displaced by `displacement`
+        metres toward the camera by a modifier of its generator, or, with byGroup, by the vertex
+        displacement of the group's modifiers (which act in the group's space, where the plane faces
+        +Z: the plane goes through its generator's transform, the layer's placement, the group's
+        space and the modifier's decorator, drawn as nested decorators). */
+    Compo& makeCameraCompo (double displacement, bool byGroup = false)
     {
         auto& compo = makeCompo (side, side, { 0.0f, 0.0f, 1.0f, 1.0f });
         auto* group = make<Group3dLayer> ("Group3dLayer");
@@ -113,9 +119,19 @@ protected:
         plane->size.setSize (2.0, 2.0);
         placement->orientation.x.setValue (juce::MathConstants<double>::halfPi);
         placement->position.setComponents (0.0, 0.0, -3.0);
-        displace->intensity.setValue (displacement);
+        displace->intensity.setValue (byGroup ? 0.0 : displacement);
         idle->intensity.setValue (0.0);
         plane->modifiers.append (displace, true);
+
+        if (byGroup)
+        {
+            auto vertexDisplacement = test::makeTestDisplacementModifier (displacement);
+            EXPECT_NE (vertexDisplacement, nullptr);
+
+            if (vertexDisplacement != nullptr)
+                group->modifiers3d.append (vertexDisplacement.release(), true);
+        }
+
         layer->generator.set (plane, true);
         layer->placement.set (placement, true);
         layer->renderer.set (renderer, true);
@@ -159,6 +175,8 @@ protected:
     const enginetest::ScopedTestClasses rendererClasses { "GeometryLayerPixelGpuTests",
         { test::testGeometryRendererRegistration(),
           zek::registerClass<GeometryLayerPixelTestDisplacementClass> ("GeometryLayerPixelTestDisplacement") } };
+    const enginetest::ScopedTestClasses displacementClasses { "GeometryLayerPixelGpuTestsDisplacement",
+                                                              test::testDisplacementModifierRegistrations() };
     // Before the context of the test loads its shader sources.
     const enginetest::ScopedTestClasses shapeClasses { "GeometryLayerPixelShapeClasses", test::shapeGeneratorTestRegistrations() };
     test::TestGeometryRenderer* renderer = nullptr;
@@ -258,16 +276,17 @@ TEST_F (PalvoSDKGeometryLayerPixelGpuTest, AShapeLayerAfterTheGeometryLayerDraws
 
 TEST_F (PalvoSDKGeometryLayerPixelGpuTest, ATwoMetrePlaneThreeMetresAheadFillsTheMiddleThirdAndDisplacedAMetreNearerTheMiddleHalf)
 {
-    struct Row { const char* what; double displacement; float distance; int coveredAtLeast; };
+    struct Row { const char* what; double displacement; bool byGroup; float distance; int coveredAtLeast; };
     const Row rows[] = {
-        { "not displaced",                        0.0, 3.0f, 300 },
-        { "displaced a metre toward the camera",  1.0, 2.0f, 700 },
+        { "not displaced",                                              0.0, false, 3.0f, 300 },
+        { "displaced a metre toward the camera",                        1.0, false, 2.0f, 700 },
+        { "displaced a metre toward the camera by the group's vertices", 1.0, true,  2.0f, 700 },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        auto& compo = makeCameraCompo (row.displacement);
+        auto& compo = makeCameraCompo (row.displacement, row.byGroup);
         const auto pixels = render (compo);
         ASSERT_EQ (pixels.size(), (size_t) (side * side));
         ASSERT_EQ (renderer->draws, 1);

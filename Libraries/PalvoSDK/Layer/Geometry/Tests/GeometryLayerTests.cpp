@@ -636,7 +636,8 @@ TEST_F (PalvoSDKGeometryLayerTest, EnclosingGroupsModifiersActInnerFirstEachInIt
     dynamic_cast<PositionOrientation3dPlacement&> (*layer->placement.get()).position.setVector ({ 0.0f, 1.0f, 0.0f });
     const auto layerPlacement = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 1.0f, 0.0f));
 
-    auto& generated = generatorOf (*layer).geometry;
+    // What the generator hands on: its raw geometry in its transform (placement times local matrix).
+    Geometry& generated = generatorOf (*layer).getTransformGeometry();
     auto& renderer = dynamic_cast<test::TestGeometryRenderer&> (*layer->renderer.get());
     GeometryLayerSpyRenderer graphics;
     // The inner group's content draws under the inner group's world: the renderer's matrix at the

@@ -27,7 +27,7 @@ namespace
 class GeometryLayerUserTestGenerator : public GeometryGenerator
 {
 public:
-    Geometry* getGeneratedGeometry() override       { return &geometry; }
+    Geometry* generate (GraphicsRenderer&) override       { return &geometry; }
 
     layertest::SpyGeometry geometry;
 };
@@ -256,8 +256,9 @@ TEST_F (PalvoSDKGeometryLayerUserTest, HelpersOfTheGeneratorAndTheUserAreRegiste
 
     graphics.recordsHelpers = true;
     draw (layer, graphics);
-    EXPECT_EQ (graphics.helpers, (std::vector<Element*> { &generator, &generatorModifier, &renderer, &modifier, &effect }));
-    EXPECT_EQ (graphics.helpersInsideCamera, std::vector<bool> (5, true));
+    // The layer registers itself first, then its user hands on the generator's and its own.
+    EXPECT_EQ (graphics.helpers, (std::vector<Element*> { &layer, &generator, &generatorModifier, &renderer, &modifier, &effect }));
+    EXPECT_EQ (graphics.helpersInsideCamera, std::vector<bool> (6, true));
     EXPECT_FALSE (graphics.inside);
 
     // Already inside the camera: nothing registered, the camera state left alone.
@@ -268,12 +269,13 @@ TEST_F (PalvoSDKGeometryLayerUserTest, HelpersOfTheGeneratorAndTheUserAreRegiste
     EXPECT_TRUE (graphics.helpers.empty());
     EXPECT_TRUE (graphics.inside);
 
-    // Modifiers that give no geometry: nothing drawn, no helpers.
+    // The user's modifiers give no geometry: nothing drawn, and no helper of the user's (the layer
+    // has registered itself before handing the geometry on).
     graphics.inside = false;
     modifier.leavesNothing = true;
     draw (layer, graphics);
     EXPECT_EQ (renderer.draws, 3);
-    EXPECT_TRUE (graphics.helpers.empty());
+    EXPECT_EQ (graphics.helpers, std::vector<Element*> { &layer });
 }
 
 TEST_F (PalvoSDKGeometryLayerUserTest, AUserOfASurfaceRegistersTheSurfacesGenerator)

@@ -143,7 +143,7 @@ public:
 class RoadTestGenerator : public GeometryGenerator
 {
 public:
-    Geometry* getGeneratedGeometry() override       { return makesNothing ? nullptr : &geometry; }
+    Geometry* generate (GraphicsRenderer&) override       { return makesNothing ? nullptr : &geometry; }
 
     layertest::SpyGeometry geometry;
     bool makesNothing = false;
@@ -393,7 +393,8 @@ TEST_F (PalvoSDKGeometryRendererTest, BuiltinHelpersDrawTheGeometryOfTheRenderer
     EXPECT_EQ (renderer->draws, 0);
     renderer->renderBuiltinHelpers (graphics, true);
     EXPECT_EQ (renderer->draws, 1);
-    EXPECT_EQ (renderer->lastGeometry, &generator->geometry);
+    EXPECT_EQ (renderer->lastGeometry, &generator->getTransformGeometry());
+    EXPECT_EQ (generator->getTransformGeometry().geometry.get(), &generator->geometry);
     EXPECT_DOUBLE_EQ (renderer->lastOpacity, 0.5);
     ASSERT_FALSE (graphics.journal.empty());
     EXPECT_EQ (graphics.journal.front(), "blend " + std::to_string ((int) GraphicsRenderer::normalBlending));
