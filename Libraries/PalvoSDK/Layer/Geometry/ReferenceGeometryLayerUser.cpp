@@ -67,8 +67,19 @@ void ReferenceGeometryLayerUser::variableChanged (zek::Object& variable, zek::Ob
 
 void ReferenceGeometryLayerUser::readReferencedRequirement()
 {
-    auto* target = referencer.address.getTarget();
+    auto* target = const_cast<ElementReferencer&> (referencer).address.getTarget();
     readGeometryRequirement (target != nullptr && target != this ? target->getClass() : nullptr);
+}
+
+void ReferenceGeometryLayerUser::declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const
+{
+    auto* target = const_cast<ElementReferencer&> (referencer).address.getTarget();
+
+    if (target != nullptr && target != this)
+        if (auto* enclosing = target->findAncestorOfClass (Element::getStaticClass()))
+            declarator.declareDependency (*enclosing);
+
+    ReferenceElement::declareVariableDependencies (declarator);
 }
 
 ReferenceGeometryLayerUser* createReferenceGeometryLayerUser (GeometryLayerUser& target, bool shared)

@@ -32,6 +32,9 @@ public:
     bool preload() override;
     /** On the rendering service, a new referenced element brings its class's requirement. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** The reference's own (address, shared flag, referenced user), with the element that holds the
+        referenced user before the element's: a user moved to another bank or layer is drawn anew. */
+    void declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const override;
 
     static zek::Class* getStaticClass() noexcept;
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace palvo
 {
 namespace
@@ -404,6 +406,21 @@ TEST_F (PalvoSDKGeometryLayerUserTest, AReferenceIsMadeForItsTargetAndTakesTheTa
     }
 
     std::unique_ptr<ReferenceGeometryLayerUser> reference (createReferenceGeometryLayerUser (points, true));
+
+    // It depends on its address, its shared flag, the referenced user and the bank that holds it.
+    struct Declared : zek::VariableDependenciesDeclarator
+    {
+        std::vector<zek::Object*> objects;
+        void declareDependency (zek::Object& object) override  { objects.push_back (&object); }
+    } declared;
+
+    reference->declareVariableDependencies (declared);
+    const auto declares = [&] (zek::Object& object) { return std::find (declared.objects.begin(), declared.objects.end(), &object) != declared.objects.end(); };
+    EXPECT_TRUE (declares (*bank));
+    EXPECT_TRUE (declares (points));
+    EXPECT_TRUE (declares (reference->referencer.address));
+    EXPECT_TRUE (declares (reference->referencer.shared));
+
     reference->preload();
     EXPECT_EQ (reference->getGeometryRequirement().getClass(), points.getClass());
 
