@@ -119,7 +119,7 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
         auto* inner = zek::benchmarks::makeObjectOfClass<palvo::Group3dLayer> ("Group3dLayer");
         auto* layer = makePlaneLayer (0.0f, 0.0f, 2.0);
         auto* plane = layer != nullptr ? dynamic_cast<palvo::PlaneGeometryGenerator*> (layer->generator.get()) : nullptr;
-        auto* mesh = plane != nullptr ? dynamic_cast<palvo::PlaneGeometry*> (plane->getParametricGeometry()) : nullptr;
+        auto* mesh = plane != nullptr ? dynamic_cast<palvo::PlaneGeometry*> (plane->getGeometryObject()) : nullptr;
 
         if (outer == nullptr || inner == nullptr || mesh == nullptr)
         {
@@ -187,7 +187,7 @@ struct GeometryLayerBench : zek::benchmarks::RendererPassContext
 
         for (auto* layer : layers)
         {
-            auto* geometry = layer->generator->getGeometry();
+            auto* geometry = layer->generator->generateGeometry (renderer);
 
             if (geometry == nullptr)
                 return false;

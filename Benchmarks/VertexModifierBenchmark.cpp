@@ -127,8 +127,9 @@ void modifierAgainstBareModifier (benchmark::State& state)
 
     const auto throughTheModifier = [&]
     {
-        auto* modified = modifier->modifyGeometry (*plane);
-        return modified != plane.get() && drawPass (bench, *colour, *modified, ++frame);
+        auto* renderer = bench.pass.getGraphicsRenderer();
+        auto* modified = renderer != nullptr ? modifier->apply (*renderer, *plane) : nullptr;
+        return modified != nullptr && modified != plane.get() && drawPass (bench, *colour, *modified, ++frame);
     };
 
     const auto underTheBareModifier = [&] { return drawPass (bench, *colour, underBare, ++frame); };
