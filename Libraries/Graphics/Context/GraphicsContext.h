@@ -3,6 +3,7 @@
 #include "Graphics/Context/GraphicsContextTypes.h"
 #include "Zek/Core/Class.h"
 
+#include <array>
 #include <memory>
 
 namespace graphics
@@ -211,6 +212,9 @@ public:
     // Render state (cached per native context: an unchanged value makes no GPU call)
 
     virtual void setColorMask (bool red, bool green, bool blue, bool alpha) = 0;
+    /** The colour channels that draws write (red, green, blue, alpha), as last set: a drawing that
+        switches them off for a while gives back what it found. */
+    virtual std::array<bool, 4> getColorMask() = 0;
     /** Clears the colour buffer to color with red, green and blue multiplied by alpha. */
     virtual void clearColor (const GraphicsColor& color) = 0;
     /** Clears the depth buffer, switching depth writes on for the clear when they are off. */

@@ -722,6 +722,14 @@ void GLGraphicsContext::setColorMask (bool red, bool green, bool blue, bool alph
         gl->setColorMask (red, green, blue, alpha);
 }
 
+std::array<bool, 4> GLGraphicsContext::getColorMask()
+{
+    if (auto* gl = table())
+        return gl->getColorMask();
+
+    return { true, true, true, true };
+}
+
 void GLGraphicsContext::clearColor (const GraphicsColor& color)
 {
     if (auto* gl = table())

@@ -208,6 +208,8 @@ public:
     GLGraphicsTime* createTime() override;
 
     void setColorMask (bool red, bool green, bool blue, bool alpha) override;
+    /** The cached mask of the current native context; all on without one. */
+    std::array<bool, 4> getColorMask() override;
     void clearColor (const GraphicsColor& color) override;
     void clearDepth() override;
     void clearColorAndDepth (const GraphicsColor& color) override;

@@ -83,7 +83,9 @@ public:
     GLGraphicsTimer* createTimer() override                             { return nullptr; }
     GLGraphicsTime* createTime() override                               { return nullptr; }
 
-    void setColorMask (bool, bool, bool, bool) override {}
+    void setColorMask (bool red, bool green, bool blue, bool alpha) override   { colorMask = { red, green, blue, alpha }; }
+    std::array<bool, 4> getColorMask() override                                 { return colorMask; }
+    std::array<bool, 4> colorMask { true, true, true, true };
     void clearColor (const GraphicsColor&) override {}
     void clearDepth() override {}
     void clearColorAndDepth (const GraphicsColor&) override {}

@@ -49,10 +49,24 @@ namespace
             selection->set (objects, true);
     }
 
-    void setColourWrites (GraphicsRenderer& graphicsRenderer, bool enabled)
+    /** Switches colour writes off and answers what they were, so that they can be given back: an
+        enclosing depth-only drawing may have switched them off already. */
+    std::array<bool, 4> stopColourWrites (GraphicsRenderer& graphicsRenderer)
+    {
+        auto* context = graphicsRenderer.getGraphicsContext();
+
+        if (context == nullptr)
+            return { true, true, true, true };
+
+        const auto previous = context->getColorMask();
+        context->setColorMask (false, false, false, false);
+        return previous;
+    }
+
+    void restoreColourWrites (GraphicsRenderer& graphicsRenderer, const std::array<bool, 4>& mask)
     {
         if (auto* context = graphicsRenderer.getGraphicsContext())
-            context->setColorMask (enabled, enabled, enabled, enabled);
+            context->setColorMask (mask[0], mask[1], mask[2], mask[3]);
     }
 
     /** One row of the default users: the class by name, its label and colour label. */
@@ -186,14 +200,16 @@ void GeometryRenderer::renderGeometry (GraphicsRenderer& graphicsRenderer, Layer
     // A pass that skips lights draws depth only (a shadow or occlusion map): no colour is written.
     const bool depthOnly = interpreter.skipsLights();
 
+    std::array<bool, 4> colourWrites { true, true, true, true };
+
     if (depthOnly)
-        setColourWrites (graphicsRenderer, false);
+        colourWrites = stopColourWrites (graphicsRenderer);
 
     gatherLights (graphicsRenderer, *shader, depthOnly);
     drawGeometry (graphicsRenderer, interpreter, geometry, *shader);
 
     if (depthOnly)
-        setColourWrites (graphicsRenderer, true);
+        restoreColourWrites (graphicsRenderer, colourWrites);
 
     depthBuffer.restore (graphicsRenderer);
     graphicsRenderer.popBlendingMode();

@@ -42,6 +42,7 @@ public:
     void setColorMask (bool red, bool green, bool blue, bool alpha) override
     {
         journal.push_back (std::string ("colour ") + (red ? "1" : "0") + (green ? "1" : "0") + (blue ? "1" : "0") + (alpha ? "1" : "0"));
+        InertGraphicsContext::setColorMask (red, green, blue, alpha);
     }
 
     RoadJournal& journal;
@@ -325,6 +326,13 @@ TEST_F (PalvoSDKGeometryRendererTest, ADepthOnlyPassWritesNoColourEmptiesTheLigh
     EXPECT_EQ (flat->draws, 1);
     EXPECT_EQ (std::count (graphics.journal.begin(), graphics.journal.end(), "colour 0000"), 1);
     EXPECT_EQ (std::count (graphics.journal.begin(), graphics.journal.end(), "colour 1111"), 1);
+
+    // Inside a drawing that already writes no colour, the colour stays off after the draw.
+    graphics.context.setColorMask (false, false, false, false);
+    graphics.journal.clear();
+    draw (*flat, graphics, true);
+    EXPECT_EQ (std::count (graphics.journal.begin(), graphics.journal.end(), "colour 1111"), 0);
+    EXPECT_EQ (graphics.context.getColorMask(), (std::array<bool, 4> { false, false, false, false }));
 }
 
 TEST_F (PalvoSDKGeometryRendererTest, AMaterialStandsForTheElementItsMapHoldsAndIsTheCanvasOfTheMapsOfItsComponents)
