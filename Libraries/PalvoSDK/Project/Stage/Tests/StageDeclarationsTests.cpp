@@ -51,7 +51,14 @@ public:
     bool acceptsGeometryType (juce::int64) override             { return true; }
     SurfaceSide side;
 };
-class StageTestLedScreen : public LedScreen {};
+/** An LED screen with no generator, no canvas size and no light. */
+class StageTestLedScreen : public LedScreen
+{
+public:
+    glm::vec2 getSize() const override                  { return {}; }
+    glm::vec2 getPixelPitch() const override            { return {}; }
+    LightShader* createLightShader (Texture&) override  { return nullptr; }
+};
 
 class StageTestFixtureTypeClass : public zek::CppClassOf<StageTestFixtureType, StageTestFixtureTypeClass>
 { public: StageTestFixtureTypeClass() : CppClassOf ({ "FixtureType", false, {}, {} }) {} };

@@ -34,6 +34,9 @@ public:
         return answersLight ? &light : nullptr;
     }
 
+    glm::vec2 getSize() const override                  { return {}; }
+    glm::vec2 getPixelPitch() const override            { return {}; }
+
     DefaultLightShader light;
     Texture* litWith = nullptr;
     bool answersLight = true;
