@@ -301,6 +301,17 @@ TEST_F (PalvoSDKMappingStageElementGpuTest, InPreviewItProjectsTheTextureOfItsSo
                "blend " + juce::String ((int) GraphicsRenderer::normalBlending) + ", push 0 0 -3, begin Surface3dMappingFragmentColorShader, end, pop, unblend, "
                "push 0 0 0, helper " + mapping->mapping->getName() + ", pop");
 
+    // Simulation and illumination project nothing; the helper is registered all the same.
+    for (auto mode : { StageRenderingMode::simulation, StageRenderingMode::illumination })
+    {
+        options.renderingMode.setValue (mode);
+        recorder.reset();
+        mapping->renderOnStage (recorder, context);
+        EXPECT_EQ (recorder.calls.joinIntoString (", "), "push 0 0 0, helper " + mapping->mapping->getName() + ", pop") << mode;
+    }
+
+    options.renderingMode.setValue (StageRenderingMode::preview);
+
     // A source outside any map: no projection, the helper still.
     mapping->source.set (&surface->processor, false);
     recorder.reset();

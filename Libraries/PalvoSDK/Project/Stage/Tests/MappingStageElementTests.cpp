@@ -118,8 +118,10 @@ TEST_F (PalvoSDKMappingStageElementTest, TheDefaultsReachEveryActiveSurfaceWithA
         << text (element->shader.mappingInverseModelMatrix.getMatrix());
     EXPECT_FALSE (near (worldOf (*element), glm::mat4 (1.0f))) << "the fixture tells the inverse from the identity";
 
-    // The matrix given goes on the right of each surface's world matrix.
-    project ({}, true, glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 7.0f, 0.0f)));
+    // The matrix given goes on the right of each surface's world matrix: turned a quarter about z
+    // and moved up 7, A's origin stays at x = 11 (on the left it would go to (0, 18, 0)).
+    const auto m = glm::rotate (glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 7.0f, 0.0f)), glm::half_pi<float>(), glm::vec3 (0.0f, 0.0f, 1.0f));
+    project ({}, true, m);
     EXPECT_TRUE (recorder.calls.contains ("push 11 7 0")) << recorder.calls.joinIntoString (", ");
 }
 
