@@ -5,7 +5,8 @@
 //   position, a quaternion, Euler angles, a position with speed or a plain number, made of the
 //   following floats (raw bits: NaN and infinities included);
 // - 6: a frame, its time step from the next float;
-// - 7: positions for a burst of new names (count from the next two bytes, up to 1500);
+// - 7: positions for a burst of new names (count from the next two bytes, up to 1500; one burst
+//   per input, the others read nothing);
 // - 8: a history size (next four bytes, any value) for the first tracker;
 // - 9: thresholds and the time-out from the next three floats.
 // It traps when a bound is broken: more than 1,000 trackers, a placement with a NaN or infinite
@@ -26,6 +27,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -150,8 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > maxTrackingFuzzInput)
         return 0;
 
-    static TrackingFuzzService rendering;
+    TrackingFuzzService rendering;
     const zek::Service::ScopedCurrent current (&rendering);
+    auto burstDone = false;
 
     auto made = palvo::fuzz::createListedObject (*palvo::TrackingSystem::getStaticClass());
     auto& system = dynamic_cast<palvo::TrackingSystem&> (*made);
@@ -171,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             advanceTrackingFrame (system, frame, in.real());
         }
-        else if (operation == 7)
+        else if (operation == 7 && ! std::exchange (burstDone, true))
         {
             const auto count = (int) (in.word (2) % (maxTrackingFuzzBurst + 1));
 
