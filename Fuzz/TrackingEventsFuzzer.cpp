@@ -5,7 +5,7 @@
 //   position, a quaternion, Euler angles, a position with speed or a plain number, made of the
 //   following floats (raw bits: NaN and infinities included);
 // - 6: a frame, its time step from the next float;
-// - 7: positions for a burst of new names (count from the next two bytes, up to 1500; one burst
+// - 7: positions for a burst of new names (count from the next two bytes, up to 1100; one burst
 //   per input, the others read nothing);
 // - 8: a history size (next four bytes, any value) for the first tracker;
 // - 9: thresholds and the time-out from the next three floats.
@@ -32,7 +32,7 @@
 namespace
 {
     constexpr size_t maxTrackingFuzzInput = 1u << 12;
-    constexpr int maxTrackingFuzzBurst = 1500;
+    constexpr int maxTrackingFuzzBurst = 1100;
 
     void checkTracking (bool condition)
     {

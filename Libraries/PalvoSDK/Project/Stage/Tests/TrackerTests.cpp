@@ -271,6 +271,9 @@ TEST_F (PalvoSDKTrackerTest, ARotationWithinTheThresholdOfTheMeanHoldsStillAndOn
         // Close rotations on both sides of a half turn: their quaternions have opposite signs.
         { "across the half turn", 3.1, -3.1, true },
         { "across the half turn, beyond", 3.1, -2.9, false },
+        // Angles past three quarters of a turn give a mean quaternion of negative w.
+        { "past three quarters of a turn", 5.5, 5.55, true },
+        { "past three quarters of a turn, beyond", 5.5, 5.65, false },
     };
 
     for (const auto& row : rows)
