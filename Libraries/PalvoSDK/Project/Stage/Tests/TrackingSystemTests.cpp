@@ -19,6 +19,8 @@
 #include "Graphics/Type/Vector4d.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Network/StoreMessageProcessor.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Standard/VectorBuffer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -42,6 +44,25 @@ class TrackingTestOtherIdentifier : public ControllerIdentifier {};
 
 class TrackingTestOtherIdentifierClass : public zek::CppClassOf<TrackingTestOtherIdentifier, TrackingTestOtherIdentifierClass>
 { public: TrackingTestOtherIdentifierClass() : CppClassOf ({ "ControllerIdentifier", false, {}, {} }) {} };
+
+/** Notes, for each change of what it observes, whether the space was inside a volatile
+    transaction (a derived change, which does not become an undo step). */
+class TrackingTestVolatileSpy : public zek::View
+{
+public:
+    explicit TrackingTestVolatileSpy (zek::ObjectSpace& observedSpace) : space (observedSpace)
+    {
+        space.enableTransactions (&receiver);
+    }
+
+    ~TrackingTestVolatileSpy() override     { space.disableTransactions(); }
+
+    void objectChanged (zek::Object&, zek::Object&) override    { changes.push_back (space.isInsideVolatileTransaction()); }
+
+    zek::ObjectSpace& space;
+    zek::StoreMessageProcessor receiver;
+    std::vector<bool> changes;
+};
 
 class PalvoSDKTrackingSystemTest : public elementtest::ElementTest
 {
@@ -127,8 +148,13 @@ protected:
 //==============================================================================
 TEST_F (PalvoSDKTrackingSystemTest, ANewNameMakesOneTrackerWithAPositionOrientationPlacementThatLaterEventsReuse)
 {
+    TrackingTestVolatileSpy made (service.dataSpace);
+    made.attach (system->trackers);
     send ("Wand", Position3d (1.0, 2.0, 3.0));
     ASSERT_EQ (system->trackers.getNumElements(), 1);
+    ASSERT_FALSE (made.changes.empty());
+    EXPECT_TRUE (made.changes.front()) << "made as a derived change, not an edit";
+    made.detachFromAll();
     auto& wand = trackerAt (0);
     EXPECT_EQ (wand.identifier.get(), "Wand");
     EXPECT_EQ (wand.getName(), "Wand");
@@ -327,8 +353,13 @@ TEST_F (PalvoSDKTrackingSystemTest, TheTimeOutRemovesATrackerWhoseDataIsOlderAnd
     frameAt (12.0);
     EXPECT_EQ (system->trackers.getNumElements(), 2) << "2 s old: kept";
 
+    TrackingTestVolatileSpy removed (service.dataSpace);
+    removed.attach (system->trackers);
     frameAt (12.5);
     ASSERT_EQ (system->trackers.getNumElements(), 1) << "2.5 s old: removed";
+    ASSERT_FALSE (removed.changes.empty());
+    EXPECT_TRUE (removed.changes.front()) << "removed as a derived change, not an edit";
+    removed.detachFromAll();
     EXPECT_EQ (trackerAt (0).identifier.get(), "Recent");
 }
 
