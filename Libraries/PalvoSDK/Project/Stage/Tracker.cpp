@@ -1,9 +1,7 @@
 #include "PalvoSDK/Project/Stage/Tracker.h"
 
-#include "Graphics/Type/GeometryType.h"
 #include "PalvoSDK/EngineLookups.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
-#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/LabelHelpers.h"
@@ -194,21 +192,8 @@ void Tracker::renderBuiltinHelpers (GraphicsRenderer& renderer, bool)
 {
     renderer.pushModelMatrix (getPlacementMatrix());
 
-    auto* resources = renderer.getStandardResources();
-
-    if (auto* geometry = resources != nullptr ? resources->getHelperGeometry (getClass()) : nullptr)
-    {
-        renderer.pushModelMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (trackerMeshScale)));
-        renderer.renderGeometry (renderer.getUniformColorizer ({ 0.8f, 0.8f, 0.8f, 0.8f }), *geometry,
-                                 graphics::GeometryType::triangles, nullptr, SurfaceSide::front);
-        renderer.popModelMatrix();
-    }
-
-    // A black label would not show over the usual dark views: it is written in white.
-    drawLabel (textLabel.get(), renderer, glm::vec3 (0.0f), getName(),
-               colorLabel.isBlack() ? glm::vec4 (1.0f)
-                                    : glm::vec4 ((float) colorLabel.red.getValue(), (float) colorLabel.green.getValue(),
-                                                 (float) colorLabel.blue.getValue(), 1.0f));
+    drawHelperMesh (renderer, getClass(), trackerMeshScale);
+    drawLabel (textLabel.get(), renderer, glm::vec3 (0.0f), getName(), getLabelTextColour (colorLabel));
 
     renderer.popModelMatrix();
 }

@@ -6,10 +6,8 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
-#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Tests/HelperMeshTestSupport.h"
 #include "PalvoSDK/Graphics/Tests/LabelTestSupport.h"
-#include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Project/Stage/Tracker.h"
@@ -384,29 +382,7 @@ TEST_F (PalvoSDKTrackerTest, TheCorrectionMovesThenTurnsAndTheWorldMatrixStartsA
 }
 
 //==============================================================================
-/** Logs each draw opened (a uniform colorizer's colour and the model matrix). */
-class TrackerSpyRenderer : public layertest::SpyGraphicsRenderer
-{
-public:
-    struct Draw { glm::vec4 colour; glm::mat4 model; };
-
-    GraphicsStandardResources* getStandardResources() override      { return &resources; }
-
-    bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader*) override
-    {
-        glm::vec4 colour (-1.0f);
-
-        if (auto* uniform = dynamic_cast<UniformColorizer*> (shader))
-            colour = { (float) uniform->color.red.getValue(), (float) uniform->color.green.getValue(),
-                       (float) uniform->color.blue.getValue(), (float) uniform->color.alpha.getValue() };
-
-        draws.push_back ({ colour, getModelMatrix() });
-        return false;
-    }
-
-    std::vector<Draw> draws;
-    GraphicsStandardResources resources;
-};
+using TrackerSpyRenderer = layertest::HelperDrawSpyRenderer;
 
 class PalvoSDKTrackerLabelTest : public layertest::LayerTest
 {
