@@ -1,7 +1,10 @@
 #include "PalvoSDK/Graphics/LabelHelpers.h"
 
+#include "Graphics/Type/GeometryType.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Texture/Texture.h"
 #include "PalvoSDK/LayerServices.h"
 #include "PalvoSDK/PluginClassNames.h"
@@ -138,6 +141,29 @@ void drawLabel (zek::Object* generator, GraphicsRenderer& renderer, const glm::v
 
     if (leftCamera)
         renderer.enterCamera();
+}
+
+glm::vec4 getLabelTextColour (const zek::Color& colorLabel)
+{
+    if (colorLabel.isBlack())
+        return glm::vec4 (1.0f);
+
+    return { (float) colorLabel.red.getValue(), (float) colorLabel.green.getValue(), (float) colorLabel.blue.getValue(), 1.0f };
+}
+
+bool drawHelperMesh (GraphicsRenderer& renderer, zek::Class* cls, float scale)
+{
+    auto* resources = renderer.getStandardResources();
+    auto* geometry = resources != nullptr ? resources->getHelperGeometry (cls) : nullptr;
+
+    if (geometry == nullptr)
+        return false;
+
+    renderer.pushModelMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (scale)));
+    renderer.renderGeometry (renderer.getUniformColorizer ({ 0.8f, 0.8f, 0.8f, 0.8f }), *geometry,
+                             graphics::GeometryType::triangles, nullptr, SurfaceSide::front);
+    renderer.popModelMatrix();
+    return true;
 }
 
 } // namespace palvo

@@ -6,6 +6,8 @@
 
 namespace zek
 {
+class Class;
+class Color;
 class Object;
 class ObjectSharedPointer;
 class ObjectSpaceBase;
@@ -42,5 +44,13 @@ inline constexpr int maxLabelTextSize = 1024;
     resolution, or when the target has no size. */
 void drawLabel (zek::Object* generator, GraphicsRenderer& renderer, const glm::vec3& position, const juce::String& text,
                 const glm::vec4& colour);
+
+/** The colour of a label written in an element's colour label: its red, green and blue, opaque;
+    white for black, which would not show over the usual dark views. */
+glm::vec4 getLabelTextColour (const zek::Color& colorLabel);
+
+/** Draws the helper mesh of cls from the renderer's standard resources under a uniform scale, in the
+    0.8 grey of helper meshes; false (nothing drawn) when the resources have none. */
+bool drawHelperMesh (GraphicsRenderer& renderer, zek::Class* cls, float scale);
 
 } // namespace palvo

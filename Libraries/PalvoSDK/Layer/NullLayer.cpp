@@ -1,8 +1,6 @@
 #include "PalvoSDK/Layer/NullLayer.h"
 
-#include "Graphics/Type/GeometryType.h"
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/LabelHelpers.h"
@@ -87,27 +85,10 @@ void NullLayer::renderBuiltinHelpers (GraphicsRenderer& renderer, bool)
 
     renderer.pushModelMatrix (getPlacementMatrix());
 
-    auto* resources = renderer.getStandardResources();
-
-    if (auto* geometry = resources != nullptr ? resources->getHelperGeometry (getClass()) : nullptr)
-    {
-        renderer.pushModelMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (getHelperScale())));
-        renderer.renderGeometry (renderer.getUniformColorizer ({ 0.8f, 0.8f, 0.8f, 0.8f }), *geometry,
-                                 graphics::GeometryType::triangles, nullptr, SurfaceSide::front);
-        renderer.popModelMatrix();
-    }
+    drawHelperMesh (renderer, getClass(), getHelperScale());
 
     if (shown == NullLayerDisplay::sphereAndText)
-    {
-        // A black label would not show over the usual dark views: it is written in white.
-        auto red = colorLabel.red.getValue(), green = colorLabel.green.getValue(), blue = colorLabel.blue.getValue();
-
-        if (red == 0.0 && green == 0.0 && blue == 0.0)
-            red = green = blue = 1.0;
-
-        drawLabel (helperLabel.get(), renderer, glm::vec3 (0.0f), getName(),
-                   glm::vec4 ((float) red, (float) green, (float) blue, 1.0f));
-    }
+        drawLabel (helperLabel.get(), renderer, glm::vec3 (0.0f), getName(), getLabelTextColour (colorLabel));
 
     renderer.popModelMatrix();
 }

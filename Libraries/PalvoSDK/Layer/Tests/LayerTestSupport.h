@@ -8,6 +8,8 @@
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/Geometry.h"
 #include "PalvoSDK/Graphics/Geometry/GeometryProperty.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/LayerServices.h"
@@ -50,6 +52,38 @@ public:
     std::vector<glm::mat4> models { glm::mat4 (1.0f) };
     std::vector<juce::int64> blendingModes;
     std::vector<Element*> helpers;
+};
+
+/** A spy of helper drawings: logs each draw opened (the colour of a uniform colorizer, -1 for any
+    other shader, and the model matrix) and each point; draws are accepted while `accepting`. Its
+    standard resources are its own, made in the test's object model: they hold a helper mesh only
+    where the test's helper pack has one. */
+class HelperDrawSpyRenderer : public SpyGraphicsRenderer
+{
+public:
+    struct Draw { glm::vec4 colour; glm::mat4 model; };
+    struct Point { glm::vec3 position; float size; glm::mat4 model; };
+
+    GraphicsStandardResources* getStandardResources() override      { return &resources; }
+
+    bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader*) override
+    {
+        glm::vec4 colour (-1.0f);
+
+        if (auto* uniform = dynamic_cast<UniformColorizer*> (shader))
+            colour = { (float) uniform->color.red.getValue(), (float) uniform->color.green.getValue(),
+                       (float) uniform->color.blue.getValue(), (float) uniform->color.alpha.getValue() };
+
+        draws.push_back ({ colour, getModelMatrix() });
+        return accepting;
+    }
+
+    void drawPoint (const glm::vec3& position, float size) override  { points.push_back ({ position, size, getModelMatrix() }); }
+
+    bool accepting = true;
+    std::vector<Draw> draws;
+    std::vector<Point> points;
+    GraphicsStandardResources resources;
 };
 
 //==============================================================================

@@ -3,7 +3,6 @@
 #include "PalvoSDK/Layer/Geometry/Camera.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Project/Stage/Tracker.h"
-#include "PalvoSDK/Project/Stage/TrackingSystem.h"
 #include "Zek/Core/ObjectCast.h"
 
 #include <cmath>
@@ -24,14 +23,7 @@ Tracker* findLinkedTracker (Camera& camera)
 
 glm::mat4 computeTrackerPose (Tracker& tracker)
 {
-    glm::mat4 world (1.0f);
-
-    if (auto* system = zek::findAncestorOfType<TrackingSystem> (tracker, -1))
-        world = system->worldMatrix.getMatrix();
-
-    const auto correction = Placement3d::makeTranslation (tracker.correctionPosition)
-                          * Placement3d::makeRotation (tracker.correctionOrientation);
-    return world * tracker.getPlacementMatrix() * correction;
+    return tracker.getWorldMatrix() * tracker.getCorrectionMatrix();
 }
 
 glm::mat4 applyOversizeFactor (const glm::mat4& projection, double factor)

@@ -1,8 +1,6 @@
 #include "PalvoSDK/Project/Stage/PointLocator.h"
 
-#include "Graphics/Type/GeometryType.h"
 #include "PalvoSDK/EngineLookups.h"
-#include "PalvoSDK/Graphics/Geometry/SurfaceSide.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/LabelHelpers.h"
@@ -53,22 +51,8 @@ void PointLocator::renderBuiltinHelpers (GraphicsRenderer& renderer, bool highli
             renderer.endHelperDraw();
         }
 
-        auto* resources = renderer.getStandardResources();
-
-        if (auto* geometry = resources != nullptr ? resources->getHelperGeometry (getClass()) : nullptr)
-        {
-            renderer.pushModelMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (pointLocatorMeshScale)));
-            renderer.renderGeometry (renderer.getUniformColorizer ({ 0.8f, 0.8f, 0.8f, 0.8f }), *geometry,
-                                     graphics::GeometryType::triangles, nullptr, SurfaceSide::front);
-            renderer.popModelMatrix();
-        }
-
-        // A black label would not show over the usual dark views: it is written in white.
-        const auto white = colorLabel.isBlack();
-        drawLabel (textLabel.get(), renderer, glm::vec3 (0.0f), getName(),
-                   white ? glm::vec4 (1.0f)
-                         : glm::vec4 ((float) colorLabel.red.getValue(), (float) colorLabel.green.getValue(),
-                                      (float) colorLabel.blue.getValue(), 1.0f));
+        drawHelperMesh (renderer, getClass(), pointLocatorMeshScale);
+        drawLabel (textLabel.get(), renderer, glm::vec3 (0.0f), getName(), getLabelTextColour (colorLabel));
     }
 
     renderer.popModelMatrix();

@@ -5,10 +5,8 @@
 // and its name depends on it.
 
 #include "PalvoSDK/Graphics/FloatSegment3d.h"
-#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Tests/HelperMeshTestSupport.h"
 #include "PalvoSDK/Graphics/Tests/LabelTestSupport.h"
-#include "PalvoSDK/Graphics/UniformColorizer.h"
 #include "PalvoSDK/Layer/Geometry/PositionOrientation3dPlacement.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Project/Stage/LocatorIdentifier.h"
@@ -23,36 +21,7 @@ namespace palvo
 namespace
 {
 
-/** Logs each draw opened (the colour of a uniform colorizer and the model matrix) and each point;
-    draws are accepted while `accepting`. Its standard resources are its own, made in the test's
-    object model: they hold a mesh only where the test's helper pack has one. */
-class PointLocatorSpyRenderer : public layertest::SpyGraphicsRenderer
-{
-public:
-    struct Draw { glm::vec4 colour; glm::mat4 model; };
-    struct Point { glm::vec3 position; float size; glm::mat4 model; };
-
-    GraphicsStandardResources* getStandardResources() override      { return &resources; }
-
-    bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader*) override
-    {
-        glm::vec4 colour (-1.0f);
-
-        if (auto* uniform = dynamic_cast<UniformColorizer*> (shader))
-            colour = { (float) uniform->color.red.getValue(), (float) uniform->color.green.getValue(),
-                       (float) uniform->color.blue.getValue(), (float) uniform->color.alpha.getValue() };
-
-        draws.push_back ({ colour, getModelMatrix() });
-        return accepting;
-    }
-
-    void drawPoint (const glm::vec3& position, float size) override  { points.push_back ({ position, size, getModelMatrix() }); }
-
-    bool accepting = true;
-    std::vector<Draw> draws;
-    std::vector<Point> points;
-    GraphicsStandardResources resources;
-};
+using PointLocatorSpyRenderer = layertest::HelperDrawSpyRenderer;
 
 class PalvoSDKPointLocatorTest : public layertest::LayerTest
 {
