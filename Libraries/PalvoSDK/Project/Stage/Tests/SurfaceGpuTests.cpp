@@ -1,0 +1,245 @@
+// Surfaces drawn on llvmpipe (EGL surfaceless) as the stage view draws them: a plane that fills the
+// target shows, in simulation and illumination, the look of its renderer, lit by the stage's light;
+// nothing in colour when only depth is drawn, and nothing of itself without renderer.
+
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
+#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
+#include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
+#include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
+#include "PalvoSDK/Layer/SingleTextureRenderer.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
+#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
+#include "PalvoSDK/Layer/Texture/TextureLayer.h"
+#include "PalvoSDK/Project/Pipeline/ContentMap.h"
+#include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/Stage/RenderStage.h"
+#include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
+#include "PalvoSDK/Project/Stage/Surface.h"
+#include "Graphics/Type/GeometryType.h"
+#include "Graphics/Type/PrimitiveType.h"
+
+namespace palvo
+{
+namespace
+{
+
+constexpr int surfaceGpuSize = 16;
+
+/** A generator of the square (-1, -1) to (1, 1) at z = 0 facing +z, its texture coordinates with v
+    downwards: (0, 0) at the top left, (1, 1) at the bottom right. */
+class SurfaceGpuPlaneGenerator : public GeometryGenerator
+{
+public:
+    SurfaceGpuPlaneGenerator()
+    {
+        const glm::vec3 normal (0.0f, 0.0f, 1.0f);
+        plane.addPrimitive ("Triangles", graphics::PrimitiveType::triangles, 6);
+
+        for (auto uv : { glm::vec2 (0, 0), glm::vec2 (1, 0), glm::vec2 (1, 1), glm::vec2 (0, 1) })
+            plane.addVertex ({ uv.x * 2.0f - 1.0f, 1.0f - uv.y * 2.0f, 0.0f }, normal, uv);
+
+        // The winding the renderer takes for front faces (the test renderer draws only those).
+        for (juce::uint32 index : { 0u, 1u, 2u, 0u, 2u, 3u })
+            plane.addIndex (index);
+    }
+
+    Geometry* generate (GraphicsRenderer&) override     { return &plane; }
+    OwnedBufferArrayGeometry plane;
+};
+
+class SurfaceGpuPlaneGeneratorClass : public zek::CppClassOf<SurfaceGpuPlaneGenerator, SurfaceGpuPlaneGeneratorClass>
+{ public: SurfaceGpuPlaneGeneratorClass() : CppClassOf ({ "GeometryGenerator", false, {}, {} }) {} };
+
+/** An opaque green picture of the resolution it is given. */
+class SurfaceGpuGreenGenerator : public TextureGenerator
+{
+public:
+    glm::vec2 getSize() const override                              { return {}; }
+    glm::vec2 getResolution() const override                        { return resolution; }
+    bool produceTexture (TextureGenerationResult& result) override  { result.texture = &green; return true; }
+
+    glm::vec2 resolution { 8.0f, 8.0f };
+    UniformTexture green { 0.0, 1.0, 0.0, 1.0 };
+};
+
+class SurfaceGpuGreenGeneratorClass : public zek::CppClassOf<SurfaceGpuGreenGenerator, SurfaceGpuGreenGeneratorClass>
+{ public: SurfaceGpuGreenGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
+
+//==============================================================================
+class PalvoSDKSurfaceGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerGpuTest::SetUp();
+
+        std::unique_ptr<Project> made (make<Project> ("Project"));
+        ASSERT_NE (made, nullptr);
+        project = made.get();
+
+        // A map of the target's size, whose layer fills its upper-left quarter in green.
+        map = make<ContentMap> ("ContentMap");
+        ASSERT_NE (map, nullptr);
+        map->rasterizer.resolution.setSize (surfaceGpuSize, surfaceGpuSize);
+        map->rasterizer.quality.automatic.setValue (false);
+        map->rasterizer.quality.samplingParameters.anisotropy.setValue (1);
+        project->pipeline.contentMaps.append (map, true);
+
+        area = make<ContentArea> ("ContentArea");
+        ASSERT_NE (area, nullptr);
+        map->rootArea.areas.append (area, true);
+        setParametricPlacement (area->placement, glm::vec2 (0.5f), glm::vec2 (0.25f), glm::vec2 (0.5f), PlacementScaleKind::factors);
+
+        auto* layer = make<TextureLayer> ("TextureLayer");
+        ASSERT_NE (layer, nullptr);
+        layer->generator.set (make<SurfaceGpuGreenGenerator> ("SurfaceGpuGreenGenerator"), true);
+        project->masterScene.layers.append (layer, true);
+        auto* renderer2d = dynamic_cast<SingleTextureRenderer*> (layer->getRenderer());
+        ASSERT_NE (renderer2d, nullptr);
+        renderer2d->setTarget (area);
+
+        // The map's test pattern wants an engine; generators make their geometry with the context
+        // of the rendering service they run on.
+        makeRenderingServiceCurrent();
+        service->graphicsContext.set (gpu->context.get(), false);
+        engine = new Engine();
+        service->engineSpace.setRootObject (engine, true);
+        service->dataSpace.setRootObject (made.release(), true);
+        project->attachToEngine (engine, false);
+        pipelineRenderer = std::make_unique<PipelineRenderer> (gpu->context.get(), &project->masterScene);
+
+        surface.reset (make<Surface> ("Surface"));
+        ASSERT_NE (surface, nullptr);
+        surface->setGeometryGenerator (make<SurfaceGpuPlaneGenerator> ("SurfaceGpuPlaneGenerator"));
+        surface->setRenderer (make<test::TestGeometryRenderer> ("TestGeometryRenderer"));
+        surface->source.set (&map->rootArea, true);
+    }
+
+    void TearDown() override
+    {
+        surface.reset();
+        pipelineRenderer.reset();
+
+        if (service != nullptr)
+        {
+            service->dataSpace.clear();
+            service->engineSpace.clear();
+            service->graphicsContext.release();
+        }
+
+        LayerGpuTest::TearDown();
+    }
+
+    /** The map's picture of frame number, as the outputs take it before the stage is drawn. */
+    void renderMap (int number)
+    {
+        auto& frame = engine->renderingContext.frameInformation;
+        frame.number.setValue (number);
+        map->preUpdate (frame);
+        pipelineRenderer->processFrame (number, true);
+        ASSERT_NE (pipelineRenderer->getRasterizerTexture (map->rasterizer, true, false), nullptr);
+    }
+
+    /** The surface drawn as the stage in mode on a fresh target cleared to transparent black; its
+        pixels, rows stored bottom first. */
+    std::vector<std::array<juce::uint8, 4>> drawSurface (int mode, bool depthOnly, PipelineRenderer* withPipeline)
+    {
+        makeTarget (surfaceGpuSize);
+
+        if (! beginPass (glm::vec4 (0.0f)))
+            return {};
+
+        options.renderingMode.setValue (mode);
+        renderStage (*surface, *target->getGraphicsRenderer(), options, withPipeline, depthOnly, false);
+        target->endRendering (1);
+        return readPixels();
+    }
+
+    /** The pixels that differ from what expected gives (x, y from the top left) by more than 1, and
+        the first of them. */
+    static std::pair<int, juce::String> countWrong (const std::vector<std::array<juce::uint8, 4>>& pixels,
+                                                    const std::function<std::array<int, 4> (int, int)>& expected)
+    {
+        int wrong = 0;
+        juce::String first;
+
+        if (pixels.size() != (size_t) (surfaceGpuSize * surfaceGpuSize))
+            return { -1, "no pixels" };
+
+        for (int y = 0; y < surfaceGpuSize; ++y)
+            for (int x = 0; x < surfaceGpuSize; ++x)
+            {
+                const auto& pixel = pixels[(size_t) ((surfaceGpuSize - 1 - y) * surfaceGpuSize + x)];
+                const auto wanted = expected (x, y);
+
+                for (size_t channel = 0; channel < 4; ++channel)
+                    if (wanted[channel] >= 0 && std::abs ((int) pixel[channel] - wanted[channel]) > 1)
+                    {
+                        if (wrong++ == 0)
+                            first << "(" << x << ", " << y << "): " << (int) pixel[0] << " " << (int) pixel[1] << " "
+                                  << (int) pixel[2] << " " << (int) pixel[3];
+                        break;
+                    }
+            }
+
+        return { wrong, first };
+    }
+
+    const enginetest::ScopedTestClasses surfaceGpuClasses { "SurfaceGpuTests",
+        { zek::registerClass<SurfaceGpuPlaneGeneratorClass> ("SurfaceGpuPlaneGenerator"),
+          zek::registerClass<SurfaceGpuGreenGeneratorClass> ("SurfaceGpuGreenGenerator"),
+          test::testGeometryRendererRegistration() } };
+
+    Project* project = nullptr;
+    Engine* engine = nullptr;
+    ContentMap* map = nullptr;
+    ContentArea* area = nullptr;
+    std::unique_ptr<PipelineRenderer> pipelineRenderer;
+    std::unique_ptr<Surface> surface;
+    StageRenderingOptions options;
+};
+
+TEST_F (PalvoSDKSurfaceGpuTest, SimulationDrawsTheRenderersLookAndDepthOnlyNoColour)
+{
+    renderMap (1);
+    const auto red = [] (int, int) { return std::array<int, 4> { 255, 0, 0, 255 }; };
+    const auto nothing = [] (int, int) { return std::array<int, 4> { 0, 0, 0, 0 }; };
+
+    for (const auto mode : { StageRenderingMode::simulation, StageRenderingMode::illumination })
+    {
+        SCOPED_TRACE (mode);
+        const auto [wrong, first] = countWrong (drawSurface (mode, false, pipelineRenderer.get()), red);
+        EXPECT_EQ (wrong, 0) << "the renderer's red over the whole plane: " << first;
+
+        const auto [written, where] = countWrong (drawSurface (mode, true, pipelineRenderer.get()), nothing);
+        EXPECT_EQ (written, 0) << "depth only: " << where;
+    }
+
+    // Without its renderer a surface shows nothing of itself in simulation.
+    surface->setRenderer (nullptr);
+    const auto [left, at] = countWrong (drawSurface (StageRenderingMode::simulation, false, pipelineRenderer.get()), nothing);
+    EXPECT_EQ (left, 0) << at;
+}
+
+TEST_F (PalvoSDKSurfaceGpuTest, InSimulationTheRendererIsLitByTheStagesLight)
+{
+    const enginetest::ScopedTestClasses lit { "SurfaceGpuTestsLit", test::testLitGeometryRendererRegistrations() };
+    auto* renderer = make<test::TestLitGeometryRenderer> ("TestLitGeometryRenderer");
+    ASSERT_NE (renderer, nullptr);
+    ASSERT_NE (renderer->shader, nullptr);
+    surface->setRenderer (renderer);
+
+    drawSurface (StageRenderingMode::simulation, false, nullptr);
+    EXPECT_EQ (renderer->draws, 1);
+    ASSERT_NE (surface->cachedDefaultLight, nullptr) << "a stage without lights is lit by its default light";
+    EXPECT_EQ (renderer->shader->lights.getObjects(), std::vector<zek::Object*> { surface->cachedDefaultLight.get() });
+
+    surface->setRenderer (nullptr);
+}
+
+} // namespace
+} // namespace palvo
