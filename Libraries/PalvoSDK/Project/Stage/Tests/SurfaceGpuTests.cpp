@@ -1,10 +1,14 @@
-// Surfaces drawn on llvmpipe (EGL surfaceless) as the stage view draws them: a plane that fills the
-// target shows, in simulation and illumination, the look of its renderer, lit by the stage's light;
-// nothing in colour when only depth is drawn, and nothing of itself without renderer.
+// Surfaces drawn on llvmpipe (EGL surfaceless) as the stage view draws them: in preview a surface is
+// drawn with the pixelized picture of the content map it takes as its source, in normal blending; a
+// plane that fills the target shows, in simulation and illumination, the look of its renderer, lit
+// by the stage's light; nothing in colour when only depth is drawn, and nothing of itself without
+// renderer.
 
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/Frame/FrameInformation.h"
+#include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
+#include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
 #include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
@@ -19,7 +23,6 @@
 #include "PalvoSDK/Project/Stage/RenderStage.h"
 #include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Surface.h"
-#include "Graphics/Type/GeometryType.h"
 #include "Graphics/Type/PrimitiveType.h"
 
 namespace palvo
@@ -68,6 +71,27 @@ public:
 
 class SurfaceGpuGreenGeneratorClass : public zek::CppClassOf<SurfaceGpuGreenGenerator, SurfaceGpuGreenGeneratorClass>
 { public: SurfaceGpuGreenGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
+
+/** Draws nothing, and notes the blending pushes and the draws' shaders (the texture colorizer and
+    the texture it was pointed at), for a stage drawing fed by a pipeline renderer on the GPU. */
+class SurfaceGpuRecordingRenderer : public DummyGraphicsRenderer
+{
+public:
+    bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader*) override
+    {
+        auto* colorizer = dynamic_cast<TextureFragmentColorShader*> (shader);
+        calls.add (colorizer != nullptr ? "begin texture" : "begin other");
+        drawnTexture = colorizer != nullptr ? colorizer->texture.get() : nullptr;
+        return true;
+    }
+
+    void endDraw() override                                 { calls.add ("end"); }
+    void pushBlendingMode (juce::int64 mode) override       { calls.add ("blend " + juce::String (mode)); }
+    void popBlendingMode() override                         { calls.add ("pop blend"); }
+
+    juce::StringArray calls;
+    Texture* drawnTexture = nullptr;
+};
 
 //==============================================================================
 class PalvoSDKSurfaceGpuTest : public layertest::LayerGpuTest
@@ -202,6 +226,25 @@ protected:
     std::unique_ptr<Surface> surface;
     StageRenderingOptions options;
 };
+
+TEST_F (PalvoSDKSurfaceGpuTest, PreviewDrawsTheSourcesPixelizedPictureWithTheTextureColorizerInNormalBlending)
+{
+    renderMap (1);
+    auto* pixelized = pipelineRenderer->getRasterizerOutput (map->rasterizer, true);
+    ASSERT_NE (pixelized, nullptr);
+
+    SurfaceGpuRecordingRenderer recording;
+    options.renderingMode.setValue (StageRenderingMode::preview);
+    renderStage (*surface, recording, options, pipelineRenderer.get(), false, false);
+    EXPECT_EQ (recording.calls.joinIntoString (", "),
+               "blend " + juce::String (GraphicsRenderer::normalBlending) + ", begin texture, end, pop blend");
+    EXPECT_EQ (recording.drawnTexture, pixelized) << "the source's pixelized picture";
+
+    // Without a pipeline renderer there is no picture to show, and the renderer is not asked.
+    recording.calls.clear();
+    renderStage (*surface, recording, options, nullptr, false, false);
+    EXPECT_EQ (recording.calls.joinIntoString (", "), "");
+}
 
 TEST_F (PalvoSDKSurfaceGpuTest, SimulationDrawsTheRenderersLookAndDepthOnlyNoColour)
 {

@@ -109,7 +109,8 @@ public:
     bool beginDraw (FragmentColorShader* shader, graphics::GeometryShader*) override
     {
         auto* white = &getStandardResources()->getColorizer();
-        calls.add (juce::String ("begin ") + (shader == white ? "white" : shader == textureColorizer ? "texture" : "other"));
+        calls.add (juce::String ("begin ") + (shader == white ? "white" : shader == textureColorizer ? "texture"
+                                                : shader == surfaceShader ? "surface shader" : "other"));
         return true;
     }
 
@@ -117,7 +118,15 @@ public:
     void pushBlendingMode (juce::int64 mode) override       { calls.add ("blend " + juce::String (mode)); }
     void popBlendingMode() override                         { calls.add ("pop blend"); }
 
+    void pushModelMatrix (const glm::mat4& m) override
+    {
+        HelpersRecordingRenderer::pushModelMatrix (m);
+        lastPushed = m;
+    }
+
     const FragmentColorShader* textureColorizer = nullptr;
+    const FragmentColorShader* surfaceShader = nullptr;
+    glm::mat4 lastPushed { 1.0f };
 };
 
 juce::String surfaceTestsModeName (int mode)
@@ -284,6 +293,26 @@ TEST_F (PalvoSDKSurfaceTest, PreviewShowsTheContentOnlyWithAPipelineRendererAndR
     renderer.showsHelpers = false;
     EXPECT_EQ (draw (StageRenderingMode::preview, false, false, &pipelineRenderer), "push 0 0 0, pop");
     surface->source.set (nullptr, true);
+}
+
+TEST_F (PalvoSDKSurfaceTest, ATextureIsDrawnThroughTheSurfaceShaderOnItsUVMapping)
+{
+    Texture& texture = renderer.getStandardResources()->getWhiteTexture();
+    EXPECT_FALSE (surface->renderWithTexture (renderer, texture, glm::mat4 (1.0f))) << "no geometry";
+    EXPECT_EQ (renderer.calls.joinIntoString (", "), "");
+
+    giveGenerator();
+    giveUser (SurfaceSide::both);
+    place (*surface, { 1.0f, 0.0f, 0.0f });
+    surface->updateWorldMatrices();
+    renderer.surfaceShader = &surface->shader;
+    const auto matrix = glm::translate (glm::mat4 (1.0f), glm::vec3 (0.0f, 2.0f, 0.0f));
+
+    EXPECT_TRUE (surface->renderWithTexture (renderer, texture, matrix));
+    EXPECT_EQ (renderer.calls.joinIntoString (", "), "push 1 2 0, begin surface shader, draw triangles, draw triangles, end, pop");
+    EXPECT_TRUE (near (renderer.lastPushed, surface->worldMatrix.getMatrix() * matrix));
+    EXPECT_EQ (surface->shader.mapping.get(), &surface->uvMapping);
+    EXPECT_EQ (surface->shader.texture.get(), &texture);
 }
 
 TEST_F (PalvoSDKSurfaceTest, TheSideIsTheRenderersFollowingReferences)
