@@ -4,22 +4,15 @@
 // by the stage's light; nothing in colour when only depth is drawn, and nothing of itself without
 // renderer.
 
-#include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/Engine/Frame/FrameInformation.h"
 #include "PalvoSDK/Graphics/DummyGraphicsRenderer.h"
 #include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Graphics/TextureFragmentColorShader.h"
-#include "PalvoSDK/Graphics/Texture/UniformTexture.h"
 #include "PalvoSDK/Layer/Geometry/GeometryGenerator.h"
 #include "PalvoSDK/Layer/Geometry/Tests/TestGeometryRenderer.h"
-#include "PalvoSDK/Layer/SingleTextureRenderer.h"
+#include "PalvoSDK/Layer/Scene.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
-#include "PalvoSDK/Layer/Texture/Parametric2dPlacement.h"
-#include "PalvoSDK/Layer/Texture/TextureGenerationResult.h"
-#include "PalvoSDK/Layer/Texture/TextureLayer.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
-#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/Stage/RenderStage.h"
 #include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Surface.h"
@@ -57,21 +50,6 @@ public:
 class SurfaceGpuPlaneGeneratorClass : public zek::CppClassOf<SurfaceGpuPlaneGenerator, SurfaceGpuPlaneGeneratorClass>
 { public: SurfaceGpuPlaneGeneratorClass() : CppClassOf ({ "GeometryGenerator", false, {}, {} }) {} };
 
-/** An opaque green picture of the resolution it is given. */
-class SurfaceGpuGreenGenerator : public TextureGenerator
-{
-public:
-    glm::vec2 getSize() const override                              { return {}; }
-    glm::vec2 getResolution() const override                        { return resolution; }
-    bool produceTexture (TextureGenerationResult& result) override  { result.texture = &green; return true; }
-
-    glm::vec2 resolution { 8.0f, 8.0f };
-    UniformTexture green { 0.0, 1.0, 0.0, 1.0 };
-};
-
-class SurfaceGpuGreenGeneratorClass : public zek::CppClassOf<SurfaceGpuGreenGenerator, SurfaceGpuGreenGeneratorClass>
-{ public: SurfaceGpuGreenGeneratorClass() : CppClassOf ({ "TextureGenerator", false, {}, {} }) {} };
-
 /** Draws nothing, and notes the blending pushes and the draws' shaders (the texture colorizer and
     the texture it was pointed at), for a stage drawing fed by a pipeline renderer on the GPU. */
 class SurfaceGpuRecordingRenderer : public DummyGraphicsRenderer
@@ -101,40 +79,16 @@ protected:
     {
         LayerGpuTest::SetUp();
 
-        std::unique_ptr<Project> made (make<Project> ("Project"));
-        ASSERT_NE (made, nullptr);
-        project = made.get();
-
-        // A map of the target's size, whose layer fills its upper-left quarter in green.
-        map = make<ContentMap> ("ContentMap");
-        ASSERT_NE (map, nullptr);
-        map->rasterizer.resolution.setSize (surfaceGpuSize, surfaceGpuSize);
-        map->rasterizer.quality.automatic.setValue (false);
-        map->rasterizer.quality.samplingParameters.anisotropy.setValue (1);
-        project->pipeline.contentMaps.append (map, true);
-
-        area = make<ContentArea> ("ContentArea");
-        ASSERT_NE (area, nullptr);
-        map->rootArea.areas.append (area, true);
-        setParametricPlacement (area->placement, glm::vec2 (0.5f), glm::vec2 (0.25f), glm::vec2 (0.5f), PlacementScaleKind::factors);
-
-        auto* layer = make<TextureLayer> ("TextureLayer");
-        ASSERT_NE (layer, nullptr);
-        layer->generator.set (make<SurfaceGpuGreenGenerator> ("SurfaceGpuGreenGenerator"), true);
-        project->masterScene.layers.append (layer, true);
-        auto* renderer2d = dynamic_cast<SingleTextureRenderer*> (layer->getRenderer());
-        ASSERT_NE (renderer2d, nullptr);
-        renderer2d->setTarget (area);
-
-        // The map's test pattern wants an engine; generators make their geometry with the context
+        // Made without its class, so without the test pattern whose monitor would want an engine;
+        // its picture is that of an empty scene. Generators make their geometry with the context
         // of the rendering service they run on.
+        map = std::make_unique<ContentMap>();
+        map->rasterizer.resolution.setSize (surfaceGpuSize, surfaceGpuSize);
+        scene.reset (make<Scene> ("Scene"));
+        ASSERT_NE (scene, nullptr);
         makeRenderingServiceCurrent();
         service->graphicsContext.set (gpu->context.get(), false);
-        engine = new Engine();
-        service->engineSpace.setRootObject (engine, true);
-        service->dataSpace.setRootObject (made.release(), true);
-        project->attachToEngine (engine, false);
-        pipelineRenderer = std::make_unique<PipelineRenderer> (gpu->context.get(), &project->masterScene);
+        pipelineRenderer = std::make_unique<PipelineRenderer> (gpu->context.get(), scene.get());
 
         surface.reset (make<Surface> ("Surface"));
         ASSERT_NE (surface, nullptr);
@@ -147,24 +101,19 @@ protected:
     {
         surface.reset();
         pipelineRenderer.reset();
+        scene.reset();
+        map.reset();
 
         if (service != nullptr)
-        {
-            service->dataSpace.clear();
-            service->engineSpace.clear();
             service->graphicsContext.release();
-        }
 
         LayerGpuTest::TearDown();
     }
 
-    /** The map's picture of frame number, as the outputs take it before the stage is drawn. */
-    void renderMap (int number)
+    /** The map's picture of the frame, as the outputs take it before the stage is drawn. */
+    void renderMap()
     {
-        auto& frame = engine->renderingContext.frameInformation;
-        frame.number.setValue (number);
-        map->preUpdate (frame);
-        pipelineRenderer->processFrame (number, true);
+        pipelineRenderer->processFrame (1, false);
         ASSERT_NE (pipelineRenderer->getRasterizerTexture (map->rasterizer, true, false), nullptr);
     }
 
@@ -215,13 +164,10 @@ protected:
 
     const enginetest::ScopedTestClasses surfaceGpuClasses { "SurfaceGpuTests",
         { zek::registerClass<SurfaceGpuPlaneGeneratorClass> ("SurfaceGpuPlaneGenerator"),
-          zek::registerClass<SurfaceGpuGreenGeneratorClass> ("SurfaceGpuGreenGenerator"),
           test::testGeometryRendererRegistration() } };
 
-    Project* project = nullptr;
-    Engine* engine = nullptr;
-    ContentMap* map = nullptr;
-    ContentArea* area = nullptr;
+    std::unique_ptr<ContentMap> map;
+    std::unique_ptr<Scene> scene;
     std::unique_ptr<PipelineRenderer> pipelineRenderer;
     std::unique_ptr<Surface> surface;
     StageRenderingOptions options;
@@ -229,7 +175,7 @@ protected:
 
 TEST_F (PalvoSDKSurfaceGpuTest, PreviewDrawsTheSourcesPixelizedPictureWithTheTextureColorizerInNormalBlending)
 {
-    renderMap (1);
+    renderMap();
     auto* pixelized = pipelineRenderer->getRasterizerOutput (map->rasterizer, true);
     ASSERT_NE (pixelized, nullptr);
 
@@ -248,7 +194,7 @@ TEST_F (PalvoSDKSurfaceGpuTest, PreviewDrawsTheSourcesPixelizedPictureWithTheTex
 
 TEST_F (PalvoSDKSurfaceGpuTest, SimulationDrawsTheRenderersLookAndDepthOnlyNoColour)
 {
-    renderMap (1);
+    renderMap();
     const auto red = [] (int, int) { return std::array<int, 4> { 255, 0, 0, 255 }; };
     const auto nothing = [] (int, int) { return std::array<int, 4> { 0, 0, 0, 0 }; };
 
