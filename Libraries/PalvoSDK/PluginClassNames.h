@@ -124,6 +124,9 @@ namespace pluginClassNames
     /** The LED screen laid over a surface, which locates its own pixels: a stage display of that
         class hands its colorizers its own pixel locator. Recognised by class name only. */
     constexpr const char* surfaceLedScreen = "SurfaceLedScreen";
+    /** The renderer older surfaces listed among their "renderables": loading such a surface makes
+        that entry its renderer when a class of this name is registered. */
+    constexpr const char* surfaceGeometryRenderer = "SurfaceGeometryRenderer";
 
     /** The particle condition that makes particles collide with a geometry layer it points at: such
         a layer needs no renderer. */
@@ -140,6 +143,7 @@ namespace pluginClassNames
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
                                     pbrSurfaceGeometryRenderer, spritePointsGeometryRenderer, thickLinesGeometryRenderer,
+                                    surfaceGeometryRenderer,
                                     volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, videoProjectorLightShader,
                                     pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,

@@ -8,6 +8,8 @@
 
 #include "Graphics/Context/GraphicsContext.h"
 
+#include <array>
+
 namespace palvo
 {
 
@@ -29,16 +31,22 @@ void renderStage (StageElement& stage, GraphicsRenderer& renderer, StageRenderin
     renderer.enterCamera();
 
     auto* graphicsContext = renderer.getGraphicsContext();
+    std::array<bool, 4> previousMask { true, true, true, true };
 
+    // An enclosing drawing may already write no colour (or only some channels): what it set is
+    // given back, not colour writes switched on.
     if (depthOnly && graphicsContext != nullptr)
+    {
+        previousMask = graphicsContext->getColorMask();
         graphicsContext->setColorMask (false, false, false, false);
+    }
 
     stage.beginProfiling();
     stage.renderOnStage (renderer, context);
     stage.endProfiling();
 
     if (depthOnly && graphicsContext != nullptr)
-        graphicsContext->setColorMask (true, true, true, true);
+        graphicsContext->setColorMask (previousMask[0], previousMask[1], previousMask[2], previousMask[3]);
 
     renderer.leaveCamera();
     renderer.popDepthState();

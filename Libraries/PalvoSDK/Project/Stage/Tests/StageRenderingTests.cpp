@@ -90,6 +90,7 @@ class StageColorMaskContext : public graphics::test::InertGraphicsContext
 {
 public:
     void setColorMask (bool r, bool g, bool b, bool a) override    { mask = { r, g, b, a }; ++maskChanges; }
+    std::array<bool, 4> getColorMask() override                     { return mask; }
     std::array<bool, 4> mask { true, true, true, true };
     int maskChanges = 0;
 };
@@ -315,6 +316,20 @@ TEST_F (PalvoSDKStageRenderingTest, DepthOnlyGathersNoLightAndWritesNoColourWhil
     const auto changes = renderer.context.maskChanges;
     EXPECT_EQ (draw().size(), 2u);
     EXPECT_EQ (renderer.context.maskChanges, changes);
+}
+
+TEST_F (PalvoSDKStageRenderingTest, DepthOnlyGivesBackTheColourMaskItFound)
+{
+    setOptions (StageRenderingMode::simulation, true, true);
+
+    // Inside a drawing that writes no colour (a depth pass), or only some channels.
+    for (const auto found : { std::array<bool, 4> {}, std::array<bool, 4> { true, false, true, false } })
+    {
+        renderer.context.mask = found;
+        draw (true);
+        EXPECT_EQ (pieceCalls().joinIntoString (", "), "draw with 0 lights, depth only, colour off");
+        EXPECT_EQ (renderer.context.mask, found) << "the mask found is given back, not colour switched on";
+    }
 }
 
 TEST_F (PalvoSDKStageRenderingTest, PreviewDrawsTheDisplayedChannelsBeforeTheStage)
