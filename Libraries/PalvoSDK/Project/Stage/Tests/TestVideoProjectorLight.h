@@ -6,7 +6,7 @@
 // whatever lies in front of the lens and inside the frustum, times the diffuse colour of the surface
 // and the light's (clamped to 1); no shadow. With it, a lit surface renderer under the name of the
 // surfaces' default one ("PBRSurfaceGeometryRenderer"): the flat test renderer drawing through a lit
-// shader whose surface is the vertex colour, opaque. Register testVideoProjectorLightRegistrations().
+// shader whose surface is opaque white. Register testVideoProjectorLightRegistrations().
 
 #include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/Graphics/Texture/DepthMap.h"
@@ -90,10 +90,39 @@ struct TestOpaqueLitShader : LightFragmentColorShader
     surface.diffuse = vec3(1.0);
     surface.opacity = 1.0;
   }
+
+  // Opaque whatever the vertex colour: the sum of the lights on a white surface.
+  vec4 compute(const in FragmentAttributes attributes)
+  {
+    SurfaceState surface;
+    surface.inputColor = vec3(1.0);
+    surface.specular = vec3(0.0);
+    surface.shininess = 0.0;
+    surface.worldPosition = makeHomogeneous(mul(globals.inverseProjectionWindow * globals.inverseView, attributes.windowPosition));
+
+    vec3 normal = normalize(directionTransform(globals.inverseView, attributes.orientation[2]));
+
+    if (!gl_FrontFacing)
+      normal = -normal;
+
+    surface.worldOrientation = mat3(directionTransform(globals.inverseView, attributes.orientation[0]),
+                                    directionTransform(globals.inverseView, attributes.orientation[1]),
+                                    normal);
+    surface.coordinates = attributes.coordinates;
+    computeSurfaceState(attributes, surface);
+
+    vec3 sum = vec3(0.0);
+
+    for (int i = 0; i < lights.length; ++i)
+      sum += lights[i].computeSurfaceColor(surface);
+
+    return vec4(clamp(sum, vec3(0.0), vec3(1.0)), 1.0);
+  }
 };
 )";
 
-/** A lit shader whose surface is opaque white: it shows the lights' colours as they are. */
+/** A lit shader whose surface is opaque white whatever the vertex colour: it shows the sum of the
+    lights' colours, clamped to 1. */
 class TestOpaqueLitShader : public TestLitShader {};
 
 class TestOpaqueLitShaderClass : public PglslTestClassOf<TestOpaqueLitShader, TestOpaqueLitShaderClass>
