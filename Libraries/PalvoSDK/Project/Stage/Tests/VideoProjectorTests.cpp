@@ -267,9 +267,11 @@ TEST_F (PalvoSDKVideoProjectorTest, TheCompoLooksThroughTheProjectorAndItsEditsA
     runFrame();
     EXPECT_EQ (projector->processor.currentCamera.get(), projector);
 
+    // The counts of the compo are taken once a frame: compared across frames.
     const auto before = projector->computeChangeCount();
     projector->processor.opacity.setValue (0.5);
     projector->processor.prepassRendering.setValue (true);
+    runFrame();
     EXPECT_EQ (projector->computeChangeCount(), before) << "edits inside the compo";
     projector->luminance.intensity.setValue (100.0);
     EXPECT_NE (projector->computeChangeCount(), before);
