@@ -99,6 +99,9 @@ namespace pluginClassNames
         "depthMap", "frustumMatrix", "shadowParameters", "contrast", "attenuation" and
         "influenceRadius"): without it projectors give no light. */
     constexpr const char* videoProjectorLightShader = "VideoProjectorLightShader";
+    /** The constant function of a distance giving a percentage ("value"): a video projector hands
+        one to its light as the light's attenuation, and does without it. */
+    constexpr const char* constantAttenuationFunction = "ConstantFunction({input=PositiveMeters,output=Percentage})";
 
     /** The channel layer that renders 3D content of a channel ("channel", a weak pointer): a texture
         modifier directly inside one inherits its render resolution, and a processor compo holding
@@ -145,6 +148,7 @@ namespace pluginClassNames
                                     pbrSurfaceGeometryRenderer, spritePointsGeometryRenderer, thickLinesGeometryRenderer,
                                     surfaceGeometryRenderer,
                                     volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, videoProjectorLightShader,
+                                    constantAttenuationFunction,
                                     pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
                                     stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,

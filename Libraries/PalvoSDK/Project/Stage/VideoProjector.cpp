@@ -192,7 +192,7 @@ LightShader* VideoProjector::getLightShader (Texture& colorTexture, DepthMap& de
         return nullptr;
 
     if (attenuationFunction == nullptr)
-        if (auto* functionClass = zek::findClass ("ConstantFunction({input=PositiveMeters,output=Percentage})"))
+        if (auto* functionClass = zek::findClass (pluginClassNames::constantAttenuationFunction))
             attenuationFunction.reset (functionClass->createObject());
 
     if (attenuationFunction != nullptr)
