@@ -95,6 +95,13 @@ namespace pluginClassNames
     /** The 3D placement that follows a tracker ("tracker", a weak pointer) with some delay: a 3D
         channel or a content map whose camera it places may read the tracker itself instead. */
     constexpr const char* linkToTracker3dPlacement = "LinkToTracker3dPlacement";
+    /** The light a video projector casts on the stage (a StandardLightShader with "colorTexture",
+        "depthMap", "frustumMatrix", "shadowParameters", "contrast", "attenuation" and
+        "influenceRadius"): without it projectors give no light. */
+    constexpr const char* videoProjectorLightShader = "VideoProjectorLightShader";
+    /** The constant function of a distance giving a percentage ("value"): a video projector hands
+        one to its light as the light's attenuation, and does without it. */
+    constexpr const char* constantAttenuationFunction = "ConstantFunction({input=PositiveMeters,output=Percentage})";
 
     /** The channel layer that renders 3D content of a channel ("channel", a weak pointer): a texture
         modifier directly inside one inherits its render resolution, and a processor compo holding
@@ -140,7 +147,9 @@ namespace pluginClassNames
                                     uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
                                     pbrSurfaceGeometryRenderer, spritePointsGeometryRenderer, thickLinesGeometryRenderer,
                                     surfaceGeometryRenderer,
-                                    volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, pull3dChannelLayer,
+                                    volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, videoProjectorLightShader,
+                                    constantAttenuationFunction,
+                                    pull3dChannelLayer,
                                     pullModifierStackTextureModifier, mapperTextureGenerator, pipelineTextureGenerator,
                                     stageSurfaceLayer, stageMappingLayer, stagePreview3dLayer, stageSimulation3dLayer,
                                     fixtureTypeBank, surfaceLedScreen, collisionParticleCondition };

@@ -1,9 +1,19 @@
 #include "PalvoSDK/Project/Stage/VideoProjectorFrustum.h"
 
+#include "PalvoSDK/Graphics/FloatSegment3d.h"
+#include "PalvoSDK/Graphics/Geometry/Geometry.h"
+#include "PalvoSDK/Project/Stage/EnumerateActiveElementsVisitor.h"
+#include "PalvoSDK/Project/Stage/Placement3dInvalidator.h"
+#include "PalvoSDK/Project/Stage/RootStageElement.h"
+#include "PalvoSDK/Project/Stage/Surface.h"
+#include "PalvoSDK/Project/Stage/VideoProjector.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/Canvas.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Core/State.h"
 
 #include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -13,6 +23,23 @@ namespace
     // The fields of view of a throw ratio of 2 (16:9 for the vertical one), in radians.
     constexpr double defaultHorizontal = 0.489957326254;
     constexpr double defaultVertical = 0.279417746523;
+
+    constexpr double opticsPi = 3.14159265358979323846;
+    // An edited angle stays within these, so that the throw ratio it gives is finite and positive.
+    constexpr double smallestAngle = opticsPi / 180.0;
+    constexpr double largestAngle = 170.0 * opticsPi / 180.0;
+
+    double clampToHalfTurn (double radians)     { return juce::jlimit (0.0, opticsPi, radians); }
+
+    /** The projector that owns frustum: its parent, else the nearest projector above. */
+    VideoProjector* findOwningProjector (const zek::Object& frustum)
+    {
+        for (auto* above = frustum.getParent(); above != nullptr; above = above->getParent())
+            if (auto* projector = dynamic_cast<VideoProjector*> (above))
+                return projector;
+
+        return nullptr;
+    }
 }
 
 VideoProjectorFrustum::VideoProjectorFrustum()
@@ -24,6 +51,10 @@ VideoProjectorFrustum::VideoProjectorFrustum()
     focalDistance.setValue (10.0, zek::Notify::no);
     horizontal.setValue (defaultHorizontal, zek::Notify::no);
     vertical.setValue (defaultVertical, zek::Notify::no);
+
+    // The clipping distances the default focal distance gives.
+    const zek::ScopedLoadingState loading (*this);
+    clippingDistances.setBeginEnd (0.01 * focalDistance.getValue(), 10.0 * focalDistance.getValue());
 }
 
 VideoProjectorFrustum::~VideoProjectorFrustum() = default;
@@ -35,6 +66,115 @@ bool VideoProjectorFrustum::loadVariable (zek::ObjectImporter& importer, const j
         return true;
 
     return PerspectiveFrustum::loadVariable (importer, name);
+}
+
+void VideoProjectorFrustum::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    const auto coupled = &variable == &throwRatio || &variable == &horizontal || &variable == &vertical
+                          || &variable == &focalDistance || &variable == &clippingDistances;
+
+    if (coupled && ! isInSilentUpdate())
+    {
+        const zek::ScopedLoadingState loading (*this);
+        const auto a = getUsableAspectRatio (getAspectRatio());
+
+        if (&variable == &throwRatio)
+        {
+            // A throw ratio of 0 or below describes no lens: the angles stay as they were.
+            const auto t = throwRatio.getValue();
+
+            if (t > 0.0 && std::isfinite (t))
+            {
+                horizontal.setValue (clampToHalfTurn (2.0 * std::atan (0.5 / t)));
+                vertical.setValue (clampToHalfTurn (2.0 * std::atan ((0.5 / a) / t)));
+            }
+        }
+        else if (&variable == &horizontal)
+        {
+            horizontal.setValue (juce::jlimit (smallestAngle, largestAngle, horizontal.getValue()));
+            const auto t = 1.0 / (2.0 * std::tan (horizontal.getValue() / 2.0));
+            throwRatio.setValue (t);
+            vertical.setValue (2.0 * std::atan ((0.5 / a) / t));
+        }
+        else if (&variable == &vertical)
+        {
+            vertical.setValue (juce::jlimit (smallestAngle, largestAngle, vertical.getValue()));
+            const auto t = 1.0 / (2.0 * a * std::tan (vertical.getValue() / 2.0));
+            throwRatio.setValue (t);
+            horizontal.setValue (2.0 * std::atan (0.5 / t));
+        }
+        else if (clippingDistances.automatic.getValue())
+        {
+            const auto f = focalDistance.getValue();
+            clippingDistances.setBeginEnd (0.01 * f, 10.0 * f);
+        }
+    }
+
+    PerspectiveFrustum::variableChanged (variable, changedObject);
+}
+
+void VideoProjectorFrustum::postUpdate (FrameInformation& frame)
+{
+    PerspectiveFrustum::postUpdate (frame);
+
+    if (autoFocalDistance.getValue() && focalUpdatePending)
+    {
+        updateAutoFocalDistance();
+        focalUpdatePending = false;
+    }
+}
+
+void VideoProjectorFrustum::updateAutoFocalDistance()
+{
+    auto* stage = findStage (*this);
+    auto* projector = findOwningProjector (*this);
+
+    if (stage == nullptr || projector == nullptr || projector->placement.get() == nullptr)
+        return;
+
+    const auto p = projector->worldMatrix.getMatrix();
+    const auto inverseP = glm::inverse (p);
+    const glm::vec3 origin (p * glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec3 ahead (p * glm::vec4 (0.0f, 0.0f, -1.0f, 1.0f));
+
+    std::vector<Surface*> surfaces;
+    EnumerateActiveElementsVisitor<Surface> visitor (surfaces);
+    acceptElement (*stage, visitor);
+
+    auto best = std::numeric_limits<float>::max();
+
+    for (auto* surface : surfaces)
+    {
+        if (surface->geometry.get() == nullptr)
+            continue;
+
+        auto* geometry = surface->getGeometry();
+
+        if (geometry == nullptr)
+            continue;
+
+        const auto s = surface->worldMatrix.getMatrix();
+        const auto inverseS = glm::inverse (s);
+        const glm::vec3 localOrigin (inverseS * glm::vec4 (origin, 1.0f));
+        const glm::vec3 localAhead (inverseS * glm::vec4 (ahead, 1.0f));
+        glm::vec3 hit;
+
+        if (! geometry->rayHitTest (FloatSegment3d::fromPointAndVector (localOrigin, localAhead - localOrigin), hit))
+            continue;
+
+        // The lens sees only what lies ahead of it, down its -z axis.
+        const glm::vec3 seen (inverseP * s * glm::vec4 (hit, 1.0f));
+        const auto distance = glm::length (seen);
+
+        if (seen.z <= 0.0f && distance < best)
+            best = distance;
+    }
+
+    if (best > 0.0f && best < std::numeric_limits<float>::max())
+    {
+        const zek::VolatileTransactionScope scope (*this);
+        focalDistance.setValue ((double) best);
+    }
 }
 
 bool VideoProjectorFrustum::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
@@ -52,10 +192,13 @@ bool VideoProjectorFrustum::isVariableEditable (const zek::Object& variable, zek
 
 void VideoProjectorFrustum::adaptToCanvas (const Canvas& canvas)
 {
-    constexpr double pi = 3.14159265358979323846;
+    if (! takeCanvasRatio (canvas))
+        return;
 
-    if (takeCanvasRatio (canvas))
-        vertical.setValue (juce::jlimit (0.0, pi, 2.0 * std::atan (0.5 / getAspectRatio() / throwRatio.getValue())));
+    const auto t = throwRatio.getValue();
+
+    if (t > 0.0 && std::isfinite (t))
+        vertical.setValue (clampToHalfTurn (2.0 * std::atan (0.5 / getUsableAspectRatio (getAspectRatio()) / t)));
 }
 
 bool VideoProjectorFrustum::isProjectionVariable (const zek::Object& child) const

@@ -46,9 +46,9 @@ public:
 class LightingTestProjector : public VideoProjector
 {
 public:
-    Texture* getDepthMap() override                     { return depthMap; }
+    DepthMap* getDepthMap() override                    { return depthMap; }
 
-    LightShader* getLightShader (Texture& colorTexture, Texture&, double maximumIllumination) override
+    LightShader* getLightShader (Texture& colorTexture, DepthMap&, double maximumIllumination) override
     {
         content = &colorTexture;
         illumination = maximumIllumination;
@@ -56,7 +56,7 @@ public:
     }
 
     DefaultLightShader light;
-    Texture* depthMap = nullptr;
+    DepthMap* depthMap = nullptr;
     Texture* content = nullptr;
     double illumination = 0.0;
 };
@@ -179,7 +179,7 @@ protected:
     LightingTestProjector* addProjector (const juce::String& name)
     {
         auto* projector = makeElement<LightingTestProjector> ("LightingTestProjector", name);
-        projector->depthMap = &resources().getBlackTexture();
+        projector->depthMap = &resources().getEmptyDepthMap();
         stage->elements.append (projector, true);
         return projector;
     }
