@@ -1,10 +1,11 @@
-// A video projector lighting the stage on llvmpipe (EGL surfaceless): its picture thrown through its
-// optics onto a surface in simulation (without a pipeline renderer the stage gives it the white
-// texture), nothing outside its frustum, and its depth pass.
+// A video projector lighting the stage on llvmpipe (EGL surfaceless): its compo's picture, through the
+// pipeline renderer, thrown through its optics onto a surface in simulation (without a pipeline
+// renderer the stage gives it the white texture), nothing outside its frustum, and its depth pass.
 
 #include "PalvoSDK/Layer/Geometry/PlaneGeometryGenerator.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
 #include "PalvoSDK/Project/Stage/RenderStage.h"
 #include "PalvoSDK/Project/Stage/StageRenderingOptions.h"
 #include "PalvoSDK/Project/Stage/Surface.h"
@@ -77,7 +78,7 @@ protected:
 
     /** The stage drawn in simulation on a size × size target cleared to transparent, seen from the
         origin down -z through a 90° lens. */
-    std::vector<std::array<juce::uint8, 4>> drawStage (int size)
+    std::vector<std::array<juce::uint8, 4>> drawStage (int size, PipelineRenderer* pipelineRenderer = nullptr)
     {
         makeTarget (size);
 
@@ -90,7 +91,7 @@ protected:
 
         StageRenderingOptions options;
         options.renderingMode.setValue (StageRenderingMode::simulation);
-        renderStage (pipeline->stage, renderer, options, nullptr, false, false);
+        renderStage (pipeline->stage, renderer, options, pipelineRenderer, false, false);
         target->endRendering (1);
         return readPixels();
     }
@@ -99,6 +100,13 @@ protected:
     std::unique_ptr<Pipeline> pipeline;
     VideoProjector* projector = nullptr;
     Surface* surface = nullptr;
+};
+
+/** The root of a pipeline whose pictures are green: their frame buffers are cleared to it. */
+class ProjectorGpuGreenLayer : public layertest::TestLayer
+{
+public:
+    glm::vec4 getBackgroundColor() override     { return { 0.0f, 1.0f, 0.0f, 1.0f }; }
 };
 
 /** The pixel at column x and row y counted from the top, of a size × size picture stored bottom row first. */
@@ -152,6 +160,36 @@ TEST_F (PalvoSDKVideoProjectorGpuTest, TheProjectorLightsTheSurfaceInsideItsFrus
     EXPECT_GT (grey[0], 100);
     EXPECT_LT (grey[0], 240);
     EXPECT_EQ (projectorGpuPixelAt (unlit, size, size / 2 - 22, size / 2), grey);
+}
+
+TEST_F (PalvoSDKVideoProjectorGpuTest, TheProjectorThrowsItsCompositionsPicture)
+{
+    // The compo's picture, through the pipeline renderer, is what the projector throws: green.
+    projector->processor.signalMonitor.testPattern.set (nullptr, true);   // its test pattern would need an engine
+    ProjectorGpuGreenLayer root;
+    root.twoDimensional = true;
+    PipelineRenderer pipelineRenderer (gpu->context.get(), &root);
+    pipelineRenderer.processFrame (1, false);
+    ASSERT_NE (pipelineRenderer.getRasterizerTexture (projector->processor.rasterizer, false, false), nullptr);
+
+    constexpr int size = 96;
+    const auto pixels = drawStage (size, &pipelineRenderer);
+    ASSERT_EQ (pixels.size(), (size_t) (size * size));
+
+    const auto centre = projectorGpuPixelAt (pixels, size, size / 2, size / 2);
+    EXPECT_LT (centre[0], 30) << "green where the image falls";
+    EXPECT_GT (centre[1], 250);
+    EXPECT_LT (centre[2], 30);
+    EXPECT_EQ (centre[3], 255);
+
+    for (const auto& [x, y, onSurface] : { std::tuple<int, int, bool> { size / 2 - 22, size / 2, true },
+                                           { size / 2, size / 2 - 20, true }, { 4, size / 2, false } })
+    {
+        SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
+        const auto pixel = projectorGpuPixelAt (pixels, size, x, y);
+        EXPECT_LT (pixel[1], 30) << "no light outside the frustum";
+        EXPECT_EQ (pixel[3], onSurface ? 255 : 0);
+    }
 }
 
 } // namespace
