@@ -136,7 +136,12 @@ void quadraticDistance (benchmark::State& state)
         for (const auto& s : segments)
             if (const auto exact = palvo::distanceToQuadraticBezier (q, s.p0, s.control, s.p2).distance;
                  ! (std::abs (exact - chordDistance (q, s)) <= 0.05f + 1.0e-4f * exact))
+            {
+                std::fprintf (stderr, "from (%g, %g) to (%g, %g), (%g, %g), (%g, %g): closed form %g, chords %g\n", (double) q.x, (double) q.y,
+                              (double) s.p0.x, (double) s.p0.y, (double) s.control.x, (double) s.control.y, (double) s.p2.x, (double) s.p2.y,
+                              (double) exact, (double) chordDistance (q, s));
                 return failShapeBenchmark (state, "the closed-form distance disagrees with the chords");
+            }
 
     std::vector<double> closedSeconds, chordSeconds;
     zek::benchmarks::AlternatingOrder turns;

@@ -6,11 +6,13 @@
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -46,11 +48,6 @@ namespace
         return { 1.0f, 0.0f };
     }
 
-    float signedCubeRoot (float x)
-    {
-        return std::copysign (std::pow (std::abs (x), oneThird), x);
-    }
-
     glm::vec2 cubicAt (const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d, float t)
     {
         return ((a * t + b) * t + c) * t + d;
@@ -62,12 +59,6 @@ namespace
         return { 3.0f * p1 - p0 - 3.0f * p2 + p3, 3.0f * p0 - 6.0f * p1 + 3.0f * p2, 3.0f * p1 - 3.0f * p0, p0 };
     }
 
-    /** A second-order coefficient this small beside the first-order one leaves the curve on its chord. */
-    bool isFlatQuadratic (const glm::vec2& secondOrder, const glm::vec2& firstOrder)
-    {
-        const auto a2 = glm::dot (secondOrder, secondOrder);
-        return a2 == 0.0f || a2 <= 1.0e-12f * glm::dot (firstOrder, firstOrder);
-    }
 }
 
 //==============================================================================
@@ -82,51 +73,53 @@ Path2dSegmentDistance distanceToLineSegment (const glm::vec2& p, const glm::vec2
 Path2dSegmentDistance distanceToQuadraticBezier (const glm::vec2& p, const glm::vec2& p0, const glm::vec2& control,
                                                  const glm::vec2& p2) noexcept
 {
-    const auto A = control - p0;
-    const auto B = p0 - 2.0f * control + p2;
-    const auto M = p0 - p;
+    // In double: for a nearly straight curve the cubic's coefficients grow as the square of the
+    // ratio of its first- to its second-order term, and single precision loses the root.
+    const glm::dvec2 P0 (p0), C (control), P2 (p2), Q (p);
+    const auto A = C - P0;
+    const auto B = P0 - 2.0 * C + P2;
+    const auto M = P0 - Q;
+    const auto bb = glm::dot (B, B);
 
-    if (isFlatQuadratic (B, A))
+    if (bb == 0.0 || bb <= 1.0e-18 * glm::dot (A, A))
         return distanceToLineSegment (p, p0, p2);
 
-    const auto k = 1.0f / glm::dot (B, B);
+    const auto k = 1.0 / bb;
     const auto kx = glm::dot (B, A) * k;
-    const auto ky = (2.0f * glm::dot (A, A) + glm::dot (M, B)) * k / 3.0f;
+    const auto ky = (2.0 * glm::dot (A, A) + glm::dot (M, B)) * k / 3.0;
     const auto kz = glm::dot (M, A) * k;
     const auto pp = ky - kx * kx;
-    const auto q = kx * (2.0f * kx * kx - 3.0f * ky) + kz;
-    const auto delta = 4.0f * pp * pp * pp + q * q;
+    const auto q = kx * (2.0 * kx * kx - 3.0 * ky) + kz;
+    const auto delta = 4.0 * pp * pp * pp + q * q;
+    const auto offsetAt = [&] (double t) { return (B * t + 2.0 * A) * t + M; };
 
-    const auto distanceAt = [&] (float t) { return glm::length ((B * t + 2.0f * A) * t + M); };
-
-    if (delta >= 0.0f)
+    if (delta >= 0.0)
     {
         const auto root = std::sqrt (delta);
-        const auto t = std::clamp (signedCubeRoot ((-root - q) * 0.5f) + signedCubeRoot ((root - q) * 0.5f) - kx, 0.0f, 1.0f);
-        return { distanceAt (t), t };
+        const auto t = std::clamp (std::cbrt ((-root - q) * 0.5) + std::cbrt ((root - q) * 0.5) - kx, 0.0, 1.0);
+        return { (float) glm::length (offsetAt (t)), (float) t };
     }
 
     const auto s = std::sqrt (-pp);
-    const auto phi = std::acos (std::clamp (q / (2.0f * pp * s), -1.0f, 1.0f));
-    const auto c = std::cos (phi / 3.0f), sn = 1.7320508f * std::sin (phi / 3.0f);
-    const float roots[] = { 2.0f * c * s - kx, (-c - sn) * s - kx, (sn - c) * s - kx };
+    const auto phi = std::acos (std::clamp (q / (2.0 * pp * s), -1.0, 1.0));
+    const auto c = std::cos (phi / 3.0), sn = std::sqrt (3.0) * std::sin (phi / 3.0);
+    const double roots[] = { 2.0 * c * s - kx, (-c - sn) * s - kx, (sn - c) * s - kx };
 
-    Path2dSegmentDistance best { FLT_MAX, 0.0f };
-    float best2 = FLT_MAX;
+    double best2 = std::numeric_limits<double>::max(), bestT = 0.0;
 
     for (auto root : roots)
     {
-        const auto t = std::clamp (root, 0.0f, 1.0f);
-        const auto v = (B * t + 2.0f * A) * t + M;
+        const auto t = std::clamp (root, 0.0, 1.0);
+        const auto v = offsetAt (t);
 
         if (const auto d2 = glm::dot (v, v); d2 < best2)
         {
             best2 = d2;
-            best = { std::sqrt (d2), t };
+            bestT = t;
         }
     }
 
-    return best;
+    return { (float) std::sqrt (best2), (float) bestT };
 }
 
 Path2dSegmentDistance distanceToCubicBezier (const glm::vec2& p, const glm::vec2& p0, const glm::vec2& p1,
@@ -153,34 +146,37 @@ Path2dSegmentDistance distanceToCubicBezier (const glm::vec2& p, const glm::vec2
 
 float quadraticBezierLength (const glm::vec2& p0, const glm::vec2& control, const glm::vec2& p2) noexcept
 {
-    const auto a = p0 - 2.0f * control + p2;
-    const auto b = 2.0f * (control - p0);
+    // In double, as the distance: the closed form cancels badly for a nearly straight curve.
+    const glm::dvec2 P0 (p0), C (control), P2 (p2);
+    const auto a = P0 - 2.0 * C + P2;
+    const auto b = 2.0 * (C - P0);
+    const auto aa = glm::dot (a, a);
 
-    if (isFlatQuadratic (a, b))
+    if (aa == 0.0 || aa <= 1.0e-18 * glm::dot (b, b))
         return glm::length (p2 - p0);
 
-    const auto A = 4.0f * glm::dot (a, a);
-    const auto B = 4.0f * glm::dot (a, b);
-    const auto C = glm::dot (b, b);
-    const auto S = 2.0f * std::sqrt (A + B + C);
+    const auto A = 4.0 * aa;
+    const auto B = 4.0 * glm::dot (a, b);
+    const auto Cc = glm::dot (b, b);
+    const auto S = 2.0 * std::sqrt (A + B + Cc);
     const auto Sa = std::sqrt (A);
-    const auto Sc = 2.0f * std::sqrt (C);
-    const auto length = (2.0f * A * Sa * S + Sa * B * (S - Sc)
-                          + (4.0f * A * C - B * B) * std::log ((2.0f * Sa + B / Sa + S) / (B / Sa + Sc)))
-                         / (8.0f * A * Sa);
+    const auto Sc = 2.0 * std::sqrt (Cc);
+    const auto length = (2.0 * A * Sa * S + Sa * B * (S - Sc) + (4.0 * A * Cc - B * B) * std::log ((2.0 * Sa + B / Sa + S) / (B / Sa + Sc)))
+                         / (8.0 * A * Sa);
 
     // A curve that doubles back onto its start (b against a) reaches a zero of the logarithm's
     // argument; its chords still measure it.
     if (std::isfinite (length))
-        return length;
+        return (float) length;
 
+    const auto fa = glm::vec2 (a), fb = glm::vec2 (b);
     float sum = 0.0f;
     auto from = p0;
 
     for (int k = 1; k <= Path2dControlPoint::chordsPerCubic; ++k)
     {
         const auto t = (float) k / (float) Path2dControlPoint::chordsPerCubic;
-        const auto to = (a * t + b) * t + p0;
+        const auto to = (fa * t + fb) * t + p0;
         sum += glm::length (to - from);
         from = to;
     }

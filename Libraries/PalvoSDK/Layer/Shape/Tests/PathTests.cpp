@@ -343,10 +343,11 @@ TEST_F (PalvoSDKPathTest, DistancesMatchADenseSearchOfTheCurve)
         { "gentle quadratic",        { Path2dSegment::quadratic, { 0, 0 }, { 50, 10 }, { 100, 0 }, {} } },
         { "sharp quadratic",         { Path2dSegment::quadratic, { 0, 0 }, { 50, 400 }, { 100, 0 }, {} } },
         { "quadratic doubling back", { Path2dSegment::quadratic, { 0, 0 }, { 100, 0 }, { 20, 0.5f }, {} } },
+        { "long, nearly straight",   { Path2dSegment::quadratic, { 605.383f, 96.4233f }, { 586.532f, 110.016f }, { 567.682f, 123.609f }, {} } },
         { "s-shaped cubic",          { Path2dSegment::cubic, { 0, 0 }, { 100, 100 }, { 0, 100 }, { 100, 0 } } },
         { "cubic loop",              { Path2dSegment::cubic, { 0, 0 }, { 150, 100 }, { -50, 100 }, { 100, 0 } } },
     };
-    const glm::vec2 queries[] = { { 50, 50 }, { -20, 5 }, { 120, -30 }, { 50, -1 }, { 30, 80 }, { 50, 5 } };
+    const glm::vec2 queries[] = { { 50, 50 }, { -20, 5 }, { 120, -30 }, { 50, -1 }, { 30, 80 }, { 50, 5 }, { 950, 20 }, { 586, 110 } };
 
     for (const auto& c : curves)
     {
