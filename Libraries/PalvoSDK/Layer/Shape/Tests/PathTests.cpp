@@ -312,7 +312,7 @@ TEST_F (PalvoSDKPathTest, EditingAppendsSegmentsAndClosesOnlyWhereTheEndsMeet)
     EXPECT_FALSE (path.endsMeet());
     path.closeIfEndsMeet();
     EXPECT_FALSE (path.closed.getValue());
-    EXPECT_EQ (path.points.getNumElements(), 3);
+    ASSERT_EQ (path.points.getNumElements(), 3);
 
     // 5e-6 apart: the first point takes the last one's incoming side, the last goes.
     path.lineTo ({ 0.0f, 5.0e-6f });
