@@ -658,7 +658,8 @@ namespace
             const auto numVertices = (size_t) geometry.getNumVertices();
             check (numPoints == 0 ? numVertices == 0 : numVertices >= 1 + (size_t) numSegments,
                    "a path's line geometry has fewer vertices than its segments");
-            check (numVertices <= 1 + (size_t) numSegments * palvo::Path2dControlPoint::verticesPerCurve,
+            // An open line's adjacency adds a ghost vertex at each end.
+            check (numVertices <= 3 + (size_t) numSegments * palvo::Path2dControlPoint::verticesPerCurve,
                    "a path's line geometry has more vertices than its segments allow");
         }
 
