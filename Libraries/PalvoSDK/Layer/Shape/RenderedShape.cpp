@@ -3,6 +3,7 @@
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/FrameBufferParameters.h"
@@ -117,6 +118,9 @@ bool RenderedShape::renderFrom (Shape& source, FrameBufferRenderer& renderer, co
 
     pixels.minimum -= glm::vec2 (boxMargin);
     pixels.maximum += glm::vec2 (boxMargin);
+
+    // What the rasterisation records is derived from its source, never a user's edit.
+    zek::VolatileTransactionScope derived (*this);
 
     sourceShape.set (&source, true);
     closed.setValue (source.isClosed());

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Shape/Shape.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
 
 #include "Shape.pglsl.h"
 
@@ -31,6 +32,8 @@ void Shape::placeShape (const glm::mat4& matrix, const glm::vec2& resolution)
         if (glm::length (glm::vec2 (matrix[column]) - glm::vec2 (current[column])) > 1.0e-6f)
             edgeLengthDirty = true;
 
+    // Derived from the caller's placement, never a user's edit.
+    zek::VolatileTransactionScope derived (*this);
     placement.setMatrix (matrix);
     lastResolution = resolution;
 }
@@ -48,6 +51,7 @@ const zek::PositivePixels& Shape::getEdgeLength()
         // Cleared first: a cycle of shapes asking each other ends at the value stored.
         edgeLengthDirty = false;
         const auto length = computeEdgeLength();
+        zek::VolatileTransactionScope derived (*this);
         edgeLength.setValue (std::isfinite (length) && length > 0.0f ? (double) length : 0.0);
     }
 
