@@ -42,6 +42,7 @@
 #include "PalvoSDK/Layer/Shape/EmptyShape.h"
 #include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
 #include "PalvoSDK/Layer/Shape/ParallelShapeModifier.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/Layer/Shape/Path2d.h"
 #include "PalvoSDK/Layer/Shape/Path2dTangents.h"
 #include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
@@ -93,11 +94,10 @@ namespace
     class LayerStateFuzzShape : public palvo::EmptyShape
     {
     public:
-        LayerStateFuzzShape()               { length.setParent (this); }
+        LayerStateFuzzShape()               { length.setParent (this); setEdgeLengthDirty(); }
         zek::Real length;
 
-    protected:
-        void updatePlacedValues (const glm::vec2&) override     { edgeLength.setValue (length.getValue()); }
+        float computeEdgeLength() override  { return (float) length.getValue(); }
     };
 
     class LayerStateFuzzShapeClass : public zek::CppClassOf<LayerStateFuzzShape, LayerStateFuzzShapeClass>
@@ -132,7 +132,7 @@ namespace
         std::unique_ptr<palvo::Shape> modifyShape (palvo::Shape& shape, const palvo::ShapeContext&) override
         {
             auto modified = std::make_unique<palvo::EmptyShape>();
-            modified->edgeLength.setValue (shape.edgeLength.getValue());
+            modified->edgeLength.setValue (shape.getEdgeLength().getValue());
             return modified;
         }
     };
@@ -554,7 +554,7 @@ namespace
         const auto completed = list.forEachShape (glm::mat4 (1.0f), [&visited] (palvo::Shape& shape, const glm::mat4&)
         {
             ++visited;
-            juce::ignoreUnused (shape.edgeLength.getValue());
+            juce::ignoreUnused (shape.getEdgeLength().getValue());
             return true;
         });
 
@@ -628,7 +628,7 @@ namespace
         {
             shape.placeShape (matrix, { 1920.0f, 1080.0f });
             check (shape.placement.getMatrix() == matrix, "a placed shape does not keep its placement");
-            check (shape.edgeLength.getValue() >= 0.0, "a placed shape's edge length is negative or not a number");
+            check (shape.getEdgeLength().getValue() >= 0.0, "a placed shape's edge length is negative or not a number");
         }
     }
 
@@ -650,37 +650,50 @@ namespace
         const auto numSegments = path.getNumSegments();
         check (numSegments >= 0 && numSegments <= numPoints, "a path has more segments than points");
 
-        for (const auto asked : { 1, 4, 0, -3, std::numeric_limits<int>::max() })
+        // Line geometry only on paths short enough to build quickly.
+        if (numSegments <= 64)
         {
-            // The largest count only on paths short enough to sample quickly.
-            if (asked > 64 && numSegments > 16)
-                continue;
-
-            const auto perCurve = (size_t) juce::jlimit (1, palvo::Path2d::maximumSamplesPerCurve, asked);
-            const auto samples = path.sample (asked);
-
-            if (numPoints == 0)
-            {
-                check (samples.empty(), "a path without points gives samples");
-                continue;
-            }
-
-            check (samples.size() >= 1 + (size_t) numSegments, "a path gives fewer samples than its segments");
-            check (samples.size() <= 1 + (size_t) numSegments * perCurve, "a path gives more samples than its points allow");
+            palvo::BufferArrayGeometry geometry;
+            path.buildLineGeometry (geometry);
+            const auto numVertices = (size_t) geometry.getNumVertices();
+            check (numPoints == 0 ? numVertices == 0 : numVertices >= 1 + (size_t) numSegments,
+                   "a path's line geometry has fewer vertices than its segments");
+            // An open line's adjacency adds a ghost vertex at each end.
+            check (numVertices <= 3 + (size_t) numSegments * palvo::Path2dControlPoint::verticesPerCurve,
+                   "a path's line geometry has more vertices than its segments allow");
         }
 
-        for (int i = -1; i <= numSegments; ++i)
-            juce::ignoreUnused (path.getSegment (i));
+        const auto bounds = path.computeBounds();
+        check (numSegments > 0 || bounds.isEmpty(), "a path without segments has bounds");
+
+        const auto nearest = path.findNearestSegment ({ 0.5f, 0.5f }, glm::mat4 (1.0f));
+        check (! std::isnan (nearest.distance) && nearest.distance >= 0.0f, "a path's nearest segment is not a distance");
+        check (nearest.index >= 0 && nearest.index <= numPoints + 1, "a path's nearest segment index is out of range");
+
+        for (int i = 0; i < juce::jmin (numSegments, 64); ++i)
+        {
+            auto* a = path.points.getTypedElement (i);
+            auto* b = path.points.getTypedElement ((i + 1) % numPoints);
+
+            if (a == nullptr || b == nullptr)
+                continue;
+
+            const auto s = palvo::Path2dControlPoint::computeSegment (*a, *b, glm::mat4 (1.0f));
+            const auto length = palvo::computeSegmentLength (s.kind, s.p0, s.p1, s.p2, s.p3);
+            check (! std::isnan (length) && length >= 0.0f, "a segment's length is negative or not a number");
+            const auto point = palvo::Path2dControlPoint::evaluateSegment (s, 0.5f);
+            check (point.ok && ! std::isnan (point.tangent.x) && ! std::isnan (point.tangent.y), "a segment's tangent is not a number");
+        }
 
         for (int i = 0; i < juce::jmin (numPoints, 64); ++i)
         {
             if (auto* point = path.points.getTypedElement (i))
             {
                 checkTangents (point->tangents);
-                glm::vec2 position;
-                juce::ignoreUnused (path.getNeighbourPosition (point->tangents, palvo::Canvas2dTangentOwner::Side::negative, position),
-                                    path.getNeighbourPosition (point->tangents, palvo::Canvas2dTangentOwner::Side::positive, position),
-                                    path.isQuadratic (point->tangents, palvo::Canvas2dTangentOwner::Side::positive));
+                zek::IgnoreVariableDependenciesDeclarator ignored;
+                juce::ignoreUnused (path.isTangentSideUsed (point->tangents, false, ignored),
+                                    path.isTangentSideQuadratic (point->tangents, true),
+                                    point->getPreviousPoint(), point->getNextPoint());
             }
         }
     }

@@ -48,7 +48,7 @@ void AtomicShapeRenderer::renderShapes (GraphicsRenderer& graphicsRenderer, Shap
     double overallLength = 0.0;
 
     for (auto* shape : shapes)
-        overallLength += shape->edgeLength.getValue();
+        overallLength += shape->getEdgeLength().getValue();
 
     graphicsRenderer.pushDepthState (false, false);
     graphicsRenderer.pushBlendingMode (blendingMode.getValue());
@@ -56,7 +56,7 @@ void AtomicShapeRenderer::renderShapes (GraphicsRenderer& graphicsRenderer, Shap
 
     for (size_t i = 0; i < shapes.size(); ++i)
     {
-        const auto length = shapes[i]->edgeLength.getValue();
+        const auto length = shapes[i]->getEdgeLength().getValue();
         context.set ((int) i, (int) shapes.size(), edgePosition, length, overallLength, signedDistances, maxAbsDistance);
         colorizer->setDrawnShape (drawnOpacity, shapes[i], &context, enableAntiAliasing.getValue());
         graphicsRenderer.renderQuad (*colorizer);

@@ -4,6 +4,10 @@
 
 #include "MergedShape.pglsl.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
 namespace palvo
 {
 
@@ -16,22 +20,123 @@ MergedShape::MergedShape()
 
 MergedShape::~MergedShape() = default;
 
-void MergedShape::updatePlacedValues (const glm::vec2& canvasResolution)
+Shape* MergedShape::getPart (const zek::WeakPointer<Shape>& pointer) const
 {
-    const auto& matrix = placement.getMatrix();
-    double length = 0.0;
+    auto* part = const_cast<zek::WeakPointer<Shape>&> (pointer).get();
+    return part == this || forwarding ? nullptr : part;
+}
 
-    for (auto [part, partPlacement] : { std::pair { existingShape.get(), &existingShapePlacement },
-                                        std::pair { addedShape.get(), &addedShapePlacement } })
+void MergedShape::setShapes (Shape* existing, Shape* added, const glm::vec2& resolution)
+{
+    const auto toCanvas = glm::scale (glm::mat4 (1.0f), glm::vec3 (1.0f / resolution.x, 1.0f / resolution.y, 1.0f));
+    existingShape.set (existing, true);
+    addedShape.set (added, true);
+    existingShapePlacement.setMatrix (existing != nullptr ? toCanvas * existing->placement.getMatrix() : glm::mat4 (1.0f));
+    addedShapePlacement.setMatrix (added != nullptr ? toCanvas * added->placement.getMatrix() : glm::mat4 (1.0f));
+}
+
+void MergedShape::updateVersion()
+{
+    auto* existing = getPart (existingShape);
+    auto* added = getPart (addedShape);
+    setVersion ((existing != nullptr ? existing->getVersion() : 0) + (added != nullptr ? added->getVersion() : 0) + getNumChanges());
+}
+
+void MergedShape::placeShape (const glm::mat4& matrix, const glm::vec2& resolution)
+{
+    ReentryScope scope (placing);
+
+    if (! scope.isEntered())
+        return;
+
+    if (auto* existing = getPart (existingShape))
+        existing->placeShape (matrix * existingShapePlacement.getMatrix(), resolution);
+
+    if (auto* added = getPart (addedShape))
+        added->placeShape (matrix * addedShapePlacement.getMatrix(), resolution);
+
+    updateVersion();
+    const auto halfRadius = (float) options.joinerRadius.getValue() / 2.0f;
+    margin = { halfRadius / resolution.x, halfRadius / resolution.y };
+    Shape::placeShape (matrix, resolution);
+}
+
+Box2d MergedShape::computeBoundingBox() const
+{
+    Box2d box;
+
+    if (forwarding)
+        return box;
+
+    ReentryScope scope (forwarding);
+
+    for (auto [pointer, partPlacement] : { std::pair { &existingShape, &existingShapePlacement },
+                                           std::pair { &addedShape, &addedShapePlacement } })
+        if (auto* part = const_cast<zek::WeakPointer<Shape>*> (pointer)->get(); part != nullptr && part != this)
+            box.addTransformedBox (partPlacement->getMatrix(), part->computeBoundingBox());
+
+    // A finite margin only: a resolution of 0 leaves the box as the parts make it.
+    if (! box.isEmpty() && std::isfinite (margin.x) && std::isfinite (margin.y))
     {
-        if (part == nullptr || part == this)
-            continue;
-
-        part->placeShape (matrix * partPlacement->getMatrix(), canvasResolution);
-        length += part->edgeLength.getValue();
+        box.minimum -= margin;
+        box.maximum += margin;
     }
 
-    edgeLength.setValue (length);
+    return box;
+}
+
+void MergedShape::buildPath (Path2d& path)
+{
+    if (forwarding)
+        return;
+
+    ReentryScope scope (forwarding);
+
+    for (auto* pointer : { &existingShape, &addedShape })
+        if (auto* part = pointer->get(); part != nullptr && part != this)
+            part->buildPath (path);
+}
+
+float MergedShape::computeEdgeLength()
+{
+    if (forwarding)
+        return 0.0f;
+
+    ReentryScope scope (forwarding);
+    float length = 0.0f;
+
+    for (auto* pointer : { &existingShape, &addedShape })
+        if (auto* part = pointer->get(); part != nullptr && part != this)
+            length += (float) part->getEdgeLength().getValue();
+
+    return length;
+}
+
+bool MergedShape::computeEdgePoint (float edgePosition, glm::vec2& position, glm::vec2& tangent, glm::vec2& normal)
+{
+    position = tangent = normal = glm::vec2 (0.0f);
+
+    if (forwarding)
+        return false;
+
+    ReentryScope scope (forwarding);
+    auto* existing = existingShape.get() != this ? existingShape.get() : nullptr;
+    auto* added = addedShape.get() != this ? addedShape.get() : nullptr;
+
+    if (existing != nullptr)
+    {
+        const auto length = (float) existing->getEdgeLength().getValue();
+
+        if (length >= edgePosition)
+            return existing->computeEdgePoint (edgePosition, position, tangent, normal);
+
+        edgePosition -= length;
+    }
+
+    if (added != nullptr && (float) added->getEdgeLength().getValue() >= edgePosition)
+        return added->computeEdgePoint (edgePosition, position, tangent, normal);
+
+    return false;
 }
 
 PALVO_DEFINE_STATIC_CLASS (MergedShape)

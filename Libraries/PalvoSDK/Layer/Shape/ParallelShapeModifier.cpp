@@ -36,14 +36,14 @@ ShapeList* ParallelShapeModifier::modifyShapes (ShapeList& source, glm::vec2)
     double overallLength = 0.0;
 
     for (auto& s : sources)
-        overallLength += s.shape->edgeLength.getValue();
+        overallLength += s.shape->getEdgeLength().getValue();
 
     std::vector<ParallelModifiedShapeList::Entry> entries;
     double edgePosition = 0.0;
 
     for (size_t i = 0; i < sources.size(); ++i)
     {
-        const auto length = sources[i].shape->edgeLength.getValue();
+        const auto length = sources[i].shape->getEdgeLength().getValue();
         context.set ((int) i, (int) sources.size(), edgePosition, length, overallLength, signedDistances, maxAbsDistance);
         edgePosition += length;
 

@@ -1,36 +1,27 @@
 #include "PalvoSDK/Layer/Shape/Path2d.h"
 
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ObjectImporter.h"
 
 #include <glm/geometric.hpp>
 
-#include <algorithm>
+#include <cfloat>
 
 namespace palvo
 {
 
 namespace
 {
-    bool isActive (const PathInterpolation& interpolation, const glm::vec2& handle)
+    /** The control point holding tangent: its owner, or the nearest ancestor that is one. */
+    const Path2dControlPoint* findPointOf (const Canvas2dTangent& tangent)
     {
-        return interpolation.getValue() != PathInterpolation::linear && glm::length (handle) >= Path2d::minimumHandleLength;
-    }
+        for (auto* ancestor = tangent.getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+            if (auto* point = dynamic_cast<const Path2dControlPoint*> (ancestor))
+                return point;
 
-    glm::vec2 pointOn (const Path2d::Segment& s, float t)
-    {
-        const auto u = 1.0f - t;
-
-        switch (s.kind)
-        {
-            case Path2d::SegmentKind::quadratic:
-                return u * u * s.begin + 2.0f * u * t * s.control + t * t * s.end;
-            case Path2d::SegmentKind::cubic:
-                return u * u * u * s.begin + 3.0f * u * u * t * s.control + 3.0f * u * t * t * s.secondControl + t * t * t * s.end;
-            case Path2d::SegmentKind::straight:
-                break;
-        }
-
-        return u * s.begin + t * s.end;
+        return nullptr;
     }
 }
 
@@ -43,6 +34,96 @@ Path2d::Path2d()
 
 Path2d::~Path2d() = default;
 
+//==============================================================================
+Path2dControlPoint* Path2d::addPoint (const glm::vec2& position)
+{
+    auto* point = new Path2dControlPoint();
+    point->position.setVec2 (position, zek::Notify::no);
+    points.append (point, true);
+    return point;
+}
+
+void Path2d::lineTo (const glm::vec2& position)
+{
+    auto* last = points.isEmpty() ? nullptr : getPoint (points.getNumElements() - 1);
+
+    if (last == nullptr)
+        return;
+
+    last->tangents.outputInterpolation.setValue (PathInterpolation::linear);
+    auto* point = new Path2dControlPoint();
+    point->position.setVec2 (position, zek::Notify::no);
+    point->tangents.inputInterpolation.setValue (PathInterpolation::linear);
+    points.append (point, true);
+}
+
+bool Path2d::quadTo (const glm::vec2& control, const glm::vec2& end)
+{
+    return curveTo (PathInterpolation::quadratic, control, control, end);
+}
+
+bool Path2d::cubicTo (const glm::vec2& control1, const glm::vec2& control2, const glm::vec2& end)
+{
+    return curveTo (PathInterpolation::cubic, control1, control2, end);
+}
+
+bool Path2d::curveTo (int interpolation, const glm::vec2& control1, const glm::vec2& control2, const glm::vec2& end)
+{
+    auto* last = points.isEmpty() ? nullptr : getPoint (points.getNumElements() - 1);
+
+    if (last == nullptr)
+        return false;
+
+    {
+        zek::ScopedLoadingState loading (last->tangents);
+        last->tangents.outputInterpolation.setValue (interpolation);
+        last->tangents.positive.setVec2 (control1 - last->position.toVec2());
+    }
+
+    auto* point = new Path2dControlPoint();
+    point->position.setVec2 (end, zek::Notify::no);
+
+    {
+        zek::ScopedLoadingState loading (point->tangents);
+        point->tangents.inputInterpolation.setValue (interpolation);
+        point->tangents.negative.setVec2 (control2 - end);
+    }
+
+    points.append (point, true);
+    return true;
+}
+
+bool Path2d::endsMeet() const
+{
+    const auto n = points.getNumElements();
+
+    if (n < 2)
+        return false;
+
+    auto* first = getPoint (0);
+    auto* last = getPoint (n - 1);
+    return first != nullptr && last != nullptr && glm::length (last->position.toVec2() - first->position.toVec2()) < 1.0e-5f;
+}
+
+void Path2d::closeIfEndsMeet()
+{
+    if (! endsMeet())
+        return;
+
+    auto* first = getPoint (0);
+    auto* last = getPoint (points.getNumElements() - 1);
+
+    {
+        zek::ScopedLoadingState loading (first->tangents);
+        first->tangents.inputInterpolation.setValue (last->tangents.inputInterpolation.getValue());
+        first->tangents.negative.setVec2 (last->tangents.negative.toVec2());
+    }
+
+    points.removeLast (true);
+    closed.setValue (true);
+}
+
+//==============================================================================
 int Path2d::getNumSegments() const
 {
     const auto n = points.getNumElements();
@@ -53,123 +134,143 @@ int Path2d::getNumSegments() const
     return closed.getValue() ? n : n - 1;
 }
 
-Path2d::Segment Path2d::getSegment (int index) const
+int Path2d::getNextIndex (int index) const
 {
-    Segment segment;
-
-    if (index < 0 || index >= getNumSegments())
-        return segment;
-
-    auto* a = getPoint (index);
-    auto* b = getPoint ((index + 1) % points.getNumElements());
-
-    if (a == nullptr || b == nullptr)
-        return segment;
-
-    segment.begin = a->position.toVec2();
-    segment.end = b->position.toVec2();
-
-    const auto out = a->tangents.positive.toVec2();
-    const auto in = b->tangents.negative.toVec2();
-    const auto& outInterpolation = a->tangents.outputInterpolation;
-    const auto& inInterpolation = b->tangents.inputInterpolation;
-    const auto outActive = isActive (outInterpolation, out);
-    const auto inActive = isActive (inInterpolation, in);
-
-    if (! outActive && ! inActive)
-        return segment;
-
-    const auto outEnd = segment.begin + (outActive ? out : glm::vec2 (0.0f));
-    const auto inEnd = segment.end + (inActive ? in : glm::vec2 (0.0f));
-
-    if (outInterpolation.getValue() == PathInterpolation::cubic || inInterpolation.getValue() == PathInterpolation::cubic)
-    {
-        segment.kind = SegmentKind::cubic;
-        segment.control = outEnd;
-        segment.secondControl = inEnd;
-        return segment;
-    }
-
-    segment.kind = SegmentKind::quadratic;
-    segment.control = outActive && inActive ? 0.5f * (outEnd + inEnd) : (outActive ? outEnd : inEnd);
-    return segment;
-}
-
-std::vector<glm::vec2> Path2d::sample (int samplesPerCurve) const
-{
-    std::vector<glm::vec2> polyline;
-
-    if (points.isEmpty())
-        return polyline;
-
-    samplesPerCurve = std::clamp (samplesPerCurve, 1, maximumSamplesPerCurve);
-
-    if (auto* first = getPoint (0))
-        polyline.push_back (first->position.toVec2());
-
-    for (int i = 0; i < getNumSegments(); ++i)
-    {
-        const auto segment = getSegment (i);
-
-        if (segment.kind == SegmentKind::straight)
-        {
-            polyline.push_back (segment.end);
-            continue;
-        }
-
-        for (int k = 1; k <= samplesPerCurve; ++k)
-            polyline.push_back (pointOn (segment, (float) k / (float) samplesPerCurve));
-    }
-
-    return polyline;
-}
-
-int Path2d::indexOfTangent (const Canvas2dTangent& tangent) const
-{
-    for (int i = 0; i < points.getNumElements(); ++i)
-        if (auto* point = getPoint (i); point != nullptr && &point->tangents == &tangent)
-            return i;
-
-    return -1;
-}
-
-bool Path2d::getNeighbourPosition (const Canvas2dTangent& tangent, Side side, glm::vec2& position)
-{
-    const auto index = indexOfTangent (tangent);
     const auto n = points.getNumElements();
 
-    if (index < 0 || n < 2)
-        return false;
+    if (n == 0 || (! closed.getValue() && index == n - 1))
+        return -1;
 
-    auto neighbour = side == Side::negative ? index - 1 : index + 1;
+    return (index + 1) % n;
+}
 
-    if (neighbour < 0 || neighbour >= n)
+int Path2d::getPreviousIndex (int index) const
+{
+    const auto n = points.getNumElements();
+
+    if (n == 0 || (! closed.getValue() && index == 0))
+        return -1;
+
+    return index == 0 ? n - 1 : index - 1;
+}
+
+Box2d Path2d::computeBounds() const
+{
+    Box2d box;
+    const auto n = points.getNumElements();
+
+    for (int i = 0; i < getNumSegments(); ++i)
+        if (auto* a = getPoint (i), *b = getPoint ((i + 1) % n); a != nullptr && b != nullptr)
+            box.addBox (Path2dControlPoint::computeSegmentBounds (*a, *b));
+
+    return box;
+}
+
+Path2d::NearestSegment Path2d::findNearestSegment (const glm::vec2& position, const glm::mat4& matrix) const
+{
+    const auto n = points.getNumElements();
+    NearestSegment nearest { FLT_MAX, n, 0.0f };
+    const auto last = closed.getValue() ? n : n - 1;
+
+    for (int i = 1; i <= last; ++i)
     {
-        if (! closed.getValue())
-            return false;
+        auto* a = getPoint (i - 1);
+        auto* b = getPoint (i % n);
 
-        neighbour = (neighbour + n) % n;
+        if (a == nullptr || b == nullptr)
+            continue;
+
+        const auto d = Path2dControlPoint::distanceToSegment (*a, *b, position, matrix);
+
+        if (d.distance < nearest.distance)
+        {
+            if (glm::length (b->position.toVec2() - position) <= 2.0f)
+                nearest = { d.distance, i + 1, 0.0f };
+            else
+                nearest = { d.distance, i, d.t };
+        }
     }
 
-    auto* point = getPoint (neighbour);
+    return nearest;
+}
+
+void Path2d::buildLineGeometry (BufferArrayGeometry& geometry) const
+{
+    auto* first = points.isEmpty() ? nullptr : getPoint (0);
+
+    if (first == nullptr)
+        return;
+
+    const auto n = points.getNumElements();
+    const auto numSegments = getNumSegments();
+    const auto firstIndex = geometry.addVertex (glm::vec3 (first->position.toVec2(), 0.0f), { 0.0f, 0.0f, -1.0f }, { 0.0f, 0.0f });
+    juce::uint32 count = 1;
+
+    for (int i = 0; i < numSegments; ++i)
+        if (auto* a = getPoint (i), *b = getPoint ((i + 1) % n); a != nullptr && b != nullptr)
+            count += (juce::uint32) Path2dControlPoint::sampleSegment (*a, *b, geometry);
+
+    geometry.beginPolyline (getName(), (juce::uint64) numSegments * (juce::uint64) Path2dControlPoint::verticesPerCurve);
+
+    for (juce::uint32 k = 0; k < count; ++k)
+        geometry.addIndex (firstIndex + k);
+
+    if (closed.getValue())
+        geometry.endClosedPolyline();
+    else
+        geometry.endPolyline();
+}
+
+//==============================================================================
+bool Path2d::isTangentSideUsed (const Canvas2dTangent& tangent, bool outputSide, zek::VariableDependenciesDeclarator& dependencies)
+{
+    auto* point = findPointOf (tangent);
 
     if (point == nullptr)
         return false;
 
-    position = point->position.toVec2();
-    return true;
+    auto& interpolation = const_cast<PathInterpolation&> (outputSide ? point->tangents.outputInterpolation
+                                                                     : point->tangents.inputInterpolation);
+    dependencies.declareDependency (interpolation);
+    return interpolation.getValue() != PathInterpolation::linear;
 }
 
-bool Path2d::isQuadratic (const Canvas2dTangent& tangent, Side side)
+bool Path2d::isTangentSideQuadratic (const Canvas2dTangent& tangent, bool outputSide)
 {
-    const auto index = indexOfTangent (tangent);
+    auto* point = findPointOf (tangent);
 
-    if (index < 0)
+    if (point == nullptr)
         return false;
 
-    auto& tangents = getPoint (index)->tangents;
-    const auto& interpolation = side == Side::negative ? tangents.inputInterpolation : tangents.outputInterpolation;
+    const auto& interpolation = outputSide ? point->tangents.outputInterpolation : point->tangents.inputInterpolation;
     return interpolation.getValue() == PathInterpolation::quadratic;
+}
+
+bool Path2d::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "points")
+    {
+        const auto& stored = importer.getCurrentState();
+        const auto numStored = stored != nullptr ? stored->getNumVariables() : 0;
+
+        if (numStored > maximumStoredPoints)
+        {
+            juce::String element;
+
+            for (auto* ancestor = getParent(); ancestor != nullptr && element.isEmpty(); ancestor = ancestor->getParent())
+                if (auto* owner = dynamic_cast<Element*> (ancestor))
+                    element = owner->getShortPath();
+
+            if (element.isEmpty())
+                element = importer.getContextName (getName().isNotEmpty() ? getName() : juce::String ("Path2d"));
+
+            importer.reportError (element, "Path refused: " + juce::String (numStored) + " points, more than "
+                                               + juce::String (maximumStoredPoints));
+            return false;
+        }
+    }
+
+    return Object::loadVariable (importer, name);
 }
 
 PALVO_DEFINE_STATIC_CLASS (Path2d)

@@ -11,7 +11,8 @@ namespace palvo
     The tangent handles of a path's control point (Canvas2dTangent: `negative`, `positive`,
     `linked`; the handles are offsets from the point) with the curve asked for on each side:
     `inputInterpolation` on the segment that arrives at the point, `outputInterpolation` on the one
-    that leaves it ("PathInterpolation", both linear when new).
+    that leaves it ("PathInterpolation", both linear when new). A handle of a linear side has no
+    effect and is not editable.
 */
 class Path2dTangents : public Canvas2dTangent
 {
@@ -21,6 +22,10 @@ public:
 
     PathInterpolation inputInterpolation;
     PathInterpolation outputInterpolation;
+
+    /** `negative` is editable only while `inputInterpolation` is not linear, `positive` only while
+        `outputInterpolation` is not (each declaring that interpolation), and as the base allows. */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& dependencies) const override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -14,6 +14,32 @@ PlacedShape::PlacedShape()
 
 PlacedShape::~PlacedShape() = default;
 
+Box2d PlacedShape::computeBoundingBox() const
+{
+    return forward (Box2d(), [this] (Shape& s)
+    {
+        Box2d box;
+        box.addTransformedBox (transform.getMatrix(), s.computeBoundingBox());
+        return box;
+    });
+}
+
+void PlacedShape::placeShape (const glm::mat4& matrix, const glm::vec2& resolution)
+{
+    ReentryScope scope (placing);
+
+    if (! scope.isEntered())
+        return;
+
+    auto* decorated = getDecorated();
+
+    if (decorated != nullptr)
+        decorated->placeShape (matrix * transform.getMatrix(), resolution);
+
+    setVersion (transform.getNumChanges() + shape.getNumChanges() + (decorated != nullptr ? decorated->getVersion() : 0));
+    Shape::placeShape (matrix, resolution);
+}
+
 PALVO_DEFINE_STATIC_CLASS (PlacedShape)
 
 PlacedShapeClass::PlacedShapeClass()

@@ -8,9 +8,10 @@ namespace palvo
 //==============================================================================
 /**
     A decorated shape with `transform` ("Matrix4d", the identity): placing it with a matrix places
-    the decorated shape with that matrix times `transform`. Its snippet hands positions to the
-    decorated shape unchanged (the transform reaches it through that shape's placement).
-    Rendering thread.
+    the decorated shape with that matrix times `transform`; its box is the decorated one's through
+    `transform`. Its version sums the change counts of `transform` and `shape` and the decorated
+    shape's version. Its snippet hands positions to the decorated shape unchanged (the transform
+    reaches it through that shape's placement). Rendering thread.
 */
 class PlacedShape : public DecoratorShape
 {
@@ -20,10 +21,10 @@ public:
 
     graphics::Matrix4d transform;
 
-    static zek::Class* getStaticClass() noexcept;
+    Box2d computeBoundingBox() const override;
+    void placeShape (const glm::mat4& matrix, const glm::vec2& resolution) override;
 
-protected:
-    glm::mat4 getDecoratedPlacement() override  { return placement.getMatrix() * transform.getMatrix(); }
+    static zek::Class* getStaticClass() noexcept;
 };
 
 /** The meta-class "PlacedShape": base "DecoratorShape", `transform`, the snippet "PlacedShape.pglsl". */

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/Texture/Sampler2dTexture.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/FrameBufferParameters.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -63,22 +65,15 @@ RenderedShape::RenderedShape()
 
 RenderedShape::~RenderedShape() = default;
 
-bool RenderedShape::rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum,
-                               glm::ivec2 textureSize, bool sourceIsClosed)
+bool RenderedShape::drawOver (Shape& source, FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum,
+                              glm::ivec2 size)
 {
-    auto* source = sourceShape.get();
+    describeTargets (target, size);
 
-    if (source == nullptr || source == this || ! (boxMaximum.x > boxMinimum.x && boxMaximum.y > boxMinimum.y)
-         || ! std::isfinite (boxMaximum.x - boxMinimum.x) || ! std::isfinite (boxMaximum.y - boxMinimum.y))
-        return false;
-
-    textureSize = glm::clamp (textureSize, glm::ivec2 (1), glm::ivec2 (maximumTextureSide));
-    describeTargets (target, textureSize);
-
-    renderShapeShader.shape.set (source, true);
+    renderShapeShader.shape.set (&source, true);
     renderShapeShader.boundingBoxMinimum.setVec2 (boxMinimum);
     renderShapeShader.boundingBoxMaximum.setVec2 (boxMaximum);
-    renderShapeShader.edgeLength.setValue (source->edgeLength.getValue());
+    renderShapeShader.edgeLength.setValue (source.getEdgeLength().getValue());
 
     const auto& textures = target.renderFullFrame (renderShapeShader);
 
@@ -88,21 +83,123 @@ bool RenderedShape::rasterize (FrameBufferRenderer& target, const glm::vec2& box
     attributesSampler.pixelBuffer.set (textures[0]->getPixelBuffer(), true);
     edgeColorSampler.pixelBuffer.set (textures[1]->getPixelBuffer(), true);
     fillColorSampler.pixelBuffer.set (textures[2]->getPixelBuffer(), true);
+    return true;
+}
+
+int RenderedShape::computeTextureSide (float extent) noexcept
+{
+    const auto rounded = std::ceil ((double) extent);
+    const auto truncated = rounded >= -2147483648.0 && rounded <= 2147483647.0 ? (int) rounded : std::numeric_limits<int>::min();
+    return std::max (std::min (truncated, maximumTextureSide), minimumTextureSide);
+}
+
+bool RenderedShape::renderFrom (Shape& source, FrameBufferRenderer& renderer, const glm::vec2& resolution, bool wholeCanvas)
+{
+    if (&source == this)
+        return false;
+
+    const auto holdsTextures = attributesSampler.pixelBuffer.get() != nullptr && edgeColorSampler.pixelBuffer.get() != nullptr
+                                && fillColorSampler.pixelBuffer.get() != nullptr;
+
+    if (source.getVersion() + getNumChanges() == renderedVersion && sourceShape.get() == &source && holdsTextures)
+        return true;
+
+    // An empty box has its corners at infinity: there is nothing to draw, and no texture to make.
+    const auto box = source.computeBoundingBox();
+    Box2d pixels;
+
+    if (wholeCanvas)
+        pixels = Box2d::fromCorners (glm::vec2 (0.0f), resolution);
+    else if (! box.isEmpty())
+        pixels.addTransformedBox (source.placement.getMatrix(), box);
+
+    if (pixels.isEmpty() || ! std::isfinite (pixels.getWidth()) || ! std::isfinite (pixels.getHeight()))
+        return false;
+
+    pixels.minimum -= glm::vec2 (boxMargin);
+    pixels.maximum += glm::vec2 (boxMargin);
+
+    // What the rasterisation records is derived from its source, never a user's edit.
+    zek::VolatileTransactionScope derived (*this);
+
+    sourceShape.set (&source, true);
+    closed.setValue (source.isClosed());
+    referenceTransform.setMatrix (source.placement.getMatrix());
+    sourceBox = box;
+    boundingBoxMinimum.setVec2 (pixels.minimum);
+    boundingBoxMaximum.setVec2 (pixels.maximum);
+
+    // A pass that cannot begin leaves the samplers as they were, and the stamp is still taken.
+    drawOver (source, renderer, pixels.minimum, pixels.maximum,
+              { computeTextureSide (pixels.getWidth()), computeTextureSide (pixels.getHeight()) });
+
+    // Taken after the variables above have changed, so that an unchanged source is not drawn again.
+    renderedVersion = source.getVersion() + getNumChanges();
+    return true;
+}
+
+bool RenderedShape::rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum,
+                               glm::ivec2 textureSize, bool sourceIsClosed)
+{
+    auto* source = sourceShape.get();
+
+    if (source == nullptr || source == this || ! (boxMaximum.x > boxMinimum.x && boxMaximum.y > boxMinimum.y)
+         || ! std::isfinite (boxMaximum.x - boxMinimum.x) || ! std::isfinite (boxMaximum.y - boxMinimum.y))
+        return false;
+
+    if (! drawOver (*source, target, boxMinimum, boxMaximum, glm::clamp (textureSize, glm::ivec2 (1), glm::ivec2 (maximumTextureSide))))
+        return false;
+
     boundingBoxMinimum.setVec2 (boxMinimum);
     boundingBoxMaximum.setVec2 (boxMaximum);
     referenceTransform.setMatrix (source->placement.getMatrix());
     closed.setValue (sourceIsClosed);
-    referenceEdgeLength = source->edgeLength.getValue();
-    placeShape (source->placement.getMatrix(), {});
+    sourceBox = source->computeBoundingBox();
+    placeShape (source->placement.getMatrix(), source->getLastResolution());
     return true;
 }
 
-void RenderedShape::updatePlacedValues (const glm::vec2&)
+Shape* RenderedShape::placeSource()
 {
-    // Column vectors here: the placement after the inverse of the reference.
-    const auto m = placement.getMatrix() * glm::inverse (referenceTransform.getMatrix());
-    const auto s = glm::length (glm::vec2 (glm::length (glm::vec3 (m[0])), glm::length (glm::vec3 (m[1])))) / std::sqrt (2.0f);
-    edgeLength.setValue (std::isfinite (s) ? referenceEdgeLength * s : 0.0);
+    auto* source = sourceShape.get();
+
+    if (source == nullptr || source == this || forwarding)
+        return nullptr;
+
+    source->placeShape (placement.getMatrix(), getLastResolution());
+    return source;
+}
+
+void RenderedShape::buildPath (Path2d& path)
+{
+    if (auto* source = sourceShape.get(); source != nullptr && source != this && ! forwarding)
+    {
+        ReentryScope scope (forwarding);
+        source->buildPath (path);
+    }
+}
+
+bool RenderedShape::computeEdgePoint (float edgePosition, glm::vec2& position, glm::vec2& tangent, glm::vec2& normal)
+{
+    position = tangent = normal = glm::vec2 (0.0f);
+    auto* source = placeSource();
+
+    if (source == nullptr)
+        return false;
+
+    ReentryScope scope (forwarding);
+    return source->computeEdgePoint (edgePosition, position, tangent, normal);
+}
+
+float RenderedShape::computeEdgeLength()
+{
+    auto* source = placeSource();
+
+    if (source == nullptr)
+        return 0.0f;
+
+    ReentryScope scope (forwarding);
+    return (float) source->getEdgeLength().getValue();
 }
 
 PALVO_DEFINE_STATIC_CLASS (RenderedShape)

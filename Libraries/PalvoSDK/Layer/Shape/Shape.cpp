@@ -1,8 +1,13 @@
 #include "PalvoSDK/Layer/Shape/Shape.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
 
 #include "Shape.pglsl.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace palvo
 {
@@ -15,18 +20,43 @@ Shape::Shape()
 
 Shape::~Shape() = default;
 
-void Shape::placeShape (const glm::mat4& matrix, const glm::vec2& canvasResolution)
+void Shape::placeShape (const glm::mat4& matrix, const glm::vec2& resolution)
 {
-    if (placing)
+    const auto& current = placement.getMatrix();
+
+    if (matrix == current && resolution == lastResolution)
         return;
 
-    placing = true;
+    // Only a turn or a scale changes the length of the edge.
+    for (int column = 0; column < 2; ++column)
+        if (glm::length (glm::vec2 (matrix[column]) - glm::vec2 (current[column])) > 1.0e-6f)
+            edgeLengthDirty = true;
+
+    // Derived from the caller's placement, never a user's edit.
+    zek::VolatileTransactionScope derived (*this);
     placement.setMatrix (matrix);
-    updatePlacedValues (canvasResolution);
-    placing = false;
+    lastResolution = resolution;
 }
 
-void Shape::updatePlacedValues (const glm::vec2&) {}
+bool Shape::computeEdgePoint (float, glm::vec2& position, glm::vec2& tangent, glm::vec2& normal)
+{
+    position = tangent = normal = glm::vec2 (0.0f);
+    return false;
+}
+
+const zek::PositivePixels& Shape::getEdgeLength()
+{
+    if (edgeLengthDirty)
+    {
+        // Cleared first: a cycle of shapes asking each other ends at the value stored.
+        edgeLengthDirty = false;
+        const auto length = computeEdgeLength();
+        zek::VolatileTransactionScope derived (*this);
+        edgeLength.setValue (std::isfinite (length) && length > 0.0f ? (double) length : 0.0);
+    }
+
+    return edgeLength;
+}
 
 PALVO_DEFINE_STATIC_CLASS (Shape)
 

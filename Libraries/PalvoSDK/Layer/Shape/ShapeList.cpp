@@ -57,7 +57,7 @@ double ShapeList::getTotalEdgeLength()
 
     forEachShape (glm::mat4 (1.0f), [&length] (Shape& shape, const glm::mat4&)
     {
-        length += shape.edgeLength.getValue();
+        length += shape.getEdgeLength().getValue();
         return true;
     });
 

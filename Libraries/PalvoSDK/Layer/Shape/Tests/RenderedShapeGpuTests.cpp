@@ -8,6 +8,7 @@
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "PalvoSDK/Graphics/Renderer/Simple2dVertexShader.h"
+#include "PalvoSDK/Layer/Shape/EmptyShape.h"
 #include "PalvoSDK/Layer/Shape/RenderedShape.h"
 #include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
 #include "PalvoSDK/Layer/Shape/ShapeContext.h"
@@ -24,6 +25,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <limits>
 #include <optional>
 
 namespace palvo
@@ -166,7 +168,7 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, TheRasterisedCircleMatchesTheAnalyticDista
     EXPECT_EQ (rendered.placement.getMatrix(), reference);
     EXPECT_EQ (rendered.boundingBoxMinimum.toVec2(), glm::vec2 (10.0f));
     EXPECT_TRUE (rendered.closed.getValue());
-    EXPECT_NEAR (rendered.edgeLength.getValue(), circle->edgeLength.getValue(), 1.0e-6);
+    EXPECT_NEAR (rendered.getEdgeLength().getValue(), circle->getEdgeLength().getValue(), 1.0e-6);
 
     for (auto p : insideBox)
     {
@@ -230,6 +232,7 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, TheRasterisedShapeKeepsItsOwnEdgeAttribute
 TEST_F (PalvoSDKRenderedShapeGpuTest, AScaledPlacementScalesTheDistancesInsideTheBox)
 {
     const glm::vec2 positions[] = { { 30.5f, 60.5f }, { 50.5f, 50.5f }, { 74.5f, 50.5f }, { 12.0f, 88.0f } };
+    const auto referenceLength = circle->getEdgeLength().getValue();
     std::vector<glm::vec4> atReference;
 
     for (auto p : positions)
@@ -238,7 +241,7 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, AScaledPlacementScalesTheDistancesInsideTh
     // Scaled by 2 about the origin: the reference pixel p lies at 2 p, with twice its distance and
     // edge position.
     rendered.placeShape (glm::scale (glm::mat4 (1.0f), glm::vec3 (2.0f, 2.0f, 1.0f)) * reference, { 200.0f, 200.0f });
-    EXPECT_NEAR (rendered.edgeLength.getValue(), 2.0 * circle->edgeLength.getValue(), 1.0e-3);
+    EXPECT_NEAR (rendered.getEdgeLength().getValue(), 2.0 * referenceLength, 1.0e-3);
 
     for (size_t i = 0; i < std::size (positions); ++i)
     {
@@ -333,6 +336,127 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, ARenderedListVisitsItsRasterisedShapeAndCo
     list.getRenderedShape().attributesSampler.pixelBuffer.set (nullptr, false);
     list.getRenderedShape().edgeColorSampler.pixelBuffer.set (nullptr, false);
     list.getRenderedShape().fillColorSampler.pixelBuffer.set (nullptr, false);
+}
+
+//==============================================================================
+/** A rendered shape of the fixture's renderer, its samplers let go before the renderer goes. */
+struct RenderedFromFixture
+{
+    RenderedShape shape;
+
+    ~RenderedFromFixture()
+    {
+        shape.attributesSampler.pixelBuffer.set (nullptr, false);
+        shape.edgeColorSampler.pixelBuffer.set (nullptr, false);
+        shape.fillColorSampler.pixelBuffer.set (nullptr, false);
+    }
+};
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, RenderingFromASourceCoversItsPixelBoxAndTenPixelsMore)
+{
+    // The circle's box is the unit square: (0, 0) to (100, 100) pixels, 120 with the margins, a
+    // texture of the smallest side.
+    RenderedFromFixture fixture;
+    auto& fresh = fixture.shape;
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (fresh.sourceShape.get(), circle.get());
+    EXPECT_EQ (fresh.boundingBoxMinimum.toVec2(), glm::vec2 (-10.0f));
+    EXPECT_EQ (fresh.boundingBoxMaximum.toVec2(), glm::vec2 (110.0f));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (256, 256));
+    EXPECT_EQ (fresh.referenceTransform.getMatrix(), reference);
+    EXPECT_TRUE (fresh.isClosed());
+    EXPECT_EQ (fresh.computeBoundingBox().maximum, glm::vec2 (1.0f));
+    EXPECT_NE (fresh.attributesSampler.pixelBuffer.get(), nullptr);
+    EXPECT_NE (fresh.fillColorSampler.pixelBuffer.get(), nullptr);
+
+    fresh.placeShape (reference, { 100.0f, 100.0f });
+    EXPECT_NEAR (fresh.getEdgeLength().getValue(), circle->getEdgeLength().getValue(), 1.0e-3);
+
+    for (auto p : { glm::vec2 (50.5f, 50.5f), glm::vec2 (80.5f, 50.5f), glm::vec2 (2.5f, 97.5f), glm::vec2 (-5.5f, 50.5f) })
+    {
+        SCOPED_TRACE (juce::String (p.x) + ", " + juce::String (p.y));
+        const auto drawn = draw (fresh, p);
+        ASSERT_TRUE (drawn.has_value());
+        EXPECT_NEAR (drawn->x, circleDistance (p, { 50.0f, 50.0f }, 25.0f), 0.6f);
+    }
+
+    // A small circle placed in the middle of a larger canvas: its own box, not the canvas.
+    circle->placeShape (glm::translate (glm::mat4 (1.0f), glm::vec3 (300.0f, 200.0f, 0.0f)) * glm::scale (glm::mat4 (1.0f), glm::vec3 (400.0f, 300.0f, 1.0f)),
+                        { 1000.0f, 800.0f });
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 1000.0f, 800.0f }, false));
+    EXPECT_EQ (fresh.boundingBoxMinimum.toVec2(), glm::vec2 (290.0f, 190.0f));
+    EXPECT_EQ (fresh.boundingBoxMaximum.toVec2(), glm::vec2 (710.0f, 510.0f));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (420, 320));
+
+    // The whole canvas, when asked.
+    circle->setVersion (circle->getVersion() + 1);
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 1000.0f, 800.0f }, true));
+    EXPECT_EQ (fresh.boundingBoxMinimum.toVec2(), glm::vec2 (-10.0f));
+    EXPECT_EQ (fresh.boundingBoxMaximum.toVec2(), glm::vec2 (1010.0f, 810.0f));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (1020, 820));
+}
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, AnUnchangedStampKeepsTheLastRasterisation)
+{
+    RenderedFromFixture fixture;
+    auto& fresh = fixture.shape;
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    const glm::vec2 centre { 50.5f, 50.5f };
+
+    // What the rasterisation itself set does not count against it: the renderer is not asked for
+    // another pass (its resolution is left as another caller set it).
+    target->setResolution (64, 64);
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (64, 64));
+
+    // Placing the rendered shape is a change of its own: drawn once more, then no more.
+    fresh.placeShape (reference, { 100.0f, 100.0f });
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (256, 256));
+
+    // The radius changes, the version does not: the textures still hold the first circle.
+    circle->radius.setValue (0.1);
+    target->setResolution (64, 64);
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (64, 64));
+    auto drawn = draw (fresh, centre);
+    ASSERT_TRUE (drawn.has_value());
+    EXPECT_NEAR (drawn->x, circleDistance (centre, { 50.0f, 50.0f }, 25.0f), 0.5f);
+
+    // A new version draws the new circle.
+    circle->setVersion (circle->getVersion() + 1);
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (256, 256));
+    drawn = draw (fresh, centre);
+    ASSERT_TRUE (drawn.has_value());
+    EXPECT_NEAR (drawn->x, circleDistance (centre, { 50.0f, 50.0f }, 10.0f), 0.5f);
+
+    // So does a change of the rendered shape itself.
+    circle->radius.setValue (0.2);
+    fresh.debugPosition.setVec2 ({ 0.5f, 0.5f });
+    ASSERT_TRUE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    drawn = draw (fresh, centre);
+    ASSERT_TRUE (drawn.has_value());
+    EXPECT_NEAR (drawn->x, circleDistance (centre, { 50.0f, 50.0f }, 20.0f), 0.5f);
+}
+
+TEST_F (PalvoSDKRenderedShapeGpuTest, ASourceWithAnEmptyBoxIsNotRasterised)
+{
+    RenderedFromFixture fixture;
+    auto& fresh = fixture.shape;
+    EmptyShape empty;
+    empty.placeShape (reference, { 100.0f, 100.0f });
+    target->setResolution (64, 64);
+    EXPECT_FALSE (fresh.renderFrom (empty, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (fresh.sourceShape.get(), nullptr);
+    EXPECT_EQ (fresh.attributesSampler.pixelBuffer.get(), nullptr);
+    EXPECT_EQ (fresh.boundingBoxMinimum.toVec2(), glm::vec2 (0.0f));
+    EXPECT_EQ (target->getResolution(), glm::ivec2 (64, 64)) << "no pass";
+
+    // Nor one placed where its box has no finite pixels.
+    circle->placeShape (glm::scale (glm::mat4 (1.0f), glm::vec3 (std::numeric_limits<float>::infinity(), 1.0f, 1.0f)), { 100.0f, 100.0f });
+    EXPECT_FALSE (fresh.renderFrom (*circle, *target, { 100.0f, 100.0f }, false));
+    EXPECT_EQ (fresh.sourceShape.get(), nullptr);
 }
 
 } // namespace

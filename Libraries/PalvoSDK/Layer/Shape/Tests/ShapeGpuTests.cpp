@@ -106,7 +106,7 @@ protected:
 TEST_F (PalvoSDKShapeGpuTest, TheTestCircleIsPlacedInPixels)
 {
     circle->placeShape (placement, resolution);
-    EXPECT_NEAR (circle->edgeLength.getValue(), 2.0 * juce::MathConstants<double>::pi * 25.0, 1.0e-3);
+    EXPECT_NEAR (circle->getEdgeLength().getValue(), 2.0 * juce::MathConstants<double>::pi * 25.0, 1.0e-3);
 
     // Centre (60, 70), radius 25: inside, on the edge, outside.
     const struct { glm::vec2 position; float distance; } cases[] = { { { 60, 70 }, -25 }, { { 85, 70 }, 0 }, { { 60, 105 }, 10 } };
@@ -147,7 +147,7 @@ TEST_F (PalvoSDKShapeGpuTest, APlacedShapePlacesItsShapeThroughItsTransformAndFo
     placed.placeShape (placement, resolution);
 
     EXPECT_EQ (circle->placement.getMatrix(), placement * placed.transform.getMatrix());
-    EXPECT_DOUBLE_EQ (placed.edgeLength.getValue(), circle->edgeLength.getValue());
+    EXPECT_DOUBLE_EQ (placed.getEdgeLength().getValue(), circle->getEdgeLength().getValue());
 
     // The circle's centre moved by half a unit: (110, 70).
     const auto drawn = draw (placed, { 110.0f, 70.0f });
@@ -160,7 +160,7 @@ TEST_F (PalvoSDKShapeGpuTest, AMergedShapeContinuesTheEdgeOfTheNearerAddedShapeA
 {
     MergedShape merged;
     mergeCircles (merged, SdfMerger::add);
-    EXPECT_NEAR (merged.edgeLength.getValue(), circle->edgeLength.getValue() + other->edgeLength.getValue(), 1.0e-9);
+    EXPECT_NEAR (merged.getEdgeLength().getValue(), circle->getEdgeLength().getValue() + other->getEdgeLength().getValue(), 1.0e-9);
 
     // Right of the added circle (centre (85, 70)), far from the existing one (centre (60, 70)).
     const glm::vec2 nearAdded { 115.0f, 70.0f };
@@ -168,7 +168,7 @@ TEST_F (PalvoSDKShapeGpuTest, AMergedShapeContinuesTheEdgeOfTheNearerAddedShapeA
     const auto fromAdded = draw (*other, nearAdded);
     const auto fromExisting = draw (*circle, nearAdded);
     ASSERT_TRUE (fromMerged.has_value() && fromAdded.has_value() && fromExisting.has_value());
-    EXPECT_NEAR (fromMerged->y, fromAdded->y + (float) circle->edgeLength.getValue(), 1.0e-3f);
+    EXPECT_NEAR (fromMerged->y, fromAdded->y + (float) circle->getEdgeLength().getValue(), 1.0e-3f);
     EXPECT_NEAR (fromMerged->x, std::min (fromAdded->x, fromExisting->x), 1.0e-3f) << "add is the union";
     EXPECT_EQ (fromMerged->w, 0.0f) << "a merged shape is open";
 

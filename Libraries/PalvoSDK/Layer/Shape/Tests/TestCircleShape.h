@@ -67,10 +67,20 @@ public:
         return (float) radius.getValue() * glm::length (glm::vec3 (matrix[0]));
     }
 
-protected:
-    void updatePlacedValues (const glm::vec2&) override
+    bool isClosed() const override      { return true; }
+
+    /** A new radius makes a new edge. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override
     {
-        edgeLength.setValue (2.0 * juce::MathConstants<double>::pi * getPixelRadius (placement.getMatrix()));
+        Shape::variableChanged (variable, changedObject);
+
+        if (&variable == &radius)
+            setEdgeLengthDirty();
+    }
+
+    float computeEdgeLength() override
+    {
+        return 2.0f * juce::MathConstants<float>::pi * getPixelRadius (placement.getMatrix());
     }
 };
 
