@@ -4,6 +4,10 @@
 
 #include "MergedShape.pglsl.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <tuple>
+
 namespace palvo
 {
 
@@ -32,6 +36,32 @@ void MergedShape::updatePlacedValues (const glm::vec2& canvasResolution)
     }
 
     edgeLength.setValue (length);
+}
+
+void MergedShape::setShapes (Shape* existing, Shape* added, glm::vec2 resolution)
+{
+    const auto inverseScaling = glm::scale (glm::mat4 (1.0f), glm::vec3 (1.0f / resolution.x, 1.0f / resolution.y, 1.0f));
+
+    for (auto [pointer, partPlacement, part] : { std::tuple { &existingShape, &existingShapePlacement, existing },
+                                                 std::tuple { &addedShape, &addedShapePlacement, added } })
+    {
+        if (pointer->get() != part)
+            pointer->set (part, true);
+
+        if (part != nullptr)
+            partPlacement->setMatrix (inverseScaling * part->placement.getMatrix());
+    }
+}
+
+void MergedShape::updateVersion()
+{
+    juce::int64 sum = getNumChanges();
+
+    for (auto* part : { existingShape.get(), addedShape.get() })
+        if (part != nullptr && part != this)
+            sum += part->getVersion();
+
+    setVersion (sum);
 }
 
 PALVO_DEFINE_STATIC_CLASS (MergedShape)

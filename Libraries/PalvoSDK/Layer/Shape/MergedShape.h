@@ -31,6 +31,13 @@ public:
     graphics::Matrix4d addedShapePlacement;
     SdfMergeOptions options;
 
+    /** Sets both shapes, each with its placement relative to the normalised canvas (its
+        `placement` after the inverse scaling by resolution). */
+    void setShapes (Shape* existing, Shape* added, glm::vec2 resolution);
+    /** The version: the existing shape's plus the added shape's (0 for a missing one) plus the
+        merged shape's own change count. */
+    void updateVersion();
+
     static zek::Class* getStaticClass() noexcept;
 
 protected:

@@ -1,6 +1,8 @@
 #include "PalvoSDK/Layer/Shape/Path2d.h"
 
+#include "PalvoSDK/Graphics/Geometry/BufferArrayGeometry.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Graphics/Type/PrimitiveType.h"
 
 #include <glm/geometric.hpp>
 
@@ -170,6 +172,24 @@ bool Path2d::isQuadratic (const Canvas2dTangent& tangent, Side side)
     auto& tangents = getPoint (index)->tangents;
     const auto& interpolation = side == Side::negative ? tangents.inputInterpolation : tangents.outputInterpolation;
     return interpolation.getValue() == PathInterpolation::quadratic;
+}
+
+void Path2d::buildLineGeometry (BufferArrayGeometry& geometry) const
+{
+    const auto polyline = sample (256);
+
+    if (polyline.empty())
+        return;
+
+    const auto first = geometry.getNumVertices();
+    geometry.addPrimitive (getName(), closed.getValue() ? graphics::PrimitiveType::lineLoop : graphics::PrimitiveType::lineStrip,
+                           (juce::uint64) polyline.size());
+
+    for (auto& position : polyline)
+        geometry.addVertex ({ position, 0.0f }, { 0.0f, 0.0f, -1.0f }, { 0.0f, 0.0f });
+
+    for (juce::uint32 i = 0; i < (juce::uint32) polyline.size(); ++i)
+        geometry.addIndex (first + i);
 }
 
 PALVO_DEFINE_STATIC_CLASS (Path2d)

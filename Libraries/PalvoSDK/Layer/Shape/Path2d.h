@@ -10,6 +10,8 @@
 namespace palvo
 {
 
+class BufferArrayGeometry;
+
 //==============================================================================
 /**
     A 2D outline: `points` ("OwnedVector(Path2dControlPoint)", in path order, empty when new; a
@@ -58,6 +60,9 @@ public:
         samplesPerCurve points along a curve (limited to [1, maximumSamplesPerCurve]). Empty without
         points. */
     std::vector<glm::vec2> sample (int samplesPerCurve) const;
+    /** Adds the path as lines to geometry: its vertices (256 a curve) in one line primitive, a loop
+        for a closed path. Nothing for an empty path. */
+    void buildLineGeometry (BufferArrayGeometry& geometry) const;
 
     //==============================================================================
     /** The point before (negative) or after (positive) the tangent's point, across the ends of a

@@ -97,6 +97,41 @@ bool RenderedShape::rasterize (FrameBufferRenderer& target, const glm::vec2& box
     return true;
 }
 
+bool RenderedShape::renderFrom (Shape& source, FrameBufferRenderer& renderer, glm::vec2 resolution, bool wholeCanvas)
+{
+    if (&source == this)
+        return false;
+
+    if (sourceShape.get() != &source)
+        sourceShape.set (&source, true);
+
+    if (renderer.getGraphicsRenderer() == nullptr)
+        return false;
+
+    const auto box = source.computeBoundingBox();
+
+    // The corners of an empty box lie at infinity: there is nothing to draw from them.
+    if (box.isEmpty())
+        return false;
+
+    Box2d pixels;
+
+    if (wholeCanvas)
+        pixels = Box2d::fromCorners ({ 0.0f, 0.0f }, resolution);
+    else
+        pixels.addTransformedBox (source.placement.getMatrix(), box);
+
+    const auto minimum = pixels.minimum - glm::vec2 (10.0f), maximum = pixels.maximum + glm::vec2 (10.0f);
+    const auto extent = maximum - minimum;
+
+    if (! (std::isfinite (extent.x) && std::isfinite (extent.y)))
+        return false;
+
+    const auto size = glm::ivec2 (glm::clamp (glm::ceil (extent), glm::vec2 (256.0f), glm::vec2 (32768.0f)));
+    renderer.setRenderingGamma (1.0);
+    return rasterize (renderer, minimum, maximum, size, false);
+}
+
 void RenderedShape::updatePlacedValues (const glm::vec2&)
 {
     // Column vectors here: the placement after the inverse of the reference.

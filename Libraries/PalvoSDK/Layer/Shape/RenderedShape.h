@@ -54,6 +54,12 @@ public:
     bool rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum,
                     glm::ivec2 textureSize, bool sourceIsClosed);
 
+    /** Rasterises source as placed now over its box (Shape::computeBoundingBox through its
+        placement; with wholeCanvas, the canvas of resolution) grown by 10 pixels, at a texel a
+        pixel within [256, 32768] (see rasterize). False, nothing drawn, for a source whose box is
+        empty or when the pass could not be drawn. */
+    bool renderFrom (Shape& source, FrameBufferRenderer& renderer, glm::vec2 resolution, bool wholeCanvas);
+
     RenderShapeShader& getRenderShapeShader() noexcept      { return renderShapeShader; }
 
     static zek::Class* getStaticClass() noexcept;

@@ -2,12 +2,15 @@
 
 #include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/GeneratedLibraryUnit.h"
+#include "PalvoSDK/Type/Box2d.h"
 #include "Zek/Atomic/Real.h"
 
 #include <glm/vec2.hpp>
 
 namespace palvo
 {
+
+class Path2d;
 
 //==============================================================================
 /**
@@ -33,6 +36,17 @@ public:
     graphics::Matrix4d placement;
     zek::PositivePixels edgeLength;
 
+    /** The `edgeLength` value (its value in pixels). */
+    const zek::PositivePixels& getEdgeLength()         { return edgeLength; }
+    /** The box of the shape in its normalised coordinates: the unit box here. */
+    virtual Box2d computeBoundingBox()                  { return Box2d (Box2d::Initial::unit); }
+    /** Appends the shape's outline to path: nothing here. */
+    virtual void buildPath (Path2d& /*path*/)           {}
+
+    /** The change stamp of the shape (0 when new). */
+    juce::int64 getVersion() const noexcept             { return version; }
+    void setVersion (juce::int64 newVersion) noexcept   { version = newVersion; }
+
     static zek::Class* getStaticClass() noexcept;
 
 protected:
@@ -47,6 +61,7 @@ protected:
 
 private:
     bool placing = false;
+    juce::int64 version = 0;
 };
 
 /** The meta-class "Shape": abstract, base "Object", the interface snippet "Shape.pglsl",
