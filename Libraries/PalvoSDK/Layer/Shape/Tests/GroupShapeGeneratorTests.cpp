@@ -426,7 +426,7 @@ TEST_F (PalvoSDKGroupShapeGeneratorTest, AnAtomicGeneratorConvertsIntoAPathGener
     ASSERT_NE (path, nullptr);
     EXPECT_EQ (path->getClassName(), "PathShapeGenerator");
     ASSERT_EQ (path->path.points.getNumElements(), 4);
-    EXPECT_EQ (path->path.points.getTypedElement (2)->position.getVec2(), glm::vec2 (0.75f, 0.75f));
+    EXPECT_EQ (path->path.points.getTypedElement (2)->position.toVec2(), glm::vec2 (0.75f, 0.75f));
     EXPECT_TRUE (path->path.closed.getValue());
     EXPECT_DOUBLE_EQ (path->mergeOpacity.getValue(), 0.5) << "the settings come along";
     EXPECT_NE (path->placement.get(), nullptr);
