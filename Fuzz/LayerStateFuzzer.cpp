@@ -129,12 +129,18 @@ namespace
     class LayerStateFuzzShapeModifier : public palvo::ParallelShapeModifier
     {
     public:
-        std::unique_ptr<palvo::Shape> modifyShape (palvo::Shape& shape, const palvo::ShapeContext&) override
+        palvo::Shape* modifyShape (const palvo::ShapeContext& context, palvo::Shape& shape) override
         {
-            auto modified = std::make_unique<palvo::EmptyShape>();
-            modified->edgeLength.setValue (shape.edgeLength.getValue());
-            return modified;
+            if (context.shapeIndex.getValue() == 0)
+                made.clear();
+
+            made.push_back (std::make_unique<palvo::EmptyShape>());
+            made.back()->edgeLength.setValue (shape.edgeLength.getValue());
+            return made.back().get();
         }
+
+        /** The shapes of the current pass over a list (a new pass starts at index 0). */
+        std::vector<std::unique_ptr<palvo::EmptyShape>> made;
     };
 
     class LayerStateFuzzShapeModifierClass : public zek::CppClassOf<LayerStateFuzzShapeModifier, LayerStateFuzzShapeModifierClass>
