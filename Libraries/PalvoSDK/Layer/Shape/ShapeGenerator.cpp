@@ -289,13 +289,24 @@ void ShapeGenerator::renderBuiltinHelpers (GraphicsRenderer& renderer, bool sele
 
 void ShapeGenerator::variableChanged (zek::Object& variable, zek::Object& changedObject)
 {
-    // Variables of the kinds below this class shape the outline; those declared here do not.
-    const auto* own = ShapeGenerator::getStaticClass();
-
-    if (own != nullptr && indexOfVariable (variable) >= own->getNumVariables())
+    // Variables of the kinds below this class shape the outline; those declared up to here do not.
+    // Only the declarations up to here are read: during a kind's destruction its own are gone.
+    if (variable.getParent() == this && ! isDeclaredUpToShapeGenerator (variable))
         invalidateOutline();
 
     DefaultCanvasProvider<AnnotatedElement>::variableChanged (variable, changedObject);
+}
+
+bool ShapeGenerator::isDeclaredUpToShapeGenerator (const zek::Object& variable)
+{
+    const auto* own = ShapeGenerator::getStaticClass();
+    const auto count = own != nullptr ? own->getNumVariables() : 0;
+
+    for (int i = 0; i < count; ++i)
+        if (getVariable (i) == &variable)
+            return true;
+
+    return false;
 }
 
 GroupShapeGenerator* ShapeGenerator::findParentGroup() const

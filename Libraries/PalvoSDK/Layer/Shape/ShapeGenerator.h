@@ -153,6 +153,8 @@ protected:
     class GroupShapeGenerator* findParentGroup() const;
     /** Makes to a deep copy of from (each modifier cloned, class included). */
     static void copyModifiers (zek::OwnedVector<ShapeModifier>& from, zek::OwnedVector<ShapeModifier>& to);
+    /** Whether variable is one that this class or its bases declare. */
+    bool isDeclaredUpToShapeGenerator (const zek::Object& variable);
     /** Marks the outline dirty. */
     void invalidateOutline() noexcept               { outlineDirty = true; }
 
