@@ -10,6 +10,7 @@
 #include "PalvoSDK/Layer/Shape/ParallelShapeModifier.h"
 #include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
 #include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
+#include "PalvoSDK/Layer/Shape/ShapeLayer.h"
 #include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
 #include "PalvoSDK/Layer/Shape/SingleShapeList.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -433,6 +434,28 @@ TEST_F (PalvoSDKShapeListTest, ARenderedListRasterisesOnlyForConsumersThatDraw)
     holding.set (glm::mat4 (1.0f), &rendered);
     list.set (&holding, &renderer);
     EXPECT_EQ (handOut (list), std::vector<Shape*> { &rendered });
+}
+
+TEST_F (PalvoSDKShapeListTest, AModifierWorksForTheShapeLayerAboveIt)
+{
+    auto layer = test::makeTestObject<ShapeLayer> ("ShapeLayer");
+    ASSERT_NE (layer, nullptr);
+    auto* group = new GroupShapeGenerator();
+    layer->generator.set (group, false);
+    auto* modifier = new ShapeListTestModifier();
+    group->modifiers.append (modifier, false);
+    auto* shape = new ShapeListTestShape();
+    std::unique_ptr<Shape> owned (shape);
+    shape->setParent (modifier);
+
+    EXPECT_EQ (findTextureMaskOrShapeLayer (*modifier), layer.get());
+    EXPECT_EQ (findTextureMaskOrShapeLayer (*shape), layer.get()) << "from the nearest element above an object";
+    EXPECT_EQ (findTextureMaskOrShapeLayer (*layer), layer.get()) << "the layer itself";
+    EXPECT_EQ (findTextureMaskOrShapeLayer (group->modifiers), layer.get());
+
+    GroupShapeGenerator alone;
+    EXPECT_EQ (findTextureMaskOrShapeLayer (alone), nullptr) << "none at the root";
+    shape->setParent (nullptr);
 }
 
 TEST_F (PalvoSDKShapeListTest, ACycleOfListsCountsNothingAndHandsOutNothing)
