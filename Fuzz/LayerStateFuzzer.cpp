@@ -129,12 +129,18 @@ namespace
     class LayerStateFuzzShapeModifier : public palvo::ParallelShapeModifier
     {
     public:
-        std::unique_ptr<palvo::Shape> modifyShape (palvo::Shape& shape, const palvo::ShapeContext&) override
+        palvo::Shape* modifyShape (const palvo::ShapeContext& context, palvo::Shape& shape) override
         {
-            auto modified = std::make_unique<palvo::EmptyShape>();
-            modified->edgeLength.setValue (shape.getEdgeLength().getValue());
-            return modified;
+            if (context.shapeIndex.getValue() == 0)
+                made.clear();
+
+            made.push_back (std::make_unique<palvo::EmptyShape>());
+            made.back()->edgeLength.setValue (shape.getEdgeLength().getValue());
+            return made.back().get();
         }
+
+        /** The shapes of the current pass over a list (a new pass starts at index 0). */
+        std::vector<std::unique_ptr<palvo::EmptyShape>> made;
     };
 
     class LayerStateFuzzShapeModifierClass : public zek::CppClassOf<LayerStateFuzzShapeModifier, LayerStateFuzzShapeModifierClass>
@@ -550,32 +556,36 @@ namespace
         const auto count = list.getNumShapes();
         check (count >= 0, "a shape list counts fewer than no shapes");
 
-        int visited = 0;
-        const auto completed = list.forEachShape (glm::mat4 (1.0f), [&visited] (palvo::Shape& shape, const glm::mat4&)
+        for (const auto resolution : { glm::vec2 (1920.0f, 1080.0f), glm::vec2 (0.0f) })
         {
-            ++visited;
-            juce::ignoreUnused (shape.getEdgeLength().getValue());
-            return true;
-        });
+            // Shapes may be left out (a rasterisation that fails, a modifier that drops them), never added.
+            int visited = 0;
+            const auto completed = list.forEachShape (resolution, glm::mat4 (1.0f), [&visited] (palvo::Shape& shape)
+            {
+                ++visited;
+                juce::ignoreUnused (shape.getEdgeLength().getValue());
+                return true;
+            });
 
-        check (completed, "a visit that no visitor stopped reports it was stopped");
-        check (visited == count, "a shape list visits another number of shapes than it counts");
+            check (completed, "a visit that no visitor stopped reports it was stopped");
+            check (visited <= count, "a shape list hands out more shapes than it counts");
 
-        int stoppedAfter = 0;
-        const auto stopped = list.forEachShape (glm::mat4 (1.0f), [&stoppedAfter] (palvo::Shape&, const glm::mat4&)
-        {
-            ++stoppedAfter;
-            return false;
-        });
+            int stoppedAfter = 0;
+            const auto stopped = list.forEachShape (resolution, glm::mat4 (1.0f), [&stoppedAfter] (palvo::Shape&)
+            {
+                ++stoppedAfter;
+                return false;
+            });
 
-        check (stoppedAfter == juce::jmin (1, count), "a stopped visit goes on");
-        check (stopped == (count == 0), "a stopped visit does not say so");
+            check (stoppedAfter <= 1, "a stopped visit goes on");
+            check (stopped == (stoppedAfter == 0), "a stopped visit does not say so");
 
-        const auto length = list.getTotalEdgeLength();
-        check (length >= 0.0, "a shape list's edge length is negative or not a number");
+            const auto length = list.computeOverallLength (resolution);
+            check (length >= 0.0f, "a shape list's edge length is negative or not a number");
+            juce::ignoreUnused (list.getUnionShape (resolution, glm::mat4 (1.0f)));
+        }
 
-        list.placeShapes (glm::mat4 (1.0f), { 1920.0f, 1080.0f });
-        check (list.getNumShapes() == count, "placing a list's shapes changes their count");
+        check (list.getNumShapes() == count, "handing out a list's shapes changes their count");
     }
 
     /** A small list the renderers' and the modifiers' own chains rework: one shape, placed. */
@@ -595,21 +605,20 @@ namespace
     {
         SampleShapeList sample;
 
-        for (const auto resolution : { glm::vec2 (1920.0f, 1080.0f), glm::vec2 (0.0f) })
-            if (auto* modified = palvo::ShapeModifier::applyShapeModifiers (modifiers, sample.list, resolution))
-                checkShapeList (*modified);
+        if (auto* modified = palvo::applyShapeModifiers (&sample.list, modifiers))
+            checkShapeList (*modified);
     }
 
     void checkShapeGenerator (palvo::ShapeGenerator& generator)
     {
         checkShapeModifiers (generator.modifiers);
-        juce::ignoreUnused (generator.getPlacementMatrix());
+        juce::ignoreUnused (generator.getPlacementMatrix(), generator.computeBoundingBox(), generator.getHitBox(),
+                            generator.getOutlineGeometry().getNumVertices());
 
         for (const auto resolution : { glm::vec2 (1920.0f, 1080.0f), glm::vec2 (0.0f), glm::vec2 (-4.0f, 3.0f),
                                        glm::vec2 (std::numeric_limits<float>::quiet_NaN()) })
         {
-            auto* list = generator.generate (resolution);
-            check (list == generator.getGeneratedShapes(), "a generator hands out another list than it generated");
+            auto* list = generator.getOutputList (resolution, false);
             check (generator.edgeLength.getValue() >= 0.0, "a generator's edge length is negative or not a number");
 
             if (list == nullptr)
@@ -617,7 +626,7 @@ namespace
 
             checkShapeList (*list);
             const auto count = list->getNumShapes();
-            auto* again = generator.generate (resolution);
+            auto* again = generator.getOutputList (resolution, false);
             check (again != nullptr && again->getNumShapes() == count, "a generator generates another count the second time");
         }
     }

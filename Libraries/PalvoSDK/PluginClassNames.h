@@ -80,6 +80,9 @@ namespace pluginClassNames
     /** The shape renderer a new shape layer makes by default: without it a shape layer starts with
         no renderer. */
     constexpr const char* defaultShapeRenderer = "DefaultShapeRenderer";
+    /** The shape generator of an editable path (a variable of class Path2d) that atomic shape
+        generators convert into: without it they cannot be converted. */
+    constexpr const char* pathShapeGenerator = "PathShapeGenerator";
     /** The geometry renderer a new stage surface makes by default: without it a surface starts with
         no renderer and is not drawn lit. */
     constexpr const char* pbrSurfaceGeometryRenderer = "PBRSurfaceGeometryRenderer";

@@ -34,34 +34,26 @@ void AtomicShapeRenderer::renderShapes (GraphicsRenderer& graphicsRenderer, Shap
     if (colorizer == nullptr)
         return;
 
-    // The shapes are placed first, so that every edge length is known before the first draw.
+    // The overall length is known before the first draw; each shape is drawn as the list hands it
+    // out (a rasterising list hands out one shape object in turn).
     const auto resolution = glm::vec2 (graphicsRenderer.getTargetResolution());
-    std::vector<Shape*> shapes;
-
-    list.forEachShape (matrix, [&] (Shape& shape, const glm::mat4& placementMatrix)
-    {
-        shape.placeShape (placementMatrix, resolution);
-        shapes.push_back (&shape);
-        return true;
-    });
-
-    double overallLength = 0.0;
-
-    for (auto* shape : shapes)
-        overallLength += shape->getEdgeLength().getValue();
+    const auto numShapes = list.getNumShapes();
+    const double overallLength = list.computeOverallLength (resolution);
 
     graphicsRenderer.pushDepthState (false, false);
     graphicsRenderer.pushBlendingMode (blendingMode.getValue());
     double edgePosition = 0.0;
+    int index = 0;
 
-    for (size_t i = 0; i < shapes.size(); ++i)
+    list.forEachShape (resolution, matrix, [&] (Shape& shape)
     {
-        const auto length = shapes[i]->getEdgeLength().getValue();
-        context.set ((int) i, (int) shapes.size(), edgePosition, length, overallLength, signedDistances, maxAbsDistance);
-        colorizer->setDrawnShape (drawnOpacity, shapes[i], &context, enableAntiAliasing.getValue());
+        const auto length = shape.getEdgeLength().getValue();
+        context.set (index++, numShapes, edgePosition, length, overallLength, signedDistances, maxAbsDistance);
+        colorizer->setDrawnShape (drawnOpacity, &shape, &context, enableAntiAliasing.getValue());
         graphicsRenderer.renderQuad (*colorizer);
         edgePosition += length;
-    }
+        return true;
+    });
 
     graphicsRenderer.popBlendingMode();
     graphicsRenderer.popDepthState();

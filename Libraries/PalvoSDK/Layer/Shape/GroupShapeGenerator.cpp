@@ -1,115 +1,114 @@
 #include "PalvoSDK/Layer/Shape/GroupShapeGenerator.h"
 
-#include "PalvoSDK/Graphics/ConcreteGraphicsRenderer.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
 
-#include <glm/common.hpp>
+#include <vector>
 
 namespace palvo
 {
 
+namespace
+{
+    /** The active children of group, in order. */
+    std::vector<ShapeGenerator*> getActiveChildren (GroupShapeGenerator& group)
+    {
+        std::vector<ShapeGenerator*> active;
+
+        for (int i = 0; i < group.shapes.getNumElements(); ++i)
+            if (auto* child = group.shapes.getTypedElement (i); child != nullptr && child != &group
+                                                                 && child->activation.getValue() == zek::ActivationState::active)
+                active.push_back (child);
+
+        return active;
+    }
+}
+
 GroupShapeGenerator::GroupShapeGenerator() : rasterizeShapes (false)
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &joiner, &rasterizeShapes, &shapes })
+    for (auto* variable : std::initializer_list<zek::Object*> { &joiner, &rasterizeShapes, &shapes, &placedList })
         variable->setParent (this);
 }
 
 GroupShapeGenerator::~GroupShapeGenerator() = default;
 
-MergedShapeList& GroupShapeGenerator::getMerge (size_t index)
+ShapeList* GroupShapeGenerator::getShapeList (glm::vec2 resolution)
 {
-    while (merges.size() <= index)
-    {
-        merges.push_back (std::make_unique<MergedShapeList>());
-        merges.back()->setParent (this);
-    }
+    ShapeList* current = nullptr;
+    const auto rasterize = rasterizeShapes.getValue();
 
-    return *merges[index];
+    for (auto* child : getActiveChildren (*this))
+        current = current == nullptr ? child->getOutputList (resolution, rasterize)
+                                     : mergeChildList (*child, current, &joiner, resolution, rasterize);
+
+    placedList.set (current != nullptr ? getPlacementMatrix() : placedList.placement.getMatrix(), current);
+    return &placedList;
 }
 
-ShapeList* GroupShapeGenerator::rasterize (ShapeList& list, size_t& next, glm::vec2 canvasResolution)
+Box2d GroupShapeGenerator::computeBoundingBox()
 {
-    if (! (canvasResolution.x >= 1.0f && canvasResolution.y >= 1.0f && canvasResolution.x < 1.0e6f && canvasResolution.y < 1.0e6f))
-        return &list;
+    Box2d box;
 
-    auto* context = getGraphicsContext();
+    for (auto* child : getActiveChildren (*this))
+        box.addTransformedBox (child->getPlacementMatrix(), child->computeBoundingBox());
 
-    if (context == nullptr)
-        return &list;
-
-    if (next == rasterisations.size())
-        rasterisations.push_back (std::make_unique<Rasterisation>());
-
-    auto& rasterisation = *rasterisations[next];
-    rasterisation.target.initialize (context, this, {}, false);
-    auto* renderer = rasterisation.target.getGraphicsRenderer();
-
-    // Without standard resources a full-frame pass draws nothing: the textures would hold no shape.
-    if (renderer == nullptr || renderer->getStandardResources() == nullptr)
-        return &list;
-
-    // Distances and edge positions, not colours to show: stored as computed.
-    rasterisation.target.setRenderingGamma (1.0);
-    rasterisation.list.sourceList.set (&list, false);
-    const auto textureSize = glm::ivec2 (glm::ceil (canvasResolution));
-
-    if (! rasterisation.list.rasterize (rasterisation.target, glm::vec2 (0.0f), canvasResolution, textureSize, canvasResolution))
-        return &list;
-
-    ++next;
-    return &rasterisation.list;
+    return box;
 }
 
-ShapeList* GroupShapeGenerator::produceShapes (glm::vec2 canvasResolution)
+void GroupShapeGenerator::buildOutlineGeometry (BufferArrayGeometry& geometry)
 {
-    ShapeList* accumulated = nullptr;
-    size_t numMerges = 0, numRasterisations = 0;
+    for (auto* child : getActiveChildren (*this))
+        child->buildOutlineGeometry (geometry);
+}
+
+void GroupShapeGenerator::setTargetElement (Element* element)
+{
+    ShapeGenerator::setTargetElement (element);
 
     for (int i = 0; i < shapes.getNumElements(); ++i)
-    {
-        auto* child = shapes.getTypedElement (i);
-
-        if (child == nullptr || child->activation.getValue() != zek::ActivationState::active)
-            continue;
-
-        auto* list = child->generate (canvasResolution);
-
-        if (list == nullptr)
-            continue;
-
-        if (rasterizeShapes.getValue())
-            list = rasterize (*list, numRasterisations, canvasResolution);
-
-        if (accumulated == nullptr)
-        {
-            accumulated = list;
-            continue;
-        }
-
-        auto& merge = getMerge (numMerges++);
-        merge.existingShapes.set (accumulated, false);
-        merge.addedShapes.set (list, false);
-        merge.options.set (child->merger.getValue(), child->mergeOpacity.getValue(), &joiner, joiner.getJoinerRadius());
-        accumulated = &merge;
-
-        if (child->rasterizeMergedShape.getValue() && merge.mergesIntoOneShape())
-            accumulated = rasterize (merge, numRasterisations, canvasResolution);
-    }
-
-    return accumulated;
+        if (auto* child = shapes.getTypedElement (i); child != nullptr && child != this)
+            child->setTargetElement (element);
 }
 
-void GroupShapeGenerator::unload()
+bool GroupShapeGenerator::registerHelpers (HelpersHost& host)
 {
-    for (auto& rasterisation : rasterisations)
-        rasterisation->target.releaseFrameBuffer();
+    const auto pushed = ShapeGenerator::registerHelpers (host);
 
-    ShapeGenerator::unload();
+    if (pushed)
+        host.pushModelMatrix (getPlacementMatrix());
+
+    for (auto* child : getActiveChildren (*this))
+        child->registerHelpers (host);
+
+    if (pushed)
+        host.popModelMatrix();
+
+    return pushed;
 }
 
-glm::mat4 GroupShapeGenerator::getProducedShapesMatrix (glm::vec2)
+Canvas* GroupShapeGenerator::getCanvasOfChild (zek::Object& child)
 {
-    return glm::mat4 (1.0f);
+    if (&child == &shapes)
+        return &getElementCanvas (*this);
+
+    return ShapeGenerator::getCanvasOfChild (child);
+}
+
+bool GroupShapeGenerator::canAssignFrom (const zek::Object& other) const
+{
+    return dynamic_cast<const ShapeGenerator*> (&other) != nullptr && dynamic_cast<const GroupShapeGenerator*> (&other) == nullptr;
+}
+
+bool GroupShapeGenerator::assignFrom (const zek::Object& other)
+{
+    if (! canAssignFrom (other))
+        return false;
+
+    auto& generator = const_cast<ShapeGenerator&> (dynamic_cast<const ShapeGenerator&> (other));
+    copyModifiers (generator.modifiers, modifiers);
+    generator.modifiers.clear (true);
+    shapes.append (&generator, true);
+    return true;
 }
 
 //==============================================================================

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
-#include "PalvoSDK/Layer/Shape/MergedShapeList.h"
-#include "PalvoSDK/Layer/Shape/RenderedShapeList.h"
+#include "PalvoSDK/Layer/Shape/PlacedShapeList.h"
 #include "PalvoSDK/Layer/Shape/ShapeGenerator.h"
 #include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
-
-#include <memory>
-#include <vector>
 
 namespace palvo
 {
@@ -15,15 +10,13 @@ namespace palvo
 //==============================================================================
 /**
     A shape generator of the merged lists of its child generators (`shapes`, in order; inactive
-    ones are passed over): the first child's list starts the accumulated list, and each further
-    child's list is merged into it with that child's `merger`, `mergeOpacity` (limited to [0, 1])
-    and `rasterizeMergedShape`, joined by the group's `joiner`. While `rasterizeShapes` is on, each
-    child's list is rasterised before it is merged; a merge into one shape is rasterised when the
-    child's `rasterizeMergedShape` is on. Rasterised lists are drawn over the group's canvas at a
-    texel a pixel into passes the group owns; where no graphics context or standard resources are
-    current (or a pass fails) a list stays as it is. Without a child that produces shapes it
-    produces none. The children are placed on the group's canvas; the group's placement moves them
-    all. Rendering thread.
+    ones add nothing: no shape, box, outline nor helper): the first active child's output list
+    starts, and each further active child's output is merged into what came before by that child's
+    `merger`, `mergeOpacity` and `rasterizeMergedShape`, joined by the group's `joiner`. While
+    `rasterizeShapes` is on, each child's output is rasterised. The result is handed out under the
+    group's placement; without an active child the group hands out nothing. The children are placed
+    on the group's parent canvas. It takes any generator that is not a group assigned to it as a new
+    last child (with that generator's modifiers). Rendering thread.
 */
 class GroupShapeGenerator : public ShapeGenerator
 {
@@ -35,34 +28,23 @@ public:
     zek::Boolean rasterizeShapes;
     zek::OwnedVector<ShapeGenerator> shapes;
 
-    /** Gives back the frame buffers of the rasterised lists. */
-    void unload() override;
+    ShapeList* getShapeList (glm::vec2 resolution) override;
+    Box2d computeBoundingBox() override;
+    void buildOutlineGeometry (BufferArrayGeometry& geometry) override;
+    /** None: a group is not converted. */
+    ShapeGenerator* convertToPathGenerator() override   { return nullptr; }
+    void setTargetElement (Element* element) override;
+    bool registerHelpers (HelpersHost& host) override;
+
+    Canvas* getCanvasOfChild (zek::Object& child) override;
+
+    bool canAssignFrom (const zek::Object& other) const override;
+    bool assignFrom (const zek::Object& other) override;
 
     static zek::Class* getStaticClass() noexcept;
 
-protected:
-    ShapeList* produceShapes (glm::vec2 canvasResolution) override;
-    /** The identity: the children's lists are placed in canvas pixels already. */
-    glm::mat4 getProducedShapesMatrix (glm::vec2 canvasResolution) override;
-
 private:
-    /** The merges of the last generation, one per further child, kept for the next. */
-    std::vector<std::unique_ptr<MergedShapeList>> merges;
-
-    /** A list rasterised on the group's canvas, with the pass that holds its textures. */
-    struct Rasterisation
-    {
-        RenderedShapeList list;
-        FrameBufferRenderer target;
-    };
-
-    /** The rasterisations of the last generation, in their order, kept for the next. */
-    std::vector<std::unique_ptr<Rasterisation>> rasterisations;
-
-    MergedShapeList& getMerge (size_t index);
-    /** list rasterised into the rasterisation of index next, which then moves on; list itself when
-        it cannot be rasterised. */
-    ShapeList* rasterize (ShapeList& list, size_t& next, glm::vec2 canvasResolution);
+    PlacedShapeList placedList;
 };
 
 /** The meta-class "GroupShapeGenerator": base "ShapeGenerator"; joiner (ShapeJoinerOptions),

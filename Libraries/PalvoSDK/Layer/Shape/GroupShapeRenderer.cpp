@@ -1,7 +1,10 @@
 #include "PalvoSDK/Layer/Shape/GroupShapeRenderer.h"
 
+#include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/Shape/Shape.h"
 #include "PalvoSDK/StaticClass.h"
+
+#include <glm/matrix.hpp>
 
 #include <vector>
 
@@ -36,10 +39,14 @@ void GroupShapeRenderer::renderShapes (GraphicsRenderer& graphicsRenderer, Shape
         return;
     }
 
-    list.forEachShape (matrix, [&] (Shape& shape, const glm::mat4& placementMatrix)
+    // Each shape, as placed by the list, is handed to every child as a list of its own.
+    const auto resolution = glm::vec2 (graphicsRenderer.getTargetResolution());
+    const auto toNormalised = resolution.x > 0.0f && resolution.y > 0.0f
+                                  ? glm::inverse (ShapeList::getResolutionScaling (resolution)) : glm::mat4 (1.0f);
+
+    list.forEachShape (resolution, matrix, [&] (Shape& shape)
     {
-        currentShape.shape.set (&shape, false);
-        currentShape.placement.setMatrix (placementMatrix);
+        currentShape.set (toNormalised * shape.placement.getMatrix(), &shape);
 
         for (auto* child : active)
             child->render (graphicsRenderer, currentShape, glm::mat4 (1.0f), drawnOpacity);

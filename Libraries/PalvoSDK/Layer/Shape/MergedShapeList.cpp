@@ -1,17 +1,18 @@
 #include "PalvoSDK/Layer/Shape/MergedShapeList.h"
 
-#include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
+#include "PalvoSDK/Layer/Shape/ShapeJoinerOptions.h"
 #include "PalvoSDK/StaticClass.h"
+
+#include <cmath>
 
 namespace palvo
 {
 
 namespace
 {
-    void pointAt (zek::WeakPointer<Shape>& pointer, Shape* target)
+    int countOf (ShapeList* list)
     {
-        if (pointer.get() != target)
-            pointer.set (target, true);
+        return list != nullptr ? list->getNumShapes() : 0;
     }
 }
 
@@ -19,132 +20,164 @@ MergedShapeList::MergedShapeList()
 {
     existingShapes.setParent (this);
     addedShapes.setParent (this);
+    joiner.setParent (this);
+
+    for (auto* slot : { &slotA, &slotB })
+    {
+        slot->merged.setParent (this);
+        slot->rendered.setParent (this);
+    }
 }
 
 MergedShapeList::~MergedShapeList() = default;
 
-MergedShapeList::Mode MergedShapeList::getMode() const
+void MergedShapeList::configure (ShapeList* existing, ShapeList* added, juce::int64 newMerger, double newMergeOpacity,
+                                 ShapeJoinerOptions* joinerOptions, bool rasterize)
 {
-    const auto merger = options.merger.getValue();
+    if (existingShapes.get() != existing)
+        existingShapes.set (existing, false);
 
-    if (merger == SdfMerger::passThrough)
-        return Mode::concatenate;
+    if (addedShapes.get() != added)
+        addedShapes.set (added, false);
 
-    if (merger == SdfMerger::replace && options.mergeOpacity.getValue() >= 1.0)
-        return Mode::addedOnly;
+    if (joiner.get() != joinerOptions)
+        joiner.set (joinerOptions, false);
 
-    return Mode::merge;
+    merger = newMerger;
+    mergeOpacity = std::isfinite (newMergeOpacity) ? juce::jlimit (0.0, 1.0, newMergeOpacity) : 0.0;
+    rasterizeMerges = rasterize;
+}
+
+ShapeJoinerOptions* MergedShapeList::getJoinerOptions()
+{
+    return joiner.get();
+}
+
+bool MergedShapeList::holdsInSlot (const Shape& shape, Slot slot) noexcept
+{
+    auto& s = getSlot (slot);
+    return &shape == &s.merged || &shape == &s.rendered;
+}
+
+bool MergedShapeList::handsOutBoth()
+{
+    return merger == SdfMerger::passThrough || existingShapes.get() == nullptr || addedShapes.get() == nullptr;
+}
+
+bool MergedShapeList::handsOutAddedOnly() const noexcept
+{
+    return merger == SdfMerger::replace && mergeOpacity == 1.0;
 }
 
 int MergedShapeList::countShapes()
 {
-    auto count = [] (zek::WeakPointer<ShapeList>& pointer)
-    {
-        auto* list = pointer.get();
-        return list != nullptr ? list->getNumShapes() : 0;
-    };
+    auto* existing = existingShapes.get();
+    auto* added = addedShapes.get();
 
-    switch (getMode())
+    if (handsOutBoth())
+        return countOf (existing) + countOf (added);
+
+    if (handsOutAddedOnly())
+        return countOf (added);
+
+    // As the iteration hands them out: a pass-through existing list's own existing shapes, then
+    // one merged shape, or the side that has shapes when the other has none.
+    int unmerged = 0;
+    ShapeList* unionSource = existing;
+
+    if (auto* inner = dynamic_cast<MergedShapeList*> (existing); inner != nullptr && inner->merger == SdfMerger::passThrough)
     {
-        case Mode::concatenate:     return count (existingShapes) + count (addedShapes);
-        case Mode::addedOnly:       return count (addedShapes);
-        case Mode::merge:           break;
+        unmerged = countOf (inner->existingShapes.get());
+        unionSource = inner->addedShapes.get();
     }
 
-    return 1;
+    const auto a = countOf (unionSource), b = countOf (added);
+    return unmerged + (a == 0 ? b : (b == 0 ? a : 1));
 }
 
-bool MergedShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor)
+bool MergedShapeList::visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback)
 {
     auto* existing = existingShapes.get();
     auto* added = addedShapes.get();
 
-    switch (getMode())
+    if (handsOutBoth())
     {
-        case Mode::concatenate:
-            if (existing != nullptr && ! existing->forEachShape (matrix, visitor))
-                return false;
+        if (existing != nullptr && ! existing->forEachShape (resolution, matrix, callback))
+            return false;
 
-            return added == nullptr || added->forEachShape (matrix, visitor);
-
-        case Mode::addedOnly:
-            return added == nullptr || added->forEachShape (matrix, visitor);
-
-        case Mode::merge:
-            break;
+        return added == nullptr || added->forEachShape (resolution, matrix, callback);
     }
 
-    size_t nextUnion = 0;
-    glm::mat4 existingPlacement (1.0f), addedPlacement (1.0f);
-    auto& existingShape = collapse (existing, existingPlacement, nextUnion);
-    auto& addedShape = collapse (added, addedPlacement, nextUnion);
+    if (handsOutAddedOnly())
+        return added->forEachShape (resolution, matrix, callback);
 
-    pointAt (merged.existingShape, &existingShape);
-    merged.existingShapePlacement.setMatrix (existingPlacement);
-    pointAt (merged.addedShape, &addedShape);
-    merged.addedShapePlacement.setMatrix (addedPlacement);
-    merged.options.merger.setValue (options.merger.getValue());
-    merged.options.mergeOpacity.setValue (options.mergeOpacity.getValue());
-    merged.options.joiner.setValue (options.joiner.getValue());
-    merged.options.joinerRadius.setValue (options.joinerRadius.getValue());
-    merged.options.joinerExponent.setValue (options.joinerExponent.getValue());
-    merged.options.joinerCount.setValue (options.joinerCount.getValue());
+    ShapeList* unionSource = existing;
 
-    return visitor (merged, matrix);
-}
-
-Shape* MergedShapeList::getUnionOf (ShapeList& list, glm::mat4& shapePlacement)
-{
-    size_t nextUnion = 0;
-    auto& shape = collapse (&list, shapePlacement, nextUnion);
-    return &shape != &empty ? &shape : nullptr;
-}
-
-Shape& MergedShapeList::collapse (ShapeList* list, glm::mat4& shapePlacement, size_t& nextUnion)
-{
-    std::vector<std::pair<Shape*, glm::mat4>> shapes;
-
-    if (list != nullptr)
-        list->forEachShape (glm::mat4 (1.0f), [&shapes] (Shape& shape, const glm::mat4& placement)
-        {
-            shapes.emplace_back (&shape, placement);
-            return true;
-        });
-
-    shapePlacement = glm::mat4 (1.0f);
-
-    if (shapes.empty())
-        return empty;
-
-    // Pairwise, level by level: a balanced tree keeps the merged snippet shallow (it holds its parts
-    // whole, so a chain would grow its code with the square of its length). Neighbours stay in order,
-    // so the edges still run one after another.
-    while (shapes.size() > 1)
+    if (auto* inner = dynamic_cast<MergedShapeList*> (existing); inner != nullptr && inner->merger == SdfMerger::passThrough)
     {
-        std::vector<std::pair<Shape*, glm::mat4>> next;
+        if (auto* innerExisting = inner->existingShapes.get(); innerExisting != nullptr && ! innerExisting->forEachShape (resolution, matrix, callback))
+            return false;
 
-        for (size_t i = 0; i + 1 < shapes.size(); i += 2)
-        {
-            if (nextUnion == unions.size())
-                unions.push_back (std::make_unique<MergedShape>());
-
-            auto& u = *unions[nextUnion++];
-            pointAt (u.existingShape, shapes[i].first);
-            u.existingShapePlacement.setMatrix (shapes[i].second);
-            pointAt (u.addedShape, shapes[i + 1].first);
-            u.addedShapePlacement.setMatrix (shapes[i + 1].second);
-            u.options.set (SdfMerger::add, 1.0, nullptr, 0.0);
-            next.emplace_back (&u, glm::mat4 (1.0f));
-        }
-
-        if (shapes.size() % 2 != 0)
-            next.push_back (shapes.back());
-
-        shapes = std::move (next);
+        unionSource = inner->addedShapes.get();
     }
 
-    shapePlacement = shapes.front().second;
-    return *shapes.front().first;
+    auto* u1 = unionSource != nullptr ? unionSource->getUnionShape (resolution, glm::mat4 (1.0f)) : nullptr;
+    auto* u2 = added->getUnionShape (resolution, glm::mat4 (1.0f));
+
+    if (u1 == nullptr)
+        return added->forEachShape (resolution, matrix, callback);
+
+    if (u2 == nullptr)
+        return unionSource->forEachShape (resolution, matrix, callback);
+
+    auto* merged = mergeShapes (u1, u2, resolution, Slot::b, callback.needsRendering());
+    merged->placeShape (getResolutionScaling (resolution) * matrix, resolution);
+    return callback.process (*merged);
+}
+
+Shape* MergedShapeList::mergeShapes (Shape* existing, Shape* added, glm::vec2 resolution, Slot slot, bool rasterize)
+{
+    auto* options = joiner.get();
+
+    if (options != nullptr && ! options->enabled.getValue())
+        options = nullptr;
+
+    const auto radius = options != nullptr ? options->getJoinerRadius() : 0.0;
+    auto& s = getSlot (slot);
+
+    if (slot == Slot::b)
+        s.merged.options.set (merger, mergeOpacity, options, radius);
+    else
+        s.merged.options.set (SdfMerger::add, 1.0, options, radius);
+
+    s.merged.setShapes (existing, added, resolution);
+
+    // Without a renderer ready (no context when preloaded) the merge is drawn as it is.
+    if (! rasterizeMerges || ! rasterize || s.renderer.getGraphicsRenderer() == nullptr)
+    {
+        s.merged.updateVersion();
+        return &s.merged;
+    }
+
+    s.merged.placeShape (getResolutionScaling (resolution), resolution);
+
+    // A merge that cannot be rasterised (an unbounded box, no pass) is handed on as it is.
+    if (! s.rendered.renderFrom (s.merged, s.renderer, resolution, false))
+        return &s.merged;
+
+    return &s.rendered;
+}
+
+void MergedShapeList::initializeRenderers (graphics::GraphicsContext* context, zek::Object* owner)
+{
+    slotA.renderer.initialize (context, owner, {}, false);
+    slotB.renderer.initialize (context, owner, {}, false);
+}
+
+void MergedShapeList::releaseRenderers()
+{
+    slotA.renderer.releaseFrameBuffer();
+    slotB.renderer.releaseFrameBuffer();
 }
 
 PALVO_DEFINE_STATIC_CLASS (MergedShapeList)

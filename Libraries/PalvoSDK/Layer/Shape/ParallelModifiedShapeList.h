@@ -1,20 +1,23 @@
 #pragma once
 
+#include "PalvoSDK/Layer/Shape/ShapeContext.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
-
-#include <memory>
-#include <vector>
 
 namespace palvo
 {
 
+class ParallelShapeModifier;
+
 //==============================================================================
 /**
-    What a parallel shape modifier makes of a source list: one modified shape per source shape,
-    each placed like its source shape. It counts as its source list (0 without one) and visits the
-    modified shapes it holds, which it owns. No declared variables; the modifier sets the source and
-    the shapes. Rendering thread.
+    What a parallel shape modifier makes of a sub-list: each shape of the sub-list, in order,
+    replaced by the modifier's shape for it (ParallelShapeModifier::modifyShape), placed like the
+    shape it replaces; a shape for which the modifier has none is left out. The modifier is given
+    the shape's context: its index from 0, the count, the edge lengths of the shapes before it
+    (whether or not they were left out), its own and the sub-list's edge lengths, signed distances
+    (`distanceType` 2) within 100 pixels. It counts as its sub-list (0 without one). No declared
+    variables. Rendering thread.
 */
 class ParallelModifiedShapeList : public ShapeList
 {
@@ -22,28 +25,22 @@ public:
     ParallelModifiedShapeList();
     ~ParallelModifiedShapeList() override;
 
-    /** One modified shape with its placement in the list. */
-    struct Entry
-    {
-        std::unique_ptr<Shape> shape;
-        glm::mat4 placement { 1.0f };
-    };
+    /** The list modified (not owned). */
+    zek::WeakPointer<ShapeList> subList;
 
-    /** The list the shapes were made from (not owned). */
-    zek::WeakPointer<ShapeList> sourceList;
-
-    /** Replaces the modified shapes. */
-    void setModifiedShapes (std::vector<Entry> newShapes)   { shapes = std::move (newShapes); }
-    std::vector<Entry>& getModifiedShapes() noexcept        { return shapes; }
+    /** Sets the modifier and the sub-list. */
+    void set (ParallelShapeModifier* modifier, ShapeList* list);
+    ParallelShapeModifier* getModifier();
 
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    bool visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor) override;
+    bool visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback) override;
     int countShapes() override;
 
 private:
-    std::vector<Entry> shapes;
+    zek::WeakPointer<ParallelShapeModifier> modifier;
+    ShapeContext context;
 };
 
 /** The meta-class "ParallelModifiedShapeList": base "ShapeList", no variables. */

@@ -13,10 +13,18 @@ PlacedShapeList::PlacedShapeList()
 
 PlacedShapeList::~PlacedShapeList() = default;
 
-bool PlacedShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor)
+void PlacedShapeList::set (const glm::mat4& matrix, ShapeList* list)
+{
+    placement.setMatrix (matrix);
+
+    if (subList.get() != list)
+        subList.set (list, true);
+}
+
+bool PlacedShapeList::visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback)
 {
     if (auto* list = subList.get())
-        return list->forEachShape (matrix * placement.getMatrix(), visitor);
+        return list->forEachShape (resolution, matrix * placement.getMatrix(), callback);
 
     return true;
 }

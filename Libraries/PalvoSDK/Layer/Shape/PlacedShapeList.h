@@ -8,8 +8,8 @@ namespace palvo
 
 //==============================================================================
 /** Another list, `subList` ("WeakPointer(ShapeList)", empty when new), seen through `placement`
-    ("Matrix4d", the identity): its shapes, each with matrix × `placement` × its own placement;
-    none without a sub-list. Rendering thread. */
+    ("Matrix4d", the identity): the sub-list's iteration under matrix × `placement`; none without
+    a sub-list. Rendering thread. */
 class PlacedShapeList : public ShapeList
 {
 public:
@@ -19,10 +19,13 @@ public:
     graphics::Matrix4d placement;
     zek::WeakPointer<ShapeList> subList;
 
+    /** Sets `placement` and `subList` (with notification). */
+    void set (const glm::mat4& matrix, ShapeList* list);
+
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    bool visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor) override;
+    bool visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback) override;
     int countShapes() override;
 };
 

@@ -5,41 +5,68 @@
 namespace palvo
 {
 
-RenderedShapeList::RenderedShapeList() = default;
-RenderedShapeList::~RenderedShapeList() = default;
-
-bool RenderedShapeList::rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum,
-                                   glm::ivec2 textureSize, glm::vec2 canvasResolution)
+namespace
 {
-    rasterized = false;
-    auto* source = sourceList.get();
+    class RenderCallback : public ShapeList::Callback
+    {
+    public:
+        RenderCallback (ShapeList::Callback& c, RenderedShape& r, FrameBufferRenderer* f, glm::vec2 res)
+            : consumer (c), rendered (r), renderer (f), resolution (res) {}
 
-    if (source == nullptr || source == this)
-        return false;
+        bool process (Shape& shape) override
+        {
+            if (dynamic_cast<RenderedShape*> (&shape) != nullptr)
+                return consumer.process (shape);
 
-    // A shape alone is rasterised as it is: united with nothing, its fill would end at its edge.
-    glm::mat4 placement (1.0f);
-    auto* shape = sourceUnion.getUnionOf (*source, placement);
+            if (renderer == nullptr || ! rendered.renderFrom (shape, *renderer, resolution, false))
+                return true;
 
-    if (shape == nullptr || shape == &renderedShape)
-        return false;
+            rendered.placeShape (shape.placement.getMatrix(), resolution);
+            return consumer.process (rendered);
+        }
 
-    shape->placeShape (placement, canvasResolution);
-    renderedShape.sourceShape.set (shape, true);
-    rasterized = renderedShape.rasterize (target, boxMinimum, boxMaximum, textureSize, false);
-    renderedPlacement = placement;
-    return rasterized;
+    private:
+        ShapeList::Callback& consumer;
+        RenderedShape& rendered;
+        FrameBufferRenderer* renderer;
+        glm::vec2 resolution;
+    };
 }
 
-bool RenderedShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor)
+RenderedShapeList::RenderedShapeList()
 {
-    return ! rasterized || visitor (renderedShape, matrix * renderedPlacement);
+    subList.setParent (this);
+    renderedShape.setParent (this);
+}
+
+RenderedShapeList::~RenderedShapeList() = default;
+
+void RenderedShapeList::set (ShapeList* list, FrameBufferRenderer* renderer)
+{
+    if (subList.get() != list)
+        subList.set (list, false);
+
+    frameBufferRenderer = renderer;
+}
+
+bool RenderedShapeList::visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback)
+{
+    auto* list = subList.get();
+
+    if (list == nullptr)
+        return true;
+
+    if (! callback.needsRendering())
+        return list->forEachShape (resolution, matrix, callback);
+
+    RenderCallback rendering (callback, renderedShape, frameBufferRenderer, resolution);
+    return list->forEachShape (resolution, matrix, rendering);
 }
 
 int RenderedShapeList::countShapes()
 {
-    auto* source = sourceList.get();
-    return source != nullptr ? source->getNumShapes() : 0;
+    auto* list = subList.get();
+    return list != nullptr ? list->getNumShapes() : 0;
 }
 
 PALVO_DEFINE_STATIC_CLASS (RenderedShapeList)

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "PalvoSDK/Layer/Shape/MergedShapeList.h"
 #include "PalvoSDK/Layer/Shape/RenderedShape.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo
 {
 
+class FrameBufferRenderer;
+
 //==============================================================================
 /**
-    The rasterised form of a source list: rasterize() draws the source's shape (its only one, or
-    the union of its shapes as a merging list makes it) into the RenderedShape the list owns, which
-    the list then visits in place of them, where that shape lay in the source; before a
-    rasterisation it visits nothing. It counts as its source list (0 without one). No declared
-    variables. Rendering thread.
+    The rasterised form of a sub-list: for a consumer that needs drawable shapes, each shape of the
+    sub-list is rasterised (RenderedShape::renderFrom) into the one RenderedShape the list owns,
+    which is placed where the shape lies and handed on in its place; a shape that is rendered
+    already is handed on as it is, and one whose rasterisation fails is left out. A consumer that
+    needs no drawing (edge lengths) gets the sub-list's shapes themselves. It counts as its sub-list
+    (0 without one). No declared variables; the owning generator sets the renderer and the
+    sub-list. Rendering thread.
 */
 class RenderedShapeList : public ShapeList
 {
@@ -22,29 +26,23 @@ public:
     ~RenderedShapeList() override;
 
     /** The list rasterised (not owned). */
-    zek::WeakPointer<ShapeList> sourceList;
+    zek::WeakPointer<ShapeList> subList;
 
-    /** Places the source list's shape where it lies in the list on a canvas of canvasResolution
-        pixels and rasterises it over the box (those pixels) into target at textureSize (see
-        RenderedShape::rasterize). False, with nothing to visit, when there is no source list, it
-        holds no shape or the rasterisation failed. */
-    bool rasterize (FrameBufferRenderer& target, const glm::vec2& boxMinimum, const glm::vec2& boxMaximum, glm::ivec2 textureSize,
-                    glm::vec2 canvasResolution);
+    /** Sets the sub-list and the renderer to rasterise with (not owned; null rasterises nothing). */
+    void set (ShapeList* list, FrameBufferRenderer* renderer);
+    FrameBufferRenderer* getRenderer() const noexcept       { return frameBufferRenderer; }
 
-    RenderedShape& getRenderedShape() noexcept      { return renderedShape; }
+    RenderedShape& getRenderedShape() noexcept              { return renderedShape; }
 
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    bool visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor) override;
+    bool visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback) override;
     int countShapes() override;
 
 private:
-    MergedShapeList sourceUnion;
+    FrameBufferRenderer* frameBufferRenderer = nullptr;
     RenderedShape renderedShape;
-    /** Where the rasterised shape lay in the source list. */
-    glm::mat4 renderedPlacement { 1.0f };
-    bool rasterized = false;
 };
 
 /** The meta-class "RenderedShapeList": base "ShapeList", no variables. */

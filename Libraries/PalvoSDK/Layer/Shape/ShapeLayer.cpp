@@ -46,7 +46,8 @@ void ShapeLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& i
     if (source == nullptr || target == nullptr || target->activation.getValue() != zek::ActivationState::active)
         return;
 
-    auto* list = source->generate (glm::vec2 (graphicsRenderer.getTargetResolution()));
+    source->setTargetElement (this);
+    auto* list = source->getOutputList (glm::vec2 (graphicsRenderer.getTargetResolution()), false);
 
     if (list == nullptr)
         return;

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Layer/Shape/ShapeModifier.h"
 
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/StaticClass.h"
@@ -7,18 +8,31 @@
 namespace palvo
 {
 
-ShapeModifier::ShapeModifier() = default;
+ShapeModifier::ShapeModifier()
+{
+    targetElement.setParent (this);
+}
+
 ShapeModifier::~ShapeModifier() = default;
+
+void ShapeModifier::setTargetElement (Element* element)
+{
+    if (targetElement.get() != element)
+        targetElement.set (element, false);
+}
+
+void ShapeModifier::registerHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+}
 
 juce::Colour ShapeModifier::getDisplayColour() const
 {
     return juce::Colour (120, 200, 140);
 }
 
-ShapeList* ShapeModifier::applyShapeModifiers (zek::OwnedVector<ShapeModifier>& modifiers, ShapeList& list, glm::vec2 canvasResolution)
+ShapeList* applyShapeModifiers (ShapeList* list, zek::OwnedVector<ShapeModifier>& modifiers)
 {
-    auto* current = &list;
-
     for (int i = 0; i < modifiers.getNumElements(); ++i)
     {
         auto* modifier = modifiers.getTypedElement (i);
@@ -26,11 +40,11 @@ ShapeList* ShapeModifier::applyShapeModifiers (zek::OwnedVector<ShapeModifier>& 
         if (modifier == nullptr || modifier->activation.getValue() != zek::ActivationState::active)
             continue;
 
-        if (auto* modified = modifier->modifyShapes (*current, canvasResolution))
-            current = modified;
+        if (auto* modified = modifier->apply (list))
+            list = modified;
     }
 
-    return current;
+    return list;
 }
 
 //==============================================================================

@@ -37,13 +37,14 @@ glm::mat4 ShapeRenderer::getPixelPlacement (glm::vec2 resolution)
 
 void ShapeRenderer::render (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double opacityFactor)
 {
-    const auto resolution = glm::vec2 (graphicsRenderer.getTargetResolution());
-    auto* modified = ShapeModifier::applyShapeModifiers (modifiers, list, resolution);
+    auto* modified = applyShapeModifiers (&list, modifiers);
 
     if (modified == nullptr)
         return;
 
-    renderShapes (graphicsRenderer, *modified, getPixelPlacement (resolution) * matrix, opacityFactor * opacity.getValue());
+    auto* place = placement.get();
+    renderShapes (graphicsRenderer, *modified, (place != nullptr ? place->getMatrix() : glm::mat4 (1.0f)) * matrix,
+                  opacityFactor * opacity.getValue());
 }
 
 //==============================================================================

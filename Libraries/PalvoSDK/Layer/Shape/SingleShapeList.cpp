@@ -13,12 +13,23 @@ SingleShapeList::SingleShapeList()
 
 SingleShapeList::~SingleShapeList() = default;
 
-bool SingleShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor)
+void SingleShapeList::set (const glm::mat4& matrix, Shape* newShape)
 {
-    if (auto* s = shape.get())
-        return visitor (*s, matrix * placement.getMatrix());
+    placement.setMatrix (matrix);
 
-    return true;
+    if (shape.get() != newShape)
+        shape.set (newShape, true);
+}
+
+bool SingleShapeList::visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback)
+{
+    auto* s = shape.get();
+
+    if (s == nullptr)
+        return true;
+
+    s->placeShape (getResolutionScaling (resolution) * matrix * placement.getMatrix(), resolution);
+    return callback.process (*s);
 }
 
 int SingleShapeList::countShapes()

@@ -8,7 +8,8 @@ namespace palvo
 
 //==============================================================================
 /** One shape, `shape` ("WeakPointer(Shape)", empty when new), with its `placement` ("Matrix4d",
-    the identity): 1 shape when it is set, else none. Rendering thread. */
+    the identity): 1 shape when it is set, else none; it is placed with the scaling by the
+    resolution times the matrix times `placement`. Rendering thread. */
 class SingleShapeList : public ShapeList
 {
 public:
@@ -18,10 +19,13 @@ public:
     graphics::Matrix4d placement;
     zek::WeakPointer<Shape> shape;
 
+    /** Sets `placement` and `shape` (with notification). */
+    void set (const glm::mat4& matrix, Shape* newShape);
+
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    bool visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor) override;
+    bool visitShapes (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback) override;
     int countShapes() override;
 };
 

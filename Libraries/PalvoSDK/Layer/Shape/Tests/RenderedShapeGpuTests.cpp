@@ -309,29 +309,40 @@ TEST_F (PalvoSDKRenderedShapeGpuTest, BelowHalfAPixelFromTheNearestBorderPointTh
     EXPECT_NEAR (drawn->x, 0.1f + atNearest->x + 0.5f, 0.02f);
 }
 
-TEST_F (PalvoSDKRenderedShapeGpuTest, ARenderedListVisitsItsRasterisedShapeAndCountsAsItsSource)
+TEST_F (PalvoSDKRenderedShapeGpuTest, ARenderedListHandsOutItsSourcesRasterisedAndCountsAsItsSource)
 {
     SingleShapeList source;
-    source.shape.set (circle.get(), false);
-    source.placement.setMatrix (reference);
+    source.set (glm::mat4 (1.0f), circle.get());
     RenderedShapeList list;
     EXPECT_EQ (list.getNumShapes(), 0);
-    list.sourceList.set (&source, false);
-    EXPECT_EQ (list.getNumShapes(), 1);
 
     FrameBufferRenderer own;
     own.initialize (gpu->context.get(), nullptr, "RenderedShapeList", false);
     own.getGraphicsRenderer()->setStandardResources (resources.get());
-    ASSERT_TRUE (list.rasterize (own, { 10.0f, 10.0f }, { 90.0f, 90.0f }, { 80, 80 }, { 100.0f, 100.0f }));
+    list.set (&source, &own);
+    EXPECT_EQ (list.getNumShapes(), 1);
 
     std::vector<Shape*> visited;
-    list.forEachShape (glm::mat4 (1.0f), [&visited] (Shape& shape, const glm::mat4&) { visited.push_back (&shape); return true; });
+    EXPECT_TRUE (list.forEachShape ({ 100.0f, 100.0f }, glm::mat4 (1.0f), [&visited] (Shape& shape) { visited.push_back (&shape); return true; }));
     ASSERT_EQ (visited.size(), 1u);
     EXPECT_EQ (visited[0], &list.getRenderedShape());
+    EXPECT_EQ (list.getRenderedShape().sourceShape.get(), circle.get());
 
     const auto drawn = draw (list.getRenderedShape(), { 50.5f, 50.5f });
     ASSERT_TRUE (drawn.has_value());
     EXPECT_NEAR (drawn->x, circleDistance ({ 50.5f, 50.5f }, { 50.0f, 50.0f }, 25.0f), 0.5f);
+
+    // A source whose box is empty (its corners at infinity) is not rasterised: the list leaves it out.
+    struct Unbounded : test::TestCircleShape { Box2d computeBoundingBox() const override { return {}; } } unbounded;
+    unbounded.radius.setValue (0.25);
+    SingleShapeList unboundedSource;
+    unboundedSource.set (glm::mat4 (1.0f), &unbounded);
+    RenderedShapeList unboundedList;
+    unboundedList.set (&unboundedSource, &own);
+    visited.clear();
+    EXPECT_TRUE (unboundedList.forEachShape ({ 100.0f, 100.0f }, glm::mat4 (1.0f), [&visited] (Shape& shape) { visited.push_back (&shape); return true; }));
+    EXPECT_TRUE (visited.empty());
+    EXPECT_EQ (unboundedList.getRenderedShape().attributesSampler.pixelBuffer.get(), nullptr);
 
     list.getRenderedShape().attributesSampler.pixelBuffer.set (nullptr, false);
     list.getRenderedShape().edgeColorSampler.pixelBuffer.set (nullptr, false);

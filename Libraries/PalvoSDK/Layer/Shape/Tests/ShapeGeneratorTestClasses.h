@@ -14,6 +14,7 @@
 #include "Zek/Atomic/Real.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
+#include <memory>
 #include <vector>
 
 namespace palvo::test
@@ -118,13 +119,15 @@ class ShapeTestRecordingModifier : public ParallelShapeModifier
 public:
     struct Context { int index, count; double edgePosition, length, overall; int distanceType; double maxAbsDistance; };
     std::vector<Context> contexts;
+    std::vector<std::unique_ptr<EmptyShape>> made;
 
-    std::unique_ptr<Shape> modifyShape (Shape&, const ShapeContext& c) override
+    Shape* modifyShape (const ShapeContext& c, Shape&) override
     {
         contexts.push_back ({ (int) c.shapeIndex.getValue(), (int) c.numShapes.getValue(), c.shapeEdgePosition.getValue(),
                               c.shapeLength.getValue(), c.overallLength.getValue(), (int) c.distanceType.getValue(),
                               c.maxAbsDistance.getValue() });
-        return std::make_unique<EmptyShape>();
+        made.push_back (std::make_unique<EmptyShape>());
+        return made.back().get();
     }
 };
 

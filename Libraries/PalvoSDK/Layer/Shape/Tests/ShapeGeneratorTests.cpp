@@ -68,7 +68,9 @@ TEST_F (PalvoSDKShapeGeneratorTest, NewGeneratorsAndJoinersStartFromTheirDeclare
     EXPECT_FALSE (group->rasterizeShapes.getValue());
     EXPECT_FALSE (constructed.rasterizeShapes.getValue());
     EXPECT_EQ (group->shapes.getNumElements(), 0);
-    EXPECT_EQ (group->generate ({ 64.0f, 64.0f }), nullptr) << "a group without child produces nothing";
+    auto* nothing = group->getOutputList ({ 64.0f, 64.0f }, false);
+    ASSERT_NE (nothing, nullptr);
+    EXPECT_EQ (nothing->getNumShapes(), 0) << "a group without child hands out nothing";
 
     // The group's joiner and a joiner made by its class alike.
     auto created = make<ShapeJoinerOptions> ("ShapeJoinerOptions");
@@ -145,7 +147,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, TheEdgeLengthIsReadOnlyAndChangesOnlyWhenThe
     ASSERT_NE (circle, nullptr);
     EXPECT_EQ (generator->edgeLength.getValue(), 0.0);
 
-    auto* list = generator->generate ({ 64.0f, 64.0f });
+    auto* list = generator->getOutputList ({ 64.0f, 64.0f }, false);
     ASSERT_NE (list, nullptr);
     EXPECT_EQ (list->getNumShapes(), 1);
     const auto pi = juce::MathConstants<double>::pi;
@@ -153,7 +155,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, TheEdgeLengthIsReadOnlyAndChangesOnlyWhenThe
 
     circle->radius.setValue (0.125);
     EXPECT_NEAR (generator->edgeLength.getValue(), 2.0 * pi * 16.0, 1e-3) << "not before the next generation";
-    generator->generate ({ 64.0f, 64.0f });
+    generator->getOutputList ({ 64.0f, 64.0f }, false);
     EXPECT_NEAR (generator->edgeLength.getValue(), 2.0 * pi * 8.0, 1e-3);
 }
 
@@ -171,11 +173,11 @@ TEST_F (PalvoSDKShapeGeneratorTest, AGroupMergesItsActiveChildrenByTheirOwnOptio
     group->joiner.radius.setValue (0.5, zek::Notify::no);      // below the floor
 
     // Without a context nothing is rasterised: the merge stays a merged shape, the inactive child out.
-    auto* list = group->generate ({ 64.0f, 64.0f });
+    auto* list = group->getOutputList ({ 64.0f, 64.0f }, false);
     ASSERT_NE (list, nullptr);
     EXPECT_EQ (list->getNumShapes(), 1);
     std::vector<Shape*> shapes;
-    list->forEachShape (glm::mat4 (1.0f), [&shapes] (Shape& shape, const glm::mat4&) { shapes.push_back (&shape); return true; });
+    list->forEachShape ({ 64.0f, 64.0f }, glm::mat4 (1.0f), [&shapes] (Shape& shape) { shapes.push_back (&shape); return true; });
     ASSERT_EQ (shapes.size(), 1u);
     auto* merged = dynamic_cast<MergedShape*> (shapes[0]);
     ASSERT_NE (merged, nullptr);
@@ -193,7 +195,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, AParallelModifierGivesEachShapeItsPlaceInThe
     auto* modifier = make<test::ShapeTestRecordingModifier> ("ShapeTestRecordingModifier").release();
     group->modifiers.append (modifier, false);
 
-    auto* list = group->generate ({ 64.0f, 64.0f });
+    auto* list = group->getOutputList ({ 64.0f, 64.0f }, false);
     ASSERT_NE (list, nullptr);
     EXPECT_EQ (list->getNumShapes(), 2) << "one modified shape per shape";
 
@@ -217,7 +219,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, AParallelModifierGivesEachShapeItsPlaceInThe
     // An inactive modifier is passed over.
     modifier->activation.setValue (zek::ActivationState::inactive);
     modifier->contexts.clear();
-    group->generate ({ 64.0f, 64.0f });
+    group->getOutputList ({ 64.0f, 64.0f }, false);
     EXPECT_TRUE (modifier->contexts.empty());
 
     // A generator's own shape is placed before its modifiers see it: its length is this
@@ -233,7 +235,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, AParallelModifierGivesEachShapeItsPlaceInThe
         SCOPED_TRACE (radius);
         shape->radius.setValue (radius);
         own->contexts.clear();
-        circle->generate ({ 64.0f, 64.0f });
+        circle->getOutputList ({ 64.0f, 64.0f }, false);
         ASSERT_EQ (own->contexts.size(), 1u);
         EXPECT_NEAR (own->contexts[0].length, 2.0 * pi * 64.0 * radius, 1e-3);
         EXPECT_NEAR (own->contexts[0].overall, 2.0 * pi * 64.0 * radius, 1e-3);
@@ -270,7 +272,7 @@ TEST_F (PalvoSDKShapeGeneratorTest, NewRenderersStartFromTheirDeclaredValues)
 TEST_F (PalvoSDKShapeGeneratorTest, AGroupRendererLetsItsActiveChildrenDrawShapeByShapeOrListByList)
 {
     auto shapes = makeGroup ({ { 0.25f, 0.125 }, { 0.75f, 0.125 } });
-    auto* list = shapes->generate ({ 64.0f, 64.0f });
+    auto* list = shapes->getOutputList ({ 64.0f, 64.0f }, false);
     ASSERT_NE (list, nullptr);
 
     std::vector<test::ShapeTestRecordingRenderer::Call> calls;

@@ -51,7 +51,8 @@ protected:
     /** The pixels of generator's list drawn by the renderer over a transparent target, rows as stored. */
     std::vector<Pixel> draw (ShapeGenerator& generator)
     {
-        auto* list = generator.generate ({ (float) size, (float) size });
+        preloadShapes (generator);
+        auto* list = generator.getOutputList ({ (float) size, (float) size }, false);
         EXPECT_NE (list, nullptr);
 
         if (list == nullptr || ! beginPass ({ 0.0f, 0.0f, 0.0f, 0.0f }))
@@ -60,6 +61,18 @@ protected:
         renderer->render (*target->getGraphicsRenderer(), *list, glm::mat4 (1.0f), 1.0);
         target->endRendering (1);
         return readPixels();
+    }
+
+    /** Preloads generator and the generators below it, as an engine would: their renderers are
+        initialised for the context then current. */
+    static void preloadShapes (ShapeGenerator& generator)
+    {
+        generator.preload();
+
+        if (auto* group = dynamic_cast<GroupShapeGenerator*> (&generator))
+            for (int i = 0; i < group->shapes.getNumElements(); ++i)
+                if (auto* child = group->shapes.getTypedElement (i))
+                    preloadShapes (*child);
     }
 
     /** The pixel of column x and stored row y (rows bottom first: y pixels down from the top of the
@@ -208,7 +221,8 @@ TEST_F (PalvoSDKShapeRendererPixelGpuTest, WhereAContextIsCurrentAGroupRasterise
     const auto visited = [] (GroupShapeGenerator& group)
     {
         std::vector<Shape*> shapes;
-        group.getGeneratedShapes()->forEachShape (glm::mat4 (1.0f), [&shapes] (Shape& shape, const glm::mat4&)
+        const glm::vec2 resolution { (float) size, (float) size };
+        group.getOutputList (resolution, false)->forEachShape (resolution, glm::mat4 (1.0f), [&shapes] (Shape& shape)
         {
             shapes.push_back (&shape);
             return true;

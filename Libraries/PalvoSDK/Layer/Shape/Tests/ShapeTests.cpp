@@ -1,5 +1,5 @@
-// The shape classes as the object model knows them, and the shape lists: their counts, the
-// placements with which they visit their shapes, and how shapes are placed.
+// The shape classes as the object model knows them, how shapes are placed, and cycles of lists or
+// shapes.
 
 #include "PalvoSDK/Graphics/Geometry/SdfMerger.h"
 #include "PalvoSDK/Layer/Shape/DecoratorShape.h"
@@ -63,26 +63,15 @@ protected:
     const glm::vec2 resolution { 100.0f, 100.0f };
 };
 
-/** The shapes a list visits, with their matrices. */
-std::vector<std::pair<Shape*, glm::mat4>> visit (ShapeList& list, const glm::mat4& matrix = glm::mat4 (1.0f))
+/** The shapes a list hands out. */
+std::vector<Shape*> visit (ShapeList& list)
 {
-    std::vector<std::pair<Shape*, glm::mat4>> visited;
-    list.forEachShape (matrix, [&] (Shape& shape, const glm::mat4& placement)
-    {
-        visited.emplace_back (&shape, placement);
-        return true;
-    });
+    std::vector<Shape*> visited;
+    list.forEachShape ({ 100.0f, 100.0f }, glm::mat4 (1.0f), [&] (Shape& shape) { visited.push_back (&shape); return true; });
     return visited;
 }
 
 glm::mat4 translation (float x, float y)     { return glm::translate (glm::mat4 (1.0f), glm::vec3 (x, y, 0.0f)); }
-
-/** list holding shape at the translation (x, y). */
-void holdAt (SingleShapeList& list, Shape& shape, float x, float y)
-{
-    list.shape.set (&shape, false);
-    list.placement.setMatrix (translation (x, y));
-}
 
 //==============================================================================
 TEST_F (PalvoSDKShapeTest, TheShapeClassesAreRegisteredWithTheirBasesAndSnippets)
@@ -126,136 +115,6 @@ TEST_F (PalvoSDKShapeTest, TheShapeClassesAreGoneWithTheirLibrary)
 
     for (auto& row : shapeClassRows)
         EXPECT_EQ (row.slot(), nullptr) << row.name;
-}
-
-TEST_F (PalvoSDKShapeTest, ListsCountTheirShapes)
-{
-    EmptyShape a, b, c;
-    SingleShapeList none, one, two;
-    EXPECT_EQ (none.getNumShapes(), 0);
-    one.shape.set (&a, false);
-    two.shape.set (&b, false);
-    EXPECT_EQ (one.getNumShapes(), 1);
-
-    PlacedShapeList placed;
-    EXPECT_EQ (placed.getNumShapes(), 0) << "no sub-list";
-    placed.subList.set (&one, false);
-    EXPECT_EQ (placed.getNumShapes(), 1);
-
-    MergedShapeList inner;
-    inner.existingShapes.set (&one, false);
-    inner.addedShapes.set (&two, false);
-    MergedShapeList merged;
-    merged.existingShapes.set (&inner, false);
-    merged.addedShapes.set (&placed, false);
-
-    const struct { int merger; double opacity; int count; } cases[] =
-    {
-        { SdfMerger::passThrough, 0.0, 3 },
-        { SdfMerger::passThrough, 1.0, 3 },
-        { SdfMerger::replace, 1.0, 1 },
-        { SdfMerger::replace, 0.5, 1 },
-        { SdfMerger::add, 1.0, 1 },
-        { SdfMerger::subtract, 1.0, 1 },
-    };
-
-    for (auto& row : cases)
-    {
-        merged.options.set (row.merger, row.opacity, nullptr, 0.0);
-        EXPECT_EQ (merged.getNumShapes(), row.count) << row.merger << " at " << row.opacity;
-    }
-
-    // Replace at full opacity: the added list's count, whatever it is.
-    merged.options.set (SdfMerger::replace, 1.0, nullptr, 0.0);
-    merged.addedShapes.set (&inner, false);
-    EXPECT_EQ (merged.getNumShapes(), 2);
-    merged.addedShapes.set (&none, false);
-    EXPECT_EQ (merged.getNumShapes(), 0);
-}
-
-TEST_F (PalvoSDKShapeTest, ListsVisitTheirShapesWithTheirAccumulatedPlacements)
-{
-    EmptyShape a, b;
-    SingleShapeList first, second;
-    holdAt (first, a, 1, 0);
-    holdAt (second, b, 0, 2);
-
-    MergedShapeList both;
-    both.existingShapes.set (&first, false);
-    both.addedShapes.set (&second, false);
-    PlacedShapeList placed;
-    placed.subList.set (&both, false);
-    placed.placement.setMatrix (glm::scale (glm::mat4 (1.0f), glm::vec3 (10.0f)));
-
-    const auto outer = translation (5, 5);
-    const auto visited = visit (placed, outer);
-    ASSERT_EQ (visited.size(), 2u);
-    EXPECT_EQ (visited[0].first, &a);
-    EXPECT_EQ (visited[0].second, outer * placed.placement.getMatrix() * translation (1, 0));
-    EXPECT_EQ (visited[1].first, &b);
-    EXPECT_EQ (visited[1].second, outer * placed.placement.getMatrix() * translation (0, 2));
-
-    // A visitor that stops: false, and nothing after it.
-    int calls = 0;
-    EXPECT_FALSE (placed.forEachShape (outer, [&calls] (Shape&, const glm::mat4&) { ++calls; return false; }));
-    EXPECT_EQ (calls, 1);
-
-    // Replace at full opacity: the added shapes only.
-    both.options.set (SdfMerger::replace, 1.0, nullptr, 0.0);
-    const auto replaced = visit (both);
-    ASSERT_EQ (replaced.size(), 1u);
-    EXPECT_EQ (replaced[0].first, &b);
-}
-
-TEST_F (PalvoSDKShapeTest, AMergingListVisitsOneMergedShapeOfBothListsWithTheirPlacements)
-{
-    EmptyShape a, b, c;
-    SingleShapeList first, second, third;
-    holdAt (first, a, 1, 0);
-    holdAt (second, b, 0, 2);
-    holdAt (third, c, 3, 3);
-
-    MergedShapeList severalAdded;
-    severalAdded.existingShapes.set (&second, false);
-    severalAdded.addedShapes.set (&third, false);
-
-    MergedShapeList merged;
-    merged.existingShapes.set (&first, false);
-    merged.addedShapes.set (&second, false);
-    merged.options.set (SdfMerger::subtract, 0.75, nullptr, 0.0);
-    merged.options.joinerRadius.setValue (4.0);
-
-    auto visited = visit (merged, translation (7, 0));
-    ASSERT_EQ (visited.size(), 1u);
-    auto& shape = merged.getMergedShape();
-    EXPECT_EQ (visited[0].first, &shape);
-    EXPECT_EQ (visited[0].second, translation (7, 0));
-    EXPECT_EQ (shape.existingShape.get(), &a);
-    EXPECT_EQ (shape.existingShapePlacement.getMatrix(), translation (1, 0));
-    EXPECT_EQ (shape.addedShape.get(), &b);
-    EXPECT_EQ (shape.addedShapePlacement.getMatrix(), translation (0, 2));
-    EXPECT_EQ (shape.options.merger.getValue(), SdfMerger::subtract);
-    EXPECT_DOUBLE_EQ (shape.options.mergeOpacity.getValue(), 0.75);
-    EXPECT_DOUBLE_EQ (shape.options.joinerRadius.getValue(), 4.0);
-
-    // Placing what the list visits places both parts where they lie in their lists.
-    merged.placeShapes (translation (7, 0), resolution);
-    EXPECT_EQ (a.placement.getMatrix(), translation (8, 0));
-    EXPECT_EQ (b.placement.getMatrix(), translation (7, 2));
-
-    // An added list of two shapes stands as their union; a missing one as an empty shape.
-    merged.addedShapes.set (&severalAdded, false);
-    visit (merged);
-    auto* added = dynamic_cast<MergedShape*> (shape.addedShape.get());
-    ASSERT_NE (added, nullptr);
-    EXPECT_EQ (added->existingShape.get(), &b);
-    EXPECT_EQ (added->addedShape.get(), &c);
-    EXPECT_EQ (added->addedShapePlacement.getMatrix(), translation (3, 3));
-    EXPECT_EQ (added->options.merger.getValue(), SdfMerger::add);
-
-    merged.addedShapes.set (nullptr, false);
-    visit (merged);
-    EXPECT_NE (dynamic_cast<EmptyShape*> (shape.addedShape.get()), nullptr);
 }
 
 TEST_F (PalvoSDKShapeTest, PlacingAMergedShapePlacesItsPartsAndSumsTheirEdges)

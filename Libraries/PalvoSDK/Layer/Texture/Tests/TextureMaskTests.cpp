@@ -66,7 +66,7 @@ public:
 class MaskTestShapeModifier : public ShapeModifier
 {
 public:
-    ShapeList* modifyShapes (ShapeList& source, glm::vec2) override     { return &source; }
+    ShapeList* apply (ShapeList* list) override                         { return list; }
 };
 
 class MaskTestShapeModifierClass : public zek::CppClassOf<MaskTestShapeModifier, MaskTestShapeModifierClass>
