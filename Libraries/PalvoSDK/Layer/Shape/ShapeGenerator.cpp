@@ -1,6 +1,7 @@
 #include "PalvoSDK/Layer/Shape/ShapeGenerator.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,6 +49,29 @@ ShapeList* ShapeGenerator::generate (glm::vec2 canvasResolution)
 
     edgeLength.setValue (placedShapes.getTotalEdgeLength());
     return &placedShapes;
+}
+
+ShapeList* ShapeGenerator::getOutputList (glm::vec2 resolution, bool)
+{
+    return generate (resolution);
+}
+
+void ShapeGenerator::setTargetElement (Element* element)
+{
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+        if (auto* modifier = modifiers.getTypedElement (i))
+            modifier->setTargetElement (element);
+}
+
+bool ShapeGenerator::registerHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+    return false;
+}
+
+Box2d ShapeGenerator::computeBoundingBox()
+{
+    return {};
 }
 
 ShapeList* ShapeGenerator::getGeneratedShapes() noexcept

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Layer/Shape/ShapeModifier.h"
 #include "PalvoSDK/Layer/Texture/ExtractorCanvas.h"
 #include "PalvoSDK/Tool/Animation/DefaultCanvasProvider.h"
+#include "PalvoSDK/Type/Box2d.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Atomic/Real.h"
@@ -57,6 +58,16 @@ public:
     ShapeList* generate (glm::vec2 canvasResolution);
     /** The list of the last generate (null before the first one or when it produced none). */
     ShapeList* getGeneratedShapes() noexcept;
+
+    /** The list a consumer iterates at resolution (generate); rasterize is not followed yet. */
+    ShapeList* getOutputList (glm::vec2 resolution, bool rasterize);
+    /** Hands element (the shape layer) to every modifier. */
+    virtual void setTargetElement (Element* element);
+    /** Records the generator's helpers on host, then its active modifiers' under its placement;
+        false. */
+    virtual bool registerHelpers (HelpersHost& host);
+    /** The box the shapes cover, in the generator's coordinates: empty here. */
+    virtual Box2d computeBoundingBox();
 
     /** The placement's matrix from normalised coordinates of the content to those of the canvas;
         the identity without placement. */

@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace palvo
 {
 
@@ -31,6 +33,36 @@ bool ShapeList::forEachShape (const glm::mat4& matrix, const ShapeVisitor& visit
 
     BusyScope scope (busy);
     return visitShapes (matrix, visitor);
+}
+
+bool ShapeList::forEachShape (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback)
+{
+    if (! (resolution.x > 0.0f && resolution.y > 0.0f))
+        return true;
+
+    // The placements held here are in canvas pixels: the normalised matrix is seen in pixels.
+    const auto toPixels = glm::scale (glm::mat4 (1.0f), glm::vec3 (resolution, 1.0f));
+    const auto fromPixels = glm::scale (glm::mat4 (1.0f), glm::vec3 (1.0f / resolution, 1.0f));
+
+    return forEachShape (toPixels * matrix * fromPixels, [&] (Shape& shape, const glm::mat4& placement)
+    {
+        shape.placeShape (placement, resolution);
+        return callback.process (shape);
+    });
+}
+
+float ShapeList::computeOverallLength (glm::vec2 resolution)
+{
+    struct ComputeLengthCallback : Callback
+    {
+        bool needsRendering() override          { return false; }
+        bool process (Shape& shape) override    { length += shape.edgeLength.getValue(); return true; }
+        double length = 0.0;
+    };
+
+    ComputeLengthCallback callback;
+    forEachShape (resolution, glm::mat4 (1.0f), callback);
+    return (float) callback.length;
 }
 
 int ShapeList::getNumShapes()

@@ -20,6 +20,24 @@ public:
     ShapeList();
     ~ShapeList() override;
 
+    /** A consumer of the shapes of a list, each handed over placed. */
+    class Callback
+    {
+    public:
+        virtual ~Callback() = default;
+        /** Whether the consumer needs shapes that can be drawn. */
+        virtual bool needsRendering()               { return true; }
+        /** Receives one placed shape; false stops the iteration. */
+        virtual bool process (Shape& shape) = 0;
+    };
+
+    /** Places every shape for a canvas of resolution pixels and hands it to callback, in order;
+        matrix maps the list's normalised coordinates to normalised canvas coordinates. False when
+        the callback stopped. */
+    virtual bool forEachShape (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback);
+    /** The sum of the shapes' edge lengths in pixels for a canvas of resolution pixels. */
+    float computeOverallLength (glm::vec2 resolution);
+
     /** Called with each shape and its placement matrix; false stops the visit. */
     using ShapeVisitor = std::function<bool (Shape& shape, const glm::mat4& placement)>;
 

@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Layer/Shape/ShapeList.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Graphics/HelpersHost.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -9,6 +10,21 @@ namespace palvo
 
 ShapeModifier::ShapeModifier() = default;
 ShapeModifier::~ShapeModifier() = default;
+
+void ShapeModifier::setTargetElement (Element* element)
+{
+    targetElement.set (element, false);
+}
+
+void ShapeModifier::registerHelpers (HelpersHost& host)
+{
+    host.addHelper (*this);
+}
+
+ShapeList* applyShapeModifiers (ShapeList* list, zek::OwnedVector<ShapeModifier>& modifiers)
+{
+    return list != nullptr ? ShapeModifier::applyShapeModifiers (modifiers, *list, glm::vec2 (0.0f)) : nullptr;
+}
 
 juce::Colour ShapeModifier::getDisplayColour() const
 {

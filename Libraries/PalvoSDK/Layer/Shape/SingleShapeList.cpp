@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/StaticClass.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace palvo
 {
 
@@ -12,6 +14,23 @@ SingleShapeList::SingleShapeList()
 }
 
 SingleShapeList::~SingleShapeList() = default;
+
+void SingleShapeList::set (const glm::mat4& matrix, Shape* newShape)
+{
+    placement.setMatrix (matrix);
+    shape.set (newShape, true);
+}
+
+bool SingleShapeList::forEachShape (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback)
+{
+    auto* s = shape.get();
+
+    if (s == nullptr)
+        return true;
+
+    s->placeShape (glm::scale (glm::mat4 (1.0f), glm::vec3 (resolution, 1.0f)) * matrix * placement.getMatrix(), resolution);
+    return callback.process (*s);
+}
 
 bool SingleShapeList::visitShapes (const glm::mat4& matrix, const ShapeVisitor& visitor)
 {

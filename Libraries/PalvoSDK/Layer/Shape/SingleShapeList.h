@@ -18,6 +18,13 @@ public:
     graphics::Matrix4d placement;
     zek::WeakPointer<Shape> shape;
 
+    /** Sets `placement` (normalised coordinates of the shape to those of the list) and `shape`,
+        notified. */
+    void set (const glm::mat4& matrix, Shape* newShape);
+    /** Places the shape with the scale by resolution × matrix × `placement`. */
+    bool forEachShape (glm::vec2 resolution, const glm::mat4& matrix, Callback& callback) override;
+    using ShapeList::forEachShape;
+
     static zek::Class* getStaticClass() noexcept;
 
 protected:

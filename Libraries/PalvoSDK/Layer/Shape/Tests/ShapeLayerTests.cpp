@@ -75,7 +75,7 @@ TEST_F (PalvoSDKShapeLayerTest, OnlyPassesOf2dContentDrawTheGeneratorsListThroug
             EXPECT_EQ (drawn[0].renderer, recorder);
             EXPECT_EQ (drawn[0].numShapes, 1);
             EXPECT_DOUBLE_EQ (drawn[0].opacity, 0.5);
-            EXPECT_EQ (graphics.helpers, std::vector<Element*> { layer.get() }) << "the layer's helpers are recorded";
+            EXPECT_EQ (graphics.helpers, (std::vector<Element*> { layer.get(), recorder })) << "the layer's and the renderer's helpers are recorded";
         }
         else
         {
