@@ -835,7 +835,7 @@ namespace
                 if (auto* renderer = dynamic_cast<palvo::ShapeRenderer*> (each))
                 {
                     checkShapeModifiers (renderer->modifiers);
-                    juce::ignoreUnused (renderer->getPixelPlacement ({ 1920.0f, 1080.0f }), renderer->getPixelPlacement ({}));
+                    juce::ignoreUnused (renderer->getPlacementMatrix());
                 }
 
                 if (auto* scene = dynamic_cast<palvo::Scene*> (each))

@@ -8,6 +8,11 @@ namespace palvo
 ShaderBasedShapeRenderer::ShaderBasedShapeRenderer() = default;
 ShaderBasedShapeRenderer::~ShaderBasedShapeRenderer() = default;
 
+glm::mat4 ShaderBasedShapeRenderer::computeDrawArea (Shape&)
+{
+    return glm::mat4 (0.0f);
+}
+
 PALVO_DEFINE_STATIC_CLASS (ShaderBasedShapeRenderer)
 
 ShaderBasedShapeRendererClass::ShaderBasedShapeRendererClass() : CppClassOf ({ "AtomicShapeRenderer", true }) {}

@@ -41,12 +41,18 @@ void ShapeLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& i
 
     graphicsRenderer.addHelper (*this);
     auto* source = getGenerator();
-    auto* target = getRenderer();
 
-    if (source == nullptr || target == nullptr || target->activation.getValue() != zek::ActivationState::active)
+    if (source == nullptr)
         return;
 
-    source->setTargetElement (this);
+    if (graphicsRenderer.areHelpersEnabled())
+        source->registerHelpers (graphicsRenderer);
+
+    auto* target = getRenderer();
+
+    if (target == nullptr || target->activation.getValue() != zek::ActivationState::active)
+        return;
+
     auto* list = source->getOutputList (glm::vec2 (graphicsRenderer.getTargetResolution()), false);
 
     if (list == nullptr)
@@ -54,6 +60,18 @@ void ShapeLayer::render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& i
 
     const ElementGpuTimerScope profiling (*target);
     target->render (graphicsRenderer, *list, glm::mat4 (1.0f), 1.0);
+}
+
+Box2d ShapeLayer::getBoundingBox()
+{
+    auto* source = getGenerator();
+
+    if (source == nullptr)
+        return Box2d (Box2d::Initial::unit);
+
+    Box2d box;
+    box.addTransformedBox (source->getPlacementMatrix(), source->computeBoundingBox());
+    return box;
 }
 
 Canvas* ShapeLayer::getSecondCanvasOfChild (zek::Object& child)
@@ -71,6 +89,40 @@ Element* ShapeLayer::getProxiedElement() const
         return source;
 
     return Layer::getProxiedElement();
+}
+
+void ShapeLayer::declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const
+{
+    declarator.declareDependency (const_cast<zek::OwnedPointer<ShapeGenerator>&> (generator));
+
+    if (auto* source = getGenerator())
+        source->declareVariableDependencies (declarator);
+
+    DefaultCanvasProvider<Layer>::declareVariableDependencies (declarator);
+}
+
+juce::int64 ShapeLayer::computeChangeCount()
+{
+    return DefaultCanvasProvider<Layer>::computeChangeCount() + 1664 * generator.getNumChanges();
+}
+
+bool ShapeLayer::preUpdate (FrameInformation& frame)
+{
+    if (auto* source = getGenerator())
+        source->setTargetElement (this);
+
+    if (auto* target = getRenderer())
+        target->setTargetElement (this);
+
+    return DefaultCanvasProvider<Layer>::preUpdate (frame);
+}
+
+juce::String ShapeLayer::getDefaultName() const
+{
+    if (auto* source = getGenerator())
+        return source->getName();
+
+    return "Shape";
 }
 
 zek::Object* ShapeLayer::findVariable (const juce::String& name) const

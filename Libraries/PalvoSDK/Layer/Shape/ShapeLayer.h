@@ -18,8 +18,11 @@ namespace palvo
     renderer, and it has none without a renderer. The renderer's reference canvas is the generator,
     so that its placement is edited in the generator's coordinates.
 
-    A new layer has no generator; its renderer is made from the class the renderer's default names,
-    which plug-ins bring (none here: the layer then starts without one). Rendering thread.
+    Every frame's pre-update hands the layer to the generator and the renderer as the element they
+    work for. The layer's change count moves by 1664 with every replacement of the generator. A new
+    layer has no generator and is named "Shape" (else after its generator); its renderer is made
+    from the class the renderer's default names, "DefaultShapeRenderer", which plug-ins bring (without
+    it the layer starts without one). Rendering thread.
 */
 class ShapeLayer : public DefaultCanvasProvider<Layer>
 {
@@ -42,9 +45,12 @@ public:
     // Layer.
     /** 2D content only. */
     void collectContentKinds (bool& has2dContent, bool& has3dContent) override;
-    /** In a pass that draws 2D content, with a generator and an active renderer: the generator's
-        list at the target's resolution, drawn by the renderer. */
+    /** In a pass that draws 2D content: the layer's helpers; with a generator, its helpers when
+        the renderer collects them and, with an active renderer, the generator's list at the
+        target's resolution drawn by the renderer (identity, opacity 1). */
     void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
+    /** The generator's box through its placement; the unit box without generator. */
+    Box2d getBoundingBox() override;
 
     // Canvas provider.
     /** The generator for the renderer; else the provider above's answer. */
@@ -53,6 +59,14 @@ public:
     // Element.
     /** The generator (itself without one). */
     Element* getProxiedElement() const override;
+    /** The `generator` pointer, then the generator's own dependencies, then the layer's. */
+    void declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const override;
+    /** The element's count plus 1664 for every change of the `generator` pointer. */
+    juce::int64 computeChangeCount() override;
+    /** Hands the layer to the generator and the renderer, then the element's own pre-update. */
+    bool preUpdate (FrameInformation& frame) override;
+    /** The generator's name; "Shape" without generator. */
+    juce::String getDefaultName() const override;
 
     // Object.
     /** "opacity" and "blendingMode" are the renderer's (null without one, or when it has none of

@@ -5,8 +5,6 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/StaticClass.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace palvo
 {
 
@@ -23,28 +21,51 @@ juce::Colour ShapeRenderer::getDisplayColour() const
     return juce::Colour (120, 200, 140);
 }
 
-glm::mat4 ShapeRenderer::getPixelPlacement (glm::vec2 resolution)
+glm::mat4 ShapeRenderer::getPlacementMatrix()
 {
     auto* place = placement.get();
-
-    if (place == nullptr || resolution.x <= 0.0f || resolution.y <= 0.0f)
-        return glm::mat4 (1.0f);
-
-    const auto toPixels = glm::scale (glm::mat4 (1.0f), glm::vec3 (resolution, 1.0f));
-    const auto fromPixels = glm::scale (glm::mat4 (1.0f), glm::vec3 (1.0f / resolution, 1.0f));
-    return toPixels * place->getMatrix() * fromPixels;
+    return place != nullptr ? place->getMatrix() : glm::mat4 (1.0f);
 }
 
-void ShapeRenderer::render (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double opacityFactor)
+void ShapeRenderer::setTargetElement (Element* element)
 {
-    auto* modified = applyShapeModifiers (&list, modifiers);
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+        if (auto* modifier = modifiers.getTypedElement (i))
+            modifier->setTargetElement (element);
+}
 
-    if (modified == nullptr)
-        return;
+void ShapeRenderer::render (GraphicsRenderer& graphicsRenderer, ShapeList&, const glm::mat4& matrix, double)
+{
+    graphicsRenderer.pushWindowMatrix (matrix);
+    graphicsRenderer.addHelper (*this);
 
-    auto* place = placement.get();
-    renderShapes (graphicsRenderer, *modified, (place != nullptr ? place->getMatrix() : glm::mat4 (1.0f)) * matrix,
-                  opacityFactor * opacity.getValue());
+    for (int i = 0; i < modifiers.getNumElements(); ++i)
+        if (auto* modifier = modifiers.getTypedElement (i); modifier != nullptr && modifier->activation.getValue() == zek::ActivationState::active)
+            modifier->registerHelpers (graphicsRenderer);
+
+    graphicsRenderer.popWindowMatrix();
+}
+
+bool ShapeRenderer::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (! AnnotatedElement::isVariableVisible (variable, declarator))
+        return false;
+
+    const auto insideGroup = dynamic_cast<ShapeRenderer*> (getParentElement()) != nullptr;
+
+    if (&variable == &placement)
+        return insideGroup;
+
+    const zek::ObjectOwnedVector* list = &variable == &modifiers ? static_cast<const zek::ObjectOwnedVector*> (&modifiers)
+                                        : &variable == &tools ? static_cast<const zek::ObjectOwnedVector*> (&tools) : nullptr;
+
+    if (list != nullptr)
+    {
+        declarator.declareDependency (const_cast<zek::ObjectOwnedVector&> (*list));
+        return ! list->isEmpty() || insideGroup;
+    }
+
+    return true;
 }
 
 //==============================================================================
@@ -53,10 +74,9 @@ PALVO_DEFINE_STATIC_CLASS (ShapeRenderer)
 ShapeRendererClass::ShapeRendererClass()
     : CppClassOf ({ "AnnotatedElement", true, { { "mainValue", "\"opacity\"" }, { "documentExtension", "\"shr\"" } },
                     { ZEK_VARIABLE (ShapeRenderer, opacity, "Percentage", false, { { "default", "1.0" }, { "oftenAnimated", "true" } }),
-                      ZEK_VARIABLE (ShapeRenderer, modifiers, "OwnedVector(ShapeModifier)", false),
+                      ZEK_VARIABLE (ShapeRenderer, modifiers, "OwnedVector(ShapeModifier)", false, { { "advanced", "true" } }),
                       ZEK_VARIABLE (ShapeRenderer, placement, "OwnedPointer(Placement2d)", false,
-                                    { { "default", "=> 'Parametric2dPlacement {scale = => 'SizePlacement2dScale {size={width=1.0,height=1.0}}}" },
-                                      { "advanced", "true" } }) } })
+                                    { { "default", "=> 'Parametric2dPlacement {scale = => 'SizePlacement2dScale {size={width=1.0,height=1.0}}}" } }) } })
 {
 }
 

@@ -17,10 +17,13 @@ class ShapeList;
 
 //==============================================================================
 /**
-    The element of a shape layer that draws the shape list of the layer's generator: with its own
-    `opacity` (multiplying the alpha of what it draws), its shape `modifiers` (applied to the list
-    first) and its own 2D `placement` (composed with the list's). The content of a "shr" document.
-    Abstract: the kinds say how they draw a list (renderShapes).
+    The element of a shape layer that draws the shape list of the layer's generator into the
+    current target: with its own `opacity` (multiplying the alpha of what it draws), its shape
+    `modifiers` (applied to the list first) and its own 2D `placement`, applied between the incoming
+    matrix and the shapes. The content of a "shr" document.
+
+    Inside a group of renderers every child shows its placement and modifiers; a renderer at the top
+    hides its placement, and its modifiers while it has none (so with its tools).
 
     Rendering thread.
 */
@@ -34,37 +37,35 @@ public:
     zek::Percentage opacity;
     /** The modifiers applied, in order, to the list before drawing ("OwnedVector(ShapeModifier)"). */
     zek::OwnedVector<ShapeModifier> modifiers;
-    /** The placement composed with the list's ("OwnedPointer(Placement2d)"); none: the identity. */
+    /** The placement between the incoming matrix and the shapes ("OwnedPointer(Placement2d)"). */
     zek::OwnedPointer<Placement2d> placement;
 
     //==============================================================================
-    /**
-        Draws list on graphicsRenderer, each shape placed by matrix (canvas pixels, as the list's
-        accumulated placements) times its own placement: the opacity is multiplied by `opacity`, the
-        active modifiers rework the list, and the placement (in normalised coordinates of the target,
-        brought to its pixels) is composed before matrix. Nothing for a list the modifiers leave
-        empty.
-    */
-    void render (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double opacityFactor);
+    /** Hands element (the shape layer) to every modifier, active or not. */
+    virtual void setTargetElement (Element* element);
 
-    /** The placement's matrix in pixels of a target of resolution (S × placement × S⁻¹, S the scale
-        by resolution); the identity without placement or for an empty resolution. */
-    glm::mat4 getPixelPlacement (glm::vec2 resolution);
+    /**
+        Draws list into the current target of graphicsRenderer: matrix maps the list's normalised
+        coordinates to those of the canvas being drawn, opacity multiplies the alpha. Here only the
+        helpers are recorded: under matrix, this renderer's and those of its active modifiers.
+    */
+    virtual void render (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double opacity);
+
+    /** The placement's matrix, the identity without placement. */
+    glm::mat4 getPlacementMatrix();
 
     /** Opaque (120, 200, 140). */
     juce::Colour getDisplayColour() const override;
     bool isRenderable() const override              { return true; }
+    /** `placement` only inside a group of renderers; `modifiers` and `tools` also when not empty. */
+    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
     static zek::Class* getStaticClass() noexcept;
-
-protected:
-    /** Draws the modified list with the composed matrix and the multiplied opacity (not limited). */
-    virtual void renderShapes (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double opacity) = 0;
 };
 
 /** The meta-class "ShapeRenderer": abstract, base "AnnotatedElement", mainValue "opacity",
     documentExtension "shr"; opacity (Percentage, 1.0, often animated), modifiers, placement (a new
-    Parametric2dPlacement of size scale 1 × 1, advanced). */
+    Parametric2dPlacement of size scale 1 × 1). */
 class ShapeRendererClass : public zek::CppClassOf<ShapeRenderer, ShapeRendererClass>
 { public: ShapeRendererClass(); };
 

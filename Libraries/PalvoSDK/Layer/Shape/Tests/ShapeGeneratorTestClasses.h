@@ -95,18 +95,20 @@ class ShapeTestFillRendererClass : public zek::CppClassOf<ShaderBasedShapeRender
 { public: ShapeTestFillRendererClass() : CppClassOf ({ "ShaderBasedShapeRenderer(ShapeTestFillColorizer)", false }) {} };
 
 //==============================================================================
-/** A renderer that records, for each list it is asked to draw, its count of shapes and the opacity. */
+/** A renderer that records, for each list it is asked to draw, its count of shapes and the opacity
+    it draws at (the one given times its own). */
 class ShapeTestRecordingRenderer : public ShapeRenderer
 {
 public:
     struct Call { ShapeTestRecordingRenderer* renderer; int numShapes; double opacity; };
     std::vector<Call>* calls = nullptr;
 
-protected:
-    void renderShapes (GraphicsRenderer&, ShapeList& list, const glm::mat4&, double drawnOpacity) override
+    void render (GraphicsRenderer& graphicsRenderer, ShapeList& list, const glm::mat4& matrix, double drawnOpacity) override
     {
+        ShapeRenderer::render (graphicsRenderer, list, matrix, drawnOpacity);
+
         if (calls != nullptr)
-            calls->push_back ({ this, list.getNumShapes(), drawnOpacity });
+            calls->push_back ({ this, list.getNumShapes(), drawnOpacity * opacity.getValue() });
     }
 };
 

@@ -132,8 +132,8 @@ TEST_F (PalvoSDKShapeGeneratorTest, TheGeneratedClassesCarryTheirShaderAndAreAbs
     ASSERT_NE (renderer, nullptr);
     EXPECT_NE (dynamic_cast<test::TestCircleShape*> (generator->getShape()), nullptr);
     EXPECT_EQ (generator->getShape(), generator->getShape());
-    EXPECT_NE (dynamic_cast<test::ShapeTestFillColorizer*> (renderer->getColorizer()), nullptr);
-    EXPECT_EQ (renderer->getColorizer()->getParent(), renderer.get());
+    EXPECT_NE (dynamic_cast<test::ShapeTestFillColorizer*> (renderer->getShader()), nullptr);
+    EXPECT_EQ (renderer->getShader()->getParent(), renderer.get());
 }
 
 TEST_F (PalvoSDKShapeGeneratorTest, TheEdgeLengthIsReadOnlyAndChangesOnlyWhenTheGeneratorGenerates)
@@ -276,7 +276,11 @@ TEST_F (PalvoSDKShapeGeneratorTest, AGroupRendererLetsItsActiveChildrenDrawShape
     ASSERT_NE (list, nullptr);
 
     std::vector<test::ShapeTestRecordingRenderer::Call> calls;
-    DummyGraphicsRenderer graphicsRenderer;
+    // Shape by shape, the group hands each shape on in the pixels of a target of some size.
+    struct SizedGraphicsRenderer : DummyGraphicsRenderer
+    {
+        glm::ivec2 getTargetResolution() const override     { return { 64, 64 }; }
+    } graphicsRenderer;
     auto group = make<GroupShapeRenderer> ("GroupShapeRenderer");
     group->opacity.setValue (0.5);
     group->render (graphicsRenderer, *list, glm::mat4 (1.0f), 1.0);

@@ -1,5 +1,5 @@
-// Shape modifiers inside a shape layer: each frame the layer tells its generator's modifiers that
-// they work for it, and the modifiers rework the list the renderer is given.
+// Shape modifiers inside a shape layer: before each frame the layer tells its generator's modifiers
+// that they work for it, and the modifiers rework the list the renderer is given.
 
 #include "PalvoSDK/Layer/CompoLayerInterpreter.h"
 #include "PalvoSDK/Layer/Shape/ShapeLayer.h"
@@ -39,6 +39,8 @@ TEST_F (PalvoSDKShapeModifierTest, TheLayerMakesItselfTheTargetOfEveryModifierOf
     recorder->calls = &calls;
 
     EXPECT_EQ (active->getTargetElement(), nullptr);
+    FrameInformation frame;
+    layer->preUpdate (frame);
     CompoLayerInterpreter interpreter (&rasterizer, nullptr, true);
     renderLayer (interpreter, graphics, *layer);
 

@@ -30,7 +30,7 @@ protected:
         makeTarget (size);
         renderer = test::makeTestObject<ShaderBasedShapeRenderer> ("ShapeTestFillRenderer");
         ASSERT_NE (renderer, nullptr);
-        colorizer = dynamic_cast<test::ShapeTestFillColorizer*> (renderer->getColorizer());
+        colorizer = dynamic_cast<test::ShapeTestFillColorizer*> (renderer->getShader());
         ASSERT_NE (colorizer, nullptr);
     }
 
