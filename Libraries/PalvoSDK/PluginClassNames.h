@@ -147,7 +147,7 @@ namespace pluginClassNames
                                     maskTextureModifier,
                                     vantorVideoOutputDevice, uniformTextureGenerator, push3dContentLayer,
                                     textureCoordinateGeometryMask, cubeMapFileDirectionalMapGenerator,
-                                    uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer,
+                                    uniformDirectionalMap, uniformDirectionalMapGenerator, defaultShapeRenderer, pathShapeGenerator,
                                     pbrSurfaceGeometryRenderer, spritePointsGeometryRenderer, thickLinesGeometryRenderer,
                                     surfaceGeometryRenderer,
                                     volumeMaterial, ageGeometryMask, linkToTracker3dPlacement, videoProjectorLightShader,
