@@ -401,7 +401,7 @@ std::unique_ptr<OwnedGeometryGenerator> GraphicsStandardResources::loadHelperGeo
 
     auto generator = std::make_unique<OwnedGeometryGenerator>();
     generator->setParent (this);
-    appendLayerGeometry (*layer, generator->geometry, true, glm::mat4 (1.0f));
+    collectLayerMeshes (*layer, generator->geometry, true, glm::mat4 (1.0f));
 
     if (auto* service = dynamic_cast<RenderingService*> (zek::getCurrentService()))
         if (auto* engine = service->getEngine())

@@ -52,8 +52,21 @@ public:
         modifiers acted; re-targeted on every use. */
     HomogeneousTransformGeometry& getReturnTransformGeometry() noexcept    { return returnTransformGeometry; }
 
-    /** The content layer's targets. */
+    /** Each of `layers`, in order; with activeOnly, only the active ones. */
     void collectTargets (SceneTargetSet& targets, bool activeOnly) override;
+    /** The active `effects` pushed around the layer-based draw of the content; then, in a pass
+        that draws 3D content and not only depth, the helpers of the group (inside the camera), and
+        under its placement's matrix (when it has a placement) those of its active fields,
+        cameras, 3D modifiers and effects. */
+    void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
+
+    /** "renderables" (an older name) finds `layers`; then the main animation's names. */
+    zek::Object* findVariable (const juce::String& name) const override;
+    /** The texture-layer `modifiers`, `opacity` and `blendingMode` are never shown. */
+    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+    /** RGB (241, 195, 85). */
+    juce::Colour getDisplayColour() const override;
+
     /** The content's pipeline renderer processes the frame (the frame number, the engine's `onAir`)
         when there is one; then the element's postUpdate. */
     void postUpdate (FrameInformation& frame) override;

@@ -48,6 +48,8 @@ public:
     virtual bool renders3d() const = 0;
     /** Whether collected lights are kept out of the graphics renderer. False here. */
     virtual bool skipsLights() const                { return false; }
+    /** Whether the pass writes depth only: content is drawn, helpers are not registered. False here. */
+    virtual bool isDepthOnly() const                { return false; }
     /**
         Draws one geometry; whether it was drawn. Here: nothing, and false, when the pass draws no 3D
         content or primitiveKind is the GeometryType `volume` (5); else the geometry draws itself

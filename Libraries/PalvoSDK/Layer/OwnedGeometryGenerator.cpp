@@ -52,32 +52,42 @@ bool OwnedGeometryGenerator::loadVariable (zek::ObjectImporter& importer, const 
 
 namespace
 {
-    constexpr int maximumLayerGeometryDepth = 64;
+    constexpr int maximumLayerMeshDepth = 64;
 
-    void appendLayerGeometryAt (Layer& layer, BufferArrayGeometry& target, const glm::mat4& matrix, int depth)
+    glm::mat4 placedMatrix (Placement3d* placement, bool matrixAsIs, const glm::mat4& matrix)
     {
-        if (auto* geometryLayer = dynamic_cast<GeometryLayer*> (&layer))
+        if (matrixAsIs || placement == nullptr)
+            return matrix;
+
+        return matrix * placement->getMatrix();
+    }
+
+    void collectLayerMeshesAt (Element& element, BufferArrayGeometry& target, bool matrixAsIs, const glm::mat4& matrix, int depth)
+    {
+        if (auto* geometryLayer = dynamic_cast<GeometryLayer*> (&element))
         {
             if (auto* generator = dynamic_cast<OwnedGeometryGenerator*> (geometryLayer->generator.get()))
                 if (&generator->geometry != &target)
-                    target.appendTransformed (generator->geometry, matrix);
+                    target.appendTransformed (generator->geometry, placedMatrix (geometryLayer->placement.get(), matrixAsIs, matrix));
         }
-        else if (auto* group = dynamic_cast<Group3dLayer*> (&layer))
+        else if (auto* group = dynamic_cast<Group3dLayer*> (&element))
         {
             // A scene file decides how deep its groups go: a cap keeps a hostile one off the stack.
-            if (depth >= maximumLayerGeometryDepth)
+            if (depth >= maximumLayerMeshDepth)
                 return;
 
+            const auto groupMatrix = placedMatrix (group->placement.get(), matrixAsIs, matrix);
+
             for (int i = 0; i < group->layers.getNumElements(); ++i)
-                if (auto* child = dynamic_cast<Layer*> (group->layers.getElement (i)))
-                    appendLayerGeometryAt (*child, target, matrix, depth + 1);
+                if (auto* child = dynamic_cast<Element*> (group->layers.getElement (i)))
+                    collectLayerMeshesAt (*child, target, false, groupMatrix, depth + 1);
         }
     }
 }
 
-void appendLayerGeometry (Layer& layer, BufferArrayGeometry& target, bool useMatrix, const glm::mat4& matrix)
+void collectLayerMeshes (Element& element, BufferArrayGeometry& target, bool matrixAsIs, const glm::mat4& matrix)
 {
-    appendLayerGeometryAt (layer, target, useMatrix ? matrix : glm::mat4 (1.0f), 0);
+    collectLayerMeshesAt (element, target, matrixAsIs, matrix, 0);
 }
 
 PALVO_DEFINE_STATIC_CLASS (OwnedGeometryGenerator)

@@ -8,7 +8,7 @@
 namespace palvo
 {
 
-class Layer;
+class Element;
 
 //==============================================================================
 /** A geometry generator that owns its mesh (one imported from a 3D scene file, or the helper mesh
@@ -44,11 +44,13 @@ public:
 };
 
 /**
-    Appends to target the meshes of a 3D layer and of the layers below it: the geometry of every
-    geometry layer whose generator owns one, transformed by matrix when useMatrix is set (else as it
-    stands). Groups deeper than 64 levels are left out.
+    Appends to target the meshes of an element's layer tree: for a geometry layer whose generator owns
+    a mesh, that mesh transformed by N; for a 3D group, what each of its layers (active or not, in
+    order) gives under N. N is matrix when matrixAsIs is set, else matrix × the element's placement
+    matrix (the identity without placement). Parametric generators and other elements give nothing.
+    Groups deeper than 64 levels are left out.
 */
-void appendLayerGeometry (Layer& layer, BufferArrayGeometry& target, bool useMatrix, const glm::mat4& matrix);
+void collectLayerMeshes (Element& element, BufferArrayGeometry& target, bool matrixAsIs, const glm::mat4& matrix);
 
 /** The meta-class "OwnedGeometryGenerator" ("Imported Mesh", not creatable interactively): base
     "GeometryGenerator"; geometry (OwnedBufferArrayGeometry). */

@@ -17,9 +17,13 @@ public:
     /** Whether collected lights stay out of the renderer, and whether compositions are entered. */
     enum class Lights { use, skip };
     enum class NestedCompos { skip, enter };
+    /** Whether the pass writes colour or depth only. */
+    enum class Writes { colour, depthOnly };
 
-    Pure3dLayerInterpreter (PipelineRenderer* pipelineRenderer, Lights lights, NestedCompos nestedCompos) noexcept
-        : renderer (pipelineRenderer), skipLights (lights == Lights::skip), enterCompos (nestedCompos == NestedCompos::enter) {}
+    Pure3dLayerInterpreter (PipelineRenderer* pipelineRenderer, Lights lights, NestedCompos nestedCompos,
+                            Writes writes = Writes::colour) noexcept
+        : renderer (pipelineRenderer), skipLights (lights == Lights::skip), enterCompos (nestedCompos == NestedCompos::enter),
+          depthOnly (writes == Writes::depthOnly) {}
 
     PipelineRenderer* getPipelineRenderer() const override      { return renderer; }
     VideoRasterizer* getVideoRasterizer() const override        { return nullptr; }
@@ -29,10 +33,11 @@ public:
     bool entersNestedCompos() const override                    { return enterCompos; }
     bool renders3d() const override                             { return true; }
     bool skipsLights() const override                           { return skipLights; }
+    bool isDepthOnly() const override                           { return depthOnly; }
 
 private:
     PipelineRenderer* renderer;
-    bool skipLights, enterCompos;
+    bool skipLights, enterCompos, depthOnly;
 };
 
 } // namespace palvo
