@@ -11,6 +11,7 @@
 #include "PalvoSDK/Layer/Pure3dLayerInterpreter.h"
 #include "PalvoSDK/Layer/Tests/LayerTestSupport.h"
 #include "PalvoSDK/Layer/Texture/AlphaTestFragmentModifier.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
@@ -245,6 +246,21 @@ TEST_F (PalvoSDKGroup3dLayerTest, OlderNamesHiddenVariablesAndColour)
         EXPECT_TRUE (group->isVariableVisible (*shown, declarator));
 
     EXPECT_EQ (group->getDisplayColour(), juce::Colour (241, 195, 85));
+}
+
+TEST_F (PalvoSDKGroup3dLayerTest, AnOlderTimelineThatAnimatesNothingLeavesTheMainAnimationEmpty)
+{
+    std::unique_ptr<Group3dLayer> group (make<Group3dLayer> ("Group3dLayer"));
+    group->mainAnimation.set (make<TimelineCue> ("TimelineCue"), true);
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto stored = zek::State::readFromText (context, "{timeline = {label = \"Old\"}, renderables = {=> 'Group3dTestLayer void}}", "test");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_TRUE (zek::loadObjectFromState (*group, context, stored, false));
+
+    EXPECT_FALSE (group->mainAnimation.isSet());
+    EXPECT_EQ (group->layers.getNumElements(), 1) << "older \"renderables\" load as the layers";
+    EXPECT_EQ (group->getTimeBase (*group), nullptr);
 }
 
 //==============================================================================
