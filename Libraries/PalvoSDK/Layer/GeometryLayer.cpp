@@ -7,7 +7,12 @@
 #include "PalvoSDK/Layer/LayerInterpreter.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Element/Tool.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <cstring>
@@ -128,12 +133,308 @@ bool GeometryLayer::usesDepthBuffer()
     return generator.get() != nullptr && renderer.get() != nullptr && renderer->writesDepth();
 }
 
+namespace
+{
+    constexpr const char* colliderUserMessage = "A Geometry on your scene used to have a Collider (deprecated element). "
+                                                "Collisions need to be updated by adding it to the list of colliders in "
+                                                "Particles GeometryLayer > Collision (particle condition) > Colliders.";
+
+    /** The object State of an owned-pointer State, or null. */
+    zek::State* getOwnedChild (const zek::StatePtr& entry)
+    {
+        return entry != nullptr ? entry->getOwnedStatePointer() : nullptr;
+    }
+
+    juce::String getStoredClassName (const zek::State* object)
+    {
+        auto* expression = object != nullptr ? object->getClassExpression() : nullptr;
+        return expression != nullptr ? expression->getName() : juce::String();
+    }
+
+    bool isNodeUser (const juce::String& className)
+    {
+        return className == "RendererNodeUser" || className == "DefaultNodeRenderer";
+    }
+
+    bool isList (const zek::StatePtr& state)
+    {
+        return state != nullptr && state->getType() == zek::State::Type::variables;
+    }
+
+    /** An owned-pointer State like entry, holding child instead. */
+    zek::StatePtr withChild (const zek::State& entry, const zek::StatePtr& child)
+    {
+        auto copy = zek::makeState (entry);
+        copy->setOwnedState (child);
+        return copy;
+    }
+
+    /** The value of `name` in from, appended to to under that name in place of any it had; nothing
+        when from has none. */
+    void moveVariable (const zek::State& from, zek::State& to, const juce::String& name)
+    {
+        const auto index = from.indexOfVariable (name);
+
+        if (index < 0)
+            return;
+
+        while (to.indexOfVariable (name) >= 0)
+            to.takeVariable (name);
+
+        to.addVariable (name, from.getVariableValue (index));
+    }
+
+    /** An older user entry in today's form: a node user with modifiers becomes a group, one without
+        gives way to its renderer, which takes the user's own settings. Null when nothing changes. */
+    zek::StatePtr convertNodeUser (const zek::StatePtr& entry)
+    {
+        auto* user = getOwnedChild (entry);
+
+        if (user == nullptr || ! isNodeUser (getStoredClassName (user)))
+            return {};
+
+        if (user->indexOfVariable ("modifiers") >= 0 || user->indexOfVariable ("preModifiers") >= 0)
+        {
+            auto group = zek::makeState (*user);
+            group->setClassExpression (zek::ClassExpression::fromName ("GroupGeometryLayerUser"));
+            return withChild (*entry, group);
+        }
+
+        const auto rendererEntry = user->findVariableValue ("renderer");
+        auto* stored = getOwnedChild (rendererEntry);
+
+        if (stored == nullptr)
+            return {};
+
+        auto renderer = zek::makeState (*stored);
+        moveVariable (*user, *renderer, "activation");
+
+        // The post-modifiers were the user's effects: under their old name a renderer would not read them.
+        if (user->indexOfVariable ("effects") >= 0)
+            moveVariable (*user, *renderer, "effects");
+        else if (const auto index = user->indexOfVariable ("postModifiers"); index >= 0)
+        {
+            while (renderer->indexOfVariable ("effects") >= 0)
+                renderer->takeVariable ("effects");
+
+            renderer->addVariable ("effects", user->getVariableValue (index));
+        }
+
+        for (auto* name : { "depthBuffer", "blendingMode", "opacity" })
+            moveVariable (*user, *renderer, name);
+
+        return withChild (*rendererEntry, renderer);
+    }
+
+    /** Whether an entry of an older list of users can be read as a geometry layer user; otherwise
+        the reason, naming the entry, is in why. */
+    bool isReadableUser (const zek::State& user, juce::String& why)
+    {
+        const auto className = getStoredClassName (&user);
+
+        if (isNodeUser (className))
+        {
+            why = "Skipped the old 3D layer user \"" + className + "\": it has no renderer";
+            return false;
+        }
+
+        auto* cls = user.getClassExpression() != nullptr ? const_cast<zek::State&> (user).getClassWithLegacyNames() : nullptr;
+
+        if (cls == nullptr)
+        {
+            why = "Skipped the old 3D layer user \"" + className + "\": its class is unknown";
+            return false;
+        }
+
+        if (! cls->inheritsFrom (GeometryLayerUser::getStaticClass()) || cls->isAbstract())
+        {
+            why = "Skipped the old 3D layer user \"" + className + "\": it is no geometry layer user";
+            return false;
+        }
+
+        return true;
+    }
+}
+
+bool GeometryLayer::load (zek::ObjectImporter& importer)
+{
+    const auto& current = importer.getCurrentState();
+
+    if (! isList (current))
+        return Layer::load (importer);
+
+    // The rewrite goes to copies: the stored tree may be shared with an undo step, a preset or a
+    // second load of the same document.
+    auto state = zek::makeState (*current);
+    auto usersIndex = state->indexOfVariable ("users");
+
+    if (usersIndex < 0)
+        usersIndex = state->indexOfVariable ("renderers");
+
+    if (usersIndex >= 0 && isList (state->getVariableValue (usersIndex)))
+    {
+        auto users = zek::makeState (*state->getVariableValue (usersIndex));
+
+        for (int i = 0; i < users->getNumVariables(); ++i)
+            if (auto converted = convertNodeUser (users->getVariableValue (i)))
+                users->setVariableValue (i, converted);
+
+        state->setVariableValue (usersIndex, users);
+    }
+
+    // The placement was the generator's.
+    const auto generatorIndex = state->indexOfVariable ("generator");
+
+    if (generatorIndex >= 0 && state->indexOfVariable ("placement") < 0)
+    {
+        const auto& generatorEntry = state->getVariableValue (generatorIndex);
+
+        if (auto* storedGenerator = getOwnedChild (generatorEntry))
+        {
+            const auto storedPlacement = storedGenerator->findVariableValue ("placement");
+
+            if (getOwnedChild (storedPlacement) != nullptr)
+            {
+                auto movedGenerator = zek::makeState (*storedGenerator);
+                movedGenerator->takeVariable ("placement");
+                state->setVariableValue (generatorIndex, withChild (*generatorEntry, movedGenerator));
+                state->addVariable ("placement", storedPlacement);
+            }
+        }
+    }
+
+    importer.pushState (state);
+    bool result = true;
+
+    // The generator first: the modifiers and tools stored on the layer go to it.
+    if (generatorIndex >= 0)
+    {
+        const zek::ObjectImporter::VariableScope entry (importer, generatorIndex);
+        result = loadVariable (importer, "generator") && result;
+    }
+
+    for (int i = 0; i < state->getNumVariables(); ++i)
+    {
+        if (i == generatorIndex)
+            continue;
+
+        const auto name = state->getVariableName (i);
+        const zek::ObjectImporter::VariableScope entry (importer, i);
+        result = loadVariable (importer, name) && result;
+    }
+
+    importer.popState();
+    return result;
+}
+
 bool GeometryLayer::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
     if (name == "geometryGenerator")
         return importer.importObject (generator);
 
+    if (name == "modifiers")
+        return generator.get() != nullptr && generator->loadVariable (importer, name);
+
+    if (name == "tools")
+        return loadTools (importer);
+
+    if (name == "users" || name == "renderers" || name == "materials")
+        return loadUsers (importer, name);
+
     return Layer::loadVariable (importer, name);
+}
+
+bool GeometryLayer::loadTools (zek::ObjectImporter& importer)
+{
+    auto* source = generator.get();
+
+    if (source == nullptr)
+        return true;
+
+    zek::OwnedVector<Tool> loaded;
+    loaded.setParent (this);
+    importer.importObject (loaded);
+
+    while (! loaded.isEmpty())
+    {
+        source->tools.append (loaded.getElement (0), true);
+        loaded.removeAt (0, false);
+    }
+
+    return true;
+}
+
+bool GeometryLayer::loadUsers (zek::ObjectImporter& importer, const juce::String& name)
+{
+    const auto stored = importer.getCurrentState();
+
+    if (stored == nullptr || stored->isVoid())
+        return true;
+
+    if (! isList (stored))
+    {
+        importer.reportWarning (importer.getContextName (getClassName() + "::load()"),
+                                "Skipped the old 3D layer users \"" + name + "\": they are no list");
+        return true;
+    }
+
+    auto kept = zek::makeState();
+    kept->setType (zek::State::Type::variables);
+
+    for (int i = 0; i < stored->getNumVariables(); ++i)
+    {
+        auto entry = stored->getVariableValue (i);
+        auto* user = getOwnedChild (entry);
+
+        if (user == nullptr)
+            continue;
+
+        const auto className = getStoredClassName (user);
+
+        if (className == "ColliderNodeUser")
+        {
+            const zek::VolatileTransactionScope unrecorded (*this);
+            zek::getCurrentExecutionContext().error (colliderUserMessage);
+            continue;
+        }
+
+        if (name != "users" && className == "ReferenceNodeRenderer")
+        {
+            auto reference = zek::makeState (*user);
+            reference->setClassExpression (zek::ClassExpression::fromName ("ReferenceGeometryLayerUser"));
+            entry = withChild (*entry, reference);
+            user = reference.get();
+        }
+
+        // Older documents are untrusted: what cannot be a user is left out, and the rest still loads.
+        if (juce::String why; ! isReadableUser (*user, why))
+        {
+            importer.reportWarning (importer.getContextName (getClassName() + "::load()"), why);
+            continue;
+        }
+
+        kept->addUnnamedVariable (entry);
+    }
+
+    if (kept->getNumVariables() == 0)
+        return true;
+
+    auto value = kept->getVariableValue (0);
+
+    if (kept->getNumVariables() > 1)
+    {
+        auto group = zek::makeState();
+        group->setType (zek::State::Type::variables);
+        group->setClassExpression (zek::ClassExpression::fromName ("GroupGeometryLayerUser"));
+        group->addVariable ("renderers", kept);
+        value = zek::makeState();
+        value->setOwnedState (group);
+    }
+
+    importer.pushState (value);
+    const auto result = Layer::loadVariable (importer, "renderer");
+    importer.popState();
+    return result;
 }
 
 void GeometryLayer::variableChanged (zek::Object& variable, zek::Object& changedObject)

@@ -39,7 +39,22 @@ public:
     void render (GraphicsRenderer& graphicsRenderer, LayerInterpreter& interpreter) override;
     /** When a generator and a renderer are set and the renderer writes depth. */
     bool usesDepthBuffer() override;
-    /** A stored "geometryGenerator" loads as `generator`. */
+    /** Reads older layouts too. Such a layer kept a list of users (`users`, earlier `renderers` or
+        `materials`), with its modifiers and tools on the layer and its placement on the generator:
+        a node user without modifiers gives way to its renderer, which takes the user's activation,
+        effects, depth, blending and opacity; one with modifiers becomes a GroupGeometryLayerUser;
+        the generator's placement comes to a layer that stored none. The stored State is left as it
+        was (the rewrite works on copies). Then `generator` loads first and every other variable in
+        stored order, through loadVariable; the result is true when each of them loaded. */
+    bool load (zek::ObjectImporter& importer) override;
+    /** A stored "geometryGenerator" loads as `generator`; `modifiers` load into the generator's
+        (false without one); stored `tools` join the generator's (dropped without one). An older
+        list of users becomes the `renderer`: nothing for none, the one user, else a
+        GroupGeometryLayerUser of them in order. In that list a "ReferenceNodeRenderer" reads as a
+        ReferenceGeometryLayerUser; a "ColliderNodeUser" is dropped with an error to the current
+        context; an entry of an unknown class, or one that is no geometry layer user, and a node
+        user without renderer, are dropped with a warning naming them; a list that is no list is
+        skipped with a warning. */
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     /** Tools put on the layer go to the generator, the last first, as a load (not as a user's
         change); then the element's handling. */
@@ -69,6 +84,10 @@ public:
     static Geometry* applyEnclosingGroupModifiers (GraphicsRenderer& graphicsRenderer, Layer& layer, Geometry& geometry);
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    bool loadTools (zek::ObjectImporter& importer);
+    bool loadUsers (zek::ObjectImporter& importer, const juce::String& name);
 };
 
 /** A new GeometryLayer (without parent) holding generator and user where they are given (both

@@ -29,6 +29,14 @@ public:
     /** The built-in helpers of every active user of `renderers`, in order. */
     void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
 
+    /** An older group kept one `renderer` and the blending, depth and opacity that are now that
+        renderer's: they move into its State (a copy; the stored State is left as it was). */
+    bool load (zek::ObjectImporter& importer) override;
+    /** Older names: `preModifiers` load as `modifiers`, `postModifiers` as `effects`, `users` as
+        `renderers`; a stored `renderer` (a geometry renderer, another class is refused) joins
+        `renderers`. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+
     /** Any object but another group. */
     bool canAssignFrom (const zek::Object& source) const override;
     /** Appends a copy of source to `renderers`, with change notification; false for a group or what
