@@ -75,6 +75,8 @@ public:
     void updateLeavesIfNeeded();
     /** Whether selectedScopes changed since the leaves were last computed. */
     bool areLeavesOutOfDate() const noexcept           { return leavesOutOfDate; }
+    /** Has the leaves recomputed on their next read (the tree below the scopes changed). */
+    void markLeavesOutOfDate() noexcept                 { leavesOutOfDate = true; }
     /** The selected leaves, brought up to date first. */
     std::vector<Object*> getSelectedLeaves();
 

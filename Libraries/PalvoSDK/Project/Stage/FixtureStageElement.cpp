@@ -13,6 +13,22 @@ FixtureStageElement::FixtureStageElement()
 
 FixtureStageElement::~FixtureStageElement() = default;
 
+bool FixtureStageElement::checkStatus (zek::SuccessStatus& status)
+{
+    auto* address = dmxAddress.isEnabled() ? dmxAddress.getTypedValue() : nullptr;
+    const auto footprint = (juce::int64) dmxFootprint.getValue();
+
+    if (address != nullptr && ! address->fitsChannels (footprint))
+    {
+        status.setError ("DMX footprint of " + juce::String (footprint) + " channels from channel "
+                         + juce::String (address->channel.getValue() + 1) + " passes channel "
+                         + juce::String (UniverseComponentSelector::channelsPerUniverse) + " of its universe");
+        return false;
+    }
+
+    return StageElement::checkStatus (status);
+}
+
 PALVO_DEFINE_STATIC_CLASS (FixtureStageElement)
 
 FixtureStageElementClass::FixtureStageElementClass()

@@ -15,7 +15,7 @@ namespace palvo
     A lighting fixture standing on the stage, supplied by extensions that register its subclasses:
     its fixture `type`, the first DMX channel it listens to (`dmxAddress`, disabled when new) and the
     number of channels it occupies (`dmxFootprint`, set by the fixture's own code and read-only in
-    the editors). Abstract. Rendering thread, except editing.
+    the editors; its footprint must end inside the universe of its address). Abstract. Rendering thread, except editing.
 */
 class FixtureStageElement : public StageElement
 {
@@ -26,6 +26,10 @@ public:
     zek::WeakPointer<FixtureType> type;
     zek::Option<UniverseComponentSelector> dmxAddress;
     zek::PositiveInteger dmxFootprint;
+
+    /** An error when, with an address, the footprint runs past the last channel of the address's
+        universe: a fixture never spills into the next universe. Otherwise as a stage element. */
+    bool checkStatus (zek::SuccessStatus& status) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

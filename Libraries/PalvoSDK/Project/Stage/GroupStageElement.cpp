@@ -3,6 +3,9 @@
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Layer/Geometry/AffineCamera.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
+#include "PalvoSDK/Project/Stage/EnumerateActiveElementsVisitor.h"
+#include "PalvoSDK/Project/Stage/LedScreen.h"
+#include "PalvoSDK/Project/Stage/Surface.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ObjectCast.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -226,6 +229,21 @@ int GroupStageElement::renderOnStage (GraphicsRenderer& renderer, StageRendering
     }
 
     return elements.getNumElements();
+}
+
+bool GroupStageElement::hasActiveDisplays()
+{
+    std::vector<Surface*> surfaces;
+    EnumerateActiveElementsVisitor<Surface> findSurfaces (surfaces);
+    acceptElement (*this, findSurfaces);
+
+    if (! surfaces.empty())
+        return true;
+
+    std::vector<LedScreen*> screens;
+    EnumerateActiveElementsVisitor<LedScreen> findScreens (screens);
+    acceptElement (*this, findScreens);
+    return ! screens.empty();
 }
 
 void GroupStageElement::collectAreaHelpers (HelpersHost& host, ContentArea& area)

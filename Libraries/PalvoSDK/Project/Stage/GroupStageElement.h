@@ -59,6 +59,10 @@ public:
         helpers under its world matrix; then, unless `dontRenderSubTree`, draws each active element
         and answers how many elements it has. */
     int renderOnStage (GraphicsRenderer& renderer, StageRenderingContext& context) override;
+    /** Whether an active surface, else an active LED screen, lies below the group: the walk enters
+        only active elements; mapping elements do not count. */
+    bool hasActiveDisplays();
+
     /** Passes it on to each active element, in order. */
     void collectAreaHelpers (HelpersHost& host, ContentArea& area) override;
     /** Highlighted, with elements all of one class: their helpers under the group's placement. */

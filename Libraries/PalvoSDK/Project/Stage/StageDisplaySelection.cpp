@@ -1,5 +1,6 @@
 #include "PalvoSDK/Project/Stage/StageDisplaySelection.h"
 
+#include "PalvoSDK/Project/Stage/GroupStageElement.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -7,6 +8,14 @@ namespace palvo
 
 StageDisplaySelection::StageDisplaySelection() = default;
 StageDisplaySelection::~StageDisplaySelection() = default;
+
+bool StageDisplaySelection::isSelectableItem (zek::Object& node)
+{
+    if (auto* group = dynamic_cast<GroupStageElement*> (&node))
+        return group->hasActiveDisplays();
+
+    return dynamic_cast<StageDisplay*> (&node) != nullptr;
+}
 
 PALVO_DEFINE_STATIC_CLASS (StageDisplaySelection)
 

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Layer/Geometry/GeometryLayerUser.h"
 #include "PalvoSDK/Project/Stage/FixtureStageElement.h"
 #include "PalvoSDK/Project/Stage/FixtureType.h"
+#include "PalvoSDK/Project/Stage/Tests/TestFixtureType.h"
 #include "PalvoSDK/Project/Stage/GroupStageElement.h"
 #include "PalvoSDK/Project/Stage/LedScreen.h"
 #include "PalvoSDK/Project/Stage/RootStageElement.h"
@@ -28,21 +29,6 @@ namespace palvo
 namespace
 {
 
-/** A fixture type of an extension: it samples the areas it is given. */
-class StageTestFixtureType : public FixtureType
-{
-public:
-    void collectContentAreas (zek::Selection<ContentArea>& areas) override
-    {
-        for (auto* area : sampled)
-            areas.add (area, false);
-    }
-
-    std::vector<ContentArea*> sampled;
-};
-
-class StageTestFixture : public FixtureStageElement {};
-
 /** A geometry user that draws nothing, on the side it declares. */
 class StageTestSidedUser : public GeometryLayerUser
 {
@@ -59,12 +45,6 @@ public:
     glm::vec2 getPixelPitch() const override            { return {}; }
     LightShader* createLightShader (Texture&) override  { return nullptr; }
 };
-
-class StageTestFixtureTypeClass : public zek::CppClassOf<StageTestFixtureType, StageTestFixtureTypeClass>
-{ public: StageTestFixtureTypeClass() : CppClassOf ({ "FixtureType", false, {}, {} }) {} };
-
-class StageTestFixtureClass : public zek::CppClassOf<StageTestFixture, StageTestFixtureClass>
-{ public: StageTestFixtureClass() : CppClassOf ({ "FixtureStageElement", false, {}, {} }) {} };
 
 class StageTestSidedUserClass : public zek::CppClassOf<StageTestSidedUser, StageTestSidedUserClass>
 {
@@ -102,8 +82,8 @@ protected:
     }
 
     const enginetest::ScopedTestClasses stageClasses { "StageDeclarationsTests",
-        { zek::registerClass<StageTestFixtureTypeClass> ("StageTestFixtureType"),
-          zek::registerClass<StageTestFixtureClass> ("StageTestFixture"),
+        { zek::registerClass<test::TestFixtureTypeClass> ("TestFixtureType"),
+          zek::registerClass<test::TestFixtureClass> ("TestFixture"),
           zek::registerClass<StageTestLedScreenClass> ("StageTestLedScreen"),
           zek::registerClass<StageTestSidedUserClass> ("StageTestSidedUser") } };
 };
@@ -179,7 +159,7 @@ TEST_F (PalvoSDKStageDeclarationsTest, EachStageClassKeepsWhatItWasGivenThroughA
                                 EXPECT_EQ (screen.resolution.width.getValue(), 1000);
                                 EXPECT_EQ (screen.resolution.height.getValue(), 1080); },
           { "resolution" } },
-        { "StageTestFixture",
+        { "TestFixture",
           [] (zek::Object& o) { auto& fixture = as<FixtureStageElement> (o);
                                 fixture.dmxAddress.enabled.setValue (true);
                                 fixture.label.set ("Spot"); },
@@ -383,11 +363,11 @@ TEST_F (PalvoSDKStageDeclarationsTest, FixturesAndTheirTypesComeFromExtensionsWi
     EXPECT_EQ (zek::findClass ("FixtureType")->createObject(), nullptr);
     EXPECT_EQ (zek::findClass ("FixtureStageElement")->createObject(), nullptr);
 
-    auto type = create ("StageTestFixtureType");
-    auto fixture = create ("StageTestFixture");
+    auto type = create ("TestFixtureType");
+    auto fixture = create ("TestFixture");
     ASSERT_NE (type, nullptr);
     ASSERT_NE (fixture, nullptr);
-    auto& t = as<StageTestFixtureType> (*type);
+    auto& t = as<test::TestFixtureType> (*type);
     auto& f = as<FixtureStageElement> (*fixture);
 
     EXPECT_TRUE (t.dmxFootprint.isReadOnly());
