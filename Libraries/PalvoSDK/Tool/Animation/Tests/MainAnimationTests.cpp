@@ -1,4 +1,5 @@
 #include "PalvoSDK/Tool/Animation/AnimationBank.h"
+#include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/FootageCue.h"
 #include "PalvoSDK/Tool/Animation/MainAnimationOwnedPointer.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
@@ -150,6 +151,43 @@ TEST_F (PalvoSDKMainAnimationTest, AnOlderTimelineThatAnimatesNothingLeavesNoMai
     EXPECT_FALSE (loadText (*holder, "{timeline = 3}"));
     EXPECT_EQ (holder->mainAnimation.get(), current);
     EXPECT_EQ (reports.joinIntoString ("\n"), "error: Unexpected state type (in TimelineCue::load())");
+}
+
+TEST_F (PalvoSDKMainAnimationTest, AnOlderTimelineWithTracksBecomesTheMainAnimationWithThem)
+{
+    auto* holder = install (make<MainAnimationTestHolder> ("MainAnimationTestHolder"));
+    auto* child = make<MainAnimationTestHolder> ("MainAnimationTestHolder", "child");
+    holder->children.append (child, true);
+
+    auto* timeline = make<TimelineCue> ("TimelineCue", "Old");
+    holder->mainAnimation.set (timeline, true);
+    auto* track = make<ElementTrack> ("ElementTrack");
+    timeline->elementTracks.setValue (*child, track, true);
+    track->target.target.set (child, true);
+
+    // Stored as older versions did: the timeline's own variables under "timeline", no main animation.
+    const auto stored = zek::Object::exportState (*holder, false, false);
+    ASSERT_NE (stored, nullptr);
+    const auto index = stored->indexOfVariable ("mainAnimation");
+    ASSERT_GE (index, 0);
+    stored->setVariableValue (index, zek::Object::exportState (*timeline, false, false));
+    stored->setVariableName (index, "timeline");
+
+    holder->mainAnimation.set (nullptr, true);
+    reports.clear();
+    ASSERT_TRUE (loadState (*holder, stored));
+    EXPECT_EQ (reports.joinIntoString ("\n"), "");
+
+    auto* loaded = dynamic_cast<TimelineCue*> (holder->mainAnimation.get());
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->label.get(), "Old");
+    ASSERT_EQ (loaded->elementTracks.size(), 1u);
+    auto* loadedChild = holder->children.getTypedElement (0);
+    ASSERT_NE (loadedChild, nullptr);
+    auto* loadedTrack = loaded->elementTracks.findValue (*loadedChild);
+    ASSERT_NE (loadedTrack, nullptr) << "the track keeps its element";
+    EXPECT_EQ (holder->findVariable ("timeline"), loaded);
+    EXPECT_EQ (holder->getTimeBase (*holder), loaded->transport.timeBase.getValue());
 }
 
 } // namespace
