@@ -121,6 +121,18 @@ struct ConsoleAnnouncements
     juce::String lastProjectPath;
 };
 
+/** Lets the programs of a machine of its own (its own host name) use this process's display: the X
+    server's cookie, which xvfb-run files under this host's name, is filed again for every host name.
+    True when that went through, or when no cookie file is named (a display without one). */
+bool shareDisplayWithEveryHostName()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("XAUTHORITY", {}).isEmpty())
+        return true;
+
+    // Read first, then merged: xauth locks the file, so the two cannot run at once in a pipe.
+    return std::system ("entries=\"$(xauth nlist \"$DISPLAY\")\" && printf '%s\\n' \"$entries\" | sed -e 's/^..../ffff/' | xauth nmerge -") == 0;
+}
+
 /** The bytes of a file. */
 juce::MemoryBlock readBytesOf (const juce::File& file)
 {
@@ -149,6 +161,8 @@ TEST_F (StageExampleEndToEndTest, TheLauncherAndItsToolShowTheExampleOnTheEngine
     ASSERT_TRUE (project.existsAsFile()) << project.getFullPathName();
     ASSERT_TRUE (configs.getChildFile ("Engine_9_1_8.configuration").existsAsFile()) << configs.getFullPathName();
     const auto storedProject = readBytesOf (project);
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()) << "the test reads the engine's window from an X display";
+    ASSERT_TRUE (shareDisplayWithEveryHostName()) << "xauth could not file the display's cookie for the launcher's host name";
 
     LauncherProcess machine;
     machine.engineName = "Palvo";
