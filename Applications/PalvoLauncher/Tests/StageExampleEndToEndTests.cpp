@@ -217,8 +217,10 @@ TEST_F (StageExampleEndToEndTest, TheLauncherAndItsToolShowTheExampleOnTheEngine
     ASSERT_TRUE (noise.replaceWithData (noiseBytes.getData(), noiseBytes.getSize()));
     ASSERT_EQ (test::runLauncherTool ({ "start", launcherAddress, "current", noise.getFullPathName(), "--address", "127.0.0.1",
                                         "--port", enginePort }, output, toolTimeoutMs), 0) << output << details();
-    EXPECT_TRUE (test::waitUntil ([&] { return test::readEngineLogs (machine, 1 << 20).contains (noise.getFullPathName()); },
-                                  60000 * test::waitScale)) << details();
+    // The command line names the file too: the log must say that it could not be loaded.
+    const auto refused = "Could not load current project " + noise.getFullPathName();
+    EXPECT_TRUE (test::waitUntil ([&] { return test::readEngineLogs (machine, 1 << 20).contains (refused); }, 60000 * test::waitScale))
+        << "no \"" << refused << "\" in the logs:" << details();
 
     // Announcing, and still a few seconds after its start went through the file.
     const auto anyEngine = [] (const palvo::PalvoServerInformation&) { return true; };
