@@ -64,14 +64,7 @@ protected:
 
     void SetUp() override
     {
-        auto made = device.createWindow();
-        auto& bounds = made->configuration.bounds;
-        bounds.position.x.setValue (windowBounds.x);
-        bounds.position.y.setValue (windowBounds.y);
-        bounds.size.width.setValue (windowBounds.width);
-        bounds.size.height.setValue (windowBounds.height);
-        made->configuration.enableOutput.setValue (true);
-        made->ensureCreated (&report);
+        auto made = makeWindow();
         ASSERT_TRUE (made->isCreated() && made->getNativeContext() != nullptr)
             << "no GLX window (DISPLAY=" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) << "): " << report.getText();
         window = made.get();
@@ -122,6 +115,20 @@ protected:
         engine->graphicsWindows.clear (true);
         engine.reset();
         programs.deleteRecursively();
+    }
+
+    /** A new window of the device at windowBounds, its output on, created on the X server. */
+    std::unique_ptr<graphics::X11GraphicsWindow> makeWindow()
+    {
+        auto made = device.createWindow();
+        auto& bounds = made->configuration.bounds;
+        bounds.position.x.setValue (windowBounds.x);
+        bounds.position.y.setValue (windowBounds.y);
+        bounds.size.width.setValue (windowBounds.width);
+        bounds.size.height.setValue (windowBounds.height);
+        made->configuration.enableOutput.setValue (true);
+        made->ensureCreated (&report);
+        return made;
     }
 
     /** Sets the output's rectangle on the desktop. */
@@ -329,11 +336,20 @@ TEST_F (StandardVideoOutputWindowTest, ItDrawsNothingOutsideWindowZeroOrIntoAFra
     placeOutput ({ 100, 60, 200, 120 });
     auto& picture = makeContent (200, 120);
 
-    // Another window comes first: this one is not the output's.
-    engine->graphicsWindows.insert (0, new graphics::GraphicsWindow(), true);
-    drawFrame (picture, 200, 120);
-    EXPECT_TRUE (isNear (readDesktopPixel (150, 70), black)) << text (readDesktopPixel (150, 70));
-    engine->graphicsWindows.removeAt (0, true);
+    // Another window of the same place comes first: the one drawn now is not the output's.
+    {
+        auto* other = makeWindow().release();
+        ASSERT_TRUE (other->isCreated() && other->getNativeContext() != nullptr) << report.getText();
+        engine->graphicsWindows.insert (0, other, true);
+        {
+            const graphics::NativeGraphicsContextScope drawing (device.getNativeContextManager(), window->getNativeContext());
+            ASSERT_TRUE (drawing.hasSucceeded());
+            drawFrame (picture, 200, 120);
+            EXPECT_TRUE (isNear (readDesktopPixel (150, 70), black)) << text (readDesktopPixel (150, 70));
+        }
+        other->destroyIfCreated (&report);
+        engine->graphicsWindows.removeAt (0, true);
+    }
 
     // A renderer drawing into a frame buffer: no window.
     FrameBufferRenderer elsewhere;
