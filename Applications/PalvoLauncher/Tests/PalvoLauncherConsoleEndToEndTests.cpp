@@ -4,6 +4,7 @@
 // a version installed from a local file, started, announced by its engine, and killed.
 
 #include "PalvoLauncherProgramTestSupport.h"
+#include "RealEngineTestSupport.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
 #include "Flox/Core/ObjectMenuBuilder.h"
@@ -562,30 +563,6 @@ TEST_F (ConsoleEndToEndTest, AfterItsLauncherRestartsTheVersionCellShowsTheCurre
 }
 
 //==============================================================================
-/** The install file of the real engine, as the target PalvoInstallFile made it (the only one). */
-juce::File findEngineInstallFile()
-{
-    const auto found = juce::File (PALVO_INSTALL_FILE_FOLDER).findChildFiles (juce::File::findFiles, false, "Palvo-9.1-9.1.8.*.zip");
-    return found.size() == 1 ? found.getFirst() : juce::File();
-}
-
-/** Runs the operators' tool with arguments; its exit code, and what it printed in output. */
-int runLauncherTool (const juce::StringArray& arguments, juce::String& output)
-{
-    juce::ChildProcess tool;
-    juce::StringArray command { PALVO_LAUNCHER_TOOL_EXECUTABLE };
-    command.addArray (arguments);
-
-    if (! tool.start (command))
-    {
-        output = "the tool did not start";
-        return -1;
-    }
-
-    output = tool.readAllProcessOutput();
-    return tool.waitForProcessToFinish (10000) ? (int) tool.getExitCode() : -1;
-}
-
 /** The arguments process pid runs with, joined by spaces, its program by its file name. */
 juce::String readCommandLine (int pid)
 {
@@ -613,23 +590,11 @@ struct CollectingView : public zek::TextExecutionContextView
     juce::String text;
 };
 
-/** The processes of the run's engines that still run (a killed one may be a zombie until reaped). */
-std::vector<int> getLiveEngines (const LauncherProcess& launcher)
-{
-    std::vector<int> live;
-
-    for (auto engine : launcher.getEngines())
-        if (const auto state = test::getProcessState (engine); state != 0 && state != 'Z')
-            live.push_back (engine);
-
-    return live;
-}
-
 TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedFromAMirrorRestartedAfterACrashAndKilled)
 {
     ASSERT_EQ (::geteuid(), 0u) << "this test makes namespaces: run it as root (in a private network namespace)";
 
-    const auto installFile = findEngineInstallFile();
+    const auto installFile = test::findEngineInstallFile();
     ASSERT_TRUE (installFile.existsAsFile()) << "the target PalvoInstallFile makes it in " << PALVO_INSTALL_FILE_FOLDER;
     const auto versionText = installFile.getFileNameWithoutExtension();
 
@@ -673,19 +638,14 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     // The tool installs the engine's install file and starts it on alpha's address.
     const auto launcherAddress = "127.0.0.2:" + juce::String (alpha.tcpPort);
     juce::String output;
-    ASSERT_EQ (runLauncherTool ({ "install", launcherAddress, installFile.getFullPathName() }, output), 0) << output;
-    ASSERT_EQ (runLauncherTool ({ "start", launcherAddress, versionText, "--address", "127.0.0.2" }, output), 0) << output;
+    ASSERT_EQ (test::runLauncherTool ({ "install", launcherAddress, installFile.getFullPathName() }, output), 0) << output;
+    ASSERT_EQ (test::runLauncherTool ({ "start", launcherAddress, versionText, "--address", "127.0.0.2" }, output), 0) << output;
     const auto started = juce::Time::getMillisecondCounterHiRes();
 
     // Announced from alpha: a server, green, at the engine's 50 frames a second.
     const auto engineOutput = [&]
     {
-        auto text = alpha.getOutput() + "\n" + describeUiTasks();
-
-        for (auto& log : alpha.getHome().getChildFile (".config/Palvo/logs").findChildFiles (juce::File::findFiles, false))
-            text << "\n" << log.getFileName() << ":\n" << log.loadFileAsString().getLastCharacters (6000);
-
-        return text;
+        return alpha.getOutput() + "\n" + describeUiTasks() + test::readEngineLogs (alpha);
     };
     // Within 10 s; a checked build (the engine itself runs checked too) on a loaded machine is granted
     // twice that.
@@ -697,7 +657,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (alphaClient.gpuRate.getValue() - 50.0) <= 1.0; }, 5000 * test::waitScale))
         << alphaClient.gpuRate.getValue();
     EXPECT_EQ (cellObject ("alpha", "FPS"), &alphaClient.gpuRate);
-    const auto engines = getLiveEngines (alpha);
+    const auto engines = test::getLiveEngines (alpha);
     ASSERT_EQ (engines.size(), 1u);
     EXPECT_EQ (readCommandLine (engines.front()), "Palvo --address 127.0.0.2");
 
@@ -763,12 +723,12 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     // The engine crashes (kill -9): alpha starts it again at its next update. The new engine takes
     // the port at once, as its start reaches its server (how long its start takes depends on the
     // build and the machine's load), and announces itself a period after listening.
-    const auto crashed = getLiveEngines (alpha);
+    const auto crashed = test::getLiveEngines (alpha);
     ASSERT_EQ (crashed.size(), 1u);
     ASSERT_EQ (::kill (crashed.front(), SIGKILL), 0);
     const auto killed = juce::Time::getMillisecondCounterHiRes();
     std::vector<int> restarted;
-    ASSERT_TRUE (test::pumpUntil ([&] { restarted = getLiveEngines (alpha); return ! restarted.empty() && restarted != crashed; },
+    ASSERT_TRUE (test::pumpUntil ([&] { restarted = test::getLiveEngines (alpha); return ! restarted.empty() && restarted != crashed; },
                                   5000 * test::waitScale)) << engineOutput();
     const auto restartedAfter = juce::Time::getMillisecondCounterHiRes() - killed;
 
@@ -780,7 +740,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     // On the clock of the console, whose clients time their announcements by it.
     const auto listening = service.getTime();
     const auto listeningAfter = juce::Time::getMillisecondCounterHiRes() - killed;
-    EXPECT_EQ (getLiveEngines (alpha), restarted);
+    EXPECT_EQ (test::getLiveEngines (alpha), restarted);
     // Its first announcement leaves one period (1 s) after its server starts, at the first frame
     // after that; the first frames of a new engine compile its shaders, which a loaded machine can
     // stretch to seconds: 6 s are granted (12 s where memory accesses are checked).
@@ -803,7 +763,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Stopped"; }, 20000 * test::waitScale))
         << cellText ("alpha", "application state") << "\n" << engineOutput();
     test::pumpUntil ([] { return false; }, 1000);
-    EXPECT_TRUE (getLiveEngines (alpha).empty());
+    EXPECT_TRUE (test::getLiveEngines (alpha).empty());
     EXPECT_EQ (cellText ("alpha", "application state"), "Stopped");
 
     std::cout << "announced " << announcedAfter << " ms after the start with " << shownVideoRam << " bytes of video memory, paced at 25 fps after " << pacedAfter

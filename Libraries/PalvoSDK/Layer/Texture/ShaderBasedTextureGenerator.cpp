@@ -30,6 +30,25 @@ bool ShaderBasedTextureGenerator::load (zek::ObjectImporter& importer)
     return ShaderHost::load (importer);
 }
 
+void ShaderBasedTextureGenerator::exportTo (zek::ObjectExporter& exporter) const
+{
+    ShaderHost::exportTo (exporter);
+
+    // The hosted texture's settings are stored among the generator's, where load finds them again;
+    // a name the generator has itself stays the generator's.
+    auto* shader = getShaderIfCreated();
+
+    if (shader == nullptr)
+        return;
+
+    const auto count = shader->getNumVariables();
+
+    for (int i = 0; i < count; ++i)
+        if (auto* declaration = shader->getVariableDeclarationAt (i))
+            if (ShaderHost::findVariable (declaration->getName()) == nullptr)
+                shader->exportVariable (exporter, i);
+}
+
 bool ShaderBasedTextureGenerator::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
     if (name != "beginColor" && name != "endColor")

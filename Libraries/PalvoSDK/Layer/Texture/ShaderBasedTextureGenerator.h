@@ -16,8 +16,8 @@ namespace palvo
     The class itself is abstract and declares no variables; a generated class whose X is no
     creatable texture class hosts nothing and produces nothing.
 
-    The hosted texture's variables are found through the generator (findVariable), so a document
-    stores and loads them with the generator's; older documents that stored "beginColor" and
+    The hosted texture's variables are found through the generator (findVariable) and exported
+    among the generator's, so a document stores and loads them with the generator's; older documents that stored "beginColor" and
     "endColor" load them into what took their place (loadVariable). Rendering thread.
 */
 class ShaderBasedTextureGenerator : public ShaderHost<ConfigurableResolutionTextureGenerator, Texture>
@@ -29,6 +29,9 @@ public:
     /** The hosted texture, given the generator's resolution when it is a leaf texture; false without one. */
     bool produceTexture (TextureGenerationResult& result) override;
 
+    /** The generator's variables, then those of the hosted texture (when it exists) that the
+        generator has no variable of that name for, so that load finds them again. */
+    void exportTo (zek::ObjectExporter& exporter) const override;
     /** The hosted texture is made before the stored variables are read. */
     bool load (zek::ObjectImporter& importer) override;
     /** "beginColor" and "endColor" of older documents: a checkerboard's "oddColor" and "evenColor",

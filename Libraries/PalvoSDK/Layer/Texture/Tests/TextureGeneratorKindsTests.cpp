@@ -445,6 +445,48 @@ TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorHostsItsTextureA
     EXPECT_FALSE (empty->generate (none));
 }
 
+TEST_F (PalvoSDKTextureGeneratorKindsTest, AShaderBasedGeneratorStoresItsHostedTexturesSettingsAndLoadsThemBack)
+{
+    auto* cls = zek::findClass ("ShaderBasedTextureGenerator(CheckerBoardTexture)");
+    ASSERT_NE (cls, nullptr);
+    std::unique_ptr<ShaderBasedTextureGenerator> generator (dynamic_cast<ShaderBasedTextureGenerator*> (cls->createObject()));
+    ASSERT_NE (generator, nullptr);
+    auto* checker = dynamic_cast<CheckerBoardTestTexture*> (generator->getShader());
+    ASSERT_NE (checker, nullptr);
+    checker->oddColor.setRGBA (1.0, 0.5, 0.25, 1.0);
+    checker->evenColor.setRGBA (0.0, 0.0, 0.5, 0.75);
+    checker->resolution.width.setValue (7);
+    generator->resolution.setPixelSize (48, 16);
+
+    // Each name once: the texture's among the generator's, and the generator's own resolution
+    // rather than the texture's (which the generator gives it at every frame).
+    const auto state = zek::Object::exportState (*generator, true, true);
+    ASSERT_NE (state, nullptr);
+    const auto entries = [&state] (const juce::String& name)
+    {
+        int count = 0;
+
+        for (int i = 0; i < state->getNumVariables(); ++i)
+            count += state->getVariableName (i) == name ? 1 : 0;
+
+        return count;
+    };
+
+    EXPECT_EQ (entries ("oddColor"), 1) << state->toText();
+    EXPECT_EQ (entries ("evenColor"), 1) << state->toText();
+    EXPECT_EQ (entries ("resolution"), 1) << state->toText();
+
+    std::unique_ptr<ShaderBasedTextureGenerator> loaded (dynamic_cast<ShaderBasedTextureGenerator*> (cls->createObject()));
+    ASSERT_NE (loaded, nullptr);
+    load (*loaded, state->toText());
+    auto* loadedChecker = dynamic_cast<CheckerBoardTestTexture*> (loaded->getShader());
+    ASSERT_NE (loadedChecker, nullptr);
+    EXPECT_TRUE (loadedChecker->oddColor.equals (checker->oddColor)) << loadedChecker->oddColor.toString();
+    EXPECT_TRUE (loadedChecker->evenColor.equals (checker->evenColor)) << loadedChecker->evenColor.toString();
+    EXPECT_EQ (loaded->resolution.width.getValue(), 48);
+    EXPECT_EQ (loaded->resolution.height.getValue(), 16);
+}
+
 TEST_F (PalvoSDKTextureGeneratorKindsTest, AGeneratorFallsBackToAUniformGeneratorOnlyWhenALibraryRegistersOne)
 {
     auto generator = makeOwned<KindsTestConfigurable> ("KindsTestConfigurable");

@@ -1,0 +1,207 @@
+// The example show of Resources/Examples/Stage on llvmpipe: the stored Stage.project, opened from
+// the source tree, runs on an engine; its map is blue with an orange top-left quarter, and the
+// engine's output callback sends that picture to the device configured as "Main".
+
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingEngine/RenderProjectGraphicsOutputCallback.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
+#include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
+#include "PalvoSDK/Project/Pipeline/Tests/PipelinePixelReadback.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
+#include "PalvoSDK/Project/Tests/StageExample.h"
+#include "Graphics/Output/GraphicsWindow.h"
+#include "Zek/Application/Program.h"
+
+namespace palvo
+{
+namespace
+{
+
+using StagePixel = pipelinetest::ReadbackPixel;
+
+constexpr StagePixel stageBlue { stageexample::backgroundRed, stageexample::backgroundGreen, stageexample::backgroundBlue, 255 };
+constexpr StagePixel stageOrange { stageexample::cornerRed, stageexample::cornerGreen, stageexample::cornerBlue, 255 };
+/** The most a channel may differ from what the example draws. */
+constexpr int stageTolerance = 2;
+
+/** What the example shows at (x, y) of a picture of the map's size, top row first. */
+StagePixel expectedStagePixel (int x, int y)
+{
+    return x < stageexample::mapWidth / 2 && y < stageexample::mapHeight / 2 ? stageOrange : stageBlue;
+}
+
+/** A video output of the map's size that draws each frame it is sent into a frame buffer of its
+    own, cleared to transparent black first. */
+class StageExampleScreen : public VideoOutputDevice
+{
+public:
+    StageExampleScreen()
+    {
+        resolution.width.setValue (stageexample::mapWidth, zek::Notify::no);
+        resolution.height.setValue (stageexample::mapHeight, zek::Notify::no);
+    }
+
+    bool handlesGammaConversion() const override    { return true; }
+
+    void sendFrame (GraphicsRenderer&, Texture& texture) override
+    {
+        ++frames;
+
+        if (! screen.beginRendering())
+            return;
+
+        screen.bindAndClear ({ 0.0f, 0.0f, 0.0f, 0.0f }, false);
+        screen.getGraphicsRenderer()->renderTexture (&texture, 1.0);
+        screen.endRendering (1);
+    }
+
+    FrameBufferRenderer screen;
+    int frames = 0;
+};
+
+class PalvoSDKStageExampleGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerGpuTest::SetUp();
+        makeRenderingServiceCurrent();
+        service->graphicsContext.set (gpu->context.get(), false);
+
+        engine = new Engine();
+        service->engineSpace.setRootObject (engine, true);
+
+        // The screen is the device of the engine's output configuration "Main".
+        screen = new StageExampleScreen();
+        screen->setClass (VideoOutputDevice::getStaticClass());
+        screen->identifier.set (new StringDeviceIdentifier ("Stage Example Test", "screen"), false);
+        screen->initialized.setValue (true);
+        screen->screen.initialize (gpu->context.get(), nullptr, "StageExampleScreen", false);
+        // A display: its 8-bit values are encoded with gamma 2.2, as the map's picture is.
+        RenderingParameters parameters;
+        parameters.gammaValue.setValue (2.2);
+        screen->screen.configure (parameters, { (float) stageexample::mapWidth, (float) stageexample::mapHeight }, true, false);
+        screen->screen.getGraphicsRenderer()->setStandardResources (resources.get());
+        engine->devices.append (screen, false);
+        auto* configuration = new VideoOutputDeviceConfiguration();
+        configuration->name.set (stageexample::outputName);
+        configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Stage Example Test", "screen"), false);
+        engine->configuration.additionalVideoOutputs.append (configuration, true);
+
+        // The project as the stored file holds it, opened as the engine opens the project it is
+        // started with: the file of the data tree for that path.
+        auto* root = new DataRootDirectory();
+        service->dataSpace.setRootObject (root, true);
+        auto* document = dynamic_cast<ProjectDocument*> (root->getFile (stageexample::getProjectFile (juce::File (ZEK_SOURCE_ROOT)), true));
+        ASSERT_NE (document, nullptr);
+        zek::SuccessStatus status;
+        ASSERT_TRUE (document->load (status)) << status.getMessage();
+
+        project = dynamic_cast<Project*> (document->getContent());
+        ASSERT_NE (project, nullptr);
+        ASSERT_EQ (project->pipeline.contentMaps.getNumElements(), 1);
+        map = dynamic_cast<ContentMap*> (project->pipeline.contentMaps.getElement (0));
+        ASSERT_NE (map, nullptr);
+
+        // The picture is sampled without anisotropic filtering: llvmpipe's filter blends each texel
+        // with its neighbours even where the picture is read at its own size (a hardware one does
+        // not), which would soften the quarter's edges. The loaded file is left as it is.
+        map->rasterizer.quality.automatic.setValue (false);
+        map->rasterizer.quality.samplingParameters.anisotropy.setValue (1);
+
+        // Shown, as the session's project is: the document attaches it to the engine.
+        document->addGraphicsUser();
+        ASSERT_TRUE (project->isPreloaded());
+        window = new graphics::GraphicsWindow();
+        engine->graphicsWindows.append (window, true);
+    }
+
+    void TearDown() override
+    {
+        if (service != nullptr)
+        {
+            service->dataSpace.clear();
+            service->engineSpace.clear();
+            service->graphicsContext.release();
+        }
+
+        LayerGpuTest::TearDown();
+    }
+
+    /** Steps the engine's frame number and updates the registered elements, as the engine's frame
+        does before it renders its outputs. */
+    void runEngineFrame()
+    {
+        auto& frame = engine->renderingContext.frameInformation;
+        frame.number.setValue (frame.number.getValue() + 1);
+        engine->renderingContext.updateElements();
+    }
+
+    // A program runs, as in the engine: the references of the loaded project resolve through it.
+    zek::Program program { "Stage Example GPU Tests" };
+    Engine* engine = nullptr;
+    StageExampleScreen* screen = nullptr;
+    Project* project = nullptr;
+    ContentMap* map = nullptr;
+    graphics::GraphicsWindow* window = nullptr;
+};
+
+TEST_F (PalvoSDKStageExampleGpuTest, TheMapIsBlueWithAnOrangeTopLeftQuarter)
+{
+    runEngineFrame();
+    ASSERT_TRUE (project->isLoaded());
+    auto* renderer = project->masterScene.getPipelineRenderer();
+    ASSERT_NE (renderer, nullptr);
+
+    auto* texture = renderer->getRasterizerTexture (map->rasterizer, false, true);
+    ASSERT_NE (texture, nullptr) << "the map gave no picture";
+    const auto picture = pipelinetest::downloadPicture (*gpu->context, *texture, map->rasterizer.quality.gammaValue.getValue(),
+                                                        stageexample::mapWidth, stageexample::mapHeight);
+    ASSERT_EQ (picture.width, stageexample::mapWidth);
+    ASSERT_EQ (picture.height, stageexample::mapHeight);
+
+    const auto mismatches = pipelinetest::countMismatches (picture, expectedStagePixel, stageTolerance);
+    EXPECT_EQ (mismatches.count, 0) << mismatches.first;
+}
+
+TEST_F (PalvoSDKStageExampleGpuTest, TheOutputSendsTheMapToTheMainDevice)
+{
+    runEngineFrame();
+    ASSERT_TRUE (project->isLoaded());
+    EXPECT_NE (project->pipeline.findVideoOutputForDevice (*screen), nullptr) << "the output \"Main\" shows on the screen";
+
+    RenderProjectGraphicsOutputCallback callback (*engine);
+    callback.project.set (project, false);
+    callback.render (*gpu->context, *window);
+    ASSERT_EQ (screen->frames, 1);
+
+    // The frame buffer's rows are stored from the bottom up.
+    const auto stored = readPixels (screen->screen);
+    ASSERT_EQ (stored.size(), (size_t) (stageexample::mapWidth * stageexample::mapHeight));
+    pipelinetest::ReadbackPicture picture { stageexample::mapWidth, stageexample::mapHeight, {} };
+
+    for (int y = stageexample::mapHeight; --y >= 0;)
+        for (int x = 0; x < stageexample::mapWidth; ++x)
+            picture.pixels.push_back (stored[(size_t) (y * stageexample::mapWidth + x)]);
+
+    // The points the example's script looks at, one by one, then every pixel.
+    const struct { int x, y; StagePixel colour; } points[] =
+    {
+        { 320, 180, stageOrange }, { 960, 540, stageBlue }, { 320, 540, stageBlue }, { 960, 180, stageBlue },
+    };
+
+    for (const auto& point : points)
+        for (size_t channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR (picture.at (point.x, point.y)[channel], point.colour[channel], stageTolerance)
+                << "(" << point.x << ", " << point.y << ") channel " << channel;
+
+    const auto mismatches = pipelinetest::countMismatches (picture, expectedStagePixel, stageTolerance);
+    EXPECT_EQ (mismatches.count, 0) << mismatches.first;
+}
+
+} // namespace
+} // namespace palvo
