@@ -174,6 +174,7 @@ public:
         gl.Clear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.UseProgram (textureProgram);
         gl.ActiveTexture (GL_TEXTURE0);
+        gl.BindSampler (0, 0);
         gl.BindTexture (GL_TEXTURE_2D, texture);
         gl.Uniform1i (gl.GetUniformLocation (textureProgram, "image"), 0);
         quad (textureProgram, { -1.0f, -1.0f, 1.0f, 1.0f }, {});

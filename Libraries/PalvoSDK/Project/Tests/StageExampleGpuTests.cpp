@@ -107,12 +107,6 @@ protected:
         map = dynamic_cast<ContentMap*> (project->pipeline.contentMaps.getElement (0));
         ASSERT_NE (map, nullptr);
 
-        // The picture is sampled without anisotropic filtering: llvmpipe's filter blends each texel
-        // with its neighbours even where the picture is read at its own size (a hardware one does
-        // not), which would soften the quarter's edges. The loaded file is left as it is.
-        map->rasterizer.quality.automatic.setValue (false);
-        map->rasterizer.quality.samplingParameters.anisotropy.setValue (1);
-
         // Shown, as the session's project is: the document attaches it to the engine.
         document->addGraphicsUser();
         ASSERT_TRUE (project->isPreloaded());
