@@ -2,11 +2,9 @@
 // the source tree, runs on an engine; its map is blue with an orange top-left quarter, and the
 // engine's output callback sends that picture to the device configured as "Main".
 
-#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
-#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
-#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderProjectGraphicsOutputCallback.h"
+#include "PalvoSDK/Engine/RenderingEngine/Tests/TestScreenOutput.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
@@ -34,35 +32,6 @@ StagePixel expectedStagePixel (int x, int y)
     return x < stageexample::mapWidth / 2 && y < stageexample::mapHeight / 2 ? stageOrange : stageBlue;
 }
 
-/** A video output of the map's size that draws each frame it is sent into a frame buffer of its
-    own, cleared to transparent black first. */
-class StageExampleScreen : public VideoOutputDevice
-{
-public:
-    StageExampleScreen()
-    {
-        resolution.width.setValue (stageexample::mapWidth, zek::Notify::no);
-        resolution.height.setValue (stageexample::mapHeight, zek::Notify::no);
-    }
-
-    bool handlesGammaConversion() const override    { return true; }
-
-    void sendFrame (GraphicsRenderer&, Texture& texture) override
-    {
-        ++frames;
-
-        if (! screen.beginRendering())
-            return;
-
-        screen.bindAndClear ({ 0.0f, 0.0f, 0.0f, 0.0f }, false);
-        screen.getGraphicsRenderer()->renderTexture (&texture, 1.0);
-        screen.endRendering (1);
-    }
-
-    FrameBufferRenderer screen;
-    int frames = 0;
-};
-
 class PalvoSDKStageExampleGpuTest : public layertest::LayerGpuTest
 {
 protected:
@@ -75,22 +44,10 @@ protected:
         engine = new Engine();
         service->engineSpace.setRootObject (engine, true);
 
-        // The screen is the device of the engine's output configuration "Main".
-        screen = new StageExampleScreen();
-        screen->setClass (VideoOutputDevice::getStaticClass());
-        screen->identifier.set (new StringDeviceIdentifier ("Stage Example Test", "screen"), false);
-        screen->initialized.setValue (true);
-        screen->screen.initialize (gpu->context.get(), nullptr, "StageExampleScreen", false);
-        // A display: its 8-bit values are encoded with gamma 2.2, as the map's picture is.
-        RenderingParameters parameters;
-        parameters.gammaValue.setValue (2.2);
-        screen->screen.configure (parameters, { (float) stageexample::mapWidth, (float) stageexample::mapHeight }, true, false);
-        screen->screen.getGraphicsRenderer()->setStandardResources (resources.get());
-        engine->devices.append (screen, false);
-        auto* configuration = new VideoOutputDeviceConfiguration();
-        configuration->name.set (stageexample::outputName);
-        configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Stage Example Test", "screen"), false);
-        engine->configuration.additionalVideoOutputs.append (configuration, true);
+        // The screen is the device of the engine's output configuration "Main": a display, whose
+        // 8-bit values are encoded with gamma 2.2 as the map's picture is.
+        screen = &enginetest::addTestScreen (*engine, *gpu->context, *resources, stageexample::outputName,
+                                             stageexample::mapWidth, stageexample::mapHeight, 2.2);
 
         // The project as the stored file holds it, opened as the engine opens the project it is
         // started with: the file of the data tree for that path.
@@ -138,7 +95,7 @@ protected:
     // A program runs, as in the engine: the references of the loaded project resolve through it.
     zek::Program program { "Stage Example GPU Tests" };
     Engine* engine = nullptr;
-    StageExampleScreen* screen = nullptr;
+    enginetest::TestScreenOutput* screen = nullptr;
     Project* project = nullptr;
     ContentMap* map = nullptr;
     graphics::GraphicsWindow* window = nullptr;
