@@ -32,17 +32,12 @@ StagePixel expectedStagePixel (int x, int y)
     return x < stageexample::mapWidth / 2 && y < stageexample::mapHeight / 2 ? stageOrange : stageBlue;
 }
 
-class PalvoSDKStageExampleGpuTest : public layertest::LayerGpuTest
+class PalvoSDKStageExampleGpuTest : public enginetest::EngineOutputGpuTest
 {
 protected:
     void SetUp() override
     {
-        LayerGpuTest::SetUp();
-        makeRenderingServiceCurrent();
-        service->graphicsContext.set (gpu->context.get(), false);
-
-        engine = new Engine();
-        service->engineSpace.setRootObject (engine, true);
+        EngineOutputGpuTest::SetUp();
 
         // The screen is the device of the engine's output configuration "Main": a display, whose
         // 8-bit values are encoded with gamma 2.2 as the map's picture is.
@@ -67,38 +62,13 @@ protected:
         // Shown, as the session's project is: the document attaches it to the engine.
         document->addGraphicsUser();
         ASSERT_TRUE (project->isPreloaded());
-        window = new graphics::GraphicsWindow();
-        engine->graphicsWindows.append (window, true);
-    }
-
-    void TearDown() override
-    {
-        if (service != nullptr)
-        {
-            service->dataSpace.clear();
-            service->engineSpace.clear();
-            service->graphicsContext.release();
-        }
-
-        LayerGpuTest::TearDown();
-    }
-
-    /** Steps the engine's frame number and updates the registered elements, as the engine's frame
-        does before it renders its outputs. */
-    void runEngineFrame()
-    {
-        auto& frame = engine->renderingContext.frameInformation;
-        frame.number.setValue (frame.number.getValue() + 1);
-        engine->renderingContext.updateElements();
     }
 
     // A program runs, as in the engine: the references of the loaded project resolve through it.
     zek::Program program { "Stage Example GPU Tests" };
-    Engine* engine = nullptr;
     enginetest::TestScreenOutput* screen = nullptr;
     Project* project = nullptr;
     ContentMap* map = nullptr;
-    graphics::GraphicsWindow* window = nullptr;
 };
 
 TEST_F (PalvoSDKStageExampleGpuTest, TheMapIsBlueWithAnOrangeTopLeftQuarter)

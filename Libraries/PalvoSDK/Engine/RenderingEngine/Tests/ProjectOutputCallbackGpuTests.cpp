@@ -46,17 +46,12 @@ class OutputCallbackBlueLayerClass : public zek::CppClassOf<OutputCallbackBlueLa
 /** The screen's side. */
 constexpr int outputCallbackSide = 16;
 
-class PalvoSDKProjectOutputCallbackGpuTest : public layertest::LayerGpuTest
+class PalvoSDKProjectOutputCallbackGpuTest : public enginetest::EngineOutputGpuTest
 {
 protected:
     void SetUp() override
     {
-        LayerGpuTest::SetUp();
-        makeRenderingServiceCurrent();
-        service->graphicsContext.set (gpu->context.get(), false);
-
-        engine = new Engine();
-        service->engineSpace.setRootObject (engine, true);
+        EngineOutputGpuTest::SetUp();
 
         // The screen, made by the engine's configuration "Screen".
         screen = &enginetest::addTestScreen (*engine, *gpu->context, *resources, "Screen", outputCallbackSide, outputCallbackSide, 1.0);
@@ -77,28 +72,6 @@ protected:
 
         service->dataSpace.setRootObject (project, true);
         project->attachToEngine (engine, true);
-        window = new graphics::GraphicsWindow();
-        engine->graphicsWindows.append (window, true);
-    }
-
-    void TearDown() override
-    {
-        if (service != nullptr)
-        {
-            service->dataSpace.clear();
-            service->engineSpace.clear();
-            service->graphicsContext.release();
-        }
-
-        LayerGpuTest::TearDown();
-    }
-
-    /** Steps the engine's frame number and updates the registered elements. */
-    void runEngineFrame()
-    {
-        auto& frame = engine->renderingContext.frameInformation;
-        frame.number.setValue (frame.number.getValue() + 1);
-        engine->renderingContext.updateElements();
     }
 
     /** How many of the screen's pixels are not colour, and the first of them. */
@@ -124,13 +97,11 @@ protected:
     const enginetest::ScopedTestClasses outputCallbackClasses { "ProjectOutputCallbackGpuTests",
         { zek::registerClass<OutputCallbackBlueLayerClass> ("OutputCallbackBlueLayer") } };
 
-    Engine* engine = nullptr;
     enginetest::TestScreenOutput* screen = nullptr;
     Project* project = nullptr;
     OutputCallbackBlueLayer* blue = nullptr;
     ContentMap* map = nullptr;
     VideoOutput* output = nullptr;
-    graphics::GraphicsWindow* window = nullptr;
 };
 
 TEST_F (PalvoSDKProjectOutputCallbackGpuTest, AnOutputShowingABlueMapDrawsBlueOnItsDeviceAndAnInactiveOneNothing)

@@ -2,7 +2,7 @@
 
 // For the tests that look at what the engine's output callback sends: a video output that draws each
 // frame it is sent into a frame buffer of its own, which the test reads back, made by one of the
-// engine's output configurations.
+// engine's output configurations; and a fixture with an engine and a window on llvmpipe.
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
@@ -11,7 +11,9 @@
 #include "PalvoSDK/Graphics/FrameBufferRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+#include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Type/RenderingParameters.h"
+#include "Graphics/Output/GraphicsWindow.h"
 
 namespace palvo::enginetest
 {
@@ -68,5 +70,47 @@ inline TestScreenOutput& addTestScreen (Engine& engine, graphics::GraphicsContex
     engine.configuration.additionalVideoOutputs.append (configuration, true);
     return *screen;
 }
+
+/** An engine in the engine space of a rendering service current on the thread, whose graphics
+    context is the test's (EGL surfaceless), with one window that stands for the window the output
+    callback draws; the spaces are emptied at tear-down. */
+class EngineOutputGpuTest : public layertest::LayerGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerGpuTest::SetUp();
+        makeRenderingServiceCurrent();
+        service->graphicsContext.set (gpu->context.get(), false);
+        engine = new Engine();
+        service->engineSpace.setRootObject (engine, true);
+        window = new graphics::GraphicsWindow();
+        engine->graphicsWindows.append (window, true);
+    }
+
+    void TearDown() override
+    {
+        if (service != nullptr)
+        {
+            service->dataSpace.clear();
+            service->engineSpace.clear();
+            service->graphicsContext.release();
+        }
+
+        LayerGpuTest::TearDown();
+    }
+
+    /** Steps the engine's frame number and updates the registered elements, as the engine's frame
+        does before it renders its outputs. */
+    void runEngineFrame()
+    {
+        auto& frame = engine->renderingContext.frameInformation;
+        frame.number.setValue (frame.number.getValue() + 1);
+        engine->renderingContext.updateElements();
+    }
+
+    Engine* engine = nullptr;
+    graphics::GraphicsWindow* window = nullptr;
+};
 
 } // namespace palvo::enginetest
