@@ -9,6 +9,7 @@
 // the swap. Both run alternately in runs of frames; "ratio" is the median engine frame over the
 // median plain frame. The engine's network server does not run (its cost is EngineFrameBenchmark's).
 
+#include "BenchmarkGlProgram.h"
 #include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
@@ -109,8 +110,8 @@ public:
     explicit PlainStageFrame (graphics::GLFunctionTable& functions) : table (functions)
     {
         auto& gl = table.gl();
-        colourProgram = link (plainColourSource);
-        textureProgram = link (plainTextureSource);
+        colourProgram = zek::benchmarks::linkGlProgram (gl, plainVertexSource, plainColourSource);
+        textureProgram = zek::benchmarks::linkGlProgram (gl, plainVertexSource, plainTextureSource);
 
         const float corners[] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
         gl.GenVertexArrays (1, &vertexArray);
@@ -174,6 +175,7 @@ public:
         gl.Clear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.UseProgram (textureProgram);
         gl.ActiveTexture (GL_TEXTURE0);
+        gl.BindSampler (0, 0);
         gl.BindTexture (GL_TEXTURE_2D, texture);
         gl.Uniform1i (gl.GetUniformLocation (textureProgram, "image"), 0);
         quad (textureProgram, { -1.0f, -1.0f, 1.0f, 1.0f }, {});
@@ -184,32 +186,6 @@ private:
     graphics::GLFunctionTable& table;
     GLuint colourProgram = 0, textureProgram = 0, vertexArray = 0, vertexBuffer = 0, texture = 0, frameBuffer = 0;
     bool complete = false;
-
-    GLuint link (const char* fragmentSource)
-    {
-        auto& gl = table.gl();
-        const auto program = gl.CreateProgram();
-
-        for (auto [stage, source] : { std::pair<GLenum, const char*> { GL_VERTEX_SHADER, plainVertexSource },
-                                      std::pair<GLenum, const char*> { GL_FRAGMENT_SHADER, fragmentSource } })
-        {
-            const auto shader = gl.CreateShader (stage);
-            gl.ShaderSource (shader, 1, &source, nullptr);
-            gl.CompileShader (shader);
-            gl.AttachShader (program, shader);
-            gl.DeleteShader (shader);
-        }
-
-        gl.LinkProgram (program);
-        GLint linked = 0;
-        gl.GetProgramiv (program, GL_LINK_STATUS, &linked);
-
-        if (linked != 0)
-            return program;
-
-        gl.DeleteProgram (program);
-        return 0;
-    }
 
     void quad (GLuint program, const std::array<float, 4>& rectangle, const std::array<float, 4>& colour)
     {

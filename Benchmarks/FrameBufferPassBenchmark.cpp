@@ -15,6 +15,7 @@
 // Further comparisons over the same context and quad register as more benchmarks of this program
 // (FrameBufferPassBench holds what they share).
 
+#include "BenchmarkGlProgram.h"
 #include "BenchmarkOffscreenContext.h"
 #include "BenchmarkRendererPass.h"
 #include "BenchmarkSdkObjectModel.h"
@@ -95,23 +96,9 @@ struct FrameBufferPassBench
         offscreen.properties.videoRamUsage.setBound (8ull << 30);
 
         auto& gl = this->gl();
-        program = gl.CreateProgram();
+        program = zek::benchmarks::linkGlProgram (gl, frameBufferPassVertexSource, frameBufferPassFragmentSource);
 
-        for (auto [stage, source] : { std::pair<GLenum, const char*> { GL_VERTEX_SHADER, frameBufferPassVertexSource },
-                                      std::pair<GLenum, const char*> { GL_FRAGMENT_SHADER, frameBufferPassFragmentSource } })
-        {
-            const auto shader = gl.CreateShader (stage);
-            gl.ShaderSource (shader, 1, &source, nullptr);
-            gl.CompileShader (shader);
-            gl.AttachShader (program, shader);
-            gl.DeleteShader (shader);
-        }
-
-        gl.LinkProgram (program);
-        GLint linked = 0;
-        gl.GetProgramiv (program, GL_LINK_STATUS, &linked);
-
-        if (linked == 0)
+        if (program == 0)
         {
             problem = "the quad's program did not link";
             return;

@@ -125,6 +125,15 @@ inline std::unique_ptr<ProjectInSpace> makeProject()
 
     map->label.set ("Stage Map");
 
+    // The map is shown pixel for pixel on an output of its size: it is rendered at 8 bits with the
+    // outputs' gamma and read without anisotropic filtering, which such a picture does not need (a
+    // software rasterizer pays for it at every pixel, and softens the quarter's edges with it).
+    auto& quality = map->rasterizer.quality;
+    quality.automatic.setValue (false);
+    quality.gammaValue.setValue (2.2);
+    quality.pixelType.setValue (graphics::PixelType::clamped8Bits);
+    quality.samplingParameters.anisotropy.setValue (1);
+
     // The first layer is drawn first: the quarter lies over the background.
     if (auto* background = makeColourLayer (*area, backgroundRed, backgroundGreen, backgroundBlue, { 1.0f, 1.0f }))
         project->masterScene.layers.append (background, true);

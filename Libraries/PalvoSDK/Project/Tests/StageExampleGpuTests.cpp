@@ -2,11 +2,9 @@
 // the source tree, runs on an engine; its map is blue with an orange top-left quarter, and the
 // engine's output callback sends that picture to the device configured as "Main".
 
-#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
-#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
-#include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderProjectGraphicsOutputCallback.h"
+#include "PalvoSDK/Engine/RenderingEngine/Tests/TestScreenOutput.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/PipelineRenderer.h"
@@ -34,63 +32,17 @@ StagePixel expectedStagePixel (int x, int y)
     return x < stageexample::mapWidth / 2 && y < stageexample::mapHeight / 2 ? stageOrange : stageBlue;
 }
 
-/** A video output of the map's size that draws each frame it is sent into a frame buffer of its
-    own, cleared to transparent black first. */
-class StageExampleScreen : public VideoOutputDevice
-{
-public:
-    StageExampleScreen()
-    {
-        resolution.width.setValue (stageexample::mapWidth, zek::Notify::no);
-        resolution.height.setValue (stageexample::mapHeight, zek::Notify::no);
-    }
-
-    bool handlesGammaConversion() const override    { return true; }
-
-    void sendFrame (GraphicsRenderer&, Texture& texture) override
-    {
-        ++frames;
-
-        if (! screen.beginRendering())
-            return;
-
-        screen.bindAndClear ({ 0.0f, 0.0f, 0.0f, 0.0f }, false);
-        screen.getGraphicsRenderer()->renderTexture (&texture, 1.0);
-        screen.endRendering (1);
-    }
-
-    FrameBufferRenderer screen;
-    int frames = 0;
-};
-
-class PalvoSDKStageExampleGpuTest : public layertest::LayerGpuTest
+class PalvoSDKStageExampleGpuTest : public enginetest::EngineOutputGpuTest
 {
 protected:
     void SetUp() override
     {
-        LayerGpuTest::SetUp();
-        makeRenderingServiceCurrent();
-        service->graphicsContext.set (gpu->context.get(), false);
+        EngineOutputGpuTest::SetUp();
 
-        engine = new Engine();
-        service->engineSpace.setRootObject (engine, true);
-
-        // The screen is the device of the engine's output configuration "Main".
-        screen = new StageExampleScreen();
-        screen->setClass (VideoOutputDevice::getStaticClass());
-        screen->identifier.set (new StringDeviceIdentifier ("Stage Example Test", "screen"), false);
-        screen->initialized.setValue (true);
-        screen->screen.initialize (gpu->context.get(), nullptr, "StageExampleScreen", false);
-        // A display: its 8-bit values are encoded with gamma 2.2, as the map's picture is.
-        RenderingParameters parameters;
-        parameters.gammaValue.setValue (2.2);
-        screen->screen.configure (parameters, { (float) stageexample::mapWidth, (float) stageexample::mapHeight }, true, false);
-        screen->screen.getGraphicsRenderer()->setStandardResources (resources.get());
-        engine->devices.append (screen, false);
-        auto* configuration = new VideoOutputDeviceConfiguration();
-        configuration->name.set (stageexample::outputName);
-        configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Stage Example Test", "screen"), false);
-        engine->configuration.additionalVideoOutputs.append (configuration, true);
+        // The screen is the device of the engine's output configuration "Main": a display, whose
+        // 8-bit values are encoded with gamma 2.2 as the map's picture is.
+        screen = &enginetest::addTestScreen (*engine, *gpu->context, *resources, stageexample::outputName,
+                                             stageexample::mapWidth, stageexample::mapHeight, 2.2);
 
         // The project as the stored file holds it, opened as the engine opens the project it is
         // started with: the file of the data tree for that path.
@@ -107,47 +59,16 @@ protected:
         map = dynamic_cast<ContentMap*> (project->pipeline.contentMaps.getElement (0));
         ASSERT_NE (map, nullptr);
 
-        // The picture is sampled without anisotropic filtering: llvmpipe's filter blends each texel
-        // with its neighbours even where the picture is read at its own size (a hardware one does
-        // not), which would soften the quarter's edges. The loaded file is left as it is.
-        map->rasterizer.quality.automatic.setValue (false);
-        map->rasterizer.quality.samplingParameters.anisotropy.setValue (1);
-
         // Shown, as the session's project is: the document attaches it to the engine.
         document->addGraphicsUser();
         ASSERT_TRUE (project->isPreloaded());
-        window = new graphics::GraphicsWindow();
-        engine->graphicsWindows.append (window, true);
-    }
-
-    void TearDown() override
-    {
-        if (service != nullptr)
-        {
-            service->dataSpace.clear();
-            service->engineSpace.clear();
-            service->graphicsContext.release();
-        }
-
-        LayerGpuTest::TearDown();
-    }
-
-    /** Steps the engine's frame number and updates the registered elements, as the engine's frame
-        does before it renders its outputs. */
-    void runEngineFrame()
-    {
-        auto& frame = engine->renderingContext.frameInformation;
-        frame.number.setValue (frame.number.getValue() + 1);
-        engine->renderingContext.updateElements();
     }
 
     // A program runs, as in the engine: the references of the loaded project resolve through it.
     zek::Program program { "Stage Example GPU Tests" };
-    Engine* engine = nullptr;
-    StageExampleScreen* screen = nullptr;
+    enginetest::TestScreenOutput* screen = nullptr;
     Project* project = nullptr;
     ContentMap* map = nullptr;
-    graphics::GraphicsWindow* window = nullptr;
 };
 
 TEST_F (PalvoSDKStageExampleGpuTest, TheMapIsBlueWithAnOrangeTopLeftQuarter)

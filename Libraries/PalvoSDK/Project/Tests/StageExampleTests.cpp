@@ -93,6 +93,14 @@ TEST_F (PalvoSDKStageExampleTest, TheProjectFileOpensAsTheExampleProject)
     EXPECT_EQ (map->rasterizer.resolution.width.getValue(), stageexample::mapWidth);
     EXPECT_EQ (map->rasterizer.resolution.height.getValue(), stageexample::mapHeight);
 
+    // Shown pixel for pixel: 8 bits at the outputs' gamma, no anisotropic filtering, whatever the
+    // pipeline's default quality says.
+    const auto& quality = map->rasterizer.quality;
+    EXPECT_FALSE (quality.automatic.getValue());
+    EXPECT_DOUBLE_EQ (quality.gammaValue.getValue(), 2.2);
+    EXPECT_EQ (quality.pixelType.getValue(), graphics::PixelType::clamped8Bits);
+    EXPECT_EQ (quality.samplingParameters.anisotropy.getValue(), 1);
+
     // Two layers of one colour each, both aimed at the map's root area: the whole map, then its
     // top-left quarter.
     const struct { double red, green, blue; glm::vec2 scale; } layers[] =

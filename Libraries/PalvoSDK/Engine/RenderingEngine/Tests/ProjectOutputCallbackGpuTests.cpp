@@ -6,6 +6,7 @@
 #include "PalvoSDK/Engine/Device/Video/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderProjectGraphicsOutputCallback.h"
+#include "PalvoSDK/Engine/RenderingEngine/Tests/TestScreenOutput.h"
 #include "PalvoSDK/Layer/Tests/LayerGpuTestSupport.h"
 #include "PalvoSDK/Project/Pipeline/ContentMap.h"
 #include "PalvoSDK/Project/Pipeline/Pipeline.h"
@@ -42,62 +43,18 @@ public:
 class OutputCallbackBlueLayerClass : public zek::CppClassOf<OutputCallbackBlueLayer, OutputCallbackBlueLayerClass>
 { public: OutputCallbackBlueLayerClass() : CppClassOf ({ "Layer", false, {}, {} }) {} };
 
-/** A 16 × 16 video output that draws each frame it is sent into a frame buffer of its own, cleared
-    to transparent black first. */
-class OutputCallbackScreen : public VideoOutputDevice
-{
-public:
-    OutputCallbackScreen()
-    {
-        resolution.width.setValue (side, zek::Notify::no);
-        resolution.height.setValue (side, zek::Notify::no);
-    }
+/** The screen's side. */
+constexpr int outputCallbackSide = 16;
 
-    bool handlesGammaConversion() const override    { return true; }
-
-    void sendFrame (GraphicsRenderer&, Texture& texture) override
-    {
-        ++frames;
-
-        if (! screen.beginRendering())
-            return;
-
-        screen.bindAndClear ({ 0.0f, 0.0f, 0.0f, 0.0f }, false);
-        screen.getGraphicsRenderer()->renderTexture (&texture, 1.0);
-        screen.endRendering (1);
-    }
-
-    static constexpr int side = 16;
-    FrameBufferRenderer screen;
-    int frames = 0;
-};
-
-class PalvoSDKProjectOutputCallbackGpuTest : public layertest::LayerGpuTest
+class PalvoSDKProjectOutputCallbackGpuTest : public enginetest::EngineOutputGpuTest
 {
 protected:
     void SetUp() override
     {
-        LayerGpuTest::SetUp();
-        makeRenderingServiceCurrent();
-        service->graphicsContext.set (gpu->context.get(), false);
-
-        engine = new Engine();
-        service->engineSpace.setRootObject (engine, true);
+        EngineOutputGpuTest::SetUp();
 
         // The screen, made by the engine's configuration "Screen".
-        screen = new OutputCallbackScreen();
-        screen->setClass (VideoOutputDevice::getStaticClass());
-        screen->identifier.set (new StringDeviceIdentifier ("Output Callback Test", "screen"), false);
-        screen->initialized.setValue (true);
-        screen->screen.initialize (gpu->context.get(), nullptr, "OutputCallbackScreen", false);
-        RenderingParameters parameters;
-        screen->screen.configure (parameters, { (float) OutputCallbackScreen::side, (float) OutputCallbackScreen::side }, true, false);
-        screen->screen.getGraphicsRenderer()->setStandardResources (resources.get());
-        engine->devices.append (screen, false);
-        auto* configuration = new VideoOutputDeviceConfiguration();
-        configuration->name.set ("Screen");
-        configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Output Callback Test", "screen"), false);
-        engine->configuration.additionalVideoOutputs.append (configuration, true);
+        screen = &enginetest::addTestScreen (*engine, *gpu->context, *resources, "Screen", outputCallbackSide, outputCallbackSide, 1.0);
 
         // A project whose one map is drawn blue by its scene and shown by the output on the screen.
         project = make<Project> ("Project");
@@ -107,7 +64,7 @@ protected:
         project->masterScene.layers.append (blue, true);
         map = make<ContentMap> ("ContentMap");
         ASSERT_NE (map, nullptr);
-        map->rasterizer.resolution.setSize (OutputCallbackScreen::side, OutputCallbackScreen::side);
+        map->rasterizer.resolution.setSize (outputCallbackSide, outputCallbackSide);
         project->pipeline.contentMaps.append (map, true);
         output = project->pipeline.createVideoOutput (RemoteMachineSelector(), "Screen");
         ASSERT_NE (output, nullptr);
@@ -115,28 +72,6 @@ protected:
 
         service->dataSpace.setRootObject (project, true);
         project->attachToEngine (engine, true);
-        window = new graphics::GraphicsWindow();
-        engine->graphicsWindows.append (window, true);
-    }
-
-    void TearDown() override
-    {
-        if (service != nullptr)
-        {
-            service->dataSpace.clear();
-            service->engineSpace.clear();
-            service->graphicsContext.release();
-        }
-
-        LayerGpuTest::TearDown();
-    }
-
-    /** Steps the engine's frame number and updates the registered elements. */
-    void runEngineFrame()
-    {
-        auto& frame = engine->renderingContext.frameInformation;
-        frame.number.setValue (frame.number.getValue() + 1);
-        engine->renderingContext.updateElements();
     }
 
     /** How many of the screen's pixels are not colour, and the first of them. */
@@ -162,13 +97,11 @@ protected:
     const enginetest::ScopedTestClasses outputCallbackClasses { "ProjectOutputCallbackGpuTests",
         { zek::registerClass<OutputCallbackBlueLayerClass> ("OutputCallbackBlueLayer") } };
 
-    Engine* engine = nullptr;
-    OutputCallbackScreen* screen = nullptr;
+    enginetest::TestScreenOutput* screen = nullptr;
     Project* project = nullptr;
     OutputCallbackBlueLayer* blue = nullptr;
     ContentMap* map = nullptr;
     VideoOutput* output = nullptr;
-    graphics::GraphicsWindow* window = nullptr;
 };
 
 TEST_F (PalvoSDKProjectOutputCallbackGpuTest, AnOutputShowingABlueMapDrawsBlueOnItsDeviceAndAnInactiveOneNothing)
