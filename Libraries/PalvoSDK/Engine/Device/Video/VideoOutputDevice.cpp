@@ -62,6 +62,7 @@ ModifyPositionTexture& VideoOutputDevice::fitContent (Texture* content, float co
     // The texture reads its input where the output's point came from: the inverse placement. The
     // placement only scales and translates, and its scale is never 0 (both sizes are non-zero).
     fitTransform.matrix.setMatrix (matrix4dToMatrix3d (glm::inverse (placed)));
+    fitMovesNothing = placed == glm::mat4 (1.0f);
 
     fitTexture.maskTexture.set (&fullMaskTexture, true);
     fitTexture.transform.set (&fitTransform, true);
@@ -75,7 +76,15 @@ void VideoOutputDevice::outputFrame (GraphicsRenderer& renderer, Texture* conten
         return;
 
     auto& fitted = fitContent (content != nullptr ? content : &transparentTexture, contentWidth, contentHeight);
-    auto* texture = signalMonitor.getOutputTexture (getCurrentGraphicsContext(), &fitted, false);
+
+    // A fit that moves nothing reads the content where it stands, and never beyond its edges: the
+    // content itself is the same picture, without the fit's lookups at every pixel.
+    Texture* shown = &fitted;
+
+    if (content != nullptr && fitMovesNothing)
+        shown = content;
+
+    auto* texture = signalMonitor.getOutputTexture (getCurrentGraphicsContext(), shown, false);
 
     if (texture == nullptr)
         return;

@@ -67,7 +67,9 @@ public:
     /** The engine's entry, once per frame: nothing while muted; else fits content (none: a
         transparent picture) of contentWidth × contentHeight pixels, asks the signal monitor what to
         show (nothing when it answers none), converts it to `gammaValue` in the gamma renderer when
-        needed (a pass that cannot begin leaves it unconverted) and calls sendFrame. Rendering thread. */
+        needed (a pass that cannot begin leaves it unconverted) and calls sendFrame. When the fit
+        moves nothing (the identity), the content itself is shown in place of the fit texture: the
+        same picture. Rendering thread. */
     void outputFrame (GraphicsRenderer& renderer, Texture* content, float contentWidth, float contentHeight);
 
     /** The fit texture reading content (may be null) placed by `fitMode` and `fitPosition` in the
@@ -115,6 +117,7 @@ private:
     UniformTexture transparentTexture { 0.0, 0.0, 0.0, 0.0 };
     FrameBufferRenderer gammaRenderer;
     bool gammaRendererReady = false;
+    bool fitMovesNothing = false;
 
     Texture* convertGamma (GraphicsRenderer& renderer, Texture& texture);
 };

@@ -227,9 +227,9 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnotherOutputGammaRendersThePictureOnceMo
     ASSERT_TRUE (device.isOpen());
     UniformTexture content;
 
-    // 2.2 and 2.2: the fitted content goes as it is, with no pass.
+    // A square picture on the 16:9 output: the fit texture places it. 2.2 and 2.2: the fitted content goes as it is, with no pass.
     renderer.setRenderingGamma (graphics::GammaValue (2.2));
-    device.outputFrame (renderer, &content, 1280.0f, 720.0f);
+    device.outputFrame (renderer, &content, 1000.0f, 1000.0f);
     ASSERT_EQ (device.frames.size(), 1u);
     EXPECT_EQ (device.frames[0].texture, &device.getFitTexture());
     EXPECT_TRUE (renderer.draws.empty());
@@ -238,7 +238,7 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnotherOutputGammaRendersThePictureOnceMo
     // 1.0 against 2.2: one pass in the gamma renderer at the output's size, drawn through the
     // calling renderer, and its texture sent.
     renderer.setRenderingGamma (graphics::GammaValue (1.0));
-    device.outputFrame (renderer, &content, 1280.0f, 720.0f);
+    device.outputFrame (renderer, &content, 1000.0f, 1000.0f);
     EXPECT_EQ (context.take(), "create Video Output Test (In Rendering Gamma) 1280x720 1 targets, bind, "
                                "clear colour and depth 0 0, unbind");
     ASSERT_EQ (renderer.draws.size(), 1u);
@@ -259,7 +259,7 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnotherOutputGammaRendersThePictureOnceMo
     // A pass that cannot begin sends the picture unconverted.
     device.resolution.setSize (640, 480);
     context.refusing = true;
-    device.outputFrame (renderer, &content, 1280.0f, 720.0f);
+    device.outputFrame (renderer, &content, 1000.0f, 1000.0f);
     ASSERT_EQ (device.frames.size(), 3u);
     EXPECT_EQ (device.frames[2].texture, &device.getFitTexture());
     context.refusing = false;
@@ -268,6 +268,54 @@ TEST_F (PalvoSDKVideoOutputDeviceTest, AnotherOutputGammaRendersThePictureOnceMo
     context.take();
     device.closeIfOpen();
     EXPECT_EQ (context.live, 0);
+}
+
+TEST_F (PalvoSDKVideoOutputDeviceTest, AFitThatMovesNothingShowsTheContentItself)
+{
+    auto& device = addOutput<VideoOutputTestDevice> ("VideoOutputTestDevice");
+    device.openIfClosed();
+    ASSERT_TRUE (device.isOpen());
+    renderer.setRenderingGamma (graphics::GammaValue (2.2));
+    UniformTexture content;
+
+    struct Case
+    {
+        const char* name;
+        float width, height;
+        int outputWidth, outputHeight;
+        int mode;
+        bool contentItself;
+    };
+
+    const Case cases[] =
+    {
+        { "the output's own size",            1280, 720,  1280, 720, fitModes::fitInside,    true },
+        { "the same shape, larger",           1920, 1080, 1280, 720, fitModes::fitInside,    true },
+        { "stretched",                        1000, 1000, 1280, 720, fitModes::stretch,      true },
+        { "an unknown size fills the output", 0,    0,    1280, 720, fitModes::pixelPerfect, true },
+        { "a square inside",                  1000, 1000, 1280, 720, fitModes::fitInside,    false },
+        { "pixel perfect, larger",            1920, 1080, 1280, 720, fitModes::pixelPerfect, false },
+        { "pixel perfect, smaller",           1280, 720,  1920, 1080, fitModes::pixelPerfect, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        device.frames.clear();
+        device.fitMode.setValue (c.mode);
+        device.resolution.setSize (c.outputWidth, c.outputHeight);
+
+        device.outputFrame (renderer, &content, c.width, c.height);
+        ASSERT_EQ (device.frames.size(), 1u);
+        EXPECT_EQ (device.frames[0].texture, c.contentItself ? static_cast<Texture*> (&content) : &device.getFitTexture());
+        EXPECT_EQ (device.getFitTexture().inputTexture.get(), &content) << "the fit texture still reads the content";
+    }
+
+    // Without content the transparent picture goes through the fit texture, whatever the fit.
+    device.frames.clear();
+    device.outputFrame (renderer, nullptr, 1280.0f, 720.0f);
+    ASSERT_EQ (device.frames.size(), 1u);
+    EXPECT_EQ (device.frames[0].texture, &device.getFitTexture());
 }
 
 TEST_F (PalvoSDKVideoOutputDeviceTest, AMutedOutputOrOneWhoseMonitorShowsNothingSendsNothing)
