@@ -46,6 +46,19 @@ Session* Tool::getSessionRunningHere() const
     return server != nullptr && selector.matches (*server) ? session : nullptr;
 }
 
+void Tool::appendStoredTools (zek::ObjectImporter& importer, zek::Object& parent, zek::OwnedVector<Tool>& tools)
+{
+    zek::OwnedVector<Tool> loaded;
+    loaded.setParent (&parent);
+    importer.importObject (loaded);
+
+    while (! loaded.isEmpty())
+    {
+        tools.append (loaded.getElement (0), true);
+        loaded.removeAt (0, false);
+    }
+}
+
 void Tool::renderHelpersOfTools (const zek::ObjectOwnedVector& tools, zek::Object& helpersRenderer)
 {
     for (int i = 0; i < tools.getNumElements(); ++i)

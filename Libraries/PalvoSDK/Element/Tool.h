@@ -37,6 +37,11 @@ public:
     /** Calls renderToolHelpers on every active tool of tools, in order. */
     static void renderHelpersOfTools (const zek::ObjectOwnedVector& tools, zek::Object& helpersRenderer);
 
+    /** Reads the stored list of tools at the importer's current State, parent owning them while they
+        load, and appends them to tools in stored order (for older documents that kept an element's
+        tools elsewhere). */
+    static void appendStoredTools (zek::ObjectImporter& importer, zek::Object& parent, zek::OwnedVector<Tool>& tools);
+
     static zek::Class* getStaticClass() noexcept;
 };
 

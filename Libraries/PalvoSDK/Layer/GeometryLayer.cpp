@@ -351,16 +351,7 @@ bool GeometryLayer::loadTools (zek::ObjectImporter& importer)
     if (source == nullptr)
         return true;
 
-    zek::OwnedVector<Tool> loaded;
-    loaded.setParent (this);
-    importer.importObject (loaded);
-
-    while (! loaded.isEmpty())
-    {
-        source->tools.append (loaded.getElement (0), true);
-        loaded.removeAt (0, false);
-    }
-
+    Tool::appendStoredTools (importer, *this, source->tools);
     return true;
 }
 
