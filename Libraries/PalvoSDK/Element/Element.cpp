@@ -351,13 +351,64 @@ void Element::forEachSubElement (const std::function<void (Element&)>& fn) const
         forEachHeldElement (entry, fn);
 }
 
+namespace
+{
+    bool scanForSoloItem (const zek::ObjectOwnedVector& vector)
+    {
+        for (auto* item : vector.getElements())
+            if (auto* element = dynamic_cast<Element*> (item); element != nullptr && element->solo.getValue())
+                return true;
+
+        return false;
+    }
+
+    /** The answer of one scan of a vector for a solo item, while every item of that vector refreshes
+        its activation: each item asks, and a scan per item would make a walk over a vector of n items
+        cost n squared (filling a loaded vector one by one, n cubed). Rendering thread. */
+    struct SoloItemAnswer
+    {
+        const zek::ObjectOwnedVector* vector = nullptr;
+        bool hasSoloItem = false;
+    };
+
+    thread_local SoloItemAnswer soloItemAnswer;
+
+    class ScopedSoloItemAnswer
+    {
+    public:
+        explicit ScopedSoloItemAnswer (const zek::ObjectOwnedVector& vector)
+            : previous (soloItemAnswer)
+        {
+            soloItemAnswer = { &vector, scanForSoloItem (vector) };
+        }
+
+        ~ScopedSoloItemAnswer()
+        {
+            // A walk of the same vector below this one may have seen it change: its answer is taken again.
+            if (previous.vector != nullptr && previous.vector == soloItemAnswer.vector)
+                previous.hasSoloItem = scanForSoloItem (*previous.vector);
+
+            soloItemAnswer = previous;
+        }
+
+    private:
+        SoloItemAnswer previous;
+    };
+}
+
+/** A solo set or cleared under a walk of its vector counts from the next item on. */
+static void takeSoloItemAnswerAgain (const zek::Object* vector)
+{
+    if (vector != nullptr && soloItemAnswer.vector == vector)
+        soloItemAnswer.hasSoloItem = scanForSoloItem (*soloItemAnswer.vector);
+}
+
 bool Element::hasSoloItem (const zek::ObjectOwnedVector& vector)
 {
-    for (auto* item : vector.getElements())
-        if (auto* element = dynamic_cast<Element*> (item); element != nullptr && element->solo.getValue())
-            return true;
+    if (soloItemAnswer.vector == &vector)
+        return soloItemAnswer.hasSoloItem;
 
-    return false;
+    return scanForSoloItem (vector);
 }
 
 //==============================================================================
@@ -1259,8 +1310,12 @@ void Element::attachHeldElements (zek::Object& changed)
     else if (auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (&changed))
     {
         if (inheritsElement (vector->getElementClass()))
+        {
+            const ScopedSoloItemAnswer answer (*vector);
+
             for (int i = 0; i < vector->getNumElements(); ++i)
                 attachObject (vector->getElement (i));
+        }
     }
     else if (auto* map = dynamic_cast<zek::ObjectMap*> (&changed))
     {
@@ -1276,6 +1331,9 @@ void Element::variableChanged (zek::Object& variable, zek::Object& changed)
 
     if (&variable == &status)
         statusKnown = false;
+
+    if (&changed == &solo)
+        takeSoloItemAnswerAgain (getParent());
 
     if (! isRunningInRenderingService() || ! isAttached())
         return;
@@ -1324,9 +1382,13 @@ void Element::variableChanged (zek::Object& variable, zek::Object& changed)
     if (&changed == &solo)
     {
         if (auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (getParent()))
+        {
+            const ScopedSoloItemAnswer answer (*vector);
+
             for (int i = 0; i < vector->getNumElements(); ++i)
                 if (auto* item = dynamic_cast<Element*> (vector->getElement (i)))
                     item->refreshActivation();
+        }
 
         return;
     }

@@ -63,6 +63,31 @@ TEST_F (PalvoSDKElementActivationTest, OnlySoloItemsRunWhileOneIsSolo)
     items[1]->solo.setValue (false);
     for (auto* item : items)
         EXPECT_TRUE (item->isActive());
+
+    // A solo item appended stops the others; removed, it lets them run again.
+    auto* soloist = make<ElementTestLeaf> ("ElementTestLeaf");
+    soloist->solo.setValue (true);
+    node->items.append (soloist, true);
+    EXPECT_TRUE (soloist->isActive());
+    for (auto* item : items)
+        EXPECT_FALSE (item->isActive());
+
+    node->items.removeAt (node->items.indexOf (soloist), true);
+    for (auto* item : items)
+        EXPECT_TRUE (item->isActive());
+
+    // Two solo items: both run, and the others start again only when the last one is cleared.
+    items[0]->solo.setValue (true);
+    items[2]->solo.setValue (true);
+    EXPECT_TRUE (items[0]->isActive());
+    EXPECT_FALSE (items[1]->isActive());
+    EXPECT_TRUE (items[2]->isActive());
+    items[0]->solo.setValue (false);
+    EXPECT_FALSE (items[0]->isActive());
+    EXPECT_FALSE (items[1]->isActive());
+    items[2]->solo.setValue (false);
+    for (auto* item : items)
+        EXPECT_TRUE (item->isActive());
 }
 
 TEST_F (PalvoSDKElementActivationTest, ADocumentsRootLoadsOnlyWhileTheDocumentHasGraphicsUsers)
