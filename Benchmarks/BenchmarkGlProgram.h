@@ -1,7 +1,8 @@
 #pragma once
 
 // The reference frames' own OpenGL programs: a vertex and a fragment source compiled and linked
-// straight through the context's entry points, as a program without the engine would.
+// straight through the context's entry points, as a program without the engine would, and the
+// plain state they draw in.
 
 #include <glad/gl.h>
 
@@ -34,6 +35,16 @@ inline GLuint linkGlProgram (GladGLContext& gl, const char* vertexSource, const 
 
     gl.DeleteProgram (program);
     return 0;
+}
+
+/** The state of a plain draw: no depth test, blending, scissor or culling, every colour channel written. */
+inline void setPlainGlDrawState (GladGLContext& gl)
+{
+    gl.Disable (GL_DEPTH_TEST);
+    gl.Disable (GL_BLEND);
+    gl.Disable (GL_SCISSOR_TEST);
+    gl.Disable (GL_CULL_FACE);
+    gl.ColorMask (GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 } // namespace zek::benchmarks

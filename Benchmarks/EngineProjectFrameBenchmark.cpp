@@ -152,11 +152,7 @@ public:
     void draw()
     {
         auto& gl = table.gl();
-        gl.Disable (GL_DEPTH_TEST);
-        gl.Disable (GL_BLEND);
-        gl.Disable (GL_SCISSOR_TEST);
-        gl.Disable (GL_CULL_FACE);
-        gl.ColorMask (GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        zek::benchmarks::setPlainGlDrawState (gl);
         gl.BindVertexArray (vertexArray);
 
         // The map: its top row is drawn at the top of the texture (y up in normalised coordinates).

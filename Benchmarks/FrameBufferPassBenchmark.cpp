@@ -148,11 +148,7 @@ struct FrameBufferPassBench
     {
         auto& gl = this->gl();
         gl.UseProgram (program);
-        gl.Disable (GL_CULL_FACE);
-        gl.Disable (GL_DEPTH_TEST);
-        gl.Disable (GL_BLEND);
-        gl.Disable (GL_SCISSOR_TEST);
-        gl.ColorMask (GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        zek::benchmarks::setPlainGlDrawState (gl);
         gl.BindVertexArray (vertexArray);
         gl.BindTexture (GL_TEXTURE_2D, texture);
         gl.DrawArrays (GL_TRIANGLE_STRIP, 0, 4);

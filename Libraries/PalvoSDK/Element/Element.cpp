@@ -394,13 +394,13 @@ namespace
     private:
         SoloItemAnswer previous;
     };
-}
 
-/** A solo set or cleared under a walk of its vector counts from the next item on. */
-static void takeSoloItemAnswerAgain (const zek::Object* vector)
-{
-    if (vector != nullptr && soloItemAnswer.vector == vector)
-        soloItemAnswer.hasSoloItem = scanForSoloItem (*soloItemAnswer.vector);
+    /** A solo set or cleared under a walk of its vector counts from the next item on. */
+    void takeSoloItemAnswerAgain (const zek::Object* vector)
+    {
+        if (vector != nullptr && soloItemAnswer.vector == vector)
+            soloItemAnswer.hasSoloItem = scanForSoloItem (*soloItemAnswer.vector);
+    }
 }
 
 bool Element::hasSoloItem (const zek::ObjectOwnedVector& vector)

@@ -169,19 +169,21 @@ namespace
         return copy;
     }
 
-    /** The value of `name` in from, appended to to under that name in place of any it had; nothing
-        when from has none. */
-    void moveVariable (const zek::State& from, zek::State& to, const juce::String& name)
+    /** The value of `name` in from, appended to to under toName (the same name by default) in place
+        of any it had; nothing when from has none. */
+    void moveVariable (const zek::State& from, zek::State& to, const juce::String& name, const juce::String& toName = {})
     {
         const auto index = from.indexOfVariable (name);
 
         if (index < 0)
             return;
 
-        while (to.indexOfVariable (name) >= 0)
-            to.takeVariable (name);
+        const auto& target = toName.isNotEmpty() ? toName : name;
 
-        to.addVariable (name, from.getVariableValue (index));
+        while (to.indexOfVariable (target) >= 0)
+            to.takeVariable (target);
+
+        to.addVariable (target, from.getVariableValue (index));
     }
 
     /** An older user entry in today's form: a node user with modifiers becomes a group, one without
@@ -212,13 +214,8 @@ namespace
         // The post-modifiers were the user's effects: under their old name a renderer would not read them.
         if (user->indexOfVariable ("effects") >= 0)
             moveVariable (*user, *renderer, "effects");
-        else if (const auto index = user->indexOfVariable ("postModifiers"); index >= 0)
-        {
-            while (renderer->indexOfVariable ("effects") >= 0)
-                renderer->takeVariable ("effects");
-
-            renderer->addVariable ("effects", user->getVariableValue (index));
-        }
+        else
+            moveVariable (*user, *renderer, "postModifiers", "effects");
 
         for (auto* name : { "depthBuffer", "blendingMode", "opacity" })
             moveVariable (*user, *renderer, name);
